@@ -1,0 +1,113 @@
+// Parsing of the launcher's options.
+#include "host/host_options.hpp"
+
+#include <cctype>
+
+namespace zorvane {
+
+std::optional<DriveConfig> parse_drive_option(const std::string& value, std::string* error) {
+    if (value.size() < 2 || value[1] != '=' || !std::isalpha(static_cast<unsigned char>(value[0]))) {
+        *error = "--drive wants X=DIR, got '" + value + "'";
+        return std::nullopt;
+    }
+    DriveConfig d;
+    d.letter = char(std::toupper(static_cast<unsigned char>(value[0])));
+    std::string rest = value.substr(2);
+    // The directory is everything up to the first ",ro" or ",label=" suffix.
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        size_t comma = rest.find(',', start);
+        parts.push_back(rest.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    d.host_dir = parts[0];
+    for (size_t i = 1; i < parts.size(); ++i) {
+        const std::string& p = parts[i];
+        if (p == "ro") {
+            d.read_only = true;
+        } else if (p.rfind("label=", 0) == 0) {
+            d.label = p.substr(6);
+        } else {
+            *error = "unknown --drive setting '" + p + "'";
+            return std::nullopt;
+        }
+    }
+    return d;
+}
+
+std::optional<HostOptions> parse_host_options(const std::vector<std::string>& args, std::string* error) {
+    HostOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a.rfind("--", 0) != 0) {
+            o.shell_arguments.push_back(a);
+            continue;
+        }
+        std::string name = a, value;
+        bool has_value = false;
+        if (size_t eq = a.find('='); eq != std::string::npos) {
+            name = a.substr(0, eq);
+            value = a.substr(eq + 1);
+            has_value = true;
+        }
+        auto need_value = [&]() -> bool {
+            if (has_value) return true;
+            if (i + 1 >= args.size()) {
+                *error = name + " needs a value";
+                return false;
+            }
+            value = args[++i];
+            return true;
+        };
+        if (name == "--help") {
+            o.show_help = true;
+        } else if (name == "--version") {
+            o.show_version = true;
+        } else if (name == "--drive") {
+            if (!need_value()) return std::nullopt;
+            auto d = parse_drive_option(value, error);
+            if (!d) return std::nullopt;
+            o.drives.push_back(*d);
+        } else if (name == "--shell") {
+            if (!need_value()) return std::nullopt;
+            o.shell = value;
+        } else if (name == "--umb") {
+            if (!need_value()) return std::nullopt;
+            if (value != "on" && value != "off") {
+                *error = "--umb wants on or off";
+                return std::nullopt;
+            }
+            o.upper_memory = value == "on";
+        } else if (name == "--log") {
+            if (!need_value()) return std::nullopt;
+            o.log_path = value;
+        } else {
+            *error = "unknown option " + name + " (see --help)";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+const char* host_usage() {
+    return "Usage: zorvane [host options] [shell options and command]\n"
+           "\n"
+           "Runs a DOS command interpreter in a small virtual PC.\n"
+           "\n"
+           "Host options:\n"
+           "  --drive X=DIR[,ro][,label=NAME]  map drive X to a host directory (C: is the\n"
+           "                                   current directory unless given); X= alone is\n"
+           "                                   a drive with no medium\n"
+           "  --shell 'PATH ARGS'              the first program the PC runs, as a SHELL=\n"
+           "                                   line names it (default Z:\\COMMAND.COM)\n"
+           "  --umb on|off                     upper memory blocks (default on)\n"
+           "  --log FILE                       report unsupported DOS calls to FILE\n"
+           "  --help                           show this text\n"
+           "  --version                        show the version\n"
+           "\n"
+           "The exit status is the exit code of the first program.\n";
+}
+
+}  // namespace zorvane

@@ -1,0 +1,31 @@
+// The launcher's own options (they start with "--"); everything else is the shell's
+// command line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/dos/drives.hpp"
+
+namespace zorvane {
+
+struct HostOptions {
+    std::vector<DriveConfig> drives;
+    std::optional<std::string> shell;  // the SHELL= line; default Z:\COMMAND.COM
+    bool upper_memory = true;
+    std::string log_path;
+    bool show_help = false;
+    bool show_version = false;
+    std::vector<std::string> shell_arguments;
+};
+
+// Returns nothing, with a message, when an option is unknown or malformed.
+std::optional<HostOptions> parse_host_options(const std::vector<std::string>& args, std::string* error);
+
+// Parses the value of --drive: "X=DIR[,ro][,label=NAME]"; "X=" is a drive with no medium.
+std::optional<DriveConfig> parse_drive_option(const std::string& value, std::string* error);
+
+const char* host_usage();
+
+}  // namespace zorvane

@@ -1,0 +1,12 @@
+// Boots the virtual PC with the host options and runs its first program.
+#pragma once
+
+#include "host/host_options.hpp"
+
+namespace zorvane {
+
+// Returns the host exit status: the first program's exit code, or 127 when it could not
+// be started.
+int run_virtual_pc(const HostOptions& options);
+
+}  // namespace zorvane

@@ -1,0 +1,30 @@
+// zorvane: the DOS command interpreter in a virtual PC, started from a Linux shell.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "host/host_options.hpp"
+#include "host/launcher.hpp"
+
+#ifndef ZORVANE_VERSION
+#define ZORVANE_VERSION "0.0.0"
+#endif
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = zorvane::parse_host_options(args, &error);
+    if (!options) {
+        std::fprintf(stderr, "zorvane: %s\n", error.c_str());
+        return 2;
+    }
+    if (options->show_help) {
+        std::fputs(zorvane::host_usage(), stdout);
+        return 0;
+    }
+    if (options->show_version) {
+        std::printf("zorvane %s\n", ZORVANE_VERSION);
+        return 0;
+    }
+    return zorvane::run_virtual_pc(*options);
+}

@@ -1,0 +1,90 @@
+// The real-mode x86 CPU. Guest code runs on the emulation engine; interrupts dispatch
+// through the guest IVT as on a PC; native services are reached through small thunks in
+// guest memory. Nothing above this folder sees the engine's own API.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/cpu/registers.hpp"
+#include "platform/machine/guest_memory.hpp"
+
+namespace zorvane {
+
+// How a native service is entered, which decides how its thunk returns.
+enum class ServiceKind {
+    Interrupt,  // entered by INT n (or PUSHF + CALL FAR); returns with IRET, result flags kept
+    FarCall,    // entered by CALL FAR; returns with RETF
+};
+
+using ServiceHandler = std::function<void(Registers&)>;
+
+enum class RunEnd {
+    Returned,  // the called guest code came back to native code
+    Unwound,   // a program ended (or the machine stops): the run was cut short
+};
+
+class Cpu {
+public:
+    explicit Cpu(GuestMemory& memory);
+    ~Cpu();
+    Cpu(const Cpu&) = delete;
+    Cpu& operator=(const Cpu&) = delete;
+
+    // Registers a native service and writes its thunk; the thunk's address goes into the IVT
+    // or is handed to programs as a far entry point.
+    GuestAddress add_service(ServiceKind kind, std::string name, ServiceHandler handler);
+
+    // INT n raised from native code. When the vector still points at a native interrupt
+    // service, that service is called directly; otherwise the guest hook chain runs on a new
+    // nesting level until it returns. regs.ss:sp must name a stack the chain may use; when
+    // regs.ss is 0 the innermost guest stack is used.
+    RunEnd interrupt(uint8_t vector, Registers& regs);
+
+    // A far call into guest code from native code.
+    RunEnd call_far(GuestAddress target, Registers& regs);
+
+    // Runs a program from regs.cs:ip on a new nesting level until unwind_to() names that
+    // level. The level number is given to on_start before the first instruction runs.
+    void run_program(Registers& regs, const std::function<void(int level)>& on_start);
+
+    // Ends every run at `level` and deeper: the program run at that level returns.
+    void unwind_to(int level);
+    bool unwinding() const;
+
+    // Number of guest runs now active (the next run gets this level number).
+    int depth() const;
+
+    // Registers of the innermost running guest code (for native code called from it).
+    Registers current_registers() const;
+
+    // Raises an interrupt in the innermost running guest code as hardware would: at the next
+    // instruction boundary, when IF allows it (or always for non-maskable use).
+    void inject_interrupt(uint8_t vector);
+
+    // Called when guest code faults in a way the CPU cannot go on from (invalid opcode,
+    // access outside memory), with a short description. The handler is expected to end the
+    // running program with unwind_to(); if it does not, the innermost run is unwound.
+    void set_fault_handler(std::function<void(const std::string&)> handler);
+
+    // Called between time slices of running guest code (about every 10 ms of host time and
+    // whenever the guest halts), for the timer and the console.
+    void set_slice_handler(std::function<void()> handler);
+
+    // I/O ports not used by the thunks.
+    void set_port_handlers(std::function<uint32_t(uint16_t port, int size)> in,
+                           std::function<void(uint16_t port, int size, uint32_t value)> out);
+
+    // Total guest instructions are not counted (no per-instruction hook); this reports how
+    // many slices have run, for diagnostics and tests.
+    uint64_t slices() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace zorvane

@@ -1,0 +1,407 @@
+// The CPU bound to the unicorn engine in 16-bit real mode.
+//
+// Each nesting level of guest execution (a program, or a guest hook chain called from
+// native code) runs on an engine of its own, all mapping the one guest buffer, so that a
+// native service can run guest code while the engine that called it is inside a hook.
+// Engines are kept per level and reused. A watchdog thread stops the innermost engine
+// every few milliseconds, which gives the time slices in which the console and timer run;
+// there is no per-instruction hook.
+#include <unicorn/unicorn.h>
+
+#include <atomic>
+#include <cassert>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "platform/cpu/cpu.hpp"
+#include "platform/machine/layout.hpp"
+
+namespace zorvane {
+
+namespace {
+
+constexpr uint64_t NEVER_REACHED = 0xFFFFFFFFull;  // an address real mode cannot reach
+constexpr int MAX_LEVELS = 512;
+constexpr auto SLICE = std::chrono::milliseconds(10);
+
+enum class RunMode { Program, Call };
+
+const int REG_IDS[] = {UC_X86_REG_AX, UC_X86_REG_BX, UC_X86_REG_CX, UC_X86_REG_DX,
+                       UC_X86_REG_SI, UC_X86_REG_DI, UC_X86_REG_BP, UC_X86_REG_SP,
+                       UC_X86_REG_DS, UC_X86_REG_ES, UC_X86_REG_SS, UC_X86_REG_CS,
+                       UC_X86_REG_IP, UC_X86_REG_FLAGS};
+constexpr int REG_COUNT = sizeof(REG_IDS) / sizeof(REG_IDS[0]);
+
+}  // namespace
+
+struct Cpu::Impl {
+    struct Service {
+        ServiceKind kind;
+        std::string name;
+        ServiceHandler handler;
+    };
+
+    struct Level {
+        Impl* cpu = nullptr;
+        int index = 0;
+        uc_engine* uc = nullptr;
+        RunMode mode = RunMode::Program;
+        bool returned = false;
+    };
+
+    explicit Impl(GuestMemory& m) : memory(m) {
+        // Service 0 is the way back to native code for calls made from native code.
+        services.push_back({ServiceKind::FarCall, "return to native", nullptr});
+        // OUT then a jump back to it: the trap repeats until the engine stops, so nothing
+        // behind the trap ever runs.
+        const uint8_t back[layout::THUNK_SIZE] = {0xE6, layout::THUNK_TRAP_PORT, 0xEB, 0xFC};
+        memory.copy_to_guest(thunk_address(0), back);
+        memory.add_code_change_listener([this](uint32_t linear, size_t length) {
+            for (auto& level : levels)
+                uc_ctl_remove_cache(level->uc, uint64_t(linear), uint64_t(linear + length));
+        });
+        watchdog = std::thread([this] { watchdog_loop(); });
+    }
+
+    ~Impl() {
+        {
+            std::lock_guard lock(watchdog_mutex);
+            stopping = true;
+        }
+        watchdog_cv.notify_all();
+        watchdog.join();
+        for (auto& level : levels) uc_close(level->uc);
+    }
+
+    void watchdog_loop() {
+        std::unique_lock lock(watchdog_mutex);
+        while (!stopping) {
+            watchdog_cv.wait_for(lock, SLICE);
+            if (stopping) break;
+            if (uc_engine* uc = running.load()) uc_emu_stop(uc);
+        }
+    }
+
+    GuestAddress thunk_address(size_t index) const {
+        return {layout::THUNK_SEGMENT, uint16_t(index * layout::THUNK_SIZE)};
+    }
+
+    void write_thunk(size_t index, ServiceKind kind) {
+        // OUT imm8, AL traps into native code; then IRET or RETF back to the caller.
+        const uint8_t code[layout::THUNK_SIZE] = {0xE6, layout::THUNK_TRAP_PORT,
+                                                  uint8_t(kind == ServiceKind::Interrupt ? 0xCF : 0xCB), 0x90};
+        memory.copy_to_guest(thunk_address(index), code);
+    }
+
+    // The service whose thunk starts at this linear address, if any.
+    Service* service_at(uint32_t linear) {
+        uint32_t base = uint32_t(layout::THUNK_SEGMENT) << 4;
+        if (linear < base || linear >= base + layout::THUNK_AREA_SIZE) return nullptr;
+        uint32_t offset = linear - base;
+        if (offset % layout::THUNK_SIZE != 0) return nullptr;
+        size_t index = offset / layout::THUNK_SIZE;
+        return index < services.size() ? &services[index] : nullptr;
+    }
+
+    static Registers read_registers(uc_engine* uc) {
+        uint64_t values[REG_COUNT] = {};
+        void* ptrs[REG_COUNT];
+        for (int i = 0; i < REG_COUNT; ++i) ptrs[i] = &values[i];
+        uc_reg_read_batch(uc, const_cast<int*>(REG_IDS), ptrs, REG_COUNT);
+        Registers r;
+        uint16_t* fields[REG_COUNT] = {&r.ax, &r.bx, &r.cx, &r.dx, &r.si, &r.di, &r.bp,
+                                       &r.sp, &r.ds, &r.es, &r.ss, &r.cs, &r.ip, &r.flags};
+        for (int i = 0; i < REG_COUNT; ++i) *fields[i] = uint16_t(values[i]);
+        return r;
+    }
+
+    static void write_registers(uc_engine* uc, const Registers& r) {
+        uint64_t values[REG_COUNT] = {r.ax, r.bx, r.cx, r.dx, r.si, r.di, r.bp,
+                                      r.sp, r.ds, r.es, r.ss, r.cs, r.ip, uint16_t(r.flags | 0x0002)};
+        void* ptrs[REG_COUNT];
+        for (int i = 0; i < REG_COUNT; ++i) ptrs[i] = &values[i];
+        uc_reg_write_batch(uc, const_cast<int*>(REG_IDS), ptrs, REG_COUNT);
+    }
+
+    void push16(Registers& r, uint16_t value) {
+        r.sp = uint16_t(r.sp - 2);
+        memory.write16(GuestAddress{r.ss, r.sp}, value);
+    }
+
+    // Enters an interrupt handler as the CPU does in real mode.
+    void enter_vector(Registers& r, uint8_t vector) {
+        uint32_t target = memory.read32(layout::ivt_entry(vector));
+        push16(r, r.flags);
+        push16(r, r.cs);
+        push16(r, r.ip);
+        r.flags = uint16_t(r.flags & ~(FLAG_IF | FLAG_TF));
+        r.cs = uint16_t(target >> 16);
+        r.ip = uint16_t(target);
+    }
+
+    Service* native_interrupt_service(uint8_t vector) {
+        GuestAddress target = far_pointer_address(memory.read32(layout::ivt_entry(vector)));
+        Service* s = service_at(target.linear());
+        return (s != nullptr && s->kind == ServiceKind::Interrupt && s->handler) ? s : nullptr;
+    }
+
+    // After native code ran inside a hook of `level`: stop that engine when an unwind
+    // reaches it.
+    void stop_if_unwinding(Level& level) {
+        if (unwind_target >= 0 && unwind_target <= level.index) uc_emu_stop(level.uc);
+    }
+
+    static void on_interrupt(uc_engine* uc, uint32_t intno, void* user) {
+        auto& level = *static_cast<Level*>(user);
+        Impl& cpu = *level.cpu;
+        uint8_t vector = uint8_t(intno);
+        Registers r = read_registers(uc);
+        if (Service* s = cpu.native_interrupt_service(vector)) {
+            s->handler(r);
+        } else {
+            cpu.enter_vector(r, vector);
+        }
+        write_registers(uc, r);
+        cpu.stop_if_unwinding(level);
+    }
+
+    static void on_out(uc_engine* uc, uint32_t port, int size, uint32_t value, void* user) {
+        auto& level = *static_cast<Level*>(user);
+        Impl& cpu = *level.cpu;
+        if (port == layout::THUNK_TRAP_PORT) {
+            Registers r = read_registers(uc);
+            Service* s = cpu.service_at(GuestAddress{r.cs, r.ip}.linear());
+            if (s != nullptr) {
+                if (s == &cpu.services[0]) {
+                    level.returned = true;
+                    uc_emu_stop(uc);
+                    return;
+                }
+                if (s->kind == ServiceKind::Interrupt) {
+                    // The caller's flags are in the IRET frame; the service sees and sets those.
+                    GuestAddress frame_flags{r.ss, uint16_t(r.sp + 4)};
+                    r.flags = cpu.memory.read16(frame_flags);
+                    s->handler(r);
+                    cpu.memory.write16(frame_flags, uint16_t(r.flags | 0x0002));
+                } else {
+                    s->handler(r);
+                }
+                write_registers(uc, r);
+                cpu.stop_if_unwinding(level);
+                return;
+            }
+        }
+        if (cpu.port_out) cpu.port_out(uint16_t(port), size, value);
+    }
+
+    static uint32_t on_in(uc_engine*, uint32_t port, int size, void* user) {
+        auto& level = *static_cast<Level*>(user);
+        Impl& cpu = *level.cpu;
+        if (cpu.port_in) return cpu.port_in(uint16_t(port), size);
+        return size == 1 ? 0xFF : size == 2 ? 0xFFFF : 0xFFFFFFFF;
+    }
+
+    Level* level_engine(int index) {
+        while (int(levels.size()) <= index) {
+            auto level = std::make_unique<Level>();
+            level->cpu = this;
+            level->index = int(levels.size());
+            if (uc_open(UC_ARCH_X86, UC_MODE_16, &level->uc) != UC_ERR_OK)
+                throw std::runtime_error("cannot open the CPU engine");
+            uc_mem_map_ptr(level->uc, 0, GuestMemory::SIZE, UC_PROT_ALL, memory.engine_buffer());
+            uc_hook h;
+            uc_hook_add(level->uc, &h, UC_HOOK_INTR, reinterpret_cast<void*>(&on_interrupt), level.get(), 1, 0);
+            uc_hook_add(level->uc, &h, UC_HOOK_INSN, reinterpret_cast<void*>(&on_out), level.get(), 1, 0,
+                        UC_X86_INS_OUT);
+            uc_hook_add(level->uc, &h, UC_HOOK_INSN, reinterpret_cast<void*>(&on_in), level.get(), 1, 0,
+                        UC_X86_INS_IN);
+            levels.push_back(std::move(level));
+        }
+        return levels[size_t(index)].get();
+    }
+
+    void deliver_pending(Level& level) {
+        if (pending.empty()) return;
+        Registers r = read_registers(level.uc);
+        bool delivered = false;
+        while (!pending.empty() && (r.flags & FLAG_IF) != 0) {
+            uint8_t vector = pending.front();
+            pending.pop_front();
+            if (Service* s = native_interrupt_service(vector)) {
+                s->handler(r);
+            } else {
+                enter_vector(r, vector);
+            }
+            delivered = true;
+            if (unwind_target >= 0) break;
+        }
+        if (delivered) write_registers(level.uc, r);
+    }
+
+    static std::string describe_fault(uc_err err, const Registers& r) {
+        char where[32];
+        std::snprintf(where, sizeof where, " at %04X:%04X", r.cs, r.ip);
+        switch (err) {
+            case UC_ERR_INSN_INVALID: return std::string("Invalid instruction") + where;
+            case UC_ERR_READ_UNMAPPED:
+            case UC_ERR_WRITE_UNMAPPED:
+            case UC_ERR_FETCH_UNMAPPED: return std::string("Access outside memory") + where;
+            default: return std::string("CPU fault (") + uc_strerror(err) + ")" + where;
+        }
+    }
+
+    RunEnd run_level(Registers& regs, RunMode mode, const std::function<void(int)>* on_start) {
+        int index = depth;
+        if (index >= MAX_LEVELS) {
+            // Deeper nesting than the machine supports: the run is refused as if it ended.
+            return RunEnd::Unwound;
+        }
+        Level& level = *level_engine(index);
+        level.mode = mode;
+        level.returned = false;
+        write_registers(level.uc, regs);
+        ++depth;
+        uc_engine* outer = running.exchange(level.uc);
+        if (on_start != nullptr) (*on_start)(index);
+
+        RunEnd end = RunEnd::Returned;
+        for (;;) {
+            if (unwind_target >= 0 && unwind_target <= index) {
+                if (unwind_target == index && mode == RunMode::Program) unwind_target = -1;
+                end = RunEnd::Unwound;
+                break;
+            }
+            if (level.returned) break;
+            deliver_pending(level);
+            uint64_t ip = 0, cs = 0;
+            uc_reg_read(level.uc, UC_X86_REG_CS, &cs);
+            uc_reg_read(level.uc, UC_X86_REG_IP, &ip);
+            uc_err err = uc_emu_start(level.uc, (uint64_t(uint16_t(cs)) << 4) + uint16_t(ip), NEVER_REACHED, 0, 0);
+            if (err != UC_ERR_OK) {
+                Registers r = read_registers(level.uc);
+                std::string what = describe_fault(err, r);
+                if (fault_handler) fault_handler(what);
+                if (!(unwind_target >= 0 && unwind_target <= index)) unwind_to(index);
+                continue;
+            }
+            if (level.returned || (unwind_target >= 0 && unwind_target <= index)) continue;
+            ++slice_count;
+            if (slice_handler) slice_handler();
+        }
+        regs = read_registers(level.uc);
+        running.store(outer);
+        --depth;
+        return end;
+    }
+
+    void unwind_to(int level) {
+        if (level < 0) level = 0;
+        if (unwind_target < 0 || level < unwind_target) unwind_target = level;
+        if (uc_engine* uc = running.load()) uc_emu_stop(uc);
+    }
+
+    GuestMemory& memory;
+    std::vector<Service> services;
+    std::vector<std::unique_ptr<Level>> levels;
+    int depth = 0;
+    int unwind_target = -1;
+    std::deque<uint8_t> pending;
+    std::function<void(const std::string&)> fault_handler;
+    std::function<void()> slice_handler;
+    std::function<uint32_t(uint16_t, int)> port_in;
+    std::function<void(uint16_t, int, uint32_t)> port_out;
+    uint64_t slice_count = 0;
+
+    std::atomic<uc_engine*> running{nullptr};
+    std::thread watchdog;
+    std::mutex watchdog_mutex;
+    std::condition_variable watchdog_cv;
+    bool stopping = false;
+};
+
+Cpu::Cpu(GuestMemory& memory) : impl_(std::make_unique<Impl>(memory)) {}
+Cpu::~Cpu() = default;
+
+GuestAddress Cpu::add_service(ServiceKind kind, std::string name, ServiceHandler handler) {
+    size_t index = impl_->services.size();
+    if ((index + 1) * layout::THUNK_SIZE > layout::THUNK_AREA_SIZE)
+        throw std::length_error("native thunk area is full");
+    impl_->services.push_back({kind, std::move(name), std::move(handler)});
+    impl_->write_thunk(index, kind);
+    return impl_->thunk_address(index);
+}
+
+RunEnd Cpu::interrupt(uint8_t vector, Registers& regs) {
+    if (Impl::Service* s = impl_->native_interrupt_service(vector)) {
+        s->handler(regs);
+        return unwinding() ? RunEnd::Unwound : RunEnd::Returned;
+    }
+    if (regs.ss == 0) {
+        Registers cur = current_registers();
+        regs.ss = cur.ss;
+        regs.sp = cur.sp;
+    }
+    GuestAddress back = impl_->thunk_address(0);
+    uint16_t caller_flags = regs.flags;
+    regs.cs = back.segment;
+    regs.ip = back.offset;
+    impl_->enter_vector(regs, vector);
+    RunEnd end = impl_->run_level(regs, RunMode::Call, nullptr);
+    // The hook chain returned with IRET: its flags are the result, but IF is the caller's.
+    regs.flags = uint16_t((regs.flags & ~FLAG_IF) | (caller_flags & FLAG_IF));
+    return end;
+}
+
+RunEnd Cpu::call_far(GuestAddress target, Registers& regs) {
+    if (regs.ss == 0) {
+        Registers cur = current_registers();
+        regs.ss = cur.ss;
+        regs.sp = cur.sp;
+    }
+    GuestAddress back = impl_->thunk_address(0);
+    impl_->push16(regs, back.segment);
+    impl_->push16(regs, back.offset);
+    regs.cs = target.segment;
+    regs.ip = target.offset;
+    return impl_->run_level(regs, RunMode::Call, nullptr);
+}
+
+void Cpu::run_program(Registers& regs, const std::function<void(int)>& on_start) {
+    impl_->run_level(regs, RunMode::Program, &on_start);
+}
+
+void Cpu::unwind_to(int level) { impl_->unwind_to(level); }
+bool Cpu::unwinding() const { return impl_->unwind_target >= 0; }
+int Cpu::depth() const { return impl_->depth; }
+
+Registers Cpu::current_registers() const {
+    if (impl_->depth == 0) return Registers{};
+    return Impl::read_registers(impl_->levels[size_t(impl_->depth - 1)]->uc);
+}
+
+void Cpu::inject_interrupt(uint8_t vector) {
+    impl_->pending.push_back(vector);
+    if (uc_engine* uc = impl_->running.load()) uc_emu_stop(uc);
+}
+
+void Cpu::set_fault_handler(std::function<void(const std::string&)> handler) {
+    impl_->fault_handler = std::move(handler);
+}
+
+void Cpu::set_slice_handler(std::function<void()> handler) { impl_->slice_handler = std::move(handler); }
+
+void Cpu::set_port_handlers(std::function<uint32_t(uint16_t, int)> in,
+                            std::function<void(uint16_t, int, uint32_t)> out) {
+    impl_->port_in = std::move(in);
+    impl_->port_out = std::move(out);
+}
+
+uint64_t Cpu::slices() const { return impl_->slice_count; }
+
+}  // namespace zorvane

@@ -1,0 +1,50 @@
+// MZ header parsing.
+#include "platform/dos/exe_header.hpp"
+
+namespace zorvane {
+
+namespace {
+
+uint16_t word_at(std::span<const uint8_t> b, size_t offset) {
+    return uint16_t(b[offset] | (b[offset + 1] << 8));
+}
+
+}  // namespace
+
+bool is_exe_signature(std::span<const uint8_t> head) {
+    return head.size() >= 2 && ((head[0] == 'M' && head[1] == 'Z') || (head[0] == 'Z' && head[1] == 'M'));
+}
+
+std::optional<ExeLayout> parse_exe_header(std::span<const uint8_t> head, uint64_t file_size, DosError* error) {
+    auto bad = [&]() -> std::optional<ExeLayout> {
+        if (error) *error = DosError::BadFormat;
+        return std::nullopt;
+    };
+    if (head.size() < EXE_HEADER_SIZE || !is_exe_signature(head)) return bad();
+    uint16_t last_page = word_at(head, 0x02);
+    uint16_t pages = word_at(head, 0x04);
+    ExeLayout l{};
+    l.relocation_count = word_at(head, 0x06);
+    uint32_t header_bytes = uint32_t(word_at(head, 0x08)) * 16;
+    l.min_alloc = word_at(head, 0x0A);
+    l.max_alloc = word_at(head, 0x0C);
+    l.ss = word_at(head, 0x0E);
+    l.sp = word_at(head, 0x10);
+    l.ip = word_at(head, 0x14);
+    l.cs = word_at(head, 0x16);
+    l.relocation_offset = word_at(head, 0x18);
+
+    if (pages == 0 || last_page >= 512) return bad();
+    uint32_t total = uint32_t(pages) * 512 - (last_page ? 512 - last_page : 0);
+    if (header_bytes < EXE_HEADER_SIZE || header_bytes > total) return bad();
+    if (total > file_size) return bad();
+    l.image_offset = header_bytes;
+    l.image_size = total - header_bytes;
+    uint64_t table_end = uint64_t(l.relocation_offset) + uint64_t(l.relocation_count) * 4;
+    if (l.relocation_count && (l.relocation_offset < EXE_HEADER_SIZE || table_end > file_size)) return bad();
+    // Nothing a real-mode program can be loaded into holds more than 1 MiB.
+    if (l.image_size > 0xFFFF0) return bad();
+    return l;
+}
+
+}  // namespace zorvane

@@ -1,0 +1,98 @@
+// The system file table and the PSP job file tables.
+#include "platform/dos/file_table.hpp"
+
+#include <unistd.h>
+
+#include "platform/dos/psp.hpp"
+
+namespace zorvane {
+
+FileTable::FileTable(GuestMemory& memory) : memory_(memory) { files_.resize(SYSTEM_FILES); }
+
+FileTable::~FileTable() {
+    for (auto& f : files_)
+        if (f.references && f.fd >= 0) close(f.fd);
+}
+
+std::optional<uint8_t> FileTable::add(OpenFile file) {
+    for (size_t i = 0; i < files_.size(); ++i) {
+        if (files_[i].references == 0) {
+            files_[i] = std::move(file);
+            files_[i].references = 1;
+            return uint8_t(i);
+        }
+    }
+    return std::nullopt;
+}
+
+OpenFile* FileTable::entry(uint8_t index) {
+    if (index >= files_.size() || files_[index].references == 0) return nullptr;
+    return &files_[index];
+}
+
+void FileTable::add_reference(uint8_t index) {
+    if (OpenFile* f = entry(index)) ++f->references;
+}
+
+void FileTable::release(uint8_t index) {
+    OpenFile* f = entry(index);
+    if (f == nullptr) return;
+    if (--f->references == 0) {
+        if (f->fd >= 0) close(f->fd);
+        *f = OpenFile{};
+    }
+}
+
+std::optional<uint8_t> FileTable::sft_index(uint16_t psp_segment, uint16_t handle) const {
+    uint16_t count = memory_.read16(GuestAddress{psp_segment, psp::HANDLE_COUNT});
+    if (handle >= count) return std::nullopt;
+    GuestAddress table = far_pointer_address(memory_.read32(GuestAddress{psp_segment, psp::HANDLE_TABLE}));
+    uint8_t index = memory_.read8(table.linear() + handle);
+    if (index == psp::UNUSED_HANDLE) return std::nullopt;
+    return index;
+}
+
+std::optional<uint16_t> FileTable::free_handle(uint16_t psp_segment) const {
+    uint16_t count = memory_.read16(GuestAddress{psp_segment, psp::HANDLE_COUNT});
+    GuestAddress table = far_pointer_address(memory_.read32(GuestAddress{psp_segment, psp::HANDLE_TABLE}));
+    for (uint16_t h = 0; h < count; ++h)
+        if (memory_.read8(table.linear() + h) == psp::UNUSED_HANDLE) return h;
+    return std::nullopt;
+}
+
+void FileTable::set_handle(uint16_t psp_segment, uint16_t handle, uint8_t index) {
+    GuestAddress table = far_pointer_address(memory_.read32(GuestAddress{psp_segment, psp::HANDLE_TABLE}));
+    memory_.write8(table.linear() + handle, index);
+}
+
+OpenFile* FileTable::by_handle(uint16_t psp_segment, uint16_t handle, DosError* error) {
+    auto index = sft_index(psp_segment, handle);
+    OpenFile* f = index ? entry(*index) : nullptr;
+    if (f == nullptr && error) *error = DosError::InvalidHandle;
+    return f;
+}
+
+DosError FileTable::close_handle(uint16_t psp_segment, uint16_t handle) {
+    auto index = sft_index(psp_segment, handle);
+    if (!index || entry(*index) == nullptr) return DosError::InvalidHandle;
+    set_handle(psp_segment, handle, psp::UNUSED_HANDLE);
+    release(*index);
+    return DosError::None;
+}
+
+void FileTable::close_all(uint16_t psp_segment) {
+    uint16_t count = memory_.read16(GuestAddress{psp_segment, psp::HANDLE_COUNT});
+    for (uint16_t h = 0; h < count; ++h) close_handle(psp_segment, h);
+}
+
+void FileTable::inherit(uint16_t parent_psp, uint16_t child_psp) {
+    for (uint16_t h = 0; h < psp::DEFAULT_HANDLES; ++h) {
+        auto index = sft_index(parent_psp, h);
+        OpenFile* f = index ? entry(*index) : nullptr;
+        if (f == nullptr || (f->access & 0x80)) continue;
+        set_handle(child_psp, h, *index);
+        add_reference(*index);
+    }
+}
+
+}  // namespace zorvane

@@ -1,0 +1,60 @@
+// Open files: the system file table (native, since its entries hold host descriptors) and
+// the job file tables in the PSPs (guest memory), which map a program's handles to it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/dos/dos_error.hpp"
+#include "platform/machine/guest_memory.hpp"
+
+namespace zorvane {
+
+enum class DeviceId : uint8_t { None, Con, Nul, Aux, Prn, Clock };
+
+struct OpenFile {
+    DeviceId device = DeviceId::None;  // None: a host file
+    int fd = -1;
+    uint32_t position = 0;
+    uint8_t access = 0;  // open mode byte: bits 0-2 access, 4-6 sharing, 7 no inherit
+    uint16_t references = 0;
+    int drive = -1;
+    std::string dos_name;
+};
+
+
+class FileTable {
+public:
+    static constexpr size_t SYSTEM_FILES = 255;
+
+    explicit FileTable(GuestMemory& memory);
+    ~FileTable();
+
+    // Adds an entry with one reference; nothing when the table is full.
+    std::optional<uint8_t> add(OpenFile file);
+    OpenFile* entry(uint8_t index);
+    void add_reference(uint8_t index);
+    void release(uint8_t index);
+
+    // Job file table of a PSP.
+    std::optional<uint8_t> sft_index(uint16_t psp_segment, uint16_t handle) const;
+    std::optional<uint16_t> free_handle(uint16_t psp_segment) const;
+    void set_handle(uint16_t psp_segment, uint16_t handle, uint8_t sft_index);
+    OpenFile* by_handle(uint16_t psp_segment, uint16_t handle, DosError* error);
+
+    // Closes one handle of a program.
+    DosError close_handle(uint16_t psp_segment, uint16_t handle);
+    // Closes every handle of a program (its end).
+    void close_all(uint16_t psp_segment);
+    // Gives a child the parent's inheritable handles (EXEC).
+    void inherit(uint16_t parent_psp, uint16_t child_psp);
+
+private:
+    GuestMemory& memory_;
+    std::vector<OpenFile> files_;
+};
+
+}  // namespace zorvane

@@ -1,0 +1,457 @@
+// Processes: EXEC, termination, the PSP, interrupt vectors, version and FCB parsing.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+#include "platform/dos/exe_header.hpp"
+#include "platform/dos/fcb_name.hpp"
+#include "platform/dos/kernel.hpp"
+#include "platform/dos/kernel_data.hpp"
+#include "platform/dos/psp.hpp"
+#include "platform/machine/layout.hpp"
+
+namespace zorvane {
+
+namespace {
+
+// Deeper EXEC nesting than this is refused as lack of memory; conventional memory runs
+// out long before on any real program chain.
+constexpr int MAX_EXEC_DEPTH = 500;
+constexpr size_t MAX_ENVIRONMENT = 0x8000;
+constexpr size_t MAX_COM_SIZE = 0xFF00 - 2;
+
+uint16_t paragraphs_for(uint32_t bytes) { return uint16_t((bytes + 15) / 16); }
+
+}  // namespace
+
+void DosKernel::build_psp(uint16_t seg, uint16_t memory_top, uint16_t parent, uint16_t environment) {
+    uint32_t base = uint32_t(seg) << 4;
+    memory_.fill(base, 0, psp::SIZE);
+    memory_.write16(base + psp::INT20, 0x20CD);
+    memory_.write16(base + psp::MEMORY_TOP, memory_top);
+    // CP/M-style call: CALL FAR to the INT 21h entry.
+    memory_.write8(base + psp::CPM_CALL, 0x9A);
+    memory_.write32(base + psp::CPM_CALL + 1, far_pointer_value(int21_thunk_));
+    memory_.write16(base + psp::PARENT, parent);
+    memory_.fill(base + psp::HANDLES, psp::UNUSED_HANDLE, psp::DEFAULT_HANDLES);
+    memory_.write16(base + psp::ENVIRONMENT, environment);
+    memory_.write16(base + psp::HANDLE_COUNT, psp::DEFAULT_HANDLES);
+    memory_.write32(base + psp::HANDLE_TABLE, far_pointer_value(GuestAddress{seg, psp::HANDLES}));
+    memory_.write32(base + psp::PREVIOUS_PSP, 0xFFFFFFFF);
+    memory_.write16(base + psp::DOS_VERSION, uint16_t(DOS_VERSION_MAJOR | (DOS_VERSION_MINOR << 8)));
+    memory_.write8(base + psp::DOS_CALL, 0xCD);
+    memory_.write8(base + psp::DOS_CALL + 1, 0x21);
+    memory_.write8(base + psp::DOS_CALL + 2, 0xCB);
+    memory_.fill(base + psp::FCB1 + 1, ' ', 11);
+    memory_.fill(base + psp::FCB2 + 1, ' ', 11);
+    memory_.write8(base + psp::TAIL + 1, 0x0D);
+}
+
+void DosKernel::install_standard_handles(uint16_t psp_segment) {
+    // Handles 0-2 share one CON entry; 3 is AUX and 4 is PRN.
+    auto con = files_.add(OpenFile{DeviceId::Con, -1, 0, 0x02, 0, -1, "CON"});
+    if (con) {
+        files_.set_handle(psp_segment, 0, *con);
+        files_.set_handle(psp_segment, 1, *con);
+        files_.set_handle(psp_segment, 2, *con);
+        files_.add_reference(*con);
+        files_.add_reference(*con);
+    }
+    if (auto aux = files_.add(OpenFile{DeviceId::Aux, -1, 0, 0x02, 0, -1, "AUX"})) files_.set_handle(psp_segment, 3, *aux);
+    if (auto prn = files_.add(OpenFile{DeviceId::Prn, -1, 0, 0x01, 0, -1, "PRN"})) files_.set_handle(psp_segment, 4, *prn);
+}
+
+DosError DosKernel::exec(const ExecRequest& q) {
+    if (cpu_.depth() >= MAX_EXEC_DEPTH) return DosError::InsufficientMemory;
+    DosError err = DosError::None;
+    auto path = drives_.canonical(q.path, current_drive(), &err);
+    if (!path) return err == DosError::InvalidDrive ? DosError::PathNotFound : err;
+    auto host = drives_.host_path(*path, &err);
+    if (!host) return err;
+    int fd = drives_.open_beneath(path->drive, *host, O_RDONLY, 0);
+    if (fd < 0) return DosError::FileNotFound;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return S_ISDIR(st.st_mode) ? DosError::AccessDenied : DosError::FileNotFound;
+    }
+    std::vector<uint8_t> file(size_t(std::min<off_t>(st.st_size, off_t(GuestMemory::SIZE))));
+    size_t got = 0;
+    while (got < file.size()) {
+        ssize_t n = pread(fd, file.data() + got, file.size() - got, off_t(got));
+        if (n <= 0) break;
+        got += size_t(n);
+    }
+    close(fd);
+    file.resize(got);
+
+    bool is_exe = is_exe_signature(file);
+    ExeLayout exe{};
+    if (is_exe) {
+        auto parsed = parse_exe_header(file, file.size(), &err);
+        if (!parsed) return err;
+        exe = *parsed;
+    } else if (file.size() > MAX_COM_SIZE) {
+        return DosError::InsufficientMemory;
+    }
+
+    std::string full_name = std::string(1, char('A' + path->drive)) + ":\\" + path->components;
+    uint16_t parent = current_psp();
+    uint16_t strategy = allocation_strategy();
+
+    // The child's environment: the parent's strings, a count word of 1, the program's path.
+    uint16_t source_env = q.environment;
+    if (source_env == 0) source_env = parent ? memory_.read16(GuestAddress{parent, psp::ENVIRONMENT}) : master_environment_;
+    std::vector<uint8_t> env;
+    if (source_env != 0) {
+        uint32_t base = uint32_t(source_env) << 4;
+        size_t n = 0;
+        bool ended = false;
+        while (n < MAX_ENVIRONMENT && GuestMemory::range_ok(base, n + 1)) {
+            uint8_t c = memory_.read8(base + uint32_t(n));
+            env.push_back(c);
+            ++n;
+            if (c == 0 && (n == 1 || env[n - 2] == 0)) {
+                ended = true;
+                break;
+            }
+        }
+        if (!ended) return DosError::BadEnvironment;
+    } else {
+        env.push_back(0);
+    }
+    env.push_back(1);
+    env.push_back(0);
+    env.insert(env.end(), full_name.begin(), full_name.end());
+    env.push_back(0);
+    auto env_block = arena_.allocate(paragraphs_for(uint32_t(env.size())), parent, strategy);
+    if (env_block.error != DosError::None) return env_block.error;
+    memory_.copy_to_guest(GuestAddress{env_block.segment, 0}, env);
+
+    // The program's block: COM programs get the largest block; EXE programs what their
+    // header asks for, between the minimum and the maximum allocation.
+    uint16_t min_paras, max_paras;
+    if (is_exe) {
+        uint32_t image = uint32_t(psp::PARAGRAPHS) + paragraphs_for(exe.image_size);
+        min_paras = uint16_t(std::min<uint32_t>(0xFFFF, image + exe.min_alloc));
+        max_paras = uint16_t(std::min<uint32_t>(0xFFFF, image + exe.max_alloc));
+        if (exe.min_alloc == 0 && exe.max_alloc == 0) max_paras = 0xFFFF;
+        if (image + exe.min_alloc > 0xFFFF) {
+            arena_.free(env_block.segment);
+            return DosError::InsufficientMemory;
+        }
+    } else {
+        min_paras = paragraphs_for(uint32_t(psp::SIZE + file.size() + 0x100));
+        max_paras = 0xFFFF;
+    }
+    if (max_paras < min_paras) max_paras = min_paras;
+    auto block = arena_.allocate(max_paras, parent, strategy);
+    if (block.error == DosError::InsufficientMemory && block.largest >= min_paras)
+        block = arena_.allocate(block.largest, parent, strategy);
+    if (block.error != DosError::None) {
+        arena_.free(env_block.segment);
+        return block.error;
+    }
+    uint16_t seg = block.segment;
+    uint16_t block_paras = arena_.mcb(uint16_t(seg - 1))->size;
+
+    // Load the image, then relocate it; a relocation outside the image is a bad format.
+    uint16_t load_seg = uint16_t(seg + psp::PARAGRAPHS);
+    if (is_exe) {
+        memory_.copy_to_guest(uint32_t(load_seg) << 4,
+                              std::span<const uint8_t>(file).subspan(exe.image_offset, exe.image_size));
+        for (uint16_t i = 0; i < exe.relocation_count; ++i) {
+            size_t at = exe.relocation_offset + size_t(i) * 4;
+            uint16_t off = uint16_t(file[at] | (file[at + 1] << 8));
+            uint16_t rseg = uint16_t(file[at + 2] | (file[at + 3] << 8));
+            uint32_t where = uint32_t(rseg) * 16 + off;
+            if (where + 2 > exe.image_size) {
+                arena_.free(seg);
+                arena_.free(env_block.segment);
+                return DosError::BadFormat;
+            }
+            uint32_t linear = (uint32_t(load_seg) << 4) + where;
+            memory_.write16(linear, uint16_t(memory_.read16(linear) + load_seg));
+        }
+    } else {
+        memory_.copy_to_guest(GuestAddress{seg, psp::SIZE}, file);
+    }
+
+    build_psp(seg, uint16_t(seg + block_paras), parent ? parent : seg, env_block.segment);
+    uint32_t base = uint32_t(seg) << 4;
+    memory_.write32(base + psp::TERMINATE_VECTOR, far_pointer_value(q.return_address));
+    memory_.write32(base + psp::BREAK_VECTOR, memory_.read32(layout::ivt_entry(0x23)));
+    memory_.write32(base + psp::CRITICAL_VECTOR, memory_.read32(layout::ivt_entry(0x24)));
+    uint8_t tail[128];
+    memory_.copy_from_guest(q.command_tail.linear(), tail);
+    uint8_t tail_length = std::min<uint8_t>(tail[0], 126);
+    tail[0] = tail_length;
+    tail[tail_length + 1] = 0x0D;
+    memory_.copy_to_guest(base + psp::TAIL, std::span<const uint8_t>(tail, size_t(tail_length) + 2));
+    uint8_t fcb[16];
+    memory_.copy_from_guest(q.fcb1.linear(), fcb);
+    memory_.copy_to_guest(base + psp::FCB1, fcb);
+    uint8_t fcb1_drive = fcb[0];
+    memory_.copy_from_guest(q.fcb2.linear(), fcb);
+    memory_.copy_to_guest(base + psp::FCB2, fcb);
+    uint8_t fcb2_drive = fcb[0];
+
+    arena_.set_owner(seg, seg);
+    arena_.set_owner(env_block.segment, seg);
+    std::string base_name = path->components.substr(path->components.find_last_of('\\') + 1);
+    arena_.set_name(seg, base_name.substr(0, std::min<size_t>(8, base_name.find('.'))));
+    if (parent)
+        files_.inherit(parent, seg);
+    else
+        install_standard_handles(seg);
+
+    Registers regs;
+    auto drive_ok = [&](uint8_t d) { return d == 0 || (drives_.drive(d - 1) != nullptr); };
+    regs.set_al(drive_ok(fcb1_drive) ? 0 : 0xFF);
+    regs.set_ah(drive_ok(fcb2_drive) ? 0 : 0xFF);
+    regs.ds = regs.es = seg;
+    if (is_exe) {
+        regs.ss = uint16_t(load_seg + exe.ss);
+        regs.sp = exe.sp;
+        regs.cs = uint16_t(load_seg + exe.cs);
+        regs.ip = exe.ip;
+    } else {
+        regs.cs = regs.ss = seg;
+        regs.ip = psp::SIZE;
+        regs.sp = block_paras >= 0x1000 ? 0xFFFE : uint16_t(block_paras * 16 - 2);
+        memory_.write16(GuestAddress{seg, regs.sp}, 0);
+    }
+    regs.flags = 0x0202;
+
+    GuestAddress parent_dta = dta();
+    set_current_psp(seg);
+    set_dta(GuestAddress{seg, psp::TAIL});
+    size_t records_before = processes_.size();
+    cpu_.run_program(regs, [&](int level) { processes_.push_back({seg, parent, level, parent_dta}); });
+    // A run cut short from outside (the machine stopping) leaves the record behind.
+    while (processes_.size() > records_before) {
+        ProcessRun run = processes_.back();
+        processes_.pop_back();
+        end_process(run, 0xFF, EndType::Normal, 0);
+    }
+    return DosError::None;
+}
+
+void DosKernel::end_process(const ProcessRun& run, uint8_t exit_code, EndType type, uint16_t keep_paragraphs) {
+    uint32_t base = uint32_t(run.psp) << 4;
+    memory_.write32(layout::ivt_entry(0x22), memory_.read32(base + psp::TERMINATE_VECTOR));
+    memory_.write32(layout::ivt_entry(0x23), memory_.read32(base + psp::BREAK_VECTOR));
+    memory_.write32(layout::ivt_entry(0x24), memory_.read32(base + psp::CRITICAL_VECTOR));
+    if (type == EndType::Resident) {
+        arena_.resize(run.psp, std::max<uint16_t>(keep_paragraphs, psp::PARAGRAPHS));
+    } else {
+        files_.close_all(run.psp);
+        arena_.free_owned_by(run.psp);
+    }
+    memory_.write16(kernel_data::at(kernel_data::RETURN_CODE), uint16_t(exit_code | (uint16_t(type) << 8)));
+    set_current_psp(run.parent_psp);
+    set_dta(run.parent_dta);
+}
+
+void DosKernel::terminate(uint8_t exit_code, EndType type, uint16_t keep_paragraphs) {
+    if (processes_.empty()) return;
+    ProcessRun run = processes_.back();
+    processes_.pop_back();
+    end_process(run, exit_code, type, keep_paragraphs);
+    cpu_.unwind_to(run.level);
+}
+
+int DosKernel::run_first_program(const std::string& command_line, std::string* error) {
+    size_t start = command_line.find_first_not_of(" \t");
+    if (start == std::string::npos) {
+        if (error) *error = "no program named";
+        return 1;
+    }
+    size_t end = command_line.find_first_of(" \t", start);
+    std::string program = command_line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::string tail = end == std::string::npos ? "" : command_line.substr(end);
+    if (tail.size() > 126) tail.resize(126);
+
+    // The master environment: empty until the shell fills its own.
+    if (master_environment_ == 0) {
+        auto a = arena_.allocate(1, MCB_OWNER_DOS, STRATEGY_FIRST_FIT);
+        if (a.error != DosError::None) {
+            if (error) *error = "no memory for the environment";
+            return 1;
+        }
+        master_environment_ = a.segment;
+        memory_.fill(uint32_t(a.segment) << 4, 0, 16);
+    }
+
+    // The command tail and the two FCBs go through guest memory, as a parent's would.
+    using namespace kernel_data;
+    GuestAddress tail_at = at(TABLES);
+    GuestAddress fcb1_at = at(TABLES + 0x80);
+    GuestAddress fcb2_at = at(TABLES + 0x90);
+    memory_.write8(tail_at, uint8_t(tail.size()));
+    memory_.copy_to_guest(tail_at.plus(1), std::span(reinterpret_cast<const uint8_t*>(tail.data()), tail.size()));
+    memory_.write8(tail_at.plus(uint16_t(tail.size() + 1)), 0x0D);
+    for (GuestAddress fcb : {fcb1_at, fcb2_at}) {
+        memory_.fill(fcb.linear(), 0, 16);
+        memory_.fill(fcb.linear() + 1, ' ', 11);
+    }
+    Registers r;
+    r.ds = tail_at.segment;
+    r.si = uint16_t(tail_at.offset + 1);
+    r.es = fcb1_at.segment;
+    r.di = fcb1_at.offset;
+    r.ax = 0x2901;
+    int21_parse_filename(r);
+    r.es = fcb2_at.segment;
+    r.di = fcb2_at.offset;
+    r.ax = 0x2901;
+    int21_parse_filename(r);
+
+    ExecRequest q;
+    q.path = program;
+    q.command_tail = tail_at;
+    q.fcb1 = fcb1_at;
+    q.fcb2 = fcb2_at;
+    q.return_address = far_pointer_address(memory_.read32(layout::ivt_entry(0x22)));
+    DosError e = exec(q);
+    console_.flush();
+    if (e != DosError::None) {
+        if (error) {
+            switch (e) {
+                case DosError::FileNotFound:
+                case DosError::PathNotFound: *error = "program not found: " + program; break;
+                case DosError::InsufficientMemory: *error = "not enough memory for " + program; break;
+                case DosError::BadFormat: *error = "not a valid program: " + program; break;
+                default: *error = "cannot run " + program + " (DOS error " + std::to_string(int(e)) + ")"; break;
+            }
+        }
+        return 1;
+    }
+    return memory_.read8(kernel_data::at(kernel_data::RETURN_CODE));
+}
+
+DosError DosKernel::int21_terminate_program(Registers&) {  // AH=00h
+    terminate(0, EndType::Normal);
+    return DosError::None;
+}
+
+DosError DosKernel::int21_keep_program(Registers& r) {  // AH=31h
+    terminate(r.al(), EndType::Resident, r.dx);
+    return DosError::None;
+}
+
+DosError DosKernel::int21_terminate_with_code(Registers& r) {  // AH=4Ch
+    terminate(r.al(), EndType::Normal);
+    return DosError::None;
+}
+
+DosError DosKernel::int21_get_return_code(Registers& r) {  // AH=4Dh
+    GuestAddress at = kernel_data::at(kernel_data::RETURN_CODE);
+    r.ax = memory_.read16(at);
+    memory_.write16(at, 0);
+    return DosError::None;
+}
+
+DosError DosKernel::int21_exec(Registers& r) {  // AH=4Bh
+    if (r.al() != 0x00) return DosError::InvalidFunction;
+    auto path = memory_.read_asciiz(GuestAddress{r.ds, r.dx}, 127);
+    if (!path || path->empty()) return DosError::FileNotFound;
+    GuestAddress block{r.es, r.bx};
+    ExecRequest q;
+    q.path = *path;
+    q.environment = memory_.read16(block);
+    q.command_tail = far_pointer_address(memory_.read32(block.plus(2)));
+    q.fcb1 = far_pointer_address(memory_.read32(block.plus(6)));
+    q.fcb2 = far_pointer_address(memory_.read32(block.plus(10)));
+    q.return_address = GuestAddress{r.cs, r.ip};
+    return exec(q);
+}
+
+DosError DosKernel::int21_set_psp(Registers& r) {  // AH=50h
+    set_current_psp(r.bx);
+    return DosError::None;
+}
+
+DosError DosKernel::int21_get_psp(Registers& r) {  // AH=51h
+    r.bx = current_psp();
+    return DosError::None;
+}
+
+DosError DosKernel::int21_get_psp_address(Registers& r) {  // AH=62h
+    r.bx = current_psp();
+    return DosError::None;
+}
+
+DosError DosKernel::int21_create_psp(Registers& r) {  // AH=26h
+    uint16_t source = current_psp();
+    if (source == 0) return DosError::None;
+    memory_.copy_within(uint32_t(r.dx) << 4, uint32_t(source) << 4, psp::SIZE);
+    return DosError::None;
+}
+
+DosError DosKernel::int21_list_of_lists(Registers& r) {  // AH=52h
+    r.es = kernel_data::SEGMENT;
+    r.bx = kernel_data::LIST_OF_LISTS;
+    return DosError::None;
+}
+
+DosError DosKernel::int21_set_vector(Registers& r) {  // AH=25h
+    memory_.write32(layout::ivt_entry(r.al()), far_pointer_value(GuestAddress{r.ds, r.dx}));
+    return DosError::None;
+}
+
+DosError DosKernel::int21_get_vector(Registers& r) {  // AH=35h
+    GuestAddress v = far_pointer_address(memory_.read32(layout::ivt_entry(r.al())));
+    r.es = v.segment;
+    r.bx = v.offset;
+    return DosError::None;
+}
+
+DosError DosKernel::int21_get_version(Registers& r) {  // AH=30h
+    bool want_flags = r.al() == 0x01;
+    r.set_al(DOS_VERSION_MAJOR);
+    r.set_ah(DOS_VERSION_MINOR);
+    r.set_bh(want_flags ? 0x00 : ZORVANE_OEM_NUMBER);
+    r.set_bl(0);
+    r.cx = 0;
+    return DosError::None;
+}
+
+DosError DosKernel::int21_parse_filename(Registers& r) {  // AH=29h
+    uint8_t input[128];
+    memory_.copy_from_guest(GuestAddress{r.ds, r.si}.linear(), input);
+    size_t n = 0;
+    while (n < sizeof input && input[n] != 0 && input[n] != 0x0D) ++n;
+    auto valid = [](uint8_t drive, void* self) {
+        return static_cast<DosKernel*>(self)->drives_.drive(drive - 1) != nullptr;
+    };
+    FcbParse p = parse_fcb_name(std::string_view(reinterpret_cast<const char*>(input), n), r.al(), valid, this);
+    uint32_t fcb = GuestAddress{r.es, r.di}.linear();
+    uint8_t control = r.al();
+    if (p.has_drive || !(control & FCB_PARSE_KEEP_DRIVE)) memory_.write8(fcb, p.has_drive ? p.drive : 0);
+    if (p.has_name || !(control & FCB_PARSE_KEEP_NAME)) memory_.copy_to_guest(fcb + 1, p.name);
+    if (p.has_extension || !(control & FCB_PARSE_KEEP_EXTENSION)) memory_.copy_to_guest(fcb + 9, p.extension);
+    r.si = uint16_t(r.si + p.consumed);
+    r.set_al(p.result);
+    return DosError::None;
+}
+
+DosError DosKernel::int21_break_and_boot(Registers& r) {  // AH=33h
+    using namespace kernel_data;
+    switch (r.al()) {
+        case 0x00: r.set_dl(memory_.read8(at(BREAK_FLAG))); return DosError::None;
+        case 0x01: memory_.write8(at(BREAK_FLAG), r.dl() ? 1 : 0); return DosError::None;
+        case 0x05: r.set_dl(memory_.read8(at(BOOT_DRIVE))); return DosError::None;
+        case 0x06:
+            r.bx = uint16_t(DOS_VERSION_MAJOR | (DOS_VERSION_MINOR << 8));
+            r.dx = 0;
+            return DosError::None;
+        default: r.set_al(0xFF); return DosError::None;
+    }
+}
+
+}  // namespace zorvane

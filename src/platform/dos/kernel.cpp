@@ -1,0 +1,151 @@
+// Kernel start-up, the INT 21h entry and dispatcher, and the vectors the kernel owns.
+#include "platform/dos/kernel.hpp"
+
+#include <unistd.h>
+
+#include <cctype>
+
+#include "platform/dos/kernel_data.hpp"
+#include "platform/dos/psp.hpp"
+#include "platform/machine/layout.hpp"
+
+namespace zorvane {
+
+namespace {
+
+ArenaLayout arena_layout(bool upper_memory) {
+    return ArenaLayout{layout::FIRST_MCB_SEGMENT, layout::CONVENTIONAL_END_SEGMENT, upper_memory,
+                       layout::UMB_FIRST_MCB_SEGMENT, layout::UMB_END_SEGMENT};
+}
+
+const char* int21_function_name(uint8_t function) {
+    switch (function) {
+#define ZORVANE_NAME_CASE(number, handler, name) \
+    case number: return name;
+        ZORVANE_INT21_FUNCTIONS(ZORVANE_NAME_CASE)
+#undef ZORVANE_NAME_CASE
+        default: return "unknown function";
+    }
+}
+
+}  // namespace
+
+DosKernel::DosKernel(GuestMemory& memory, Cpu& cpu, ConsoleIo& console, KernelConfig config)
+    : memory_(memory),
+      cpu_(cpu),
+      console_(console),
+      config_(std::move(config)),
+      arena_(memory, arena_layout(config_.upper_memory)),
+      files_(memory) {}
+
+bool DosKernel::start(std::string* error) {
+    bool have_c = false;
+    for (auto& d : config_.drives) {
+        if (!drives_.mount(d, error)) return false;
+        if (std::toupper(static_cast<unsigned char>(d.letter)) == 'C') have_c = true;
+    }
+    if (!have_c) {
+        char cwd[4096];
+        if (getcwd(cwd, sizeof cwd) == nullptr) {
+            if (error) *error = "cannot read the current directory";
+            return false;
+        }
+        if (!drives_.mount(DriveConfig{'C', cwd, false, ""}, error)) return false;
+    }
+    arena_.initialise();
+    write_kernel_data();
+    install_vectors();
+    cpu_.set_fault_handler([this](const std::string& what) {
+        std::string text = "\r\n" + what + "\r\n";
+        write_console({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+        terminate(0xFF, EndType::Normal);
+    });
+    return true;
+}
+
+void DosKernel::write_kernel_data() {
+    using namespace kernel_data;
+    memory_.write16(at(LOL_FIRST_MCB), arena_.first_mcb());
+    memory_.write16(at(LOL_MAX_SECTOR), 512);
+    memory_.write8(at(LOL_LAST_DRIVE), DRIVE_COUNT);
+    memory_.write16(at(LOL_FIRST_UMB_MCB), arena_.umb_first_mcb());
+    // The NUL device header heads the device chain: next pointer, attribute, name.
+    memory_.write32(at(LOL_NUL_DEVICE), 0xFFFFFFFF);
+    memory_.write16(at(LOL_NUL_DEVICE + 4), 0x8004);
+    const char nul_name[8] = {'N', 'U', 'L', ' ', ' ', ' ', ' ', ' '};
+    for (int i = 0; i < 8; ++i) memory_.write8(at(uint16_t(LOL_NUL_DEVICE + 10 + i)), uint8_t(nul_name[i]));
+    memory_.write8(at(ALLOC_STRATEGY), STRATEGY_FIRST_FIT);
+    memory_.write8(at(CURRENT_DRIVE), uint8_t(std::toupper(static_cast<unsigned char>(config_.boot_drive)) - 'A'));
+    memory_.write8(at(BOOT_DRIVE), uint8_t(std::toupper(static_cast<unsigned char>(config_.boot_drive)) - 'A' + 1));
+}
+
+void DosKernel::install_vectors() {
+    GuestAddress iret = cpu_.add_service(ServiceKind::Interrupt, "no handler", [](Registers&) {});
+    for (int v = 0; v < 256; ++v) memory_.write32(layout::ivt_entry(uint8_t(v)), far_pointer_value(iret));
+
+    auto set = [&](uint8_t vector, const char* name, ServiceHandler handler) {
+        GuestAddress a = cpu_.add_service(ServiceKind::Interrupt, name, std::move(handler));
+        memory_.write32(layout::ivt_entry(vector), far_pointer_value(a));
+        return a;
+    };
+    set(0x00, "divide error", [this](Registers&) {
+        static const char text[] = "\r\nDivide overflow\r\n";
+        write_console({reinterpret_cast<const uint8_t*>(text), sizeof text - 1});
+        terminate(0xFF, EndType::Normal);
+    });
+    set(0x20, "terminate program", [this](Registers&) { terminate(0, EndType::Normal); });
+    int21_thunk_ = set(0x21, "DOS", [this](Registers& r) { int21(r); });
+    set(0x23, "Ctrl-C", [this](Registers&) { terminate(0, EndType::Break); });
+    set(0x24, "critical error", [](Registers& r) { r.set_al(3); });  // Fail
+    set(0x27, "terminate and stay resident", [this](Registers& r) {
+        terminate(0, EndType::Resident, uint16_t((uint32_t(r.dx) + 15) / 16));
+    });
+    set(0x29, "fast console output", [this](Registers& r) {
+        uint8_t c = r.al();
+        write_console({&c, 1});
+    });
+}
+
+RunEnd DosKernel::dos_call(Registers& regs) { return cpu_.interrupt(0x21, regs); }
+
+void DosKernel::int21(Registers& r) {
+    if (uint16_t psp = current_psp())
+        memory_.write32(GuestAddress{psp, psp::SAVED_STACK}, far_pointer_value(GuestAddress{r.ss, r.sp}));
+    DosError error = DosError::None;
+    switch (r.ah()) {
+#define ZORVANE_DISPATCH_CASE(number, handler, name) \
+    case number: error = handler(r); break;
+        ZORVANE_INT21_FUNCTIONS(ZORVANE_DISPATCH_CASE)
+#undef ZORVANE_DISPATCH_CASE
+        default:
+            if (config_.log)
+                std::fprintf(config_.log, "INT 21h AH=%02Xh (%s) is not supported\n", r.ah(),
+                             int21_function_name(r.ah()));
+            r.set_al(0);
+            error = DosError::InvalidFunction;
+            break;
+    }
+    if (error == DosError::None) {
+        r.set_carry(false);
+    } else {
+        r.set_carry(true);
+        r.ax = uint16_t(error);
+    }
+}
+
+uint16_t DosKernel::current_psp() const { return memory_.read16(kernel_data::at(kernel_data::CURRENT_PSP)); }
+void DosKernel::set_current_psp(uint16_t segment) {
+    memory_.write16(kernel_data::at(kernel_data::CURRENT_PSP), segment);
+}
+GuestAddress DosKernel::dta() const {
+    return far_pointer_address(memory_.read32(kernel_data::at(kernel_data::DTA)));
+}
+void DosKernel::set_dta(GuestAddress address) {
+    memory_.write32(kernel_data::at(kernel_data::DTA), far_pointer_value(address));
+}
+uint8_t DosKernel::current_drive() const { return memory_.read8(kernel_data::at(kernel_data::CURRENT_DRIVE)); }
+uint16_t DosKernel::allocation_strategy() const {
+    return memory_.read8(kernel_data::at(kernel_data::ALLOC_STRATEGY));
+}
+
+}  // namespace zorvane

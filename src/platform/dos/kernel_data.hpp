@@ -1,0 +1,39 @@
+// The kernel's guest-visible data in its own segment: the list of lists (INT 21h 52h), the
+// kernel variables that programs may look at, and room for device headers and tables.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/machine/guest_memory.hpp"
+#include "platform/machine/layout.hpp"
+
+namespace zorvane::kernel_data {
+
+inline constexpr uint16_t SEGMENT = layout::KERNEL_DATA_SEGMENT;
+
+// List of lists: ES:BX of INT 21h 52h; the word before it is the first MCB's segment.
+inline constexpr uint16_t LIST_OF_LISTS = 0x0026;
+inline constexpr uint16_t LOL_FIRST_MCB = LIST_OF_LISTS - 2;
+inline constexpr uint16_t LOL_MAX_SECTOR = LIST_OF_LISTS + 0x10;   // word: 512
+inline constexpr uint16_t LOL_BLOCK_DEVICES = LIST_OF_LISTS + 0x20;  // byte
+inline constexpr uint16_t LOL_LAST_DRIVE = LIST_OF_LISTS + 0x21;     // byte
+inline constexpr uint16_t LOL_NUL_DEVICE = LIST_OF_LISTS + 0x22;     // 18-byte NUL header
+inline constexpr uint16_t LOL_FIRST_UMB_MCB = LIST_OF_LISTS + 0x66;  // word, FFFFh if none
+
+// Kernel variables.
+inline constexpr uint16_t VARS = 0x0100;
+inline constexpr uint16_t CURRENT_PSP = VARS + 0x00;     // word
+inline constexpr uint16_t DTA = VARS + 0x02;             // dword (offset, segment)
+inline constexpr uint16_t RETURN_CODE = VARS + 0x06;     // word: AL exit code, AH end type
+inline constexpr uint16_t ALLOC_STRATEGY = VARS + 0x08;  // byte
+inline constexpr uint16_t BREAK_FLAG = VARS + 0x09;      // byte
+inline constexpr uint16_t VERIFY_FLAG = VARS + 0x0A;     // byte
+inline constexpr uint16_t CURRENT_DRIVE = VARS + 0x0B;   // byte, 0 = A:
+inline constexpr uint16_t BOOT_DRIVE = VARS + 0x0C;      // byte, 1 = A:
+
+// Free for later tables: device headers, country tables, the file-name character table.
+inline constexpr uint16_t TABLES = 0x0200;
+
+inline constexpr GuestAddress at(uint16_t offset) { return {SEGMENT, offset}; }
+
+}  // namespace zorvane::kernel_data
