@@ -31,8 +31,12 @@ inline constexpr uint16_t VERIFY_FLAG = VARS + 0x0A;     // byte
 inline constexpr uint16_t CURRENT_DRIVE = VARS + 0x0B;   // byte, 0 = A:
 inline constexpr uint16_t BOOT_DRIVE = VARS + 0x0C;      // byte, 1 = A:
 
-// Free for later tables: device headers, country tables, the file-name character table.
-inline constexpr uint16_t TABLES = 0x0200;
+// Areas for the kernel's tables (offsets in this segment, which ends at 1A00h):
+inline constexpr uint16_t TABLES = 0x0200;        // 100h: the first program's tail and FCBs
+inline constexpr uint16_t FILES_AREA = 0x0300;    // 500h: device headers, drive and file data
+inline constexpr uint16_t COUNTRY_AREA = 0x0800;  // 800h: country and code-page tables, XMS
+inline constexpr uint16_t CONSOLE_AREA = 0x1000;  // 400h: console and BIOS-side data
+inline constexpr uint16_t SPARE_AREA = 0x1400;    // up to 19FFh
 
 inline constexpr GuestAddress at(uint16_t offset) { return {SEGMENT, offset}; }
 

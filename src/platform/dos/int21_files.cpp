@@ -1,4 +1,4 @@
-// Console output, drives, the DTA, and handle-based file and device I/O.
+// Drives, the DTA, and handle-based file and device I/O.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,8 +27,6 @@ DeviceId device_for(std::string_view components) {
 }
 
 }  // namespace
-
-void DosKernel::write_console(std::span<const uint8_t> bytes) { console_.write(bytes); }
 
 DosError DosKernel::write_handle(uint16_t handle, std::span<const uint8_t> bytes, uint16_t* written) {
     DosError err = DosError::None;
@@ -125,43 +123,6 @@ DosError DosKernel::open_path(const std::string& dos_path, uint8_t access, uint8
         return DosError::TooManyOpenFiles;
     }
     *sft_index = *index;
-    return DosError::None;
-}
-
-DosError DosKernel::int21_display_output(Registers& r) {  // AH=02h
-    uint8_t c = r.dl();
-    uint16_t written = 0;
-    write_handle(1, {&c, 1}, &written);
-    r.set_al(c);
-    return DosError::None;
-}
-
-DosError DosKernel::int21_direct_console_io(Registers& r) {  // AH=06h
-    if (r.dl() == 0xFF) {
-        // Input without waiting: nothing is ready in the plain console.
-        r.set_al(0);
-        r.set_zero(true);
-        return DosError::None;
-    }
-    uint8_t c = r.dl();
-    uint16_t written = 0;
-    write_handle(1, {&c, 1}, &written);
-    r.set_al(c);
-    return DosError::None;
-}
-
-DosError DosKernel::int21_display_string(Registers& r) {  // AH=09h
-    std::vector<uint8_t> text;
-    uint32_t p = GuestAddress{r.ds, r.dx}.linear();
-    // "$" ends the string; a string without one ends at the end of its segment.
-    for (uint32_t i = 0; i < 0x10000 && p + i < GuestMemory::SIZE; ++i) {
-        uint8_t c = memory_.read8(p + i);
-        if (c == '$') break;
-        text.push_back(c);
-    }
-    uint16_t written = 0;
-    write_handle(1, text, &written);
-    r.set_al('$');
     return DosError::None;
 }
 
