@@ -62,6 +62,10 @@ struct Cpu::Impl {
         // behind the trap ever runs.
         const uint8_t back[layout::THUNK_SIZE] = {0xE6, layout::THUNK_TRAP_PORT, 0xEB, 0xFC};
         memory.copy_to_guest(thunk_address(0), back);
+        // Service 1 is where an unwound level is parked: it traps and stops until the
+        // engine really stops, so nothing of the ended program runs after its end.
+        services.push_back({ServiceKind::FarCall, "parked", nullptr});
+        memory.copy_to_guest(thunk_address(1), back);
         memory.add_code_change_listener([this](uint32_t linear, size_t length) {
             for (auto& level : levels)
                 uc_ctl_remove_cache(level->uc, uint64_t(linear), uint64_t(linear + length));
@@ -84,7 +88,7 @@ struct Cpu::Impl {
         while (!stopping) {
             watchdog_cv.wait_for(lock, SLICE);
             if (stopping) break;
-            if (uc_engine* uc = running.load()) uc_emu_stop(uc);
+            slice_due.store(true, std::memory_order_relaxed);
         }
     }
 
@@ -129,6 +133,25 @@ struct Cpu::Impl {
         uc_reg_write_batch(uc, const_cast<int*>(REG_IDS), ptrs, REG_COUNT);
     }
 
+    // After a hook: writes back what native code changed. CS:IP are written only when they
+    // moved, since a new program counter makes the engine restart its translation.
+    static void write_back(uc_engine* uc, const Registers& before, const Registers& r) {
+        const int ids[] = {UC_X86_REG_AX, UC_X86_REG_BX, UC_X86_REG_CX, UC_X86_REG_DX,
+                           UC_X86_REG_SI, UC_X86_REG_DI, UC_X86_REG_BP, UC_X86_REG_SP,
+                           UC_X86_REG_DS, UC_X86_REG_ES, UC_X86_REG_SS, UC_X86_REG_FLAGS};
+        uint64_t values[] = {r.ax, r.bx, r.cx, r.dx, r.si, r.di, r.bp, r.sp, r.ds, r.es, r.ss,
+                             uint16_t(r.flags | 0x0002)};
+        constexpr int n = sizeof(ids) / sizeof(ids[0]);
+        void* ptrs[n];
+        for (int i = 0; i < n; ++i) ptrs[i] = &values[i];
+        uc_reg_write_batch(uc, const_cast<int*>(ids), ptrs, n);
+        if (r.cs != before.cs || r.ip != before.ip) {
+            uint64_t cs = r.cs, ip = r.ip;
+            uc_reg_write(uc, UC_X86_REG_CS, &cs);
+            uc_reg_write(uc, UC_X86_REG_IP, &ip);
+        }
+    }
+
     void push16(Registers& r, uint16_t value) {
         r.sp = uint16_t(r.sp - 2);
         memory.write16(GuestAddress{r.ss, r.sp}, value);
@@ -151,35 +174,49 @@ struct Cpu::Impl {
         return (s != nullptr && s->kind == ServiceKind::Interrupt && s->handler) ? s : nullptr;
     }
 
-    // After native code ran inside a hook of `level`: stop that engine when an unwind
-    // reaches it.
-    void stop_if_unwinding(Level& level) {
-        if (unwind_target >= 0 && unwind_target <= level.index) uc_emu_stop(level.uc);
+    bool unwinding_reaches(const Level& level) const {
+        return unwind_target >= 0 && unwind_target <= level.index;
+    }
+
+    // After native code ran inside a hook of `level`: when an unwind reaches that level, the
+    // guest code is parked on the stop thunk and the engine is stopped.
+    void park_if_unwinding(Level& level, Registers& r) {
+        if (!unwinding_reaches(level)) return;
+        GuestAddress parked = thunk_address(1);
+        r.cs = parked.segment;
+        r.ip = parked.offset;
     }
 
     static void on_interrupt(uc_engine* uc, uint32_t intno, void* user) {
         auto& level = *static_cast<Level*>(user);
         Impl& cpu = *level.cpu;
         uint8_t vector = uint8_t(intno);
-        Registers r = read_registers(uc);
+        Registers before = read_registers(uc);
+        Registers r = before;
         if (Service* s = cpu.native_interrupt_service(vector)) {
             s->handler(r);
         } else {
             cpu.enter_vector(r, vector);
         }
-        write_registers(uc, r);
-        cpu.stop_if_unwinding(level);
+        cpu.park_if_unwinding(level, r);
+        write_back(uc, before, r);
+        if (cpu.unwinding_reaches(level)) uc_emu_stop(uc);
     }
 
     static void on_out(uc_engine* uc, uint32_t port, int size, uint32_t value, void* user) {
         auto& level = *static_cast<Level*>(user);
         Impl& cpu = *level.cpu;
         if (port == layout::THUNK_TRAP_PORT) {
-            Registers r = read_registers(uc);
+            Registers before = read_registers(uc);
+            Registers r = before;
             Service* s = cpu.service_at(GuestAddress{r.cs, r.ip}.linear());
             if (s != nullptr) {
                 if (s == &cpu.services[0]) {
                     level.returned = true;
+                    uc_emu_stop(uc);
+                    return;
+                }
+                if (s == &cpu.services[1]) {
                     uc_emu_stop(uc);
                     return;
                 }
@@ -192,12 +229,24 @@ struct Cpu::Impl {
                 } else {
                     s->handler(r);
                 }
-                write_registers(uc, r);
-                cpu.stop_if_unwinding(level);
+                cpu.park_if_unwinding(level, r);
+                write_back(uc, before, r);
+                if (cpu.unwinding_reaches(level)) uc_emu_stop(uc);
                 return;
             }
         }
         if (cpu.port_out) cpu.port_out(uint16_t(port), size, value);
+    }
+
+    // At the start of each translated block: ends the time slice when the watchdog asked.
+    // The engine stops here, on a block boundary, with its state complete; stopping it from
+    // the watchdog thread directly can cut a block in half.
+    static void on_block(uc_engine* uc, uint64_t, uint32_t, void* user) {
+        auto& level = *static_cast<Level*>(user);
+        if (level.cpu->slice_due.load(std::memory_order_relaxed)) {
+            level.cpu->slice_due.store(false, std::memory_order_relaxed);
+            uc_emu_stop(uc);
+        }
     }
 
     static uint32_t on_in(uc_engine*, uint32_t port, int size, void* user) {
@@ -221,6 +270,7 @@ struct Cpu::Impl {
                         UC_X86_INS_OUT);
             uc_hook_add(level->uc, &h, UC_HOOK_INSN, reinterpret_cast<void*>(&on_in), level.get(), 1, 0,
                         UC_X86_INS_IN);
+            uc_hook_add(level->uc, &h, UC_HOOK_BLOCK, reinterpret_cast<void*>(&on_block), level.get(), 1, 0);
             levels.push_back(std::move(level));
         }
         return levels[size_t(index)].get();
@@ -319,6 +369,7 @@ struct Cpu::Impl {
     uint64_t slice_count = 0;
 
     std::atomic<uc_engine*> running{nullptr};
+    std::atomic<bool> slice_due{false};
     std::thread watchdog;
     std::mutex watchdog_mutex;
     std::condition_variable watchdog_cv;

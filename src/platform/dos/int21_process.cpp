@@ -128,7 +128,8 @@ DosError DosKernel::exec(const ExecRequest& q) {
     env.push_back(0);
     env.insert(env.end(), full_name.begin(), full_name.end());
     env.push_back(0);
-    auto env_block = arena_.allocate(paragraphs_for(uint32_t(env.size())), parent, strategy);
+    // Both blocks belong to the system until the child's PSP exists.
+    auto env_block = arena_.allocate(paragraphs_for(uint32_t(env.size())), MCB_OWNER_DOS, strategy);
     if (env_block.error != DosError::None) return env_block.error;
     memory_.copy_to_guest(GuestAddress{env_block.segment, 0}, env);
 
@@ -149,9 +150,9 @@ DosError DosKernel::exec(const ExecRequest& q) {
         max_paras = 0xFFFF;
     }
     if (max_paras < min_paras) max_paras = min_paras;
-    auto block = arena_.allocate(max_paras, parent, strategy);
+    auto block = arena_.allocate(max_paras, MCB_OWNER_DOS, strategy);
     if (block.error == DosError::InsufficientMemory && block.largest >= min_paras)
-        block = arena_.allocate(block.largest, parent, strategy);
+        block = arena_.allocate(block.largest, MCB_OWNER_DOS, strategy);
     if (block.error != DosError::None) {
         arena_.free(env_block.segment);
         return block.error;

@@ -1,0 +1,9 @@
+; output: BADREL.EXE
+; A relocation that points far outside the load image.
+%include "bad_exes.inc"
+  mz_header 64, 1, 1, 2, 0, 1Ch
+  dw 0F000h, 0100h
+  align 32, db 0
+  mov ax, 4C00h
+  int 21h
+  times 64 - 32 - 5 db 0

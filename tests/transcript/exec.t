@@ -1,0 +1,25 @@
+# EXEC runs COM and EXE children, passes the command tail, and the parent reads the return code and end type with INT 21h 4Dh.
+$ zorvane --drive C=@GUEST@ --shell 'C:\RUN.COM HELLO.COM  a b'
+Hello from DOS!
+[  a b]
+ended type 0 code 7
+? exit 7
+$ zorvane --drive C=@GUEST@ --shell 'C:\RUN.COM RELOC.EXE'
+EXE data segment reached
+relocations and stack OK
+ended type 0 code 3
+? exit 3
+$ zorvane --drive C=@GUEST@ --shell 'C:\RUN.COM RUN.COM RUN.COM HELLO.COM'
+Hello from DOS!
+[]
+ended type 0 code 7
+ended type 0 code 7
+ended type 0 code 7
+? exit 7
+# The child's environment is a copy of the parent's, then a count of 1 and its own full path.
+$ zorvane --drive C=@GUEST@ --shell 'C:\RUN.COM ENVSHOW.COM'
+count 1 path C:\ENVSHOW.COM
+ended type 0 code 0
+# Nesting has no fixed limit: 250 levels, each adding one to its child's return code.
+$ zorvane --drive C=@GUEST@ --shell 'C:\NEST.COM 250'
+? exit 250

@@ -1,0 +1,18 @@
+# CPU exceptions go through the IVT: an unhooked divide error ends the program with "Divide overflow", a hooked one is the program's own; an opcode the CPU cannot run ends the program and its parent goes on.
+$ zorvane --drive C=@GUEST@ --shell 'C:\RUN.COM DIVZERO.COM'
+dividing
+
+Divide overflow
+ended type 0 code 255
+? exit 255
+$ zorvane --drive C=@GUEST@ --shell 'C:\RUN.COM DIVHOOK.COM'
+divide error caught
+carried on after the divide error
+ended type 0 code 4
+? exit 4
+$ zorvane --drive C=@GUEST@ --shell 'C:\RUN.COM BADOP.COM'
+about to fault
+
+~ Invalid instruction at [0-9A-F]{4}:011E
+ended type 0 code 255
+? exit 255

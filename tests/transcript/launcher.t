@@ -1,0 +1,14 @@
+# The launcher's own options: help, version, and the errors for options it does not know.
+$ zorvane --version
+~ zorvane [0-9]+\.[0-9]+\.[0-9]+
+$ zorvane --help | head -1
+Usage: zorvane [host options] [shell options and command]
+$ zorvane --frobnicate
+zorvane: unknown option --frobnicate (see --help)
+? exit 2
+$ zorvane --drive Q
+zorvane: --drive wants X=DIR, got 'Q'
+? exit 2
+$ zorvane --drive C=/nonexistent/dir --shell 'C:\X.COM'
+zorvane: cannot open directory /nonexistent/dir: No such file or directory
+? exit 2

@@ -1,0 +1,23 @@
+# The MCB chain as programs see it, the three fit strategies, and upper memory linked and unlinked.
+$ zorvane --drive C=@GUEST@ --shell 'C:\MEMWALK.COM'
+0200 M owner 0008 size 0001 
+0202 M owner 0206 size 0002 
+0205 M owner 0206 size 0100 MEMWALK
+0306 M owner 0000 size 9CF8 
+9FFF Z owner 0008 size 3000 SC
+fit 0: first hole
+fit 1: second hole
+fit 2: 9FEF
+strategy now 0
+strategy 7 refused, error 1
+too much: error 8, largest 9C92
+$ zorvane --drive C=@GUEST@ --shell 'C:\UMB.COM'
+linked at start: 0
+linked now: 1
+upper block at D001
+high-only 8000h: error 8
+linked at end: 0
+$ zorvane --umb off --drive C=@GUEST@ --shell 'C:\UMB.COM'
+linked at start: 0
+link refused, error 1
+? exit 2

@@ -1,0 +1,137 @@
+// The CPU binding: interrupts through the guest IVT, native services behind thunks, guest
+// hook chains run from native code, and time slices that can stop a runaway program.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/cpu/cpu.hpp"
+#include "platform/machine/layout.hpp"
+
+namespace zorvane {
+namespace {
+
+constexpr uint16_t CODE = 0x1000;
+constexpr uint16_t HOOK = 0x2000;
+constexpr uint16_t STACK = 0x3000;
+
+struct CpuTest : ::testing::Test {
+    GuestMemory memory;
+    Cpu cpu{memory};
+
+    void put(uint16_t segment, uint16_t offset, std::vector<uint8_t> code) {
+        memory.copy_to_guest(GuestAddress{segment, offset}, code);
+    }
+    void set_vector(uint8_t v, GuestAddress a) { memory.write32(layout::ivt_entry(v), far_pointer_value(a)); }
+    Registers program_at(uint16_t segment, uint16_t offset) {
+        Registers r;
+        r.cs = segment;
+        r.ip = offset;
+        r.ss = STACK;
+        r.sp = 0xFFFE;
+        return r;
+    }
+};
+
+TEST_F(CpuTest, NativeServiceSeesAndSetsRegistersAndFlags) {
+    int calls = 0;
+    GuestAddress svc = cpu.add_service(ServiceKind::Interrupt, "test", [&](Registers& r) {
+        ++calls;
+        r.bx = uint16_t(r.ax + 1);
+        r.set_carry(true);
+    });
+    set_vector(0x60, svc);
+    int level_seen = -1;
+    GuestAddress end = cpu.add_service(ServiceKind::Interrupt, "end", [&](Registers&) { cpu.unwind_to(level_seen); });
+    set_vector(0x61, end);
+    // mov ax,41h; int 60h; sbb cx,cx; int 61h
+    put(CODE, 0x100, {0xB8, 0x41, 0x00, 0xCD, 0x60, 0x19, 0xC9, 0xCD, 0x61});
+    Registers r = program_at(CODE, 0x100);
+    cpu.run_program(r, [&](int level) { level_seen = level; });
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(r.bx, 0x42);
+    EXPECT_EQ(r.cx, 0xFFFF);  // the carry set by the service reached the program
+    EXPECT_EQ(level_seen, 0);
+    EXPECT_EQ(cpu.depth(), 0);
+}
+
+TEST_F(CpuTest, NativeCallRunsGuestHookThatChainsToTheService) {
+    GuestAddress svc = cpu.add_service(ServiceKind::Interrupt, "dos", [](Registers& r) { r.ax = uint16_t(r.ax * 2); });
+    // The hook adds 1 to AX, then chains to the old vector with a far jump through memory.
+    put(HOOK, 0x0000, {0x40, 0x2E, 0xFF, 0x2E, 0x10, 0x00});  // inc ax; jmp far [cs:0010h]
+    memory.write32(GuestAddress{HOOK, 0x10}, far_pointer_value(svc));
+    set_vector(0x21, GuestAddress{HOOK, 0});
+    Registers r;
+    r.ax = 20;
+    r.ss = STACK;
+    r.sp = 0x1000;
+    EXPECT_EQ(cpu.interrupt(0x21, r), RunEnd::Returned);
+    EXPECT_EQ(r.ax, 42);  // (20 + 1) * 2: the hook ran first
+    EXPECT_EQ(r.sp, 0x1000);
+
+    // Unhooked, the native service is called directly.
+    set_vector(0x21, svc);
+    Registers d;
+    d.ax = 5;
+    EXPECT_EQ(cpu.interrupt(0x21, d), RunEnd::Returned);
+    EXPECT_EQ(d.ax, 10);
+}
+
+TEST_F(CpuTest, RunawayLoopIsStoppedBetweenSlices) {
+    put(CODE, 0x100, {0xEB, 0xFE});  // jmp $
+    int level = -1;
+    int slices = 0;
+    cpu.set_slice_handler([&] {
+        if (++slices == 3) cpu.unwind_to(level);
+    });
+    Registers r = program_at(CODE, 0x100);
+    cpu.run_program(r, [&](int l) { level = l; });
+    EXPECT_EQ(slices, 3);
+    EXPECT_EQ(r.ip, 0x100);
+}
+
+TEST_F(CpuTest, InjectedInterruptReachesGuestHandler) {
+    // Handler: inc bx; iret. Program: sti; loop until bx != 0, then int 61h ends it.
+    put(HOOK, 0, {0x43, 0xCF});
+    set_vector(0x08, GuestAddress{HOOK, 0});
+    int level = -1;
+    set_vector(0x61, cpu.add_service(ServiceKind::Interrupt, "end", [&](Registers&) { cpu.unwind_to(level); }));
+    put(CODE, 0x100, {0xFB, 0x85, 0xDB, 0x74, 0xFC, 0xCD, 0x61});  // sti; test bx,bx; jz -4; int 61h
+    bool injected = false;
+    cpu.set_slice_handler([&] {
+        if (!injected) cpu.inject_interrupt(0x08);
+        injected = true;
+    });
+    Registers r = program_at(CODE, 0x100);
+    r.bx = 0;
+    cpu.run_program(r, [&](int l) { level = l; });
+    EXPECT_EQ(r.bx, 1);
+}
+
+TEST_F(CpuTest, FaultEndsTheRunThroughTheFaultHandler) {
+    put(CODE, 0x100, {0x0F, 0xFF});
+    std::string fault;
+    int level = -1;
+    cpu.set_fault_handler([&](const std::string& what) {
+        fault = what;
+        cpu.unwind_to(level);
+    });
+    Registers r = program_at(CODE, 0x100);
+    cpu.run_program(r, [&](int l) { level = l; });
+    EXPECT_EQ(fault, "Invalid instruction at 1000:0100");
+}
+
+TEST_F(CpuTest, FarCallServiceReturnsWithRetf) {
+    GuestAddress entry = cpu.add_service(ServiceKind::FarCall, "far", [](Registers& r) { r.dx = 0x1234; });
+    // call far [cs:0200h]; int 61h
+    put(CODE, 0x100, {0x2E, 0xFF, 0x1E, 0x00, 0x02, 0xCD, 0x61});
+    memory.write32(GuestAddress{CODE, 0x200}, far_pointer_value(entry));
+    int level = -1;
+    set_vector(0x61, cpu.add_service(ServiceKind::Interrupt, "end", [&](Registers&) { cpu.unwind_to(level); }));
+    Registers r = program_at(CODE, 0x100);
+    cpu.run_program(r, [&](int l) { level = l; });
+    EXPECT_EQ(r.dx, 0x1234);
+    EXPECT_EQ(r.sp, 0xFFFE);
+}
+
+}  // namespace
+}  // namespace zorvane
