@@ -58,10 +58,11 @@ void BiosTime::int1a(Registers& r) {
         case 0x01: {  // set the tick count from CX:DX
             uint32_t ticks = uint32_t(r.cx) << 16 | r.dx;
             if (ticks >= TICKS_PER_DAY) return;
-            int64_t us = int64_t(ticks) * 65536 * 1000000 / 1193180;
-            int64_t secs = us / 1000000;
+            // Hundredths rounded up, so that reading the count back gives the ticks set.
+            int64_t hundredths = (int64_t(ticks) * 6553600 + 1193179) / 1193180;
+            int64_t secs = hundredths / 100;
             clock_.set_time(uint8_t(secs / 3600), uint8_t(secs / 60 % 60), uint8_t(secs % 60),
-                            uint8_t(us / 10000 % 100));
+                            uint8_t(hundredths % 100));
             memory_.write8(bda(bios_data::TIMER_OVERFLOW), 0);
             last_day_ = day_of(clock_);
             refresh_tick_count();
