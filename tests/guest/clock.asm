@@ -196,7 +196,7 @@ show_date:
   println ''
   ret
 
-; Prints the hour and minute, and whether the second is the one set (or the next).
+; Prints the hour and minute of INT 21h 2Ch (the seconds move on while the test runs).
 show_time:
   mov ah, 2Ch
   int 21h

@@ -30,8 +30,8 @@ org 100h
   int 21h
 %endmacro
 
-; entry TABLE_OFFSET_IN_BUF_POINTER, INDEX_EXPR : AL = entry INDEX of the table whose far
-; pointer lies at buf+1 (first word the count, entries behind it).
+; entry INDEX : AL = entry INDEX of the table whose far pointer lies at buf+1 (the table's
+; first word is its count, the entries follow it).
 %macro entry 1
   push es
   les si, [buf + 1]

@@ -11,7 +11,8 @@
 
 namespace zorvane {
 
-// XMS 3.0 error codes, as the driver returns them in BL.
+// XMS 3.0 error codes, as the driver returns them in BL. (Overlapping moves are always
+// carried out correctly, so the driver never answers A8h "invalid overlap".)
 enum class XmsError : uint8_t {
     None = 0x00,
     NotImplemented = 0x80,
@@ -25,7 +26,6 @@ enum class XmsError : uint8_t {
     InvalidDestHandle = 0xA5,
     InvalidDestOffset = 0xA6,
     InvalidLength = 0xA7,
-    InvalidOverlap = 0xA8,
     BlockNotLocked = 0xAA,
     BlockLocked = 0xAB,
     LockOverflow = 0xAC,
