@@ -83,6 +83,26 @@ start:
   print_hex16
   println ''
 
+  ; The tick count in the BIOS data area moves on by itself, without any call.
+  push es
+  mov ax, 40h
+  mov es, ax
+  mov ax, [es:6Ch]
+  mov si, 2000
+  xor cx, cx
+.spin:
+  cmp ax, [es:6Ch]
+  jne .moved
+  loop .spin
+  dec si
+  jnz .spin
+  pop es
+  println 'the tick count at 0040:006Ch stands still'
+  jmp .set_ticks
+.moved:
+  pop es
+  println 'the tick count at 0040:006Ch moves on'
+.set_ticks:
   ; Ticks for 12:00:01 through INT 1Ah 01h.
   mov cx, 000Ch
   mov dx, 006Bh

@@ -19,6 +19,7 @@ set time 12:0:0.100: AL=00FF
 INT 1Ah 02h: CX=1345
 INT 1Ah 04h: CX=2024 DX=0229
 INT 1Ah 00h: high word of the tick count=000D, at 0040:006Eh=000D
+the tick count at 0040:006Ch moves on
   time 12:00
 set time 23:59:59.90: AL=0000
   date 2024-03-01 weekday 5

@@ -125,6 +125,40 @@ TEST_F(Blocks, BadMovesAreRefusedWithoutCopying) {
     EXPECT_EQ(xms.contents(a)[1023], 0x5A);
 }
 
+// Many moves with values around every boundary: a move is accepted exactly when both ends
+// lie inside their block or inside guest memory, and a refused move copies nothing.
+TEST_F(Blocks, MovesNearBoundariesNeverLeaveTheirRanges) {
+    uint16_t a = allocate(1), b = allocate(3);
+    const uint16_t handles[] = {0, a, b, 0x4242};
+    const uint32_t offsets[] = {0, 2, 1022, 1024, 1026, 3070, 3072, 0xFFFF, 0x10000, 0xFFFFFFFE,
+                                0xFFFF0000, 0xFFFFFFF0, 0xF0000000, 0x9FFF000F};
+    const uint32_t lengths[] = {0, 2, 4, 1024, 3072, 0x10000, 0x10FFF0, 0x80000000, 0xFFFFFFFE};
+    auto size_of = [&](uint16_t h) -> uint64_t { return h == a ? 1024 : h == b ? 3072 : 0; };
+    auto inside = [&](uint16_t h, uint32_t offset, uint32_t length) {
+        if (h == 0) {
+            uint64_t linear = (uint64_t(offset >> 16) << 4) + (offset & 0xFFFF);
+            return linear + length <= GuestMemory::SIZE;
+        }
+        return h != 0x4242 && uint64_t(offset) + length <= size_of(h);
+    };
+    memory.fill(0, 0xEE, GuestMemory::SIZE);
+    size_t accepted = 0, refused = 0;
+    for (uint16_t sh : handles)
+        for (uint16_t dh : handles)
+            for (uint32_t so : offsets)
+                for (uint32_t dof : offsets)
+                    for (uint32_t length : lengths) {
+                        XmsMove m{length, sh, so, dh, dof};
+                        bool expected = inside(sh, so, length) && inside(dh, dof, length);
+                        XmsError e = xms.move(m, memory);
+                        ASSERT_EQ(e == XmsError::None, expected)
+                            << sh << " " << so << " -> " << dh << " " << dof << " length " << length;
+                        (e == XmsError::None ? accepted : refused)++;
+                    }
+    EXPECT_GT(accepted, 1000u) << refused;
+    EXPECT_GT(refused, 0u);
+}
+
 TEST(XmsMoveStructure, ParsesLittleEndianFields) {
     const std::array<uint8_t, XMS_MOVE_SIZE> bytes = {0x00, 0x04, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
                                                       0x00, 0x90, 0x05, 0x00, 0x78, 0x56, 0x34, 0x12};
