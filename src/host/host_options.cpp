@@ -3,6 +3,8 @@
 
 #include <cctype>
 
+#include "platform/dos/country_tables.hpp"
+
 namespace zorvane {
 
 std::optional<DriveConfig> parse_drive_option(const std::string& value, std::string* error) {
@@ -35,6 +37,58 @@ std::optional<DriveConfig> parse_drive_option(const std::string& value, std::str
         }
     }
     return d;
+}
+
+namespace {
+
+// The largest XMS size: well inside the 32-bit addresses that XMS hands out.
+constexpr uint32_t MAX_XMS_KIB = 1024 * 1024;
+
+std::optional<uint16_t> parse_number16(const std::string& value) {
+    if (value.empty() || value.size() > 5) return std::nullopt;
+    uint32_t n = 0;
+    for (char c : value) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+        n = n * 10 + uint32_t(c - '0');
+    }
+    if (n > 0xFFFF) return std::nullopt;
+    return uint16_t(n);
+}
+
+std::string known_country_codes() {
+    std::string list;
+    for (const auto& c : known_countries()) list += (list.empty() ? "" : ", ") + std::to_string(c.code);
+    return list;
+}
+
+std::string known_code_page_numbers() {
+    std::string list;
+    for (const auto& t : known_code_pages()) list += (list.empty() ? "" : ", ") + std::to_string(t.code_page);
+    return list;
+}
+
+}  // namespace
+
+std::optional<uint32_t> parse_xms_size(const std::string& value, std::string* error) {
+    std::string digits = value;
+    uint64_t unit = 1;
+    if (!digits.empty() && (digits.back() == 'K' || digits.back() == 'k')) {
+        digits.pop_back();
+    } else if (!digits.empty() && (digits.back() == 'M' || digits.back() == 'm')) {
+        digits.pop_back();
+        unit = 1024;
+    }
+    uint64_t n = 0;
+    bool ok = !digits.empty() && digits.size() <= 10;
+    for (char c : digits) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) ok = false;
+        n = n * 10 + uint64_t(c - '0');
+    }
+    if (!ok || n * unit > MAX_XMS_KIB) {
+        *error = "--xms wants a size such as 16M, 4096K or 0 (at most 1024M), got '" + value + "'";
+        return std::nullopt;
+    }
+    return uint32_t(n * unit);
 }
 
 std::optional<HostOptions> parse_host_options(const std::vector<std::string>& args, std::string* error) {
@@ -80,6 +134,27 @@ std::optional<HostOptions> parse_host_options(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             o.upper_memory = value == "on";
+        } else if (name == "--xms") {
+            if (!need_value()) return std::nullopt;
+            auto kib = parse_xms_size(value, error);
+            if (!kib) return std::nullopt;
+            o.xms_kib = *kib;
+        } else if (name == "--country") {
+            if (!need_value()) return std::nullopt;
+            auto code = parse_number16(value);
+            if (!code || find_country(*code) == nullptr) {
+                *error = "--country: unknown country code '" + value + "' (known: " + known_country_codes() + ")";
+                return std::nullopt;
+            }
+            o.country = *code;
+        } else if (name == "--codepage") {
+            if (!need_value()) return std::nullopt;
+            auto page = parse_number16(value);
+            if (!page || find_code_page(*page) == nullptr) {
+                *error = "--codepage: unsupported code page '" + value + "' (known: " + known_code_page_numbers() + ")";
+                return std::nullopt;
+            }
+            o.code_page = *page;
         } else if (name == "--log") {
             if (!need_value()) return std::nullopt;
             o.log_path = value;
@@ -103,6 +178,10 @@ const char* host_usage() {
            "  --shell 'PATH ARGS'              the first program the PC runs, as a SHELL=\n"
            "                                   line names it (default Z:\\COMMAND.COM)\n"
            "  --umb on|off                     upper memory blocks (default on)\n"
+           "  --xms SIZE                       extended memory of the XMS driver: KiB, or with\n"
+           "                                   K or M (default 16M); 0 turns XMS off\n"
+           "  --country N                      country code: 1, 33, 44, 49 or 81 (default 1)\n"
+           "  --codepage N                     code page: 437 or 850 (default 437)\n"
            "  --log FILE                       report unsupported DOS calls to FILE\n"
            "  --help                           show this text\n"
            "  --version                        show the version\n"

@@ -2,6 +2,7 @@
 // command line.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@ struct HostOptions {
     std::optional<std::string> shell;  // the SHELL= line; default Z:\COMMAND.COM
     bool upper_memory = true;
     std::string log_path;
+    uint32_t xms_kib = 16384;  // 0: no XMS driver
+    uint16_t country = 1;
+    uint16_t code_page = 437;
     bool show_help = false;
     bool show_version = false;
     std::vector<std::string> shell_arguments;
@@ -25,6 +29,9 @@ std::optional<HostOptions> parse_host_options(const std::vector<std::string>& ar
 
 // Parses the value of --drive: "X=DIR[,ro][,label=NAME]"; "X=" is a drive with no medium.
 std::optional<DriveConfig> parse_drive_option(const std::string& value, std::string* error);
+
+// Parses the value of --xms: a size in KiB, or with a K or M suffix; 0 turns XMS off.
+std::optional<uint32_t> parse_xms_size(const std::string& value, std::string* error);
 
 const char* host_usage();
 

@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/bios/bios_time.hpp"
 #include "platform/bios/stream_console.hpp"
+#include "platform/bios/virtual_clock.hpp"
 #include "platform/cpu/cpu.hpp"
 #include "platform/dos/kernel.hpp"
 #include "platform/machine/bios_data.hpp"
@@ -54,10 +56,16 @@ void* machine_thread(void* arg) {
     bios_data::initialise(memory);
     Cpu cpu(memory);
     StreamConsole console(stdin, stdout);
+    VirtualClock clock;
+    BiosTime bios_time(memory, clock);
 
     KernelConfig config;
     config.upper_memory = o.upper_memory;
     config.log = log;
+    config.clock = &clock;
+    config.xms_kib = o.xms_kib;
+    config.country = o.country;
+    config.code_page = o.code_page;
     bool have_z = false;
     for (const auto& d : o.drives) have_z |= d.letter == 'Z';
     config.drives = o.drives;
@@ -71,6 +79,7 @@ void* machine_thread(void* arg) {
         std::fprintf(stderr, "zorvane: %s\n", error.c_str());
         run.status = 2;
     } else {
+        bios_time.install(cpu);
         int code = kernel.run_first_program(o.shell.value_or(DEFAULT_SHELL), &error);
         if (!error.empty()) {
             std::fprintf(stderr, "zorvane: %s\n", error.c_str());

@@ -73,6 +73,10 @@ public:
     // whenever the guest halts), for the timer and the console.
     void set_slice_handler(std::function<void()> handler);
 
+    // Further work between time slices (after the slice handler), for services that keep
+    // guest-visible state in step with time, such as the BIOS tick count.
+    void add_slice_listener(std::function<void()> listener);
+
     // I/O ports not used by the thunks.
     void set_port_handlers(std::function<uint32_t(uint16_t port, int size)> in,
                            std::function<void(uint16_t port, int size, uint32_t value)> out);

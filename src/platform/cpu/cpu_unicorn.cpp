@@ -343,6 +343,7 @@ struct Cpu::Impl {
             if (level.returned || (unwind_target >= 0 && unwind_target <= index)) continue;
             ++slice_count;
             if (slice_handler) slice_handler();
+            for (auto& listener : slice_listeners) listener();
         }
         regs = read_registers(level.uc);
         running.store(outer);
@@ -364,6 +365,7 @@ struct Cpu::Impl {
     std::deque<uint8_t> pending;
     std::function<void(const std::string&)> fault_handler;
     std::function<void()> slice_handler;
+    std::vector<std::function<void()>> slice_listeners;
     std::function<uint32_t(uint16_t, int)> port_in;
     std::function<void(uint16_t, int, uint32_t)> port_out;
     uint64_t slice_count = 0;
@@ -446,6 +448,10 @@ void Cpu::set_fault_handler(std::function<void(const std::string&)> handler) {
 }
 
 void Cpu::set_slice_handler(std::function<void()> handler) { impl_->slice_handler = std::move(handler); }
+
+void Cpu::add_slice_listener(std::function<void()> listener) {
+    impl_->slice_listeners.push_back(std::move(listener));
+}
 
 void Cpu::set_port_handlers(std::function<uint32_t(uint16_t, int)> in,
                             std::function<void(uint16_t, int, uint32_t)> out) {

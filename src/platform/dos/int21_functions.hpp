@@ -14,11 +14,17 @@
     X(0x25, int21_set_vector, "set interrupt vector")              \
     X(0x26, int21_create_psp, "create new PSP")                    \
     X(0x29, int21_parse_filename, "parse file name into FCB")      \
+    X(0x2A, int21_get_date, "get date")                            \
+    X(0x2B, int21_set_date, "set date")                            \
+    X(0x2C, int21_get_time, "get time")                            \
+    X(0x2D, int21_set_time, "set time")                            \
+    X(0x2E, int21_set_verify, "set verify flag")                   \
     X(0x2F, int21_get_dta, "get disk transfer address")            \
     X(0x30, int21_get_version, "get DOS version")                  \
     X(0x31, int21_keep_program, "terminate and stay resident")     \
     X(0x33, int21_break_and_boot, "break flag and boot drive")     \
     X(0x35, int21_get_vector, "get interrupt vector")              \
+    X(0x38, int21_country_info, "country information")             \
     X(0x3D, int21_open_file, "open file")                          \
     X(0x3E, int21_close_file, "close file")                        \
     X(0x3F, int21_read_file, "read file or device")                \
@@ -35,5 +41,8 @@
     X(0x50, int21_set_psp, "set current PSP")                      \
     X(0x51, int21_get_psp, "get current PSP")                      \
     X(0x52, int21_list_of_lists, "get list of lists")              \
+    X(0x54, int21_get_verify, "get verify flag")                   \
     X(0x58, int21_allocation_strategy, "allocation strategy and upper memory link") \
-    X(0x62, int21_get_psp_address, "get PSP address")
+    X(0x62, int21_get_psp_address, "get PSP address")              \
+    X(0x65, int21_extended_country_info, "extended country information") \
+    X(0x66, int21_code_page, "global code page")

@@ -36,7 +36,9 @@ DosKernel::DosKernel(GuestMemory& memory, Cpu& cpu, ConsoleIo& console, KernelCo
       console_(console),
       config_(std::move(config)),
       arena_(memory, arena_layout(config_.upper_memory)),
-      files_(memory) {}
+      files_(memory),
+      own_clock_(config_.clock ? nullptr : std::make_unique<VirtualClock>()),
+      clock_(config_.clock ? config_.clock : own_clock_.get()) {}
 
 bool DosKernel::start(std::string* error) {
     bool have_c = false;
@@ -55,6 +57,7 @@ bool DosKernel::start(std::string* error) {
     arena_.initialise();
     write_kernel_data();
     install_vectors();
+    if (!install_country(error)) return false;
     cpu_.set_fault_handler([this](const std::string& what) {
         std::string text = "\r\n" + what + "\r\n";
         write_console({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
@@ -104,6 +107,11 @@ void DosKernel::install_vectors() {
         uint8_t c = r.al();
         write_console({&c, 1});
     });
+    if (config_.xms_kib != 0) {
+        xms_ = std::make_unique<XmsDriver>(memory_, config_.xms_kib);
+        xms_->install(cpu_);
+    }
+    set(0x2F, "multiplex", [this](Registers& r) { multiplex(r); });
 }
 
 RunEnd DosKernel::dos_call(Registers& regs) { return cpu_.interrupt(0x21, regs); }

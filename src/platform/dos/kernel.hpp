@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/bios/virtual_clock.hpp"
 #include "platform/cpu/cpu.hpp"
 #include "platform/dos/console_io.hpp"
 #include "platform/dos/dos_error.hpp"
@@ -15,6 +17,7 @@
 #include "platform/dos/int21_functions.hpp"
 #include "platform/dos/memory_arena.hpp"
 #include "platform/machine/guest_memory.hpp"
+#include "platform/xms/xms_driver.hpp"
 
 namespace zorvane {
 
@@ -31,6 +34,10 @@ struct KernelConfig {
     std::vector<DriveConfig> drives;  // C: is the host's current directory unless given
     char boot_drive = 'C';
     FILE* log = nullptr;  // unsupported calls are reported here when set
+    VirtualClock* clock = nullptr;  // the PC's clock; the kernel keeps one of its own when not given
+    uint32_t xms_kib = 16384;       // extended memory of the XMS driver; 0 turns the driver off
+    uint16_t country = 1;           // country code (INT 21h 38h)
+    uint16_t code_page = 437;
 };
 
 class DosKernel {
@@ -53,6 +60,8 @@ public:
     FileTable& files() { return files_; }
     DriveTable& drives() { return drives_; }
     ConsoleIo& console() { return console_; }
+    VirtualClock& clock() { return *clock_; }
+    XmsDriver* xms() { return xms_.get(); }
 
     uint16_t current_psp() const;
     void set_current_psp(uint16_t segment);
@@ -82,7 +91,9 @@ private:
 #undef ZORVANE_DECLARE_HANDLER
 
     void int21(Registers& r);
+    void multiplex(Registers& r);  // INT 2Fh
     void install_vectors();
+    bool install_country(std::string* error);
     void write_kernel_data();
     void write_console(std::span<const uint8_t> bytes);
     DosError write_handle(uint16_t handle, std::span<const uint8_t> bytes, uint16_t* written);
@@ -109,6 +120,10 @@ private:
     std::vector<ProcessRun> processes_;
     GuestAddress int21_thunk_;
     uint16_t master_environment_ = 0;
+    std::unique_ptr<VirtualClock> own_clock_;
+    VirtualClock* clock_;
+    std::unique_ptr<XmsDriver> xms_;
+    GuestAddress case_map_routine_;  // the FAR upper-case routine of the country information
 };
 
 }  // namespace zorvane

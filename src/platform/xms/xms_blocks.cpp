@@ -1,0 +1,202 @@
+// The XMS block manager: allocation in a virtual extended address space, and checked moves.
+#include "platform/xms/xms_blocks.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+namespace zorvane {
+
+namespace {
+
+uint32_t le32(std::span<const uint8_t, XMS_MOVE_SIZE> b, size_t at) {
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+}
+uint16_t le16(std::span<const uint8_t, XMS_MOVE_SIZE> b, size_t at) { return uint16_t(b[at] | b[at + 1] << 8); }
+
+// One end of a move, resolved: either a block's bytes or a linear conventional address.
+struct MoveEnd {
+    std::vector<uint8_t>* block = nullptr;
+    uint64_t start = 0;  // offset in the block, or linear address
+};
+
+}  // namespace
+
+XmsMove parse_xms_move(std::span<const uint8_t, XMS_MOVE_SIZE> b) {
+    XmsMove m;
+    m.length = le32(b, 0);
+    m.source_handle = le16(b, 4);
+    m.source_offset = le32(b, 6);
+    m.dest_handle = le16(b, 10);
+    m.dest_offset = le32(b, 12);
+    return m;
+}
+
+XmsBlocks::XmsBlocks(uint32_t total_kib) : total_kib_(total_kib), blocks_(MAX_HANDLES) {}
+
+XmsBlocks::Block* XmsBlocks::find(uint16_t handle) {
+    if (handle == 0 || handle > blocks_.size() || !blocks_[handle - 1].used) return nullptr;
+    return &blocks_[handle - 1];
+}
+
+const XmsBlocks::Block* XmsBlocks::find(uint16_t handle) const {
+    return const_cast<XmsBlocks*>(this)->find(handle);
+}
+
+bool XmsBlocks::find_gap(uint32_t kib, const Block* except, uint32_t* base) const {
+    std::vector<const Block*> used;
+    for (const auto& b : blocks_)
+        if (b.used && &b != except && b.size_kib != 0) used.push_back(&b);
+    std::sort(used.begin(), used.end(), [](const Block* a, const Block* b) { return a->base_kib < b->base_kib; });
+    uint32_t at = 0;
+    for (const Block* b : used) {
+        if (b->base_kib - at >= kib) {
+            *base = at;
+            return true;
+        }
+        at = b->base_kib + b->size_kib;
+    }
+    if (total_kib_ - at < kib) return false;
+    *base = at;
+    return true;
+}
+
+uint32_t XmsBlocks::largest_free_kib() const {
+    std::vector<const Block*> used;
+    for (const auto& b : blocks_)
+        if (b.used && b.size_kib != 0) used.push_back(&b);
+    std::sort(used.begin(), used.end(), [](const Block* a, const Block* b) { return a->base_kib < b->base_kib; });
+    uint32_t at = 0, largest = 0;
+    for (const Block* b : used) {
+        largest = std::max(largest, b->base_kib - at);
+        at = b->base_kib + b->size_kib;
+    }
+    return std::max(largest, total_kib_ - at);
+}
+
+uint32_t XmsBlocks::total_free_kib() const {
+    uint32_t used = 0;
+    for (const auto& b : blocks_)
+        if (b.used) used += b.size_kib;
+    return total_kib_ - used;
+}
+
+XmsBlocks::Allocation XmsBlocks::allocate(uint32_t kib) {
+    auto slot = std::find_if(blocks_.begin(), blocks_.end(), [](const Block& b) { return !b.used; });
+    if (slot == blocks_.end()) return {XmsError::OutOfHandles, 0};
+    uint32_t base = 0;
+    if (!find_gap(kib, nullptr, &base)) return {XmsError::OutOfMemory, 0};
+    slot->used = true;
+    slot->base_kib = base;
+    slot->size_kib = kib;
+    slot->locks = 0;
+    slot->data.assign(size_t(kib) * 1024, 0);
+    return {XmsError::None, uint16_t(slot - blocks_.begin() + 1)};
+}
+
+XmsError XmsBlocks::free(uint16_t handle) {
+    Block* b = find(handle);
+    if (b == nullptr) return XmsError::InvalidHandle;
+    if (b->locks != 0) return XmsError::BlockLocked;
+    *b = Block{};
+    return XmsError::None;
+}
+
+XmsError XmsBlocks::reallocate(uint16_t handle, uint32_t kib) {
+    Block* b = find(handle);
+    if (b == nullptr) return XmsError::InvalidHandle;
+    if (b->locks != 0) return XmsError::BlockLocked;
+    if (kib > b->size_kib) {
+        // Grow in place when no block lies in the way, else move the block to a gap.
+        bool in_place = uint64_t(b->base_kib) + kib <= total_kib_;
+        for (const auto& other : blocks_) {
+            if (!other.used || &other == b || other.size_kib == 0) continue;
+            if (other.base_kib >= b->base_kib && other.base_kib < b->base_kib + kib) in_place = false;
+        }
+        uint32_t base = b->base_kib;
+        if (!in_place && !find_gap(kib, b, &base)) return XmsError::OutOfMemory;
+        b->base_kib = base;
+    }
+    b->size_kib = kib;
+    b->data.resize(size_t(kib) * 1024, 0);
+    return XmsError::None;
+}
+
+XmsError XmsBlocks::lock(uint16_t handle, uint32_t* address) {
+    Block* b = find(handle);
+    if (b == nullptr) return XmsError::InvalidHandle;
+    if (b->locks == MAX_LOCKS) return XmsError::LockOverflow;
+    ++b->locks;
+    *address = XMS_EXTENDED_BASE + b->base_kib * 1024;
+    return XmsError::None;
+}
+
+XmsError XmsBlocks::unlock(uint16_t handle) {
+    Block* b = find(handle);
+    if (b == nullptr) return XmsError::InvalidHandle;
+    if (b->locks == 0) return XmsError::BlockNotLocked;
+    --b->locks;
+    return XmsError::None;
+}
+
+XmsBlocks::HandleInfo XmsBlocks::info(uint16_t handle) const {
+    const Block* b = find(handle);
+    if (b == nullptr) return {XmsError::InvalidHandle, 0, 0, 0};
+    size_t free_handles = size_t(std::count_if(blocks_.begin(), blocks_.end(), [](const Block& x) { return !x.used; }));
+    return {XmsError::None, b->locks, uint8_t(std::min<size_t>(free_handles, 255)), b->size_kib};
+}
+
+std::span<const uint8_t> XmsBlocks::contents(uint16_t handle) const {
+    const Block* b = find(handle);
+    if (b == nullptr) return {};
+    return b->data;
+}
+
+XmsError XmsBlocks::move(const XmsMove& m, GuestMemory& memory) {
+    MoveEnd source, dest;
+    if (m.source_handle != 0) {
+        Block* b = find(m.source_handle);
+        if (b == nullptr) return XmsError::InvalidSourceHandle;
+        source.block = &b->data;
+    }
+    if (m.dest_handle != 0) {
+        Block* b = find(m.dest_handle);
+        if (b == nullptr) return XmsError::InvalidDestHandle;
+        dest.block = &b->data;
+    }
+    if (m.length % 2 != 0) return XmsError::InvalidLength;
+
+    // Each end must hold the whole length: 64-bit sums cannot wrap.
+    auto place = [&](MoveEnd& end, uint32_t offset, XmsError bad_offset) -> XmsError {
+        uint64_t limit;
+        if (end.block != nullptr) {
+            end.start = offset;
+            limit = end.block->size();
+        } else {
+            end.start = (uint64_t(offset >> 16) << 4) + (offset & 0xFFFF);
+            limit = GuestMemory::SIZE;
+        }
+        if (end.start > limit) return bad_offset;
+        if (end.start + m.length > limit) return XmsError::InvalidLength;
+        return XmsError::None;
+    };
+    if (XmsError e = place(source, m.source_offset, XmsError::InvalidSourceOffset); e != XmsError::None) return e;
+    if (XmsError e = place(dest, m.dest_offset, XmsError::InvalidDestOffset); e != XmsError::None) return e;
+    if (m.length == 0) return XmsError::None;
+
+    size_t length = m.length;
+    uint32_t src = uint32_t(source.start), dst = uint32_t(dest.start);
+    bool ok = true;
+    if (source.block != nullptr && dest.block != nullptr) {
+        std::memmove(dest.block->data() + dst, source.block->data() + src, length);
+    } else if (source.block != nullptr) {
+        ok = memory.copy_to_guest(dst, std::span<const uint8_t>(source.block->data() + src, length));
+    } else if (dest.block != nullptr) {
+        ok = memory.copy_from_guest(src, std::span<uint8_t>(dest.block->data() + dst, length));
+    } else {
+        ok = memory.copy_within(dst, src, length);
+    }
+    // The ranges were checked above, so the guest-memory copies cannot refuse.
+    return ok ? XmsError::None : XmsError::InvalidLength;
+}
+
+}  // namespace zorvane

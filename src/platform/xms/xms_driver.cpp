@@ -1,0 +1,135 @@
+// XMS driver calls: version, A20 and HMA answers, and the extended memory block functions.
+#include "platform/xms/xms_driver.hpp"
+
+#include <algorithm>
+#include <array>
+
+namespace zorvane {
+
+namespace {
+
+uint16_t clamp16(uint32_t v) { return uint16_t(std::min<uint32_t>(v, 0xFFFF)); }
+
+void succeed(Registers& r) { r.ax = 1; }
+void fail(Registers& r, XmsError e) {
+    r.ax = 0;
+    r.set_bl(uint8_t(e));
+}
+void answer(Registers& r, XmsError e) {
+    if (e == XmsError::None)
+        succeed(r);
+    else
+        fail(r, e);
+}
+
+}  // namespace
+
+XmsDriver::XmsDriver(GuestMemory& memory, uint32_t total_kib) : memory_(memory), blocks_(total_kib) {}
+
+void XmsDriver::install(Cpu& cpu) {
+    entry_ = cpu.add_service(ServiceKind::FarCall, "XMS driver", [this](Registers& r) { call(r); });
+}
+
+bool XmsDriver::multiplex(Registers& r) {
+    if (r.ax == 0x4300) {
+        r.set_al(0x80);
+        return true;
+    }
+    if (r.ax == 0x4310) {
+        r.es = entry_.segment;
+        r.bx = entry_.offset;
+        return true;
+    }
+    return false;
+}
+
+void XmsDriver::call(Registers& r) {
+    switch (r.ah()) {
+        case 0x00:  // version
+            r.ax = XMS_VERSION;
+            r.bx = XMS_DRIVER_REVISION;
+            r.dx = 0;  // no HMA is offered
+            return;
+        case 0x01:  // request HMA
+        case 0x02:  // release HMA
+            fail(r, XmsError::HmaMissing);
+            return;
+        case 0x03:  // global enable A20
+        case 0x05:  // local enable A20
+            succeed(r);
+            r.set_bl(0);
+            return;
+        case 0x04:  // global disable A20
+        case 0x06:  // local disable A20
+            // The PC's A20 line is always on.
+            fail(r, XmsError::A20StillEnabled);
+            return;
+        case 0x07:  // query A20
+            r.ax = 1;
+            r.set_bl(0);
+            return;
+        case 0x08: {  // query free extended memory
+            uint32_t total = blocks_.total_free_kib();
+            r.ax = clamp16(blocks_.largest_free_kib());
+            r.dx = clamp16(total);
+            r.set_bl(total == 0 ? uint8_t(XmsError::OutOfMemory) : 0);
+            return;
+        }
+        case 0x09: {  // allocate extended memory block
+            auto a = blocks_.allocate(r.dx);
+            if (a.error != XmsError::None) {
+                r.dx = 0;
+                fail(r, a.error);
+                return;
+            }
+            r.dx = a.handle;
+            succeed(r);
+            return;
+        }
+        case 0x0A:  // free extended memory block
+            answer(r, blocks_.free(r.dx));
+            return;
+        case 0x0B: {  // move extended memory block
+            std::array<uint8_t, XMS_MOVE_SIZE> bytes{};
+            if (!memory_.copy_from_guest(GuestAddress{r.ds, r.si}.linear(), bytes)) {
+                fail(r, XmsError::InvalidLength);
+                return;
+            }
+            answer(r, blocks_.move(parse_xms_move(bytes), memory_));
+            return;
+        }
+        case 0x0C: {  // lock extended memory block
+            uint32_t address = 0;
+            XmsError e = blocks_.lock(r.dx, &address);
+            answer(r, e);
+            if (e == XmsError::None) {
+                r.dx = uint16_t(address >> 16);
+                r.bx = uint16_t(address);
+            }
+            return;
+        }
+        case 0x0D:  // unlock extended memory block
+            answer(r, blocks_.unlock(r.dx));
+            return;
+        case 0x0E: {  // get handle information
+            auto info = blocks_.info(r.dx);
+            if (info.error != XmsError::None) {
+                fail(r, info.error);
+                return;
+            }
+            succeed(r);
+            r.set_bh(info.lock_count);
+            r.set_bl(info.free_handles);
+            r.dx = clamp16(info.size_kib);
+            return;
+        }
+        case 0x0F:  // reallocate extended memory block
+            answer(r, blocks_.reallocate(r.dx, r.bx));
+            return;
+        default:
+            fail(r, XmsError::NotImplemented);
+            return;
+    }
+}
+
+}  // namespace zorvane

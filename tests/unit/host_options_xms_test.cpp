@@ -1,0 +1,51 @@
+// The host options of the XMS driver, the country and the code page.
+#include <gtest/gtest.h>
+
+#include "host/host_options.hpp"
+
+namespace zorvane {
+namespace {
+
+TEST(XmsSizeOption, Table) {
+    struct Case {
+        const char* text;
+        bool ok;
+        uint32_t kib;
+    };
+    const Case cases[] = {
+        {"16M", true, 16384}, {"4096K", true, 4096}, {"4096k", true, 4096}, {"640", true, 640},
+        {"0", true, 0},       {"1024M", true, 1048576}, {"1025M", false, 0}, {"", false, 0},
+        {"M", false, 0},      {"12Q", false, 0},        {"-1", false, 0},    {"99999999999", false, 0},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        auto kib = parse_xms_size(c.text, &error);
+        EXPECT_EQ(kib.has_value(), c.ok) << c.text;
+        if (kib) {
+            EXPECT_EQ(*kib, c.kib) << c.text;
+        } else {
+            EXPECT_FALSE(error.empty()) << c.text;
+        }
+    }
+}
+
+TEST(CountryOptions, DefaultsAndChoices) {
+    std::string error;
+    auto defaults = parse_host_options({}, &error);
+    ASSERT_TRUE(defaults);
+    EXPECT_EQ(defaults->xms_kib, 16384u);
+    EXPECT_EQ(defaults->country, 1);
+    EXPECT_EQ(defaults->code_page, 437);
+    auto chosen = parse_host_options({"--country", "49", "--codepage=850", "--xms=0"}, &error);
+    ASSERT_TRUE(chosen) << error;
+    EXPECT_EQ(chosen->country, 49);
+    EXPECT_EQ(chosen->code_page, 850);
+    EXPECT_EQ(chosen->xms_kib, 0u);
+    EXPECT_FALSE(parse_host_options({"--country", "7"}, &error));
+    EXPECT_FALSE(parse_host_options({"--country", "65537"}, &error));
+    EXPECT_FALSE(parse_host_options({"--codepage", "852"}, &error));
+    EXPECT_FALSE(parse_host_options({"--country"}, &error));
+}
+
+}  // namespace
+}  // namespace zorvane
