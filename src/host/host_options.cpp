@@ -80,6 +80,16 @@ std::optional<HostOptions> parse_host_options(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             o.upper_memory = value == "on";
+        } else if (name == "--names") {
+            if (!need_value()) return std::nullopt;
+            if (value != "lower" && value != "upper") {
+                *error = "--names wants lower or upper";
+                return std::nullopt;
+            }
+            o.name_case = value == "lower" ? NameCase::Lower : NameCase::Upper;
+        } else if (name == "--printer") {
+            if (!need_value()) return std::nullopt;
+            o.printer = value;
         } else if (name == "--log") {
             if (!need_value()) return std::nullopt;
             o.log_path = value;
@@ -103,6 +113,10 @@ const char* host_usage() {
            "  --shell 'PATH ARGS'              the first program the PC runs, as a SHELL=\n"
            "                                   line names it (default Z:\\COMMAND.COM)\n"
            "  --umb on|off                     upper memory blocks (default on)\n"
+           "  --names lower|upper              case of the host names of files and\n"
+           "                                   directories DOS creates (default lower)\n"
+           "  --printer FILE                   append PRN (LPT1) output to FILE; without it\n"
+           "                                   the printer is not ready\n"
            "  --log FILE                       report unsupported DOS calls to FILE\n"
            "  --help                           show this text\n"
            "  --version                        show the version\n"

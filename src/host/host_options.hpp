@@ -15,6 +15,8 @@ struct HostOptions {
     std::optional<std::string> shell;  // the SHELL= line; default Z:\COMMAND.COM
     bool upper_memory = true;
     std::string log_path;
+    NameCase name_case = NameCase::Lower;  // --names: case of host names DOS creates
+    std::string printer;                   // --printer: host file for PRN output
     bool show_help = false;
     bool show_version = false;
     std::vector<std::string> shell_arguments;

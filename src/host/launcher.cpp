@@ -58,6 +58,8 @@ void* machine_thread(void* arg) {
     KernelConfig config;
     config.upper_memory = o.upper_memory;
     config.log = log;
+    config.name_case = o.name_case;
+    config.printer = o.printer;
     bool have_z = false;
     for (const auto& d : o.drives) have_z |= d.letter == 'Z';
     config.drives = o.drives;
