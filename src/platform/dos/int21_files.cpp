@@ -217,7 +217,6 @@ DosError DosKernel::open_file(const OpenRequest& q, uint16_t* handle_out, uint16
         file.host_dev = uint64_t(st.st_dev);
         file.host_ino = uint64_t(st.st_ino);
         file.read_only_drive = d->read_only();
-        file.written = op != OpenExisting;
         if (op != OpenExisting) drives_.invalidate(path->drive);
     }
     int fd = file.fd;
@@ -516,7 +515,7 @@ DosError DosKernel::int21_file_attributes(Registers& r) {  // AH=43h
     // and archive are accepted and not kept.
     if (loc.entry->directory) return DosError::None;
     mode_t mode = st.st_mode & 07777;
-    mode_t want = (r.cx & ATTR_READ_ONLY) ? (mode & ~mode_t(0222)) : (mode | 0200 | ((mode & 0044) >> 1));
+    mode_t want = (r.cx & ATTR_READ_ONLY) ? (mode & ~mode_t(0222)) : (mode | 0200);
     if (want == mode) return DosError::None;
     return from_errno(drives_.set_mode(loc, want));
 }
