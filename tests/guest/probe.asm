@@ -8,6 +8,7 @@
 ;   k PATH      change directory (3Bh), then print the current directory (47h)
 ;   a PATH      attributes (4300h)  Ahh PATH  set attributes hh (4301h)
 ;   fhh PATTERN find first/next with search attribute hh: name, attribute, size
+;   T PATTERN   find first (attribute 16h): the time and date words of the first match
 ;   t PATH      true name (60h)     e OLD NEW  rename (56h)
 ;   s X         select drive X (0Eh) and print the current drive (19h)
 ; The exit code is 0.
@@ -158,6 +159,8 @@ dispatch:
   je op_find
   cmp al, 't'
   je op_truename
+  cmp al, 'T'
+  je op_find_time
   cmp al, 'e'
   je op_rename
   cmp al, 's'
@@ -326,6 +329,27 @@ op_find:
   print ' '
   print_dec16
   crlf
+  ret
+
+op_find_time:
+  mov ah, 1Ah
+  mov dx, dta
+  int 21h
+  mov ah, 4Eh
+  mov cx, 16h
+  mov dx, [path1]
+  int 21h
+  jc .err
+  print ' ok time '
+  mov ax, [dta + 22]
+  print_hex16
+  print ' date '
+  mov ax, [dta + 24]
+  print_hex16
+  crlf
+  ret
+.err:
+  result ''
   ret
 
 op_truename:

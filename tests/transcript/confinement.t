@@ -24,9 +24,9 @@ o in\x.dat: ok [x]
 o inside.txt: ok [inside]
 o sub\..\inside.txt: ok [inside]
 f16 *.*:
-~   PROBE.COM 20 \d+
   IN 10 0
   INSIDE.TXT 20 6
+~   PROBE.COM 20 \d+
   SUB 10 0
   end 18
 # Changes aimed outside fail too.

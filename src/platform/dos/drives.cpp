@@ -221,7 +221,11 @@ std::shared_ptr<const Listing> DriveTable::load_listing(int drive_index, const s
         entries.push_back(std::move(entry));
     }
     closedir(dir);
-    std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) { return a.host < b.host; });
+    // A stable order (aliases are given in it): by name without case, then by bytes.
+    for (auto& e : entries) e.dos = dos_names::upper(e.host);
+    std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) {
+        return a.dos != b.dos ? a.dos < b.dos : a.host < b.host;
+    });
     std::vector<std::string> hosts;
     hosts.reserve(entries.size());
     for (auto& e : entries) hosts.push_back(e.host);
