@@ -177,8 +177,8 @@ int DriveTable::open_dir(int drive_index, const std::string& host_dir) const {
     return open_beneath(drive_index, host_dir, O_PATH | O_DIRECTORY, 0);
 }
 
-std::shared_ptr<const Listing> DriveTable::load_listing(int drive_index, const std::string& host_dir, int path_fd,
-                                                        const struct stat& st) {
+std::shared_ptr<Listing> DriveTable::load_listing(int drive_index, const std::string& host_dir, int path_fd,
+                                                  const struct stat& st) {
     auto listing = std::make_shared<Listing>();
     listing->drive = drive_index;
     listing->host_dir = host_dir;
@@ -270,7 +270,60 @@ std::shared_ptr<const Listing> DriveTable::listing(int drive_index, const std::s
 }
 
 void DriveTable::invalidate(int drive_index) {
-    cache_.remove_if([&](const std::shared_ptr<const Listing>& l) { return l->drive == drive_index; });
+    cache_.remove_if([&](const std::shared_ptr<Listing>& l) { return l->drive == drive_index; });
+}
+
+Listing* DriveTable::cached(const Listing* dir) {
+    for (auto& l : cache_)
+        if (l.get() == dir) return l.get();
+    return nullptr;
+}
+
+namespace {
+
+// After a change through the listing's own directory: its times are the directory's new
+// ones, so the next lookup keeps it.
+void refresh_times(Listing& l) {
+    struct stat st {};
+    if (fstat(l.dir_fd, &st) == 0) {
+        l.mtime = st.st_mtim;
+        l.ctime = st.st_ctim;
+    }
+}
+
+}  // namespace
+
+void DriveTable::note_added(const Listing* dir, const std::string& host_name, bool directory) {
+    Listing* l = cached(dir);
+    std::string dos = dos_names::upper(host_name);
+    if (l == nullptr) return;  // not cached: read afresh when next needed
+    if (!dos_names::is_plain_83(host_name) || l->by_dos.count(dos)) {
+        cache_.remove_if([&](const std::shared_ptr<Listing>& c) { return c.get() == l; });
+        return;
+    }
+    DirEntry e;
+    e.host = host_name;
+    e.dos = dos;
+    e.fcb = dos_names::to_fcb(dos);
+    e.directory = directory;
+    l->by_dos.emplace(dos, l->entries.size());
+    l->entries.push_back(std::move(e));
+    refresh_times(*l);
+}
+
+void DriveTable::note_removed(const Listing* dir, const std::string& host_name) {
+    Listing* l = cached(dir);
+    if (l == nullptr) return;
+    for (auto it = l->by_dos.begin(); it != l->by_dos.end(); ++it) {
+        DirEntry& e = l->entries[it->second];
+        if (e.host != host_name) continue;
+        e.dos.clear();
+        e.host.clear();
+        l->by_dos.erase(it);
+        refresh_times(*l);
+        return;
+    }
+    cache_.remove_if([&](const std::shared_ptr<Listing>& c) { return c.get() == l; });
 }
 
 std::optional<Location> DriveTable::locate(const DosPath& path, DosError* error) {
@@ -353,7 +406,7 @@ int DriveTable::make_directory(const Location& where, const std::string& host_na
     if (d->read_only()) return EROFS;
     if (!where.parent) return EEXIST;
     int rc = mkdirat(where.parent->dir_fd, host_name.c_str(), 0777) == 0 ? 0 : errno;
-    invalidate(where.drive);
+    if (rc == 0) note_added(where.parent.get(), host_name, true);
     return rc;
 }
 
@@ -363,8 +416,10 @@ int DriveTable::remove(const Location& what, bool directory) {
     if (d->read_only()) return EROFS;
     if (!what.parent || !what.entry) return ENOENT;
     int rc = unlinkat(what.parent->dir_fd, what.entry->host.c_str(), directory ? AT_REMOVEDIR : 0) == 0 ? 0 : errno;
-    invalidate(what.drive);
-    return rc;
+    if (rc != 0) return rc;
+    if (directory) invalidate(what.drive);  // listings below it are gone
+    else note_removed(what.parent.get(), what.entry->host);
+    return 0;
 }
 
 int DriveTable::rename(const Location& from, const Location& to_parent, const std::string& host_name) {
@@ -377,8 +432,14 @@ int DriveTable::rename(const Location& from, const Location& to_parent, const st
                          host_name.c_str(), RENAME_NOREPLACE)) == 0
                  ? 0
                  : errno;
-    invalidate(from.drive);
-    return rc;
+    if (rc != 0) return rc;
+    if (from.entry->directory || from.entry->link) {
+        invalidate(from.drive);  // listings below it have moved
+    } else {
+        note_removed(from.parent.get(), from.entry->host);
+        note_added(to_parent.parent.get(), host_name, false);
+    }
+    return 0;
 }
 
 int DriveTable::set_mode(const Location& what, mode_t mode) {
@@ -391,7 +452,6 @@ int DriveTable::set_mode(const Location& what, mode_t mode) {
     std::string proc = "/proc/self/fd/" + std::to_string(fd);
     int rc = chmod(proc.c_str(), mode) == 0 ? 0 : errno;
     close(fd);
-    invalidate(what.drive);
     return rc;
 }
 
@@ -402,7 +462,7 @@ int DriveTable::create_file(const Location& where, const std::string& host_name,
     if (!where.parent) return -EEXIST;
     int fd = open_beneath(where.drive, join_host(where.parent->host_dir, host_name), flags | O_CREAT | O_EXCL, 0666);
     int rc = fd >= 0 ? fd : -errno;
-    invalidate(where.drive);
+    if (fd >= 0) note_added(where.parent.get(), host_name, false);
     return rc;
 }
 

@@ -63,7 +63,7 @@ struct DosPath {
 // One host entry of a directory under its DOS name.
 struct DirEntry {
     std::string host;  // host name
-    std::string dos;   // "NAME.EXT"
+    std::string dos;   // "NAME.EXT"; empty for an entry removed since the listing was read
     dos_names::Fcb fcb{};
     bool directory = false;
     bool link = false;  // a symlink (to something beneath the drive root)
@@ -156,14 +156,21 @@ public:
     int create_file(const Location& where, const std::string& host_name, int flags);
 
 private:
-    std::shared_ptr<const Listing> load_listing(int drive_index, const std::string& host_dir, int dir_fd,
-                                                const struct stat& st);
+    std::shared_ptr<Listing> load_listing(int drive_index, const std::string& host_dir, int dir_fd,
+                                          const struct stat& st);
     int open_dir(int drive_index, const std::string& host_dir) const;
+    // Keeps a cached listing up to date after a change made here, so that a large
+    // directory is not read again after each new file: an entry added at the end, or one
+    // marked as gone (positions of running searches stay valid). Falls back to dropping
+    // the drive's listings.
+    void note_added(const Listing* dir, const std::string& host_name, bool directory);
+    void note_removed(const Listing* dir, const std::string& host_name);
+    Listing* cached(const Listing* dir);
 
     std::array<std::unique_ptr<Drive>, DRIVE_COUNT> drives_;
     NameCase name_case_ = NameCase::Lower;
     // Cached listings, most recently used first; bounded.
-    std::list<std::shared_ptr<const Listing>> cache_;
+    std::list<std::shared_ptr<Listing>> cache_;
 };
 
 }  // namespace zorvane

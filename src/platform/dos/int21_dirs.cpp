@@ -266,7 +266,7 @@ DosError DosKernel::find_next_entry(GuestAddress dta, SearchSlot& slot) {
             fstat(dir.dir_fd, &st);
         } else {
             const DirEntry& e = dir.entries[index - 3];
-            if (!dos_names::fcb_match(pattern, e.fcb)) continue;
+            if (e.dos.empty() || !dos_names::fcb_match(pattern, e.fcb)) continue;
             if (!drives_.stat_entry(dir, e, &st)) continue;  // gone since the listing was read
             attr = attributes_of(e, st);
             if (!attribute_matches(search, attr)) continue;

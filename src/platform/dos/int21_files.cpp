@@ -217,7 +217,6 @@ DosError DosKernel::open_file(const OpenRequest& q, uint16_t* handle_out, uint16
         file.host_dev = uint64_t(st.st_dev);
         file.host_ino = uint64_t(st.st_ino);
         file.read_only_drive = d->read_only();
-        if (op != OpenExisting) drives_.invalidate(path->drive);
     }
     int fd = file.fd;
     auto index = files_.add(std::move(file));
@@ -546,7 +545,6 @@ DosError DosKernel::int21_file_date_time(Registers& r) {  // AH=57h
             }
             timespec times[2] = {{0, UTIME_OMIT}, {t, 0}};
             if (futimens(f->fd, times) != 0) return DosError::AccessDenied;
-            drives_.invalidate(f->drive);
             return DosError::None;
         }
         default: return DosError::InvalidFunction;
