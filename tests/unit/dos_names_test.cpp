@@ -1,11 +1,11 @@
 // DOS 8.3 names, FCB templates and host-name aliases.
+#include "platform/dos/dos_names.hpp"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 #include <vector>
-
-#include "platform/dos/dos_names.hpp"
 
 namespace zorvane::dos_names {
 namespace {
@@ -96,11 +96,11 @@ TEST(DosNames, Aliases) {
 }
 
 TEST(DosNames, DirectoryMapIsCollisionFreeAndStable) {
-    std::vector<std::string> hosts = {"README.TXT", "Readme.txt", "readme.txt", "longfilename1.txt",
-                                      "longfilename2.txt", "LONGFI~1.TXT", "a", "A"};
+    std::vector<std::string> hosts = {"README.TXT",        "Readme.txt",   "readme.txt", "longfilename1.txt",
+                                      "longfilename2.txt", "LONGFI~1.TXT", "a",          "A"};
     auto dos = map_directory(hosts);
     ASSERT_EQ(dos.size(), hosts.size());
-    EXPECT_EQ(dos[0], "README.TXT");  // the first plain name wins
+    EXPECT_EQ(dos[0], "README.TXT");    // the first plain name wins
     EXPECT_EQ(dos[5], "LONGFI~1.TXT");  // a real name beats an alias
     EXPECT_EQ(dos[3], "LONGFI~2.TXT");
     EXPECT_EQ(dos[4], "LONGFI~3.TXT");
@@ -117,7 +117,8 @@ TEST(DosNames, DirectoryMapIsCollisionFreeAndStable) {
 
 TEST(DosNames, ManyLongNamesStayFast) {
     std::vector<std::string> hosts;
-    for (int i = 0; i < 20000; ++i) hosts.push_back("a very long shared prefix " + std::to_string(i) + ".text");
+    for (int i = 0; i < 20000; ++i)
+        hosts.push_back("a very long shared prefix " + std::to_string(i) + ".text");
     auto dos = map_directory(hosts);
     std::set<std::string> unique(dos.begin(), dos.end());
     EXPECT_EQ(unique.size(), hosts.size());

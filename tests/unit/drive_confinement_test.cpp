@@ -34,7 +34,8 @@ protected:
         fs::create_directory_symlink("sub", base_ / "drive" / "in");
         std::string error;
         ASSERT_TRUE(table_.mount(DriveConfig{'C', (base_ / "drive").string(), false, ""}, &error)) << error;
-        ASSERT_TRUE(table_.mount(DriveConfig{'D', (base_ / "drive" / "sub").string(), true, ""}, &error)) << error;
+        ASSERT_TRUE(table_.mount(DriveConfig{'D', (base_ / "drive" / "sub").string(), true, ""}, &error))
+            << error;
     }
     void TearDown() override { fs::remove_all(base_); }
 
@@ -121,8 +122,9 @@ TEST_F(Confinement, EscapingSymlinksAreNotListed) {
 
 TEST_F(Confinement, ChangesStayInside) {
     std::string before = outside_state();
-    const char* targets[] = {"..\\evil.txt", "out\\evil.txt", "sec.txt", "absout\\evil.txt", "sneaky.txt",
-                             "\\..\\outside\\secret.txt", "C:..\\outside\\deeper"};
+    const char* targets[] = {"..\\evil.txt",         "out\\evil.txt", "sec.txt",
+                             "absout\\evil.txt",     "sneaky.txt",    "\\..\\outside\\secret.txt",
+                             "C:..\\outside\\deeper"};
     for (const char* t : targets) {
         DosError e = DosError::None;
         auto p = table_.canonical(t, 2, &e);

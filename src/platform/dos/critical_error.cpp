@@ -47,7 +47,8 @@ CriticalAnswer DosKernel::critical_error(uint8_t ah, uint8_t al, uint16_t code, 
     return CriticalAnswer::Fail;
 }
 
-DosError DosKernel::disk_error(int drive, uint8_t code, bool write, DiskArea area, bool ignore_ok, bool* ignored) {
+DosError DosKernel::disk_error(int drive, uint8_t code, bool write, DiskArea area, bool ignore_ok,
+                               bool* ignored) {
     uint8_t ah = uint8_t((write ? 0x01 : 0x00) | (uint8_t(area) << 1) | ALLOW_FAIL | ALLOW_RETRY |
                          (ignore_ok ? ALLOW_IGNORE : 0));
     CriticalAnswer a = critical_error(ah, uint8_t(drive), code, block_device_header());

@@ -24,7 +24,7 @@ struct DeviceInfo {
 // standard output, 0004h NUL, 0008h clock, 0010h fast output (INT 29h), 2000h output until
 // busy, 4000h IOCTL strings, 0040h generic IOCTL, 0080h IOCTL query.
 constexpr DeviceInfo DEVICES[] = {
-    {DeviceId::Con, "CON", 0x8013},   {DeviceId::Nul, "NUL", 0x8004},  {DeviceId::Aux, "AUX", 0x8000},
+    {DeviceId::Con, "CON", 0x8013},   {DeviceId::Nul, "NUL", 0x8004},      {DeviceId::Aux, "AUX", 0x8000},
     {DeviceId::Prn, "PRN", 0xA0C0},   {DeviceId::Clock, "CLOCK$", 0x8008}, {DeviceId::Com1, "COM1", 0x8000},
     {DeviceId::Lpt1, "LPT1", 0xA0C0},
 };
@@ -55,15 +55,16 @@ uint16_t attribute(DeviceId id) {
 namespace {
 
 // Offsets of the headers after the NUL header, in chain order.
-constexpr DeviceId CHAIN[] = {DeviceId::Con, DeviceId::Aux, DeviceId::Prn, DeviceId::Clock, DeviceId::Com1,
-                              DeviceId::Lpt1};
+constexpr DeviceId CHAIN[] = {DeviceId::Con,   DeviceId::Aux,  DeviceId::Prn,
+                              DeviceId::Clock, DeviceId::Com1, DeviceId::Lpt1};
 
 }  // namespace
 
 GuestAddress DosKernel::device_header(DeviceId id) const {
     if (id == DeviceId::Nul) return kernel_data::at(kernel_data::LOL_NUL_DEVICE);
     for (size_t i = 0; i < std::size(CHAIN); ++i)
-        if (CHAIN[i] == id) return kernel_data::at(uint16_t(devices::FIRST_HEADER + i * devices::HEADER_SIZE));
+        if (CHAIN[i] == id)
+            return kernel_data::at(uint16_t(devices::FIRST_HEADER + i * devices::HEADER_SIZE));
     return kernel_data::at(kernel_data::LOL_NUL_DEVICE);
 }
 
@@ -85,7 +86,8 @@ void DosKernel::write_device_headers() {
     };
     uint8_t name[8];
     padded("NUL", name);
-    write_header(device_header(DeviceId::Nul), device_header(CHAIN[0]), devices::attribute(DeviceId::Nul), name);
+    write_header(device_header(DeviceId::Nul), device_header(CHAIN[0]), devices::attribute(DeviceId::Nul),
+                 name);
     for (size_t i = 0; i < std::size(CHAIN); ++i) {
         GuestAddress next = i + 1 < std::size(CHAIN) ? device_header(CHAIN[i + 1]) : block_device_header();
         padded(devices::name(CHAIN[i]), name);
@@ -106,7 +108,8 @@ DosError DosKernel::device_write(OpenFile& f, std::span<const uint8_t> bytes, ui
             if (bytes.empty()) break;
             if (printer_fd_ < 0) {
                 // The printer is not ready: a critical error on a character device.
-                CriticalAnswer a = critical_error(0x80 | 0x01 | 0x08 | 0x10 | 0x20, 0, 0x02, device_header(f.device));
+                CriticalAnswer a =
+                    critical_error(0x80 | 0x01 | 0x08 | 0x10 | 0x20, 0, 0x02, device_header(f.device));
                 if (a != CriticalAnswer::Ignore) return DosError::FailOnCriticalError;
                 break;
             }
@@ -189,7 +192,8 @@ DosError DosKernel::int21_ioctl(Registers& r) {  // AH=44h
                 ready = r.al() == 0x07;
             } else if (f->device == DeviceId::Prn || f->device == DeviceId::Lpt1) {
                 ready = r.al() == 0x07 && printer_fd_ >= 0;
-            } else if (f->device == DeviceId::Aux || f->device == DeviceId::Com1 || f->device == DeviceId::Clock) {
+            } else if (f->device == DeviceId::Aux || f->device == DeviceId::Com1 ||
+                       f->device == DeviceId::Clock) {
                 ready = r.al() == 0x07;
             }
             r.set_al(ready ? 0xFF : 0x00);

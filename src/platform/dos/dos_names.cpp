@@ -142,7 +142,8 @@ std::string alias_candidate(std::string_view host, int n) {
     std::string_view rest = start == std::string_view::npos ? std::string_view() : host.substr(start);
     size_t last_dot = rest.rfind('.');
     std::string_view base_src = rest.substr(0, last_dot);
-    std::string_view ext_src = last_dot == std::string_view::npos ? std::string_view() : rest.substr(last_dot + 1);
+    std::string_view ext_src =
+        last_dot == std::string_view::npos ? std::string_view() : rest.substr(last_dot + 1);
     std::string base, ext;
     for (char c : base_src)
         if (c != '.' && c != ' ') base.push_back(alias_char(c));

@@ -13,7 +13,7 @@ struct DosDateTime {
 };
 
 inline DosDateTime to_dos_time(time_t t) {
-    tm local {};
+    tm local{};
     if (localtime_r(&t, &local) == nullptr) return {};
     int year = local.tm_year + 1900;
     if (year < 1980) return {};
@@ -26,15 +26,15 @@ inline DosDateTime to_dos_time(time_t t) {
 
 // Nothing valid (month 0, hour 24, ...) gives -1.
 inline time_t from_dos_time(uint16_t date, uint16_t time) {
-    tm local {};
+    tm local{};
     local.tm_year = ((date >> 9) & 0x7F) + 80;
     local.tm_mon = ((date >> 5) & 0x0F) - 1;
     local.tm_mday = date & 0x1F;
     local.tm_hour = (time >> 11) & 0x1F;
     local.tm_min = (time >> 5) & 0x3F;
     local.tm_sec = (time & 0x1F) * 2;
-    if (local.tm_mon < 0 || local.tm_mon > 11 || local.tm_mday == 0 || local.tm_hour > 23 || local.tm_min > 59 ||
-        local.tm_sec > 59)
+    if (local.tm_mon < 0 || local.tm_mon > 11 || local.tm_mday == 0 || local.tm_hour > 23 ||
+        local.tm_min > 59 || local.tm_sec > 59)
         return -1;
     local.tm_isdst = -1;
     return mktime(&local);

@@ -40,7 +40,9 @@ uint32_t fnv1a(std::string_view s, uint32_t h = 2166136261u) {
     return h;
 }
 
-bool same_time(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+bool same_time(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
 
 std::string join_host(const std::string& dir, const std::string& name) { return dir + "/" + name; }
 
@@ -153,7 +155,8 @@ std::optional<DosPath> DriveTable::canonical(std::string_view dos_path, int curr
         std::string c;
         switch (dos_names::normalise_component(given[i], last && last_wildcards, &c)) {
             case dos_names::ComponentError::None: break;
-            case dos_names::ComponentError::Wildcard: return fail(last ? DosError::FileNotFound : DosError::PathNotFound);
+            case dos_names::ComponentError::Wildcard:
+                return fail(last ? DosError::FileNotFound : DosError::PathNotFound);
             case dos_names::ComponentError::Invalid: return fail(DosError::PathNotFound);
         }
         if (c == ".") continue;
@@ -204,7 +207,10 @@ std::shared_ptr<Listing> DriveTable::load_listing(int drive_index, const std::st
         if (type == DT_UNKNOWN) {
             struct stat est {};
             if (fstatat(path_fd, e->d_name, &est, AT_SYMLINK_NOFOLLOW) != 0) continue;
-            type = S_ISDIR(est.st_mode) ? DT_DIR : S_ISREG(est.st_mode) ? DT_REG : S_ISLNK(est.st_mode) ? DT_LNK : DT_FIFO;
+            type = S_ISDIR(est.st_mode)   ? DT_DIR
+                   : S_ISREG(est.st_mode) ? DT_REG
+                   : S_ISLNK(est.st_mode) ? DT_LNK
+                                          : DT_FIFO;
         }
         if (type == DT_LNK) {
             // A symlink shows only when it leads to a file or directory beneath the root.
@@ -415,10 +421,14 @@ int DriveTable::remove(const Location& what, bool directory) {
     if (d == nullptr || !d->has_medium()) return ENOENT;
     if (d->read_only()) return EROFS;
     if (!what.parent || !what.entry) return ENOENT;
-    int rc = unlinkat(what.parent->dir_fd, what.entry->host.c_str(), directory ? AT_REMOVEDIR : 0) == 0 ? 0 : errno;
+    int rc = unlinkat(what.parent->dir_fd, what.entry->host.c_str(), directory ? AT_REMOVEDIR : 0) == 0
+                 ? 0
+                 : errno;
     if (rc != 0) return rc;
-    if (directory) invalidate(what.drive);  // listings below it are gone
-    else note_removed(what.parent.get(), what.entry->host);
+    if (directory)
+        invalidate(what.drive);  // listings below it are gone
+    else
+        note_removed(what.parent.get(), what.entry->host);
     return 0;
 }
 
@@ -428,8 +438,8 @@ int DriveTable::rename(const Location& from, const Location& to_parent, const st
     if (d->read_only()) return EROFS;
     if (from.drive != to_parent.drive) return EXDEV;
     if (!from.parent || !from.entry || !to_parent.parent) return ENOENT;
-    int rc = int(syscall(SYS_renameat2, from.parent->dir_fd, from.entry->host.c_str(), to_parent.parent->dir_fd,
-                         host_name.c_str(), RENAME_NOREPLACE)) == 0
+    int rc = int(syscall(SYS_renameat2, from.parent->dir_fd, from.entry->host.c_str(),
+                         to_parent.parent->dir_fd, host_name.c_str(), RENAME_NOREPLACE)) == 0
                  ? 0
                  : errno;
     if (rc != 0) return rc;
@@ -460,7 +470,8 @@ int DriveTable::create_file(const Location& where, const std::string& host_name,
     if (d == nullptr || !d->has_medium()) return -ENOENT;
     if (d->read_only()) return -EROFS;
     if (!where.parent) return -EEXIST;
-    int fd = open_beneath(where.drive, join_host(where.parent->host_dir, host_name), flags | O_CREAT | O_EXCL, 0666);
+    int fd = open_beneath(where.drive, join_host(where.parent->host_dir, host_name), flags | O_CREAT | O_EXCL,
+                          0666);
     int rc = fd >= 0 ? fd : -errno;
     if (fd >= 0) note_added(where.parent.get(), host_name, false);
     return rc;

@@ -43,9 +43,9 @@ enum class NameCase { Lower, Upper };
 
 struct Drive {
     DriveConfig config;
-    int root_fd = -1;          // O_PATH descriptor of the host directory
-    std::string current_dir;   // DOS path below the root, without drive or leading backslash
-    uint32_t serial = 0;       // volume serial number, stable per drive and directory
+    int root_fd = -1;         // O_PATH descriptor of the host directory
+    std::string current_dir;  // DOS path below the root, without drive or leading backslash
+    uint32_t serial = 0;      // volume serial number, stable per drive and directory
     bool has_medium() const { return root_fd >= 0; }
     bool read_only() const { return config.read_only; }
 };

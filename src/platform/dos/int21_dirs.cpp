@@ -70,7 +70,7 @@ dos_names::Fcb label_fcb(const std::string& label) {
 }  // namespace
 
 DosError DosKernel::int21_disk_reset(Registers&) {  // AH=0Dh
-    return DosError::None;  // writes go to the host at once; nothing is buffered
+    return DosError::None;                          // writes go to the host at once; nothing is buffered
 }
 
 DosError DosKernel::int21_select_drive(Registers& r) {  // AH=0Eh
@@ -131,7 +131,8 @@ DosError DosKernel::int21_make_directory(Registers& r) {  // AH=39h
     DosError e = guest_path(GuestAddress{r.ds, r.dx}, false, &path);
     if (e == DosError::FileNotFound) e = DosError::PathNotFound;
     if (e != DosError::None) return e;
-    if (path.components.empty() || devices::by_name(path.name()) != DeviceId::None) return DosError::AccessDenied;
+    if (path.components.empty() || devices::by_name(path.name()) != DeviceId::None)
+        return DosError::AccessDenied;
     if (path.components.size() > MAX_CURRENT_DIR) return DosError::PathNotFound;
     Location loc;
     if (DosError le = locate(path, true, &loc); le != DosError::None) return le;
@@ -153,7 +154,8 @@ DosError DosKernel::int21_remove_directory(Registers& r) {  // AH=3Ah
     if (!loc.entry || !loc.entry->directory) return DosError::PathNotFound;
     const Drive* d = drives_.drive(path.drive);
     const std::string& cur = d->current_dir;
-    if (cur == path.components || cur.rfind(path.components + "\\", 0) == 0) return DosError::CurrentDirectory;
+    if (cur == path.components || cur.rfind(path.components + "\\", 0) == 0)
+        return DosError::CurrentDirectory;
     if (DosError we = check_writable(path.drive, DiskArea::Directory); we != DosError::None) return we;
     int rc = drives_.remove(loc, true);
     if (rc == ENOENT || rc == ENOTDIR) return DosError::PathNotFound;
@@ -238,7 +240,8 @@ DosError DosKernel::int21_serial_number(Registers& r) {  // AH=69h
 
 DosError DosKernel::find_next_entry(GuestAddress dta, SearchSlot& slot) {
     dos_names::Fcb pattern;
-    for (size_t i = 0; i < pattern.size(); ++i) pattern[i] = char(memory_.read8(dta.plus(uint16_t(FIND_TEMPLATE + i))));
+    for (size_t i = 0; i < pattern.size(); ++i)
+        pattern[i] = char(memory_.read8(dta.plus(uint16_t(FIND_TEMPLATE + i))));
     uint8_t search = memory_.read8(dta.plus(FIND_SEARCH_ATTR));
     uint32_t index = memory_.read32(dta.plus(FIND_INDEX));
     const Listing& dir = *slot.dir;
@@ -273,7 +276,8 @@ DosError DosKernel::find_next_entry(GuestAddress dta, SearchSlot& slot) {
             name = e.dos;
         }
         DosDateTime t = to_dos_time(st.st_mtime);
-        uint32_t size = (attr & (ATTR_DIRECTORY | ATTR_VOLUME)) ? 0 : uint32_t(std::min<off_t>(st.st_size, 0xFFFFFFFF));
+        uint32_t size =
+            (attr & (ATTR_DIRECTORY | ATTR_VOLUME)) ? 0 : uint32_t(std::min<off_t>(st.st_size, 0xFFFFFFFF));
         memory_.write32(dta.plus(FIND_INDEX), index + 1);
         memory_.write8(dta.plus(FIND_ATTR), attr);
         memory_.write16(dta.plus(FIND_TIME), t.time);
@@ -345,7 +349,8 @@ DosError DosKernel::int21_find_next(Registers&) {  // AH=4Fh
     uint8_t slot_index = memory_.read8(at.plus(FIND_SLOT));
     if (slot_index >= SEARCH_SLOTS) return DosError::NoMoreFiles;
     SearchSlot& slot = searches_[slot_index];
-    if (slot.tag == 0 || slot.tag != memory_.read16(at.plus(FIND_TAG)) || !slot.dir) return DosError::NoMoreFiles;
+    if (slot.tag == 0 || slot.tag != memory_.read16(at.plus(FIND_TAG)) || !slot.dir)
+        return DosError::NoMoreFiles;
     return find_next_entry(at, slot);
 }
 

@@ -108,7 +108,8 @@ uint8_t DosKernel::attributes_of(const DirEntry& e, const struct stat& st) const
 
 bool DosKernel::sharing_conflict(uint64_t dev, uint64_t ino, uint8_t mode) const {
     for (const OpenFile& f : const_cast<FileTable&>(files_).all()) {
-        if (f.references == 0 || f.device != DeviceId::None || f.host_dev != dev || f.host_ino != ino) continue;
+        if (f.references == 0 || f.device != DeviceId::None || f.host_dev != dev || f.host_ino != ino)
+            continue;
         uint8_t m = f.access;
         if ((denies_read(m) && mode_reads(mode)) || (denies_write(m) && mode_writes(mode)) ||
             (denies_read(mode) && mode_reads(m)) || (denies_write(mode) && mode_writes(m)))
@@ -178,7 +179,8 @@ DosError DosKernel::open_file(const OpenRequest& q, uint16_t* handle_out, uint16
         int fd = -1;
         if (op == CreateFile) {
             if (DosError e = check_writable(path->drive, DiskArea::Directory); e != DosError::None) return e;
-            int rc = drives_.create_file(loc, drives_.new_host_name(path->name()), O_RDWR | O_NONBLOCK | O_NOCTTY);
+            int rc =
+                drives_.create_file(loc, drives_.new_host_name(path->name()), O_RDWR | O_NONBLOCK | O_NOCTTY);
             if (rc < 0) return from_errno(-rc);
             fd = rc;
             if (q.attributes & ATTR_READ_ONLY) {
@@ -192,17 +194,22 @@ DosError DosKernel::open_file(const OpenRequest& q, uint16_t* handle_out, uint16
             bool read_only_file = (st.st_mode & 0222) == 0;
             if (op == Truncate) {
                 if (read_only_file) return DosError::AccessDenied;
-                if (DosError e = check_writable(path->drive, DiskArea::Directory); e != DosError::None) return e;
+                if (DosError e = check_writable(path->drive, DiskArea::Directory); e != DosError::None)
+                    return e;
                 action = 3;
             } else if (mode_writes(q.mode) && read_only_file) {
                 return DosError::AccessDenied;
             }
-            if (sharing_conflict(uint64_t(st.st_dev), uint64_t(st.st_ino), q.mode)) return DosError::SharingViolation;
+            if (sharing_conflict(uint64_t(st.st_dev), uint64_t(st.st_ino), q.mode))
+                return DosError::SharingViolation;
             int flags = O_RDONLY;
             if (!d->read_only()) {
-                if (op == Truncate) flags = O_RDWR | O_TRUNC;
-                else if ((q.mode & 7) == 1) flags = O_WRONLY;
-                else if ((q.mode & 7) == 2) flags = O_RDWR;
+                if (op == Truncate)
+                    flags = O_RDWR | O_TRUNC;
+                else if ((q.mode & 7) == 1)
+                    flags = O_WRONLY;
+                else if ((q.mode & 7) == 2)
+                    flags = O_RDWR;
             }
             fd = drives_.open_beneath(path->drive, loc.host(), flags | O_NONBLOCK | O_NOCTTY, 0);
             if (fd < 0) return errno == ENOENT ? DosError::FileNotFound : DosError::AccessDenied;
@@ -444,7 +451,8 @@ DosError DosKernel::int21_duplicate_handle(Registers& r) {  // AH=45h
 DosError DosKernel::int21_force_duplicate_handle(Registers& r) {  // AH=46h
     auto index = files_.sft_index(current_psp(), r.bx);
     if (!index || files_.entry(*index) == nullptr) return DosError::InvalidHandle;
-    if (r.cx >= memory_.read16(GuestAddress{current_psp(), psp::HANDLE_COUNT})) return DosError::InvalidHandle;
+    if (r.cx >= memory_.read16(GuestAddress{current_psp(), psp::HANDLE_COUNT}))
+        return DosError::InvalidHandle;
     if (r.cx == r.bx) return DosError::None;
     files_.close_handle(current_psp(), r.cx);
     files_.set_handle(current_psp(), r.cx, *index);
@@ -457,7 +465,8 @@ DosError DosKernel::int21_force_duplicate_handle(Registers& r) {  // AH=46h
 DosError DosKernel::int21_delete_file(Registers& r) {  // AH=41h
     DosPath path;
     if (DosError e = guest_path(GuestAddress{r.ds, r.dx}, false, &path); e != DosError::None) return e;
-    if (path.components.empty() || devices::by_name(path.name()) != DeviceId::None) return DosError::AccessDenied;
+    if (path.components.empty() || devices::by_name(path.name()) != DeviceId::None)
+        return DosError::AccessDenied;
     Location loc;
     if (DosError e = locate(path, true, &loc); e != DosError::None) return e;
     if (!loc.entry) return DosError::FileNotFound;
@@ -474,7 +483,8 @@ DosError DosKernel::int21_rename_file(Registers& r) {  // AH=56h
     if (DosError e = guest_path(GuestAddress{r.ds, r.dx}, false, &from); e != DosError::None) return e;
     if (DosError e = guest_path(GuestAddress{r.es, r.di}, false, &to); e != DosError::None) return e;
     if (from.drive != to.drive) return DosError::NotSameDevice;
-    if (from.components.empty() || devices::by_name(from.name()) != DeviceId::None) return DosError::FileNotFound;
+    if (from.components.empty() || devices::by_name(from.name()) != DeviceId::None)
+        return DosError::FileNotFound;
     if (to.components.empty() || devices::by_name(to.name()) != DeviceId::None) return DosError::AccessDenied;
     Location source, target;
     if (DosError e = locate(from, true, &source); e != DosError::None) return e;
