@@ -107,3 +107,9 @@ search 2: 18
 search 1: README.TXT
 search 1: RO.TXT
 search 2: RO.TXT
+# Host names that are not 8.3 names are deleted and renamed by their aliases.
+$ zorvane --drive C=@TMP@/c --shell 'C:\PROBE.COM d HIDDEN~1;e README.TXT docs.txt;o DOCS.TXT' && ls -a @TMP@/c | grep -E '^(\.hidden|docs\.txt|readme\.txt)$'
+d HIDDEN~1: ok
+e README.TXT docs.txt: ok
+o DOCS.TXT: ok [123]
+docs.txt
