@@ -155,6 +155,16 @@ std::optional<HostOptions> parse_host_options(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             o.code_page = *page;
+        } else if (name == "--names") {
+            if (!need_value()) return std::nullopt;
+            if (value != "lower" && value != "upper") {
+                *error = "--names wants lower or upper";
+                return std::nullopt;
+            }
+            o.name_case = value == "lower" ? NameCase::Lower : NameCase::Upper;
+        } else if (name == "--printer") {
+            if (!need_value()) return std::nullopt;
+            o.printer = value;
         } else if (name == "--log") {
             if (!need_value()) return std::nullopt;
             o.log_path = value;
@@ -182,6 +192,10 @@ const char* host_usage() {
            "                                   K or M (default 16M); 0 turns XMS off\n"
            "  --country N                      country code: 1, 33, 44, 49 or 81 (default 1)\n"
            "  --codepage N                     code page: 437 or 850 (default 437)\n"
+           "  --names lower|upper              case of the host names of files and\n"
+           "                                   directories DOS creates (default lower)\n"
+           "  --printer FILE                   append PRN (LPT1) output to FILE; without it\n"
+           "                                   the printer is not ready\n"
            "  --log FILE                       report unsupported DOS calls to FILE\n"
            "  --help                           show this text\n"
            "  --version                        show the version\n"

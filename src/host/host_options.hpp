@@ -19,6 +19,8 @@ struct HostOptions {
     uint32_t xms_kib = 16384;  // 0: no XMS driver
     uint16_t country = 1;
     uint16_t code_page = 437;
+    NameCase name_case = NameCase::Lower;  // --names: case of host names DOS creates
+    std::string printer;                   // --printer: host file for PRN output
     bool show_help = false;
     bool show_version = false;
     std::vector<std::string> shell_arguments;

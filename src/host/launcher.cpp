@@ -66,6 +66,8 @@ void* machine_thread(void* arg) {
     config.xms_kib = o.xms_kib;
     config.country = o.country;
     config.code_page = o.code_page;
+    config.name_case = o.name_case;
+    config.printer = o.printer;
     bool have_z = false;
     for (const auto& d : o.drives) have_z |= d.letter == 'Z';
     config.drives = o.drives;

@@ -1,4 +1,4 @@
-// Drive mapping and confined host lookups.
+// Drive mapping, DOS names of host entries, and confined host lookups and changes.
 #include "platform/dos/drives.hpp"
 
 #include <dirent.h>
@@ -7,41 +7,80 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
-#include <vector>
 
 namespace zorvane {
 
 namespace {
 
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (auto& c : out) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
+constexpr size_t LISTING_CACHE_SIZE = 32;
 
-std::vector<std::string> split_components(std::string_view path) {
-    std::vector<std::string> parts;
-    std::string cur;
-    for (char c : path) {
-        if (c == '\\' || c == '/') {
-            if (!cur.empty()) parts.push_back(cur);
-            cur.clear();
-        } else {
-            cur.push_back(c);
+std::vector<std::string_view> split_components(std::string_view path) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    for (size_t i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '\\' || path[i] == '/') {
+            if (i > start) parts.push_back(path.substr(start, i - start));
+            start = i + 1;
         }
     }
-    if (!cur.empty()) parts.push_back(cur);
     return parts;
 }
 
+uint32_t fnv1a(std::string_view s, uint32_t h = 2166136261u) {
+    for (unsigned char c : s) {
+        h ^= c;
+        h *= 16777619u;
+    }
+    return h;
+}
+
+bool same_time(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+std::string join_host(const std::string& dir, const std::string& name) { return dir + "/" + name; }
+
+// Flags that can change a file or create one.
+constexpr int WRITE_FLAGS = O_WRONLY | O_RDWR | O_CREAT | O_TRUNC | O_APPEND;
+
 }  // namespace
+
+std::string DosPath::name() const {
+    size_t slash = components.find_last_of('\\');
+    return slash == std::string::npos ? components : components.substr(slash + 1);
+}
+
+std::string DosPath::parent() const {
+    size_t slash = components.find_last_of('\\');
+    return slash == std::string::npos ? std::string() : components.substr(0, slash);
+}
+
+Listing::~Listing() {
+    if (dir_fd >= 0) close(dir_fd);
+}
+
+const DirEntry* Listing::find(const std::string& dos) const {
+    auto it = by_dos.find(dos);
+    return it == by_dos.end() ? nullptr : &entries[it->second];
+}
+
+std::string Location::host() const {
+    if (is_root() || !parent || !entry) return ".";
+    return join_host(parent->host_dir, entry->host);
+}
+
+std::string Location::parent_host() const { return parent ? parent->host_dir : std::string("."); }
 
 DriveTable::DriveTable() = default;
 
 DriveTable::~DriveTable() {
+    cache_.clear();
     for (auto& d : drives_)
         if (d && d->root_fd >= 0) close(d->root_fd);
 }
@@ -55,14 +94,21 @@ bool DriveTable::mount(const DriveConfig& config, std::string* error) {
     auto d = std::make_unique<Drive>();
     d->config = config;
     d->config.letter = letter;
+    d->config.label = dos_names::upper(config.label.substr(0, 11));
+    std::string identity(1, letter);
     if (!config.host_dir.empty()) {
         d->root_fd = open(config.host_dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         if (d->root_fd < 0) {
             if (error) *error = "cannot open directory " + config.host_dir + ": " + std::strerror(errno);
             return false;
         }
+        char real[PATH_MAX];
+        identity += realpath(config.host_dir.c_str(), real) ? real : config.host_dir.c_str();
     }
-    auto& slot = drives_[size_t(letter - 'A')];
+    d->serial = fnv1a(identity);
+    int index = letter - 'A';
+    invalidate(index);
+    auto& slot = drives_[size_t(index)];
     if (slot && slot->root_fd >= 0) close(slot->root_fd);
     slot = std::move(d);
     return true;
@@ -76,87 +122,258 @@ const Drive* DriveTable::drive(int index) const {
     return index >= 0 && index < DRIVE_COUNT ? drives_[size_t(index)].get() : nullptr;
 }
 
-std::optional<DosPath> DriveTable::canonical(std::string_view dos_path, int current_drive,
-                                             DosError* error) const {
+std::string DriveTable::new_host_name(std::string_view dos_name) const {
+    return name_case_ == NameCase::Lower ? dos_names::lower(dos_name) : dos_names::upper(dos_name);
+}
+
+std::optional<DosPath> DriveTable::canonical(std::string_view dos_path, int current_drive, DosError* error,
+                                             bool last_wildcards) const {
+    auto fail = [&](DosError e) -> std::optional<DosPath> {
+        if (error) *error = e;
+        return std::nullopt;
+    };
     DosPath out;
     out.drive = current_drive;
     std::string_view rest = dos_path;
     if (rest.size() >= 2 && rest[1] == ':') {
         char letter = char(std::toupper(static_cast<unsigned char>(rest[0])));
-        if (letter < 'A' || letter > 'Z') {
-            if (error) *error = DosError::InvalidDrive;
-            return std::nullopt;
-        }
+        if (letter < 'A' || letter > 'Z') return fail(DosError::InvalidDrive);
         out.drive = letter - 'A';
         rest.remove_prefix(2);
     }
     const Drive* d = drive(out.drive);
-    if (d == nullptr) {
-        if (error) *error = DosError::InvalidDrive;
-        return std::nullopt;
-    }
+    if (d == nullptr) return fail(DosError::InvalidDrive);
+    for (unsigned char c : rest)
+        if (c < 0x20) return fail(DosError::PathNotFound);
     std::vector<std::string> parts;
     bool absolute = !rest.empty() && (rest[0] == '\\' || rest[0] == '/');
-    if (!absolute) parts = split_components(d->current_dir);
-    for (auto& p : split_components(rest)) {
-        for (char c : p) {
-            if (static_cast<unsigned char>(c) < 0x20) {
-                if (error) *error = DosError::PathNotFound;
-                return std::nullopt;
-            }
+    if (!absolute)
+        for (auto p : split_components(d->current_dir)) parts.emplace_back(p);
+    auto given = split_components(rest);
+    for (size_t i = 0; i < given.size(); ++i) {
+        bool last = i + 1 == given.size();
+        std::string c;
+        switch (dos_names::normalise_component(given[i], last && last_wildcards, &c)) {
+            case dos_names::ComponentError::None: break;
+            case dos_names::ComponentError::Wildcard:
+                return fail(last ? DosError::FileNotFound : DosError::PathNotFound);
+            case dos_names::ComponentError::Invalid: return fail(DosError::PathNotFound);
         }
-        if (p == ".") continue;
-        if (p == "..") {
-            if (!parts.empty()) parts.pop_back();
+        if (c == ".") continue;
+        if (c == "..") {
+            if (parts.empty()) return fail(DosError::PathNotFound);
+            parts.pop_back();
             continue;
         }
-        parts.push_back(upper(p));
+        if (last && dos_names::has_wildcards(c)) out.wildcards = true;
+        parts.push_back(std::move(c));
     }
     for (size_t i = 0; i < parts.size(); ++i) {
         if (i) out.components += '\\';
         out.components += parts[i];
     }
+    if (out.components.size() > MAX_DOS_PATH) return fail(DosError::PathNotFound);
     return out;
 }
 
-std::optional<std::string> DriveTable::host_path(const DosPath& path, DosError* error) const {
-    const Drive* d = drive(path.drive);
-    if (d == nullptr || d->root_fd < 0) {
-        if (error) *error = d == nullptr ? DosError::InvalidDrive : DosError::NotReady;
-        return std::nullopt;
+int DriveTable::open_dir(int drive_index, const std::string& host_dir) const {
+    return open_beneath(drive_index, host_dir, O_PATH | O_DIRECTORY, 0);
+}
+
+std::shared_ptr<Listing> DriveTable::load_listing(int drive_index, const std::string& host_dir, int path_fd,
+                                                  const struct stat& st) {
+    auto listing = std::make_shared<Listing>();
+    listing->drive = drive_index;
+    listing->host_dir = host_dir;
+    listing->dir_fd = path_fd;
+    listing->dev = st.st_dev;
+    listing->ino = st.st_ino;
+    listing->mtime = st.st_mtim;
+    listing->ctime = st.st_ctim;
+    int read_fd = openat(path_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (read_fd < 0) return nullptr;
+    DIR* dir = fdopendir(read_fd);
+    if (dir == nullptr) {
+        close(read_fd);
+        return nullptr;
     }
+    std::vector<DirEntry> entries;
+    while (dirent* e = readdir(dir)) {
+        std::string_view name = e->d_name;
+        if (name == "." || name == "..") continue;
+        DirEntry entry;
+        entry.host = std::string(name);
+        unsigned char type = e->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat est {};
+            if (fstatat(path_fd, e->d_name, &est, AT_SYMLINK_NOFOLLOW) != 0) continue;
+            type = S_ISDIR(est.st_mode)   ? DT_DIR
+                   : S_ISREG(est.st_mode) ? DT_REG
+                   : S_ISLNK(est.st_mode) ? DT_LNK
+                                          : DT_FIFO;
+        }
+        if (type == DT_LNK) {
+            // A symlink shows only when it leads to a file or directory beneath the root.
+            struct stat est {};
+            if (!stat_path(drive_index, join_host(host_dir, entry.host), &est)) continue;
+            if (!S_ISDIR(est.st_mode) && !S_ISREG(est.st_mode)) continue;
+            entry.link = true;
+            entry.directory = S_ISDIR(est.st_mode);
+        } else if (type == DT_DIR) {
+            entry.directory = true;
+        } else if (type != DT_REG) {
+            continue;  // devices, pipes and sockets are not files DOS can use
+        }
+        entries.push_back(std::move(entry));
+    }
+    closedir(dir);
+    // A stable order (aliases are given in it): by name without case, then by bytes.
+    for (auto& e : entries) e.dos = dos_names::upper(e.host);
+    std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) {
+        return a.dos != b.dos ? a.dos < b.dos : a.host < b.host;
+    });
+    std::vector<std::string> hosts;
+    hosts.reserve(entries.size());
+    for (auto& e : entries) hosts.push_back(e.host);
+    auto dos = dos_names::map_directory(hosts);
+    listing->by_dos.reserve(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        entries[i].dos = std::move(dos[i]);
+        entries[i].fcb = dos_names::to_fcb(entries[i].dos);
+        listing->by_dos.emplace(entries[i].dos, i);
+    }
+    listing->entries = std::move(entries);
+    return listing;
+}
+
+std::shared_ptr<const Listing> DriveTable::listing(int drive_index, const std::string& host_dir) {
+    int fd = open_dir(drive_index, host_dir);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    for (auto it = cache_.begin(); it != cache_.end(); ++it) {
+        const Listing& l = **it;
+        if (l.drive != drive_index || l.host_dir != host_dir) continue;
+        if (l.dev == st.st_dev && l.ino == st.st_ino && same_time(l.mtime, st.st_mtim) &&
+            same_time(l.ctime, st.st_ctim)) {
+            close(fd);
+            auto hit = *it;
+            cache_.erase(it);
+            cache_.push_front(hit);
+            return hit;
+        }
+        cache_.erase(it);
+        break;
+    }
+    auto fresh = load_listing(drive_index, host_dir, fd, st);
+    if (!fresh) return nullptr;  // fd closed with the failed listing
+    cache_.push_front(fresh);
+    if (cache_.size() > LISTING_CACHE_SIZE) cache_.pop_back();
+    return fresh;
+}
+
+void DriveTable::invalidate(int drive_index) {
+    cache_.remove_if([&](const std::shared_ptr<Listing>& l) { return l->drive == drive_index; });
+}
+
+Listing* DriveTable::cached(const Listing* dir) {
+    for (auto& l : cache_)
+        if (l.get() == dir) return l.get();
+    return nullptr;
+}
+
+namespace {
+
+// After a change through the listing's own directory: its times are the directory's new
+// ones, so the next lookup keeps it.
+void refresh_times(Listing& l) {
+    struct stat st {};
+    if (fstat(l.dir_fd, &st) == 0) {
+        l.mtime = st.st_mtim;
+        l.ctime = st.st_ctim;
+    }
+}
+
+}  // namespace
+
+void DriveTable::note_added(const Listing* dir, const std::string& host_name, bool directory) {
+    Listing* l = cached(dir);
+    std::string dos = dos_names::upper(host_name);
+    if (l == nullptr) return;  // not cached: read afresh when next needed
+    if (!dos_names::is_plain_83(host_name) || l->by_dos.count(dos)) {
+        cache_.remove_if([&](const std::shared_ptr<Listing>& c) { return c.get() == l; });
+        return;
+    }
+    DirEntry e;
+    e.host = host_name;
+    e.dos = dos;
+    e.fcb = dos_names::to_fcb(dos);
+    e.directory = directory;
+    l->by_dos.emplace(dos, l->entries.size());
+    l->entries.push_back(std::move(e));
+    refresh_times(*l);
+}
+
+void DriveTable::note_removed(const Listing* dir, const std::string& host_name) {
+    Listing* l = cached(dir);
+    if (l == nullptr) return;
+    for (auto it = l->by_dos.begin(); it != l->by_dos.end(); ++it) {
+        DirEntry& e = l->entries[it->second];
+        if (e.host != host_name) continue;
+        e.dos.clear();
+        e.host.clear();
+        l->by_dos.erase(it);
+        refresh_times(*l);
+        return;
+    }
+    cache_.remove_if([&](const std::shared_ptr<Listing>& c) { return c.get() == l; });
+}
+
+std::optional<Location> DriveTable::locate(const DosPath& path, DosError* error) {
+    auto fail = [&](DosError e) -> std::optional<Location> {
+        if (error) *error = e;
+        return std::nullopt;
+    };
+    const Drive* d = drive(path.drive);
+    if (d == nullptr) return fail(DosError::InvalidDrive);
+    if (!d->has_medium()) return fail(DosError::NotReady);
+    Location loc;
+    loc.drive = path.drive;
+    loc.path = path;
     auto parts = split_components(path.components);
+    if (parts.empty()) {
+        DirEntry root;
+        root.directory = true;
+        loc.entry = root;
+        return loc;
+    }
     std::string host = ".";
     for (size_t i = 0; i < parts.size(); ++i) {
-        bool last = i + 1 == parts.size();
-        int dir_fd = open_beneath(path.drive, host, O_RDONLY | O_DIRECTORY, 0);
-        if (dir_fd < 0) {
-            if (error) *error = DosError::PathNotFound;
-            return std::nullopt;
+        auto dir = listing(path.drive, host);
+        if (!dir) return fail(DosError::PathNotFound);
+        const DirEntry* e = dir->find(std::string(parts[i]));
+        if (i + 1 == parts.size()) {
+            loc.parent = dir;
+            if (e) loc.entry = *e;
+            return loc;
         }
-        DIR* dir = fdopendir(dir_fd);
-        if (dir == nullptr) {
-            close(dir_fd);
-            if (error) *error = DosError::PathNotFound;
-            return std::nullopt;
-        }
-        std::optional<std::string> found;
-        while (dirent* e = readdir(dir)) {
-            std::string_view name = e->d_name;
-            if (name == "." || name == "..") continue;
-            if (upper(name) == parts[i]) {
-                found = std::string(name);
-                break;
-            }
-        }
-        closedir(dir);
-        if (!found) {
-            if (error) *error = last ? DosError::FileNotFound : DosError::PathNotFound;
-            return std::nullopt;
-        }
-        host += "/" + *found;
+        if (e == nullptr || !e->directory) return fail(DosError::PathNotFound);
+        host = join_host(host, e->host);
     }
-    return host;
+    return loc;
+}
+
+std::optional<std::string> DriveTable::host_path(const DosPath& path, DosError* error) {
+    auto loc = locate(path, error);
+    if (!loc) return std::nullopt;
+    if (!loc->entry) {
+        if (error) *error = DosError::FileNotFound;
+        return std::nullopt;
+    }
+    return loc->host();
 }
 
 int DriveTable::open_beneath(int drive_index, const std::string& host_relative, int flags, int mode) const {
@@ -165,11 +382,99 @@ int DriveTable::open_beneath(int drive_index, const std::string& host_relative, 
         errno = ENOENT;
         return -1;
     }
+    if (d->read_only() && (flags & WRITE_FLAGS)) {
+        errno = EROFS;
+        return -1;
+    }
     open_how how{};
     how.flags = uint64_t(flags | O_CLOEXEC);
     how.mode = (flags & O_CREAT) ? uint64_t(mode) : 0;
     how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
     return int(syscall(SYS_openat2, d->root_fd, host_relative.c_str(), &how, sizeof how));
+}
+
+bool DriveTable::stat_path(int drive_index, const std::string& host_relative, struct stat* st) const {
+    int fd = open_beneath(drive_index, host_relative, O_PATH, 0);
+    if (fd < 0) return false;
+    bool ok = fstat(fd, st) == 0;
+    close(fd);
+    return ok;
+}
+
+bool DriveTable::stat_entry(const Listing& dir, const DirEntry& e, struct stat* st) const {
+    if (e.link) return stat_path(dir.drive, join_host(dir.host_dir, e.host), st);
+    return fstatat(dir.dir_fd, e.host.c_str(), st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+int DriveTable::make_directory(const Location& where, const std::string& host_name) {
+    const Drive* d = drive(where.drive);
+    if (d == nullptr || !d->has_medium()) return ENOENT;
+    if (d->read_only()) return EROFS;
+    if (!where.parent) return EEXIST;
+    int rc = mkdirat(where.parent->dir_fd, host_name.c_str(), 0777) == 0 ? 0 : errno;
+    if (rc == 0) note_added(where.parent.get(), host_name, true);
+    return rc;
+}
+
+int DriveTable::remove(const Location& what, bool directory) {
+    const Drive* d = drive(what.drive);
+    if (d == nullptr || !d->has_medium()) return ENOENT;
+    if (d->read_only()) return EROFS;
+    if (!what.parent || !what.entry) return ENOENT;
+    int rc = unlinkat(what.parent->dir_fd, what.entry->host.c_str(), directory ? AT_REMOVEDIR : 0) == 0
+                 ? 0
+                 : errno;
+    if (rc != 0) return rc;
+    if (directory)
+        invalidate(what.drive);  // listings below it are gone
+    else
+        note_removed(what.parent.get(), what.entry->host);
+    return 0;
+}
+
+int DriveTable::rename(const Location& from, const Location& to_parent, const std::string& host_name) {
+    const Drive* d = drive(from.drive);
+    if (d == nullptr || !d->has_medium()) return ENOENT;
+    if (d->read_only()) return EROFS;
+    if (from.drive != to_parent.drive) return EXDEV;
+    if (!from.parent || !from.entry || !to_parent.parent) return ENOENT;
+    int rc = int(syscall(SYS_renameat2, from.parent->dir_fd, from.entry->host.c_str(),
+                         to_parent.parent->dir_fd, host_name.c_str(), RENAME_NOREPLACE)) == 0
+                 ? 0
+                 : errno;
+    if (rc != 0) return rc;
+    if (from.entry->directory || from.entry->link) {
+        invalidate(from.drive);  // listings below it have moved
+    } else {
+        note_removed(from.parent.get(), from.entry->host);
+        note_added(to_parent.parent.get(), host_name, false);
+    }
+    return 0;
+}
+
+int DriveTable::set_mode(const Location& what, mode_t mode) {
+    const Drive* d = drive(what.drive);
+    if (d == nullptr || !d->has_medium()) return ENOENT;
+    if (d->read_only()) return EROFS;
+    // The file is opened beneath the root first, so a symlink cannot lead the change out.
+    int fd = open_beneath(what.drive, what.host(), O_PATH, 0);
+    if (fd < 0) return errno;
+    std::string proc = "/proc/self/fd/" + std::to_string(fd);
+    int rc = chmod(proc.c_str(), mode) == 0 ? 0 : errno;
+    close(fd);
+    return rc;
+}
+
+int DriveTable::create_file(const Location& where, const std::string& host_name, int flags) {
+    const Drive* d = drive(where.drive);
+    if (d == nullptr || !d->has_medium()) return -ENOENT;
+    if (d->read_only()) return -EROFS;
+    if (!where.parent) return -EEXIST;
+    int fd = open_beneath(where.drive, join_host(where.parent->host_dir, host_name), flags | O_CREAT | O_EXCL,
+                          0666);
+    int rc = fd >= 0 ? fd : -errno;
+    if (fd >= 0) note_added(where.parent.get(), host_name, false);
+    return rc;
 }
 
 }  // namespace zorvane

@@ -1,20 +1,35 @@
-// Drives: each DOS drive letter maps to a host directory. Paths are resolved component by
-// component, case-insensitively, and every host file access goes through a descriptor of
-// the drive's root with lookups confined beneath it, so no DOS path reaches outside.
+// Drives: each DOS drive letter maps to a host directory. DOS paths are made canonical
+// (8.3 components, upper case), then resolved component by component through directory
+// listings that give every host entry a DOS name (its own, or a NAME~N.EXT alias). Every
+// host access goes through the drive's root descriptor with openat2(RESOLVE_BENEATH), or
+// through a descriptor so opened plus a single name component, so no DOS path reaches a
+// host file outside the drive, symlinks included. A read-only drive refuses every change
+// here as well as in the kernel.
 #pragma once
+
+#include <sys/stat.h>
 
 #include <array>
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/dos/dos_error.hpp"
+#include "platform/dos/dos_names.hpp"
 
 namespace zorvane {
 
 inline constexpr int DRIVE_COUNT = 26;
+// The longest canonical path below a drive's root ("DIR\...\FILE.EXT"), so that "X:\",
+// the path and its terminator fit DOS's 80-byte path buffers.
+inline constexpr size_t MAX_DOS_PATH = 76;
+// The longest current directory (47h fills a 64-byte buffer).
+inline constexpr size_t MAX_CURRENT_DIR = 63;
 
 struct DriveConfig {
     char letter = 'C';
@@ -23,16 +38,66 @@ struct DriveConfig {
     std::string label;
 };
 
+// The case of the host names that DOS creates.
+enum class NameCase { Lower, Upper };
+
 struct Drive {
     DriveConfig config;
-    int root_fd = -1;          // O_PATH descriptor of the host directory
-    std::string current_dir;   // DOS path below the root, without drive or leading backslash
+    int root_fd = -1;         // O_PATH descriptor of the host directory
+    std::string current_dir;  // DOS path below the root, without drive or leading backslash
+    uint32_t serial = 0;      // volume serial number, stable per drive and directory
+    bool has_medium() const { return root_fd >= 0; }
+    bool read_only() const { return config.read_only; }
 };
 
 // A DOS path taken apart: drive index (0 = A:) and the upper-case components from the root.
 struct DosPath {
     int drive = 0;
     std::string components;  // "DIR\FILE.EXT", no leading backslash
+    bool wildcards = false;  // the last component holds "*" or "?"
+    // The last component ("" for the root) and everything before it.
+    std::string name() const;
+    std::string parent() const;
+};
+
+// One host entry of a directory under its DOS name.
+struct DirEntry {
+    std::string host;  // host name
+    std::string dos;   // "NAME.EXT"; empty for an entry removed since the listing was read
+    dos_names::Fcb fcb{};
+    bool directory = false;
+    bool link = false;  // a symlink (to something beneath the drive root)
+};
+
+// A directory's entries, sorted by host name, with a lookup by DOS name.
+struct Listing {
+    int drive = 0;
+    std::string host_dir;  // relative to the drive root: "." or "./a/b"
+    std::vector<DirEntry> entries;
+    std::unordered_map<std::string, size_t> by_dos;
+    int dir_fd = -1;  // O_PATH descriptor of the directory
+    dev_t dev = 0;
+    ino_t ino = 0;
+    timespec mtime{}, ctime{};
+
+    Listing() = default;
+    Listing(const Listing&) = delete;
+    Listing& operator=(const Listing&) = delete;
+    ~Listing();
+    const DirEntry* find(const std::string& dos) const;
+};
+
+// Where a DOS path lies on the host: its parent directory (which exists) and, when the
+// last component exists, its entry.
+struct Location {
+    int drive = 0;
+    DosPath path;
+    std::shared_ptr<const Listing> parent;  // the listing of the parent (null for the root)
+    std::optional<DirEntry> entry;          // the last component, when it exists
+    bool is_root() const { return path.components.empty(); }
+    // Host path of the last component relative to the root ("." for the root).
+    std::string host() const;
+    std::string parent_host() const;
 };
 
 class DriveTable {
@@ -47,19 +112,65 @@ public:
     Drive* drive(int index);
     const Drive* drive(int index) const;
 
-    // Makes a DOS path absolute against the current drive and its current directory and
-    // folds "." and ".."; ".." never climbs above the root.
-    std::optional<DosPath> canonical(std::string_view dos_path, int current_drive, DosError* error) const;
+    void set_name_case(NameCase c) { name_case_ = c; }
+    NameCase name_case() const { return name_case_; }
+    // The host name for a DOS name that DOS creates.
+    std::string new_host_name(std::string_view dos_name) const;
 
-    // Finds the host path (relative to the drive root) of an existing DOS path; each
-    // component is matched case-insensitively. Error is FileNotFound or PathNotFound.
-    std::optional<std::string> host_path(const DosPath& path, DosError* error) const;
+    // Makes a DOS path absolute against the current drive and its current directory:
+    // components normalised to 8.3 upper case, "." and ".." folded. Errors: InvalidDrive
+    // (no such drive letter), PathNotFound (a bad character, ".." above the root, a
+    // wildcard in a directory, too long), FileNotFound (a wildcard in the last component
+    // when last_wildcards is false).
+    std::optional<DosPath> canonical(std::string_view dos_path, int current_drive, DosError* error,
+                                     bool last_wildcards = false) const;
 
-    // Opens a host path beneath the drive root; the lookup cannot leave the root.
+    // Resolves a canonical path: the parent must exist and be a directory (else
+    // PathNotFound, or NotReady for a drive with no medium); the last component may be
+    // missing (no entry).
+    std::optional<Location> locate(const DosPath& path, DosError* error);
+
+    // The host path (relative to the drive root) of an existing DOS path. Error is
+    // FileNotFound or PathNotFound (NotReady without a medium).
+    std::optional<std::string> host_path(const DosPath& path, DosError* error);
+
+    // The listing of a directory (host path relative to the root), cached and checked
+    // against the directory's change time; null when it cannot be read.
+    std::shared_ptr<const Listing> listing(int drive_index, const std::string& host_dir);
+    // Drops cached listings of a drive (after a change made through the kernel).
+    void invalidate(int drive_index);
+
+    // Opens a host path beneath the drive root; the lookup cannot leave the root. On a
+    // read-only drive any flag that could change the file fails with EROFS.
     int open_beneath(int drive_index, const std::string& host_relative, int flags, int mode) const;
+    // stat of an entry of a listing (symlinks followed beneath the root only).
+    bool stat_entry(const Listing& dir, const DirEntry& e, struct stat* st) const;
+    bool stat_path(int drive_index, const std::string& host_relative, struct stat* st) const;
+
+    // Changes; each fails with EROFS on a read-only drive and returns 0 or an errno.
+    int make_directory(const Location& where, const std::string& host_name);
+    int remove(const Location& what, bool directory);
+    int rename(const Location& from, const Location& to_parent, const std::string& host_name);
+    int set_mode(const Location& what, mode_t mode);
+    // Creates a new file (fails if the name exists); returns a descriptor or -errno.
+    int create_file(const Location& where, const std::string& host_name, int flags);
 
 private:
+    std::shared_ptr<Listing> load_listing(int drive_index, const std::string& host_dir, int dir_fd,
+                                          const struct stat& st);
+    int open_dir(int drive_index, const std::string& host_dir) const;
+    // Keeps a cached listing up to date after a change made here, so that a large
+    // directory is not read again after each new file: an entry added at the end, or one
+    // marked as gone (positions of running searches stay valid). Falls back to dropping
+    // the drive's listings.
+    void note_added(const Listing* dir, const std::string& host_name, bool directory);
+    void note_removed(const Listing* dir, const std::string& host_name);
+    Listing* cached(const Listing* dir);
+
     std::array<std::unique_ptr<Drive>, DRIVE_COUNT> drives_;
+    NameCase name_case_ = NameCase::Lower;
+    // Cached listings, most recently used first; bounded.
+    std::list<std::shared_ptr<Listing>> cache_;
 };
 
 }  // namespace zorvane

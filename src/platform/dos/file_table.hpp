@@ -13,7 +13,8 @@
 
 namespace zorvane {
 
-enum class DeviceId : uint8_t { None, Con, Nul, Aux, Prn, Clock };
+// The character devices, in the order of their headers in the device chain.
+enum class DeviceId : uint8_t { None, Con, Nul, Aux, Prn, Clock, Com1, Lpt1 };
 
 struct OpenFile {
     DeviceId device = DeviceId::None;  // None: a host file
@@ -23,6 +24,12 @@ struct OpenFile {
     uint16_t references = 0;
     int drive = -1;
     std::string dos_name;
+    // Host files: the identity of the file, for sharing checks.
+    uint64_t host_dev = 0;
+    uint64_t host_ino = 0;
+    bool written = false;    // written since it was opened (IOCTL bit 6 clear)
+    bool read_only_drive = false;  // on a read-only drive: the host file is open read-only
+    uint8_t device_mode = 0;  // devices: the raw (binary) bit 20h set by IOCTL 4401h
 };
 
 
@@ -44,6 +51,8 @@ public:
     std::optional<uint16_t> free_handle(uint16_t psp_segment) const;
     void set_handle(uint16_t psp_segment, uint16_t handle, uint8_t sft_index);
     OpenFile* by_handle(uint16_t psp_segment, uint16_t handle, DosError* error);
+    // Every open entry (for the sharing checks).
+    std::vector<OpenFile>& all() { return files_; }
 
     // Closes one handle of a program.
     DosError close_handle(uint16_t psp_segment, uint16_t handle);

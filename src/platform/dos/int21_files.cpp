@@ -1,120 +1,229 @@
-// Drives, the DTA, and handle-based file and device I/O.
+// Handle-based file and device I/O: create, open, read, write, seek, close, delete, rename,
+// attributes, date and time, duplicate handles.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
 #include <vector>
 
+#include "platform/dos/devices.hpp"
+#include "platform/dos/dos_time.hpp"
 #include "platform/dos/kernel.hpp"
 #include "platform/dos/kernel_data.hpp"
+#include "platform/dos/psp.hpp"
 
 namespace zorvane {
 
 namespace {
 
-// Device names reachable in any directory and with any extension.
-DeviceId device_for(std::string_view components) {
-    std::string_view base = components.substr(components.find_last_of('\\') + 1);
-    base = base.substr(0, base.find('.'));
-    if (base == "CON") return DeviceId::Con;
-    if (base == "NUL") return DeviceId::Nul;
-    if (base == "AUX" || base == "COM1") return DeviceId::Aux;
-    if (base == "PRN" || base == "LPT1") return DeviceId::Prn;
-    if (base == "CLOCK$") return DeviceId::Clock;
-    return DeviceId::None;
+constexpr uint8_t ATTR_READ_ONLY = 0x01;
+constexpr uint8_t ATTR_HIDDEN = 0x02;
+constexpr uint8_t ATTR_VOLUME = 0x08;
+constexpr uint8_t ATTR_DIRECTORY = 0x10;
+constexpr uint8_t ATTR_ARCHIVE = 0x20;
+
+// Largest path string a program may pass (DOS's 128-byte path buffers).
+constexpr size_t MAX_GUEST_PATH = 127;
+
+DosError from_errno(int e) {
+    switch (e) {
+        case 0: return DosError::None;
+        case ENOENT: return DosError::FileNotFound;
+        case ENOTDIR: return DosError::PathNotFound;
+        case EXDEV: return DosError::NotSameDevice;
+        case EMFILE:
+        case ENFILE: return DosError::TooManyOpenFiles;
+        default: return DosError::AccessDenied;
+    }
+}
+
+bool mode_reads(uint8_t m) { return (m & 7) == 0 || (m & 7) == 2; }
+bool mode_writes(uint8_t m) { return (m & 7) == 1 || (m & 7) == 2; }
+bool denies_read(uint8_t m) {
+    uint8_t s = (m >> 4) & 7;
+    return s == 1 || s == 3;
+}
+bool denies_write(uint8_t m) {
+    uint8_t s = (m >> 4) & 7;
+    return s == 1 || s == 2;
 }
 
 }  // namespace
 
-DosError DosKernel::write_handle(uint16_t handle, std::span<const uint8_t> bytes, uint16_t* written) {
-    DosError err = DosError::None;
-    OpenFile* f = files_.by_handle(current_psp(), handle, &err);
-    if (f == nullptr) return err;
-    *written = 0;
-    if ((f->access & 0x03) == 0 && f->device == DeviceId::None) return DosError::AccessDenied;
-    switch (f->device) {
-        case DeviceId::Con: write_console(bytes); break;
-        case DeviceId::Nul:
-        case DeviceId::Aux:
-        case DeviceId::Prn:
-        case DeviceId::Clock: break;
-        case DeviceId::None: {
-            size_t done = 0;
-            while (done < bytes.size()) {
-                ssize_t n = pwrite(f->fd, bytes.data() + done, bytes.size() - done, off_t(f->position + done));
-                if (n <= 0) break;
-                done += size_t(n);
-            }
-            f->position += uint32_t(done);
-            *written = uint16_t(done);
-            return done == bytes.size() ? DosError::None : DosError::WriteFault;
-        }
-    }
-    *written = uint16_t(bytes.size());
+// ---- paths ----
+
+DosError DosKernel::read_path(GuestAddress at, std::string* out) const {
+    auto s = memory_.read_asciiz(at, MAX_GUEST_PATH);
+    if (!s) return DosError::PathNotFound;  // longer than DOS allows, or off the end of memory
+    *out = std::move(*s);
     return DosError::None;
 }
 
-DosError DosKernel::read_handle(uint16_t handle, std::span<uint8_t> out, uint16_t* count) {
+DosError DosKernel::guest_path(GuestAddress at, bool wildcards, DosPath* out) const {
+    std::string s;
+    if (DosError e = read_path(at, &s); e != DosError::None) return e;
+    if (s.empty()) return DosError::FileNotFound;
     DosError err = DosError::None;
-    OpenFile* f = files_.by_handle(current_psp(), handle, &err);
-    if (f == nullptr) return err;
-    *count = 0;
-    if ((f->access & 0x03) == 1 && f->device == DeviceId::None) return DosError::AccessDenied;
-    switch (f->device) {
-        case DeviceId::Con: {
-            console_.flush();
-            // A line at a time, as the cooked console device gives it.
-            size_t n = 0;
-            while (n < out.size()) {
-                auto c = console_.read();
-                if (!c) break;
-                out[n++] = *c;
-                if (*c == '\n') break;
-            }
-            *count = uint16_t(n);
-            return DosError::None;
-        }
-        case DeviceId::Nul:
-        case DeviceId::Aux:
-        case DeviceId::Prn:
-        case DeviceId::Clock: return DosError::None;
-        case DeviceId::None: {
-            ssize_t n = pread(f->fd, out.data(), out.size(), off_t(f->position));
-            if (n < 0) return DosError::ReadFault;
-            f->position += uint32_t(n);
-            *count = uint16_t(n);
-            return DosError::None;
-        }
-    }
+    auto p = drives_.canonical(s, current_drive(), &err, wildcards);
+    if (!p) return err == DosError::InvalidDrive ? DosError::PathNotFound : err;
+    *out = std::move(*p);
     return DosError::None;
 }
 
-DosError DosKernel::open_path(const std::string& dos_path, uint8_t access, uint8_t* sft_index) {
+DosError DosKernel::locate(const DosPath& path, bool write, Location* out) {
+    const Drive* d = drives_.drive(path.drive);
+    if (d == nullptr) return DosError::PathNotFound;
+    if (!d->has_medium()) {
+        // Drive not ready, for as long as the handler asks to retry.
+        DosError e = disk_error(path.drive, 0x02, write, DiskArea::Directory, false, nullptr);
+        return e == DosError::None ? DosError::FailOnCriticalError : e;
+    }
     DosError err = DosError::None;
-    auto path = drives_.canonical(dos_path, current_drive(), &err);
+    auto loc = drives_.locate(path, &err);
+    if (!loc) return err == DosError::InvalidDrive ? DosError::PathNotFound : err;
+    *out = std::move(*loc);
+    return DosError::None;
+}
+
+DosError DosKernel::check_writable(int drive, DiskArea area, bool* ignored) {
+    const Drive* d = drives_.drive(drive);
+    if (d == nullptr) return DosError::PathNotFound;
+    if (!d->read_only()) return DosError::None;
+    bool was_ignored = false;
+    DosError e = disk_error(drive, 0x00, true, area, ignored != nullptr, &was_ignored);
+    if (ignored) *ignored = was_ignored;
+    return e;
+}
+
+uint8_t DosKernel::attributes_of(const DirEntry& e, const struct stat& st) const {
+    uint8_t a = e.directory ? ATTR_DIRECTORY : ATTR_ARCHIVE;
+    if (!e.directory && (st.st_mode & 0222) == 0) a |= ATTR_READ_ONLY;
+    if (!e.host.empty() && e.host[0] == '.') a |= ATTR_HIDDEN;
+    return a;
+}
+
+bool DosKernel::sharing_conflict(uint64_t dev, uint64_t ino, uint8_t mode) const {
+    for (const OpenFile& f : const_cast<FileTable&>(files_).all()) {
+        if (f.references == 0 || f.device != DeviceId::None || f.host_dev != dev || f.host_ino != ino)
+            continue;
+        uint8_t m = f.access;
+        if ((denies_read(m) && mode_reads(mode)) || (denies_write(m) && mode_writes(mode)) ||
+            (denies_read(mode) && mode_reads(m)) || (denies_write(mode) && mode_writes(m)))
+            return true;
+    }
+    return false;
+}
+
+// ---- open and create ----
+
+DosError DosKernel::open_file(const OpenRequest& q, uint16_t* handle_out, uint16_t* action_taken) {
+    if ((q.mode & 0x07) > 2 || ((q.mode >> 4) & 0x07) > 4) return DosError::InvalidAccess;
+    auto handle = files_.free_handle(current_psp());
+    if (!handle) return DosError::TooManyOpenFiles;
+    if (q.path.empty()) return DosError::FileNotFound;
+    DosError err = DosError::None;
+    auto path = drives_.canonical(q.path, current_drive(), &err, false);
     if (!path) return err == DosError::InvalidDrive ? DosError::PathNotFound : err;
+    if (path->components.empty()) return DosError::AccessDenied;  // the root directory
+    bool creating = q.kind != OpenKind::Open;
+    if (creating && (q.attributes & (ATTR_VOLUME | ATTR_DIRECTORY))) return DosError::AccessDenied;
+
     OpenFile file;
-    file.access = access;
+    file.access = q.mode;
     file.drive = path->drive;
     file.dos_name = path->components;
-    if (DeviceId dev = device_for(path->components); dev != DeviceId::None) {
+    uint16_t action = 1;  // opened
+    DeviceId dev = devices::by_name(path->name());
+    if (dev != DeviceId::None) {
+        // A device in any directory, as long as the directory exists.
+        if (!path->parent().empty()) {
+            Location loc;
+            if (DosError e = locate(*path, false, &loc); e != DosError::None) return e;
+        }
         file.device = dev;
+        file.drive = -1;
     } else {
-        auto host = drives_.host_path(*path, &err);
-        if (!host) return err;
-        int mode = (access & 0x03) == 0 ? O_RDONLY : (access & 0x03) == 1 ? O_WRONLY : O_RDWR;
+        Location loc;
+        if (DosError e = locate(*path, creating, &loc); e != DosError::None) return e;
+        bool exists = loc.entry.has_value();
+        if (exists && loc.entry->directory) return DosError::AccessDenied;
+        enum { OpenExisting, Truncate, CreateFile } op = OpenExisting;
+        switch (q.kind) {
+            case OpenKind::Open:
+                if (!exists) return DosError::FileNotFound;
+                op = OpenExisting;
+                break;
+            case OpenKind::Create: op = exists ? Truncate : CreateFile; break;
+            case OpenKind::CreateNew:
+                if (exists) return DosError::FileExists;
+                op = CreateFile;
+                break;
+            case OpenKind::Extended: {
+                uint8_t if_exists = q.action & 0x0F, if_missing = q.action >> 4;
+                if (if_exists > 2 || if_missing > 1) return DosError::InvalidFunction;
+                if (exists) {
+                    if (if_exists == 0) return DosError::FileExists;
+                    op = if_exists == 1 ? OpenExisting : Truncate;
+                } else {
+                    if (if_missing == 0) return DosError::FileNotFound;
+                    op = CreateFile;
+                }
+                break;
+            }
+        }
         const Drive* d = drives_.drive(path->drive);
-        if (mode != O_RDONLY && d->config.read_only) return DosError::AccessDenied;
-        int fd = drives_.open_beneath(path->drive, *host, mode, 0);
-        if (fd < 0) return errno == EACCES || errno == EISDIR ? DosError::AccessDenied : DosError::FileNotFound;
+        int fd = -1;
+        if (op == CreateFile) {
+            if (DosError e = check_writable(path->drive, DiskArea::Directory); e != DosError::None) return e;
+            int rc =
+                drives_.create_file(loc, drives_.new_host_name(path->name()), O_RDWR | O_NONBLOCK | O_NOCTTY);
+            if (rc < 0) return from_errno(-rc);
+            fd = rc;
+            if (q.attributes & ATTR_READ_ONLY) {
+                struct stat st {};
+                if (fstat(fd, &st) == 0) fchmod(fd, st.st_mode & ~0222 & 07777);
+            }
+            action = 2;
+        } else {
+            struct stat st {};
+            if (!drives_.stat_entry(*loc.parent, *loc.entry, &st)) return DosError::FileNotFound;
+            bool read_only_file = (st.st_mode & 0222) == 0;
+            if (op == Truncate) {
+                if (read_only_file) return DosError::AccessDenied;
+                if (DosError e = check_writable(path->drive, DiskArea::Directory); e != DosError::None)
+                    return e;
+                action = 3;
+            } else if (mode_writes(q.mode) && read_only_file) {
+                return DosError::AccessDenied;
+            }
+            if (sharing_conflict(uint64_t(st.st_dev), uint64_t(st.st_ino), q.mode))
+                return DosError::SharingViolation;
+            int flags = O_RDONLY;
+            if (!d->read_only()) {
+                if (op == Truncate)
+                    flags = O_RDWR | O_TRUNC;
+                else if ((q.mode & 7) == 1)
+                    flags = O_WRONLY;
+                else if ((q.mode & 7) == 2)
+                    flags = O_RDWR;
+            }
+            fd = drives_.open_beneath(path->drive, loc.host(), flags | O_NONBLOCK | O_NOCTTY, 0);
+            if (fd < 0) return errno == ENOENT ? DosError::FileNotFound : DosError::AccessDenied;
+        }
         struct stat st {};
         if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
             close(fd);
             return DosError::AccessDenied;
         }
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         file.fd = fd;
+        file.host_dev = uint64_t(st.st_dev);
+        file.host_ino = uint64_t(st.st_ino);
+        file.read_only_drive = d->read_only();
     }
     int fd = file.fd;
     auto index = files_.add(std::move(file));
@@ -122,48 +231,158 @@ DosError DosKernel::open_path(const std::string& dos_path, uint8_t access, uint8
         if (fd >= 0) close(fd);
         return DosError::TooManyOpenFiles;
     }
+    files_.set_handle(current_psp(), *handle, *index);
+    *handle_out = *handle;
+    if (action_taken) *action_taken = action;
+    return DosError::None;
+}
+
+DosError DosKernel::open_path(const std::string& dos_path, uint8_t access, uint8_t* sft_index) {
+    // Opens without keeping a handle: the entry is made, then taken out of the job table.
+    OpenRequest q;
+    q.path = dos_path;
+    q.mode = access;
+    uint16_t handle = 0;
+    if (DosError e = open_file(q, &handle, nullptr); e != DosError::None) return e;
+    auto index = files_.sft_index(current_psp(), handle);
+    files_.set_handle(current_psp(), handle, psp::UNUSED_HANDLE);
     *sft_index = *index;
     return DosError::None;
 }
 
-DosError DosKernel::int21_select_drive(Registers& r) {  // AH=0Eh
-    if (drives_.drive(r.dl()) != nullptr) memory_.write8(kernel_data::at(kernel_data::CURRENT_DRIVE), r.dl());
-    r.set_al(DRIVE_COUNT);
-    return DosError::None;
-}
-
-DosError DosKernel::int21_current_drive(Registers& r) {  // AH=19h
-    r.set_al(current_drive());
-    return DosError::None;
-}
-
-DosError DosKernel::int21_set_dta(Registers& r) {  // AH=1Ah
-    set_dta(GuestAddress{r.ds, r.dx});
-    return DosError::None;
-}
-
-DosError DosKernel::int21_get_dta(Registers& r) {  // AH=2Fh
-    GuestAddress a = dta();
-    r.es = a.segment;
-    r.bx = a.offset;
+DosError DosKernel::int21_create_file(Registers& r) {  // AH=3Ch
+    OpenRequest q;
+    if (DosError e = read_path(GuestAddress{r.ds, r.dx}, &q.path); e != DosError::None) return e;
+    q.kind = OpenKind::Create;
+    q.mode = 0x02;
+    q.attributes = r.cx;
+    uint16_t handle = 0;
+    if (DosError e = open_file(q, &handle, nullptr); e != DosError::None) return e;
+    r.ax = handle;
     return DosError::None;
 }
 
 DosError DosKernel::int21_open_file(Registers& r) {  // AH=3Dh
-    auto path = memory_.read_asciiz(GuestAddress{r.ds, r.dx}, 127);
-    if (!path || path->empty()) return DosError::FileNotFound;
-    if ((r.al() & 0x07) > 2) return DosError::InvalidAccess;
-    auto handle = files_.free_handle(current_psp());
-    if (!handle) return DosError::TooManyOpenFiles;
-    uint8_t index = 0;
-    if (DosError e = open_path(*path, r.al(), &index); e != DosError::None) return e;
-    files_.set_handle(current_psp(), *handle, index);
-    r.ax = *handle;
+    OpenRequest q;
+    if (DosError e = read_path(GuestAddress{r.ds, r.dx}, &q.path); e != DosError::None) return e;
+    q.mode = r.al();
+    uint16_t handle = 0;
+    if (DosError e = open_file(q, &handle, nullptr); e != DosError::None) return e;
+    r.ax = handle;
+    return DosError::None;
+}
+
+DosError DosKernel::int21_create_temp_file(Registers& r) {  // AH=5Ah
+    GuestAddress at{r.ds, r.dx};
+    std::string dir;
+    if (DosError e = read_path(at, &dir); e != DosError::None) return e;
+    if (!dir.empty() && dir.back() != '\\' && dir.back() != '/' && dir.back() != ':') dir += '\\';
+    if (dir.size() + 13 > MAX_GUEST_PATH || !GuestMemory::range_ok(at.linear(), dir.size() + 9))
+        return DosError::PathNotFound;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        char name[9];
+        uint32_t mix = (++temp_counter_ * 2654435761u) ^ uint32_t(getpid()) ^ uint32_t(time(nullptr));
+        std::snprintf(name, sizeof name, "%08X", mix);
+        OpenRequest q;
+        q.path = dir + name;
+        q.kind = OpenKind::CreateNew;
+        q.mode = 0x02;
+        q.attributes = r.cx;
+        uint16_t handle = 0;
+        DosError e = open_file(q, &handle, nullptr);
+        if (e == DosError::FileExists) continue;
+        if (e != DosError::None) return e;
+        std::string full = q.path;
+        memory_.copy_to_guest(at, std::span(reinterpret_cast<const uint8_t*>(full.c_str()), full.size() + 1));
+        r.ax = handle;
+        return DosError::None;
+    }
+    return DosError::CannotMake;
+}
+
+DosError DosKernel::int21_create_new_file(Registers& r) {  // AH=5Bh
+    OpenRequest q;
+    if (DosError e = read_path(GuestAddress{r.ds, r.dx}, &q.path); e != DosError::None) return e;
+    q.kind = OpenKind::CreateNew;
+    q.mode = 0x02;
+    q.attributes = r.cx;
+    uint16_t handle = 0;
+    if (DosError e = open_file(q, &handle, nullptr); e != DosError::None) return e;
+    r.ax = handle;
+    return DosError::None;
+}
+
+DosError DosKernel::int21_extended_open(Registers& r) {  // AH=6Ch
+    if (r.al() != 0x00) return DosError::InvalidFunction;
+    OpenRequest q;
+    if (DosError e = read_path(GuestAddress{r.ds, r.si}, &q.path); e != DosError::None) return e;
+    q.kind = OpenKind::Extended;
+    q.mode = r.bl();
+    q.attributes = r.cx;
+    q.action = r.dl();
+    uint16_t handle = 0, action = 0;
+    if (DosError e = open_file(q, &handle, &action); e != DosError::None) return e;
+    r.ax = handle;
+    r.cx = action;
     return DosError::None;
 }
 
 DosError DosKernel::int21_close_file(Registers& r) {  // AH=3Eh
     return files_.close_handle(current_psp(), r.bx);
+}
+
+// ---- read, write, seek ----
+
+DosError DosKernel::file_write(OpenFile& f, std::span<const uint8_t> bytes, uint16_t* written) {
+    *written = 0;
+    if (!mode_writes(f.access)) return DosError::AccessDenied;
+    if (f.read_only_drive) {
+        bool ignored = false;
+        if (DosError e = check_writable(f.drive, DiskArea::Data, &ignored); e != DosError::None) return e;
+        if (ignored) *written = uint16_t(bytes.size());  // as if written; the host file stays
+        return DosError::None;
+    }
+    f.written = true;
+    if (bytes.empty()) {
+        // DOS: a write of no bytes sets the file's size to the position.
+        if (ftruncate(f.fd, off_t(f.position)) != 0) return DosError::AccessDenied;
+        return DosError::None;
+    }
+    size_t room = size_t(0xFFFFFFFFu - f.position);
+    size_t want = std::min(bytes.size(), room);
+    size_t done = 0;
+    while (done < want) {
+        ssize_t n = pwrite(f.fd, bytes.data() + done, want - done, off_t(f.position) + off_t(done));
+        if (n <= 0) break;
+        done += size_t(n);
+    }
+    if (done == 0 && want > 0 && errno != ENOSPC) return DosError::WriteFault;
+    f.position += uint32_t(done);
+    *written = uint16_t(done);  // a short count (disk full) is no error in DOS
+    return DosError::None;
+}
+
+DosError DosKernel::write_handle(uint16_t handle, std::span<const uint8_t> bytes, uint16_t* written) {
+    DosError err = DosError::None;
+    *written = 0;
+    OpenFile* f = files_.by_handle(current_psp(), handle, &err);
+    if (f == nullptr) return err;
+    if (f->device != DeviceId::None) return device_write(*f, bytes, written);
+    return file_write(*f, bytes, written);
+}
+
+DosError DosKernel::read_handle(uint16_t handle, std::span<uint8_t> out, uint16_t* count) {
+    DosError err = DosError::None;
+    *count = 0;
+    OpenFile* f = files_.by_handle(current_psp(), handle, &err);
+    if (f == nullptr) return err;
+    if (f->device != DeviceId::None) return device_read(*f, out, count);
+    if (!mode_reads(f->access)) return DosError::AccessDenied;
+    ssize_t n = pread(f->fd, out.data(), out.size(), off_t(f->position));
+    if (n < 0) return DosError::ReadFault;
+    f->position += uint32_t(n);
+    *count = uint16_t(n);
+    return DosError::None;
 }
 
 DosError DosKernel::int21_read_file(Registers& r) {  // AH=3Fh
@@ -183,8 +402,7 @@ DosError DosKernel::int21_write_file(Registers& r) {  // AH=40h
     std::vector<uint8_t> buffer(r.cx);
     memory_.copy_from_guest(at, buffer);
     uint16_t written = 0;
-    DosError e = write_handle(r.bx, buffer, &written);
-    if (e != DosError::None && written == 0) return e;
+    if (DosError e = write_handle(r.bx, buffer, &written); e != DosError::None) return e;
     r.ax = written;
     return DosError::None;
 }
@@ -203,11 +421,21 @@ DosError DosKernel::int21_seek_file(Registers& r) {  // AH=42h
     }
     int64_t target = origin + offset;
     if (f->device != DeviceId::None) target = 0;
-    f->position = uint32_t(std::max<int64_t>(0, target));
+    f->position = uint32_t(std::clamp<int64_t>(target, 0, 0xFFFFFFFF));
     r.dx = uint16_t(f->position >> 16);
     r.ax = uint16_t(f->position);
     return DosError::None;
 }
+
+DosError DosKernel::int21_commit_file(Registers& r) {  // AH=68h
+    DosError err = DosError::None;
+    OpenFile* f = files_.by_handle(current_psp(), r.bx, &err);
+    if (f == nullptr) return err;
+    if (f->fd >= 0 && !f->read_only_drive) fsync(f->fd);
+    return DosError::None;
+}
+
+// ---- handles ----
 
 DosError DosKernel::int21_duplicate_handle(Registers& r) {  // AH=45h
     auto index = files_.sft_index(current_psp(), r.bx);
@@ -223,12 +451,114 @@ DosError DosKernel::int21_duplicate_handle(Registers& r) {  // AH=45h
 DosError DosKernel::int21_force_duplicate_handle(Registers& r) {  // AH=46h
     auto index = files_.sft_index(current_psp(), r.bx);
     if (!index || files_.entry(*index) == nullptr) return DosError::InvalidHandle;
-    if (r.cx >= memory_.read16(GuestAddress{current_psp(), 0x32})) return DosError::InvalidHandle;
+    if (r.cx >= memory_.read16(GuestAddress{current_psp(), psp::HANDLE_COUNT}))
+        return DosError::InvalidHandle;
     if (r.cx == r.bx) return DosError::None;
     files_.close_handle(current_psp(), r.cx);
     files_.set_handle(current_psp(), r.cx, *index);
     files_.add_reference(*index);
     return DosError::None;
+}
+
+// ---- names: delete, rename, attributes, date and time ----
+
+DosError DosKernel::int21_delete_file(Registers& r) {  // AH=41h
+    DosPath path;
+    if (DosError e = guest_path(GuestAddress{r.ds, r.dx}, false, &path); e != DosError::None) return e;
+    if (path.components.empty() || devices::by_name(path.name()) != DeviceId::None)
+        return DosError::AccessDenied;
+    Location loc;
+    if (DosError e = locate(path, true, &loc); e != DosError::None) return e;
+    if (!loc.entry) return DosError::FileNotFound;
+    if (loc.entry->directory) return DosError::AccessDenied;
+    struct stat st {};
+    if (!drives_.stat_entry(*loc.parent, *loc.entry, &st)) return DosError::FileNotFound;
+    if ((st.st_mode & 0222) == 0) return DosError::AccessDenied;  // read-only
+    if (DosError e = check_writable(path.drive, DiskArea::Directory); e != DosError::None) return e;
+    return from_errno(drives_.remove(loc, false));
+}
+
+DosError DosKernel::int21_rename_file(Registers& r) {  // AH=56h
+    DosPath from, to;
+    if (DosError e = guest_path(GuestAddress{r.ds, r.dx}, false, &from); e != DosError::None) return e;
+    if (DosError e = guest_path(GuestAddress{r.es, r.di}, false, &to); e != DosError::None) return e;
+    if (from.drive != to.drive) return DosError::NotSameDevice;
+    if (from.components.empty() || devices::by_name(from.name()) != DeviceId::None)
+        return DosError::FileNotFound;
+    if (to.components.empty() || devices::by_name(to.name()) != DeviceId::None) return DosError::AccessDenied;
+    Location source, target;
+    if (DosError e = locate(from, true, &source); e != DosError::None) return e;
+    if (!source.entry) return DosError::FileNotFound;
+    if (DosError e = locate(to, true, &target); e != DosError::None) return e;
+    if (target.entry) return DosError::AccessDenied;
+    // DOS renames a directory only in place; it does not move it.
+    if (source.entry->directory && from.parent() != to.parent()) return DosError::AccessDenied;
+    if (to.components.size() > MAX_CURRENT_DIR && source.entry->directory) return DosError::PathNotFound;
+    if (DosError e = check_writable(from.drive, DiskArea::Directory); e != DosError::None) return e;
+    return from_errno(drives_.rename(source, target, drives_.new_host_name(to.name())));
+}
+
+DosError DosKernel::int21_file_attributes(Registers& r) {  // AH=43h
+    if (r.al() > 1) return DosError::InvalidFunction;
+    bool set = r.al() == 1;
+    DosPath path;
+    if (DosError e = guest_path(GuestAddress{r.ds, r.dx}, false, &path); e != DosError::None) return e;
+    if (path.components.empty()) return DosError::FileNotFound;
+    if (devices::by_name(path.name()) != DeviceId::None) {
+        if (set) return DosError::AccessDenied;
+        r.cx = r.ax = 0;
+        return DosError::None;
+    }
+    Location loc;
+    if (DosError e = locate(path, set, &loc); e != DosError::None) return e;
+    if (!loc.entry) return DosError::FileNotFound;
+    struct stat st {};
+    if (!drives_.stat_entry(*loc.parent, *loc.entry, &st)) return DosError::FileNotFound;
+    if (!set) {
+        r.cx = r.ax = attributes_of(*loc.entry, st);
+        return DosError::None;
+    }
+    if (r.cx & (ATTR_VOLUME | ATTR_DIRECTORY | 0xC0)) return DosError::AccessDenied;
+    if (DosError e = check_writable(path.drive, DiskArea::Directory); e != DosError::None) return e;
+    // Only the read-only bit has a host meaning (the write permissions); hidden, system
+    // and archive are accepted and not kept.
+    if (loc.entry->directory) return DosError::None;
+    mode_t mode = st.st_mode & 07777;
+    mode_t want = (r.cx & ATTR_READ_ONLY) ? (mode & ~mode_t(0222)) : (mode | 0200);
+    if (want == mode) return DosError::None;
+    return from_errno(drives_.set_mode(loc, want));
+}
+
+DosError DosKernel::int21_file_date_time(Registers& r) {  // AH=57h
+    DosError err = DosError::None;
+    OpenFile* f = files_.by_handle(current_psp(), r.bx, &err);
+    if (f == nullptr) return err;
+    switch (r.al()) {
+        case 0x00: {
+            time_t t = time(nullptr);
+            if (f->fd >= 0) {
+                struct stat st {};
+                if (fstat(f->fd, &st) == 0) t = st.st_mtime;
+            }
+            DosDateTime d = to_dos_time(t);
+            r.cx = d.time;
+            r.dx = d.date;
+            return DosError::None;
+        }
+        case 0x01: {
+            if (f->device != DeviceId::None) return DosError::None;
+            time_t t = from_dos_time(r.dx, r.cx);
+            if (t == -1) return DosError::InvalidData;
+            if (f->read_only_drive) {
+                bool ignored = false;
+                return check_writable(f->drive, DiskArea::Directory, &ignored);
+            }
+            timespec times[2] = {{0, UTIME_OMIT}, {t, 0}};
+            if (futimens(f->fd, times) != 0) return DosError::AccessDenied;
+            return DosError::None;
+        }
+        default: return DosError::InvalidFunction;
+    }
 }
 
 }  // namespace zorvane

@@ -3,46 +3,66 @@
 #pragma once
 
 // X(function number in AH, handler, name)
-#define ZORVANE_INT21_FUNCTIONS(X)                                 \
-    X(0x00, int21_terminate_program, "terminate program")          \
-    X(0x02, int21_display_output, "display output")                \
-    X(0x06, int21_direct_console_io, "direct console I/O")         \
-    X(0x09, int21_display_string, "display string")                \
-    X(0x0E, int21_select_drive, "select drive")                    \
-    X(0x19, int21_current_drive, "get current drive")              \
-    X(0x1A, int21_set_dta, "set disk transfer address")            \
-    X(0x25, int21_set_vector, "set interrupt vector")              \
-    X(0x26, int21_create_psp, "create new PSP")                    \
-    X(0x29, int21_parse_filename, "parse file name into FCB")      \
-    X(0x2A, int21_get_date, "get date")                            \
-    X(0x2B, int21_set_date, "set date")                            \
-    X(0x2C, int21_get_time, "get time")                            \
-    X(0x2D, int21_set_time, "set time")                            \
-    X(0x2E, int21_set_verify, "set verify flag")                   \
-    X(0x2F, int21_get_dta, "get disk transfer address")            \
-    X(0x30, int21_get_version, "get DOS version")                  \
-    X(0x31, int21_keep_program, "terminate and stay resident")     \
-    X(0x33, int21_break_and_boot, "break flag and boot drive")     \
-    X(0x35, int21_get_vector, "get interrupt vector")              \
-    X(0x38, int21_country_info, "country information")             \
-    X(0x3D, int21_open_file, "open file")                          \
-    X(0x3E, int21_close_file, "close file")                        \
-    X(0x3F, int21_read_file, "read file or device")                \
-    X(0x40, int21_write_file, "write file or device")              \
-    X(0x42, int21_seek_file, "move file pointer")                  \
-    X(0x45, int21_duplicate_handle, "duplicate handle")            \
-    X(0x46, int21_force_duplicate_handle, "force duplicate handle") \
-    X(0x48, int21_allocate_memory, "allocate memory")              \
-    X(0x49, int21_free_memory, "free memory")                      \
-    X(0x4A, int21_resize_memory, "resize memory block")            \
-    X(0x4B, int21_exec, "load and execute program")                \
-    X(0x4C, int21_terminate_with_code, "terminate with return code") \
-    X(0x4D, int21_get_return_code, "get return code")              \
-    X(0x50, int21_set_psp, "set current PSP")                      \
-    X(0x51, int21_get_psp, "get current PSP")                      \
-    X(0x52, int21_list_of_lists, "get list of lists")              \
-    X(0x54, int21_get_verify, "get verify flag")                   \
+#define ZORVANE_INT21_FUNCTIONS(X)                                                  \
+    X(0x00, int21_terminate_program, "terminate program")                           \
+    X(0x02, int21_display_output, "display output")                                 \
+    X(0x06, int21_direct_console_io, "direct console I/O")                          \
+    X(0x09, int21_display_string, "display string")                                 \
+    X(0x0D, int21_disk_reset, "disk reset")                                         \
+    X(0x0E, int21_select_drive, "select drive")                                     \
+    X(0x19, int21_current_drive, "get current drive")                               \
+    X(0x1A, int21_set_dta, "set disk transfer address")                             \
+    X(0x25, int21_set_vector, "set interrupt vector")                               \
+    X(0x26, int21_create_psp, "create new PSP")                                     \
+    X(0x29, int21_parse_filename, "parse file name into FCB")                       \
+    X(0x2A, int21_get_date, "get date")                                             \
+    X(0x2B, int21_set_date, "set date")                                             \
+    X(0x2C, int21_get_time, "get time")                                             \
+    X(0x2D, int21_set_time, "set time")                                             \
+    X(0x2E, int21_set_verify, "set verify flag")                                    \
+    X(0x2F, int21_get_dta, "get disk transfer address")                             \
+    X(0x30, int21_get_version, "get DOS version")                                   \
+    X(0x31, int21_keep_program, "terminate and stay resident")                      \
+    X(0x33, int21_break_and_boot, "break flag and boot drive")                      \
+    X(0x35, int21_get_vector, "get interrupt vector")                               \
+    X(0x36, int21_free_space, "get free disk space")                                \
+    X(0x38, int21_country_info, "country information")                              \
+    X(0x39, int21_make_directory, "make directory")                                 \
+    X(0x3A, int21_remove_directory, "remove directory")                             \
+    X(0x3B, int21_change_directory, "change current directory")                     \
+    X(0x3C, int21_create_file, "create file")                                       \
+    X(0x3D, int21_open_file, "open file")                                           \
+    X(0x3E, int21_close_file, "close file")                                         \
+    X(0x3F, int21_read_file, "read file or device")                                 \
+    X(0x40, int21_write_file, "write file or device")                               \
+    X(0x41, int21_delete_file, "delete file")                                       \
+    X(0x42, int21_seek_file, "move file pointer")                                   \
+    X(0x43, int21_file_attributes, "get or set file attributes")                    \
+    X(0x44, int21_ioctl, "IOCTL")                                                   \
+    X(0x45, int21_duplicate_handle, "duplicate handle")                             \
+    X(0x46, int21_force_duplicate_handle, "force duplicate handle")                 \
+    X(0x47, int21_current_directory, "get current directory")                       \
+    X(0x48, int21_allocate_memory, "allocate memory")                               \
+    X(0x49, int21_free_memory, "free memory")                                       \
+    X(0x4A, int21_resize_memory, "resize memory block")                             \
+    X(0x4B, int21_exec, "load and execute program")                                 \
+    X(0x4C, int21_terminate_with_code, "terminate with return code")                \
+    X(0x4D, int21_get_return_code, "get return code")                               \
+    X(0x4E, int21_find_first, "find first matching file")                           \
+    X(0x4F, int21_find_next, "find next matching file")                             \
+    X(0x50, int21_set_psp, "set current PSP")                                       \
+    X(0x51, int21_get_psp, "get current PSP")                                       \
+    X(0x52, int21_list_of_lists, "get list of lists")                               \
+    X(0x54, int21_get_verify, "get verify flag")                                    \
+    X(0x56, int21_rename_file, "rename file")                                       \
+    X(0x57, int21_file_date_time, "get or set file date and time")                  \
     X(0x58, int21_allocation_strategy, "allocation strategy and upper memory link") \
-    X(0x62, int21_get_psp_address, "get PSP address")              \
-    X(0x65, int21_extended_country_info, "extended country information") \
-    X(0x66, int21_code_page, "global code page")
+    X(0x5A, int21_create_temp_file, "create temporary file")                        \
+    X(0x5B, int21_create_new_file, "create new file")                               \
+    X(0x60, int21_true_name, "canonical file name")                                 \
+    X(0x62, int21_get_psp_address, "get PSP address")                               \
+    X(0x65, int21_extended_country_info, "extended country information")            \
+    X(0x66, int21_code_page, "global code page")                                    \
+    X(0x68, int21_commit_file, "commit file")                                       \
+    X(0x69, int21_serial_number, "get disk serial number")                          \
+    X(0x6C, int21_extended_open, "extended open or create")

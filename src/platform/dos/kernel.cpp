@@ -1,9 +1,12 @@
 // Kernel start-up, the INT 21h entry and dispatcher, and the vectors the kernel owns.
 #include "platform/dos/kernel.hpp"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/dos/kernel_data.hpp"
 #include "platform/dos/psp.hpp"
@@ -40,7 +43,19 @@ DosKernel::DosKernel(GuestMemory& memory, Cpu& cpu, ConsoleIo& console, KernelCo
       own_clock_(config_.clock ? nullptr : std::make_unique<VirtualClock>()),
       clock_(config_.clock ? config_.clock : own_clock_.get()) {}
 
+DosKernel::~DosKernel() {
+    if (printer_fd_ >= 0) close(printer_fd_);
+}
+
 bool DosKernel::start(std::string* error) {
+    drives_.set_name_case(config_.name_case);
+    if (!config_.printer.empty()) {
+        printer_fd_ = open(config_.printer.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+        if (printer_fd_ < 0) {
+            if (error) *error = "cannot open printer file " + config_.printer + ": " + std::strerror(errno);
+            return false;
+        }
+    }
     bool have_c = false;
     for (auto& d : config_.drives) {
         if (!drives_.mount(d, error)) return false;
@@ -56,6 +71,7 @@ bool DosKernel::start(std::string* error) {
     }
     arena_.initialise();
     write_kernel_data();
+    write_device_headers();
     install_vectors();
     if (!install_country(error)) return false;
     cpu_.set_fault_handler([this](const std::string& what) {

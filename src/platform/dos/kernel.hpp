@@ -2,6 +2,7 @@
 // arena, processes and EXEC, and the file and device handles.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -38,11 +39,21 @@ struct KernelConfig {
     uint32_t xms_kib = 16384;       // extended memory of the XMS driver; 0 turns the driver off
     uint16_t country = 1;           // country code (INT 21h 38h)
     uint16_t code_page = 437;
+    NameCase name_case = NameCase::Lower;  // the case of host names DOS creates
+    std::string printer;  // host file that receives PRN output; empty: printer not ready
 };
+
+// INT 24h: the answers of a critical-error handler in AL.
+enum class CriticalAnswer : uint8_t { Ignore = 0, Retry = 1, Abort = 2, Fail = 3 };
+// INT 24h: the disk area of an error (AH bits 1-2).
+enum class DiskArea : uint8_t { System = 0, Fat = 1, Directory = 2, Data = 3 };
 
 class DosKernel {
 public:
     DosKernel(GuestMemory& memory, Cpu& cpu, ConsoleIo& console, KernelConfig config);
+    ~DosKernel();
+    DosKernel(const DosKernel&) = delete;
+    DosKernel& operator=(const DosKernel&) = delete;
 
     // Mounts the drives and fills the kernel's guest data and vectors.
     bool start(std::string* error);
@@ -98,7 +109,53 @@ private:
     void write_console(std::span<const uint8_t> bytes);
     DosError write_handle(uint16_t handle, std::span<const uint8_t> bytes, uint16_t* written);
     DosError read_handle(uint16_t handle, std::span<uint8_t> out, uint16_t* count);
+    // Files (int21_files.cpp).
+    enum class OpenKind { Open, Create, CreateNew, Extended };
+    struct OpenRequest {
+        std::string path;
+        OpenKind kind = OpenKind::Open;
+        uint8_t mode = 0;         // access, sharing and inheritance bits
+        uint16_t attributes = 0;  // for creation
+        uint8_t action = 0;       // 6Ch: low nibble if it exists, high nibble if not
+    };
+    DosError open_file(const OpenRequest& q, uint16_t* handle, uint16_t* action_taken);
     DosError open_path(const std::string& dos_path, uint8_t access, uint8_t* sft_index);
+    DosError read_path(GuestAddress at, std::string* out) const;
+    // A DOS path from the guest made canonical; wildcards only where allowed.
+    DosError guest_path(GuestAddress at, bool wildcards, DosPath* out) const;
+    // Resolves a path on its drive; a drive with no medium raises INT 24h first.
+    DosError locate(const DosPath& path, bool write, Location* out);
+    // Refuses a change on a read-only drive through INT 24h (write protect).
+    DosError check_writable(int drive, DiskArea area, bool* ignored = nullptr);
+    uint8_t attributes_of(const DirEntry& e, const struct stat& st) const;
+    bool sharing_conflict(uint64_t dev, uint64_t ino, uint8_t mode) const;
+    DosError file_write(OpenFile& f, std::span<const uint8_t> bytes, uint16_t* written);
+
+    // Critical errors (critical_error.cpp): INT 24h through the guest vector; retries are
+    // repeated, the answer is returned (Abort has already ended the program).
+    CriticalAnswer critical_error(uint8_t ah, uint8_t al, uint16_t code, GuestAddress header);
+    // A disk error on a drive: Fail gives FailOnCriticalError; Ignore gives None, with
+    // *ignored set, only where ignore_ok.
+    DosError disk_error(int drive, uint8_t code, bool write, DiskArea area, bool ignore_ok, bool* ignored);
+
+    // Devices (devices.cpp).
+    void write_device_headers();
+    GuestAddress device_header(DeviceId id) const;
+    GuestAddress block_device_header() const;
+    DosError device_write(OpenFile& f, std::span<const uint8_t> bytes, uint16_t* written);
+    DosError device_read(OpenFile& f, std::span<uint8_t> out, uint16_t* count);
+    uint16_t device_information(const OpenFile& f) const;
+
+    // Searches (int21_dirs.cpp): native state of find first/next, bounded, named by
+    // slot and tag in the DTA's reserved bytes.
+    struct SearchSlot {
+        uint16_t tag = 0;  // 0: free
+        uint64_t used = 0;
+        std::shared_ptr<const Listing> dir;
+        bool root = false;
+    };
+    static constexpr size_t SEARCH_SLOTS = 64;
+    DosError find_next_entry(GuestAddress dta, SearchSlot& slot);
     void install_standard_handles(uint16_t psp_segment);
     void build_psp(uint16_t psp_segment, uint16_t memory_top, uint16_t parent, uint16_t environment);
 
@@ -124,6 +181,12 @@ private:
     VirtualClock* clock_;
     std::unique_ptr<XmsDriver> xms_;
     GuestAddress case_map_routine_;  // the FAR upper-case routine of the country information
+    std::array<SearchSlot, SEARCH_SLOTS> searches_{};
+    uint16_t next_search_tag_ = 1;
+    uint64_t search_clock_ = 0;
+    int printer_fd_ = -1;
+    uint32_t temp_counter_ = 0;
+    int critical_depth_ = 0;
 };
 
 }  // namespace zorvane

@@ -1,0 +1,357 @@
+// Drives, directories and searches: select and report drives, free space, serial number
+// and label, make, remove and change directories, the current directory, true names, the
+// DTA and find first/next.
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/dos/devices.hpp"
+#include "platform/dos/dos_time.hpp"
+#include "platform/dos/kernel.hpp"
+#include "platform/dos/kernel_data.hpp"
+
+namespace zorvane {
+
+namespace {
+
+constexpr uint8_t ATTR_HIDDEN = 0x02;
+constexpr uint8_t ATTR_SYSTEM = 0x04;
+constexpr uint8_t ATTR_VOLUME = 0x08;
+constexpr uint8_t ATTR_DIRECTORY = 0x10;
+
+// The find record in the DTA (43 bytes). Bytes 0-20 are the kernel's search state:
+//   0      drive + 1 (0: no search)
+//   1-11   the FCB template
+//   12     the search attribute
+//   13-16  index of the next candidate (0 label, 1 ".", 2 "..", 3 + n entry n)
+//   17     native search slot
+//   18-19  tag of that slot (a slot reused for another search has another tag)
+//   20     signature 'Z'
+constexpr uint16_t FIND_DRIVE = 0;
+constexpr uint16_t FIND_TEMPLATE = 1;
+constexpr uint16_t FIND_SEARCH_ATTR = 12;
+constexpr uint16_t FIND_INDEX = 13;
+constexpr uint16_t FIND_SLOT = 17;
+constexpr uint16_t FIND_TAG = 18;
+constexpr uint16_t FIND_SIGNATURE = 20;
+constexpr uint16_t FIND_ATTR = 21;
+constexpr uint16_t FIND_TIME = 22;
+constexpr uint16_t FIND_DATE = 24;
+constexpr uint16_t FIND_SIZE = 26;
+constexpr uint16_t FIND_NAME = 30;
+constexpr uint16_t FIND_RECORD = 43;
+constexpr uint8_t FIND_MAGIC = 'Z';
+
+// DOS search-attribute rules: attribute 08h alone finds only the volume label; otherwise
+// an entry is found unless it has a hidden, system, directory or label bit the search
+// attribute lacks.
+bool attribute_matches(uint8_t search, uint8_t entry) {
+    if (search == ATTR_VOLUME) return (entry & ATTR_VOLUME) != 0;
+    return (entry & ~search & (ATTR_HIDDEN | ATTR_SYSTEM | ATTR_VOLUME | ATTR_DIRECTORY)) == 0;
+}
+
+// A volume label as find shows it: 8 characters, a dot, the other 3.
+std::string label_name(const std::string& label) {
+    if (label.size() <= 8) return label;
+    return label.substr(0, 8) + "." + label.substr(8);
+}
+
+dos_names::Fcb label_fcb(const std::string& label) {
+    dos_names::Fcb f;
+    f.fill(' ');
+    for (size_t i = 0; i < label.size() && i < f.size(); ++i) f[i] = label[i];
+    return f;
+}
+
+}  // namespace
+
+DosError DosKernel::int21_disk_reset(Registers&) {  // AH=0Dh
+    return DosError::None;                          // writes go to the host at once; nothing is buffered
+}
+
+DosError DosKernel::int21_select_drive(Registers& r) {  // AH=0Eh
+    if (drives_.drive(r.dl()) != nullptr) memory_.write8(kernel_data::at(kernel_data::CURRENT_DRIVE), r.dl());
+    r.set_al(DRIVE_COUNT);
+    return DosError::None;
+}
+
+DosError DosKernel::int21_current_drive(Registers& r) {  // AH=19h
+    r.set_al(current_drive());
+    return DosError::None;
+}
+
+DosError DosKernel::int21_set_dta(Registers& r) {  // AH=1Ah
+    set_dta(GuestAddress{r.ds, r.dx});
+    return DosError::None;
+}
+
+DosError DosKernel::int21_get_dta(Registers& r) {  // AH=2Fh
+    GuestAddress a = dta();
+    r.es = a.segment;
+    r.bx = a.offset;
+    return DosError::None;
+}
+
+DosError DosKernel::int21_free_space(Registers& r) {  // AH=36h
+    int index = r.dl() == 0 ? current_drive() : r.dl() - 1;
+    const Drive* d = drives_.drive(index);
+    r.ax = 0xFFFF;  // invalid drive (no carry)
+    if (d == nullptr) return DosError::None;
+    if (!d->has_medium()) {
+        disk_error(index, 0x02, false, DiskArea::Fat, false, nullptr);
+        return DosError::None;
+    }
+    struct statvfs vfs {};
+    uint64_t total = 0, avail = 0;
+    if (fstatvfs(d->root_fd, &vfs) == 0) {
+        total = uint64_t(vfs.f_blocks) * vfs.f_frsize;
+        avail = uint64_t(vfs.f_bavail) * vfs.f_frsize;
+    }
+    if (d->read_only()) avail = 0;
+    // 512-byte sectors; the smallest cluster (up to 64 sectors, 32 KiB) that lets the
+    // counts fit a word; beyond that the counts are clamped (DOS shows at most ~2 GiB).
+    uint16_t sectors = 1;
+    while (sectors < 64 && total / (uint64_t(sectors) * 512) > 0xFFFE) sectors = uint16_t(sectors * 2);
+    uint64_t cluster = uint64_t(sectors) * 512;
+    r.ax = sectors;
+    r.cx = 512;
+    r.dx = uint16_t(std::min<uint64_t>(total / cluster, 0xFFFE));
+    r.bx = uint16_t(std::min<uint64_t>(std::min<uint64_t>(avail / cluster, 0xFFFE), r.dx));
+    return DosError::None;
+}
+
+// ---- directories ----
+
+DosError DosKernel::int21_make_directory(Registers& r) {  // AH=39h
+    DosPath path;
+    DosError e = guest_path(GuestAddress{r.ds, r.dx}, false, &path);
+    if (e == DosError::FileNotFound) e = DosError::PathNotFound;
+    if (e != DosError::None) return e;
+    if (path.components.empty() || devices::by_name(path.name()) != DeviceId::None)
+        return DosError::AccessDenied;
+    if (path.components.size() > MAX_CURRENT_DIR) return DosError::PathNotFound;
+    Location loc;
+    if (DosError le = locate(path, true, &loc); le != DosError::None) return le;
+    if (loc.entry) return DosError::AccessDenied;
+    if (DosError we = check_writable(path.drive, DiskArea::Directory); we != DosError::None) return we;
+    int rc = drives_.make_directory(loc, drives_.new_host_name(path.name()));
+    if (rc == ENOENT || rc == ENOTDIR) return DosError::PathNotFound;
+    return rc == 0 ? DosError::None : DosError::AccessDenied;
+}
+
+DosError DosKernel::int21_remove_directory(Registers& r) {  // AH=3Ah
+    DosPath path;
+    DosError e = guest_path(GuestAddress{r.ds, r.dx}, false, &path);
+    if (e == DosError::FileNotFound) e = DosError::PathNotFound;
+    if (e != DosError::None) return e;
+    if (path.components.empty()) return DosError::AccessDenied;
+    Location loc;
+    if (DosError le = locate(path, true, &loc); le != DosError::None) return le;
+    if (!loc.entry || !loc.entry->directory) return DosError::PathNotFound;
+    const Drive* d = drives_.drive(path.drive);
+    const std::string& cur = d->current_dir;
+    if (cur == path.components || cur.rfind(path.components + "\\", 0) == 0)
+        return DosError::CurrentDirectory;
+    if (DosError we = check_writable(path.drive, DiskArea::Directory); we != DosError::None) return we;
+    int rc = drives_.remove(loc, true);
+    if (rc == ENOENT || rc == ENOTDIR) return DosError::PathNotFound;
+    return rc == 0 ? DosError::None : DosError::AccessDenied;
+}
+
+DosError DosKernel::int21_change_directory(Registers& r) {  // AH=3Bh
+    DosPath path;
+    DosError e = guest_path(GuestAddress{r.ds, r.dx}, false, &path);
+    if (e != DosError::None) return DosError::PathNotFound;
+    if (path.components.size() > MAX_CURRENT_DIR) return DosError::PathNotFound;
+    if (!path.components.empty()) {
+        Location loc;
+        if (DosError le = locate(path, false, &loc); le != DosError::None)
+            return le == DosError::FileNotFound ? DosError::PathNotFound : le;
+        if (!loc.entry || !loc.entry->directory) return DosError::PathNotFound;
+    } else if (!drives_.drive(path.drive)->has_medium()) {
+        Location loc;
+        if (DosError le = locate(path, false, &loc); le != DosError::None) return le;
+    }
+    drives_.drive(path.drive)->current_dir = path.components;
+    return DosError::None;
+}
+
+DosError DosKernel::int21_current_directory(Registers& r) {  // AH=47h
+    int index = r.dl() == 0 ? current_drive() : r.dl() - 1;
+    const Drive* d = drives_.drive(index);
+    if (d == nullptr) return DosError::InvalidDrive;
+    GuestAddress at{r.ds, r.si};
+    const std::string& cur = d->current_dir;
+    if (!GuestMemory::range_ok(at.linear(), cur.size() + 1)) return DosError::InvalidData;
+    memory_.copy_to_guest(at, std::span(reinterpret_cast<const uint8_t*>(cur.c_str()), cur.size() + 1));
+    r.ax = 0x0100;
+    return DosError::None;
+}
+
+DosError DosKernel::int21_true_name(Registers& r) {  // AH=60h
+    std::string s;
+    if (DosError e = read_path(GuestAddress{r.ds, r.si}, &s); e != DosError::None) return e;
+    if (s.empty()) return DosError::PathNotFound;
+    DosError err = DosError::None;
+    auto path = drives_.canonical(s, current_drive(), &err, true);
+    if (!path) return err == DosError::InvalidDrive ? DosError::InvalidDrive : DosError::PathNotFound;
+    std::string out(1, char('A' + path->drive));
+    std::string name = path->name();
+    if (devices::by_name(name) != DeviceId::None) {
+        // Devices have a name of their own, outside any directory.
+        out += ":/" + std::string(devices::name(devices::by_name(name)));
+    } else {
+        out += ":\\";
+        std::string parent = path->parent();
+        if (!parent.empty()) out += parent + "\\";
+        out += path->wildcards ? dos_names::from_fcb(dos_names::to_fcb(name)) : name;
+    }
+    GuestAddress at{r.es, r.di};
+    if (!GuestMemory::range_ok(at.linear(), out.size() + 1)) return DosError::InvalidData;
+    memory_.copy_to_guest(at, std::span(reinterpret_cast<const uint8_t*>(out.c_str()), out.size() + 1));
+    return DosError::None;
+}
+
+DosError DosKernel::int21_serial_number(Registers& r) {  // AH=69h
+    if (r.al() != 0x00) return DosError::InvalidFunction;
+    int index = r.bl() == 0 ? current_drive() : r.bl() - 1;
+    const Drive* d = drives_.drive(index);
+    if (d == nullptr) return DosError::InvalidDrive;
+    if (!d->has_medium()) return disk_error(index, 0x02, false, DiskArea::System, false, nullptr);
+    GuestAddress at{r.ds, r.dx};
+    if (!GuestMemory::range_ok(at.linear(), 25)) return DosError::InvalidData;
+    uint8_t info[25] = {};
+    info[2] = uint8_t(d->serial);
+    info[3] = uint8_t(d->serial >> 8);
+    info[4] = uint8_t(d->serial >> 16);
+    info[5] = uint8_t(d->serial >> 24);
+    std::string label = d->config.label.empty() ? "NO NAME" : d->config.label;
+    for (size_t i = 0; i < 11; ++i) info[6 + i] = i < label.size() ? uint8_t(label[i]) : ' ';
+    std::memcpy(info + 17, "FAT16   ", 8);
+    memory_.copy_to_guest(at, info);
+    return DosError::None;
+}
+
+// ---- find first / next ----
+
+DosError DosKernel::find_next_entry(GuestAddress dta, SearchSlot& slot) {
+    dos_names::Fcb pattern;
+    for (size_t i = 0; i < pattern.size(); ++i)
+        pattern[i] = char(memory_.read8(dta.plus(uint16_t(FIND_TEMPLATE + i))));
+    uint8_t search = memory_.read8(dta.plus(FIND_SEARCH_ATTR));
+    uint32_t index = memory_.read32(dta.plus(FIND_INDEX));
+    const Listing& dir = *slot.dir;
+    const Drive* d = drives_.drive(dir.drive);
+    size_t count = dir.entries.size() + 3;
+    for (; index < count; ++index) {
+        uint8_t attr = 0;
+        struct stat st {};
+        std::string name;
+        dos_names::Fcb fcb;
+        if (index == 0) {
+            // The volume label, in the root only.
+            if (!slot.root || d == nullptr || d->config.label.empty()) continue;
+            attr = ATTR_VOLUME;
+            fcb = label_fcb(d->config.label);
+            if (!attribute_matches(search, attr) || !dos_names::fcb_match(pattern, fcb)) continue;
+            fstat(dir.dir_fd, &st);
+            name = label_name(d->config.label);
+        } else if (index <= 2) {
+            if (slot.root) continue;
+            name = index == 1 ? "." : "..";
+            attr = ATTR_DIRECTORY;
+            fcb = dos_names::to_fcb(name);
+            if (!attribute_matches(search, attr) || !dos_names::fcb_match(pattern, fcb)) continue;
+            fstat(dir.dir_fd, &st);
+        } else {
+            const DirEntry& e = dir.entries[index - 3];
+            if (e.dos.empty() || !dos_names::fcb_match(pattern, e.fcb)) continue;
+            if (!drives_.stat_entry(dir, e, &st)) continue;  // gone since the listing was read
+            attr = attributes_of(e, st);
+            if (!attribute_matches(search, attr)) continue;
+            name = e.dos;
+        }
+        DosDateTime t = to_dos_time(st.st_mtime);
+        uint32_t size =
+            (attr & (ATTR_DIRECTORY | ATTR_VOLUME)) ? 0 : uint32_t(std::min<off_t>(st.st_size, 0xFFFFFFFF));
+        memory_.write32(dta.plus(FIND_INDEX), index + 1);
+        memory_.write8(dta.plus(FIND_ATTR), attr);
+        memory_.write16(dta.plus(FIND_TIME), t.time);
+        memory_.write16(dta.plus(FIND_DATE), t.date);
+        memory_.write32(dta.plus(FIND_SIZE), size);
+        uint8_t name_field[13] = {};
+        std::memcpy(name_field, name.data(), std::min<size_t>(name.size(), 12));
+        memory_.copy_to_guest(dta.plus(FIND_NAME), name_field);
+        slot.used = ++search_clock_;
+        return DosError::None;
+    }
+    // The end: the slot is free again; the DTA keeps saying "no more files".
+    memory_.write32(dta.plus(FIND_INDEX), uint32_t(count));
+    slot = SearchSlot{};
+    return DosError::NoMoreFiles;
+}
+
+DosError DosKernel::int21_find_first(Registers& r) {  // AH=4Eh
+    GuestAddress at = dta();
+    if (!GuestMemory::range_ok(at.linear(), FIND_RECORD)) return DosError::InvalidData;
+    DosPath path;
+    if (DosError e = guest_path(GuestAddress{r.ds, r.dx}, true, &path); e != DosError::None) return e;
+    if (path.components.empty()) return DosError::FileNotFound;
+    Location loc;
+    if (DosError e = locate(path, false, &loc); e != DosError::None) return e;
+    if (!loc.parent) return DosError::PathNotFound;
+
+    // A search already named by this DTA gives its slot back; otherwise a free slot, or
+    // the least recently used one.
+    size_t slot_index = SEARCH_SLOTS;
+    uint8_t old_slot = memory_.read8(at.plus(FIND_SLOT));
+    if (memory_.read8(at.plus(FIND_SIGNATURE)) == FIND_MAGIC && old_slot < SEARCH_SLOTS &&
+        searches_[old_slot].tag != 0 && searches_[old_slot].tag == memory_.read16(at.plus(FIND_TAG)))
+        slot_index = old_slot;
+    for (size_t i = 0; slot_index == SEARCH_SLOTS && i < SEARCH_SLOTS; ++i)
+        if (searches_[i].tag == 0) slot_index = i;
+    if (slot_index == SEARCH_SLOTS) {
+        slot_index = 0;
+        for (size_t i = 1; i < SEARCH_SLOTS; ++i)
+            if (searches_[i].used < searches_[slot_index].used) slot_index = i;
+    }
+    SearchSlot& slot = searches_[slot_index];
+    slot.tag = next_search_tag_++;
+    if (next_search_tag_ == 0) next_search_tag_ = 1;
+    slot.dir = loc.parent;
+    slot.root = path.parent().empty();
+    slot.used = ++search_clock_;
+
+    dos_names::Fcb pattern = dos_names::to_fcb(path.name());
+    uint8_t reserved[21] = {};
+    reserved[FIND_DRIVE] = uint8_t(path.drive + 1);
+    std::memcpy(reserved + FIND_TEMPLATE, pattern.data(), pattern.size());
+    reserved[FIND_SEARCH_ATTR] = uint8_t(r.cx);
+    reserved[FIND_SLOT] = uint8_t(slot_index);
+    reserved[FIND_TAG] = uint8_t(slot.tag);
+    reserved[FIND_TAG + 1] = uint8_t(slot.tag >> 8);
+    reserved[FIND_SIGNATURE] = FIND_MAGIC;
+    memory_.copy_to_guest(at, reserved);
+    DosError e = find_next_entry(at, slot);
+    // Nothing at all is "file not found"; the end of a search is "no more files".
+    return e == DosError::NoMoreFiles ? DosError::FileNotFound : e;
+}
+
+DosError DosKernel::int21_find_next(Registers&) {  // AH=4Fh
+    GuestAddress at = dta();
+    if (!GuestMemory::range_ok(at.linear(), FIND_RECORD)) return DosError::InvalidData;
+    if (memory_.read8(at.plus(FIND_SIGNATURE)) != FIND_MAGIC || memory_.read8(at.plus(FIND_DRIVE)) == 0)
+        return DosError::NoMoreFiles;
+    uint8_t slot_index = memory_.read8(at.plus(FIND_SLOT));
+    if (slot_index >= SEARCH_SLOTS) return DosError::NoMoreFiles;
+    SearchSlot& slot = searches_[slot_index];
+    if (slot.tag == 0 || slot.tag != memory_.read16(at.plus(FIND_TAG)) || !slot.dir)
+        return DosError::NoMoreFiles;
+    return find_next_entry(at, slot);
+}
+
+}  // namespace zorvane
