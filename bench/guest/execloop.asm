@@ -1,28 +1,12 @@
 ; output: EXECLOOP.COM
 ; "EXECLOOP n" EXECs TINY.COM n times; each run is one EXEC-and-exit round trip.
+%include "dos.inc"
 org 100h
   mov sp, 1000h
   mov bx, 100h
   mov ah, 4Ah
   int 21h
-  mov si, 81h
-  xor ax, ax
-.digit:
-  mov cl, [si]
-  inc si
-  cmp cl, ' '
-  je .digit
-  cmp cl, '0'
-  jb .parsed
-  cmp cl, '9'
-  ja .parsed
-  mov bx, 10
-  mul bx
-  sub cl, '0'
-  xor ch, ch
-  add ax, cx
-  jmp .digit
-.parsed:
+  tail_number
   mov [count], ax
   mov [block + 4], cs
   mov [block + 8], cs
@@ -41,6 +25,7 @@ org 100h
 .done:
   mov ax, 4C00h
   int 21h
+  dos_helpers
 count dw 0
 path db 'TINY.COM', 0
 block:

@@ -7,25 +7,7 @@ org 100h
   mov bx, 40h
   mov ah, 4Ah
   int 21h
-  ; n from the tail
-  mov si, 81h
-  xor ax, ax
-.digit:
-  mov cl, [si]
-  inc si
-  cmp cl, ' '
-  je .digit
-  cmp cl, '0'
-  jb .parsed
-  cmp cl, '9'
-  ja .parsed
-  mov bx, 10
-  mul bx
-  sub cl, '0'
-  xor ch, ch
-  add ax, cx
-  jmp .digit
-.parsed:
+  tail_number
   test ax, ax
   jnz .deeper
   exit 0
@@ -75,6 +57,7 @@ org 100h
   int 21h
   println ''
   exit 200
+  dos_helpers
 path db 'NEST.COM', 0
 block:
   dw 0
