@@ -128,7 +128,10 @@ DosError DosKernel::exec(const ExecRequest& q) {
     env.push_back(0);
     env.insert(env.end(), full_name.begin(), full_name.end());
     env.push_back(0);
-    auto env_block = arena_.allocate(paragraphs_for(uint32_t(env.size())), parent, strategy);
+    // The first program has no parent; owner 0 would mark its blocks free, so they are
+    // held for DOS until they are handed to the new PSP below.
+    uint16_t holder = parent ? parent : MCB_OWNER_DOS;
+    auto env_block = arena_.allocate(paragraphs_for(uint32_t(env.size())), holder, strategy);
     if (env_block.error != DosError::None) return env_block.error;
     memory_.copy_to_guest(GuestAddress{env_block.segment, 0}, env);
 
@@ -149,9 +152,9 @@ DosError DosKernel::exec(const ExecRequest& q) {
         max_paras = 0xFFFF;
     }
     if (max_paras < min_paras) max_paras = min_paras;
-    auto block = arena_.allocate(max_paras, parent, strategy);
+    auto block = arena_.allocate(max_paras, holder, strategy);
     if (block.error == DosError::InsufficientMemory && block.largest >= min_paras)
-        block = arena_.allocate(block.largest, parent, strategy);
+        block = arena_.allocate(block.largest, holder, strategy);
     if (block.error != DosError::None) {
         arena_.free(env_block.segment);
         return block.error;
