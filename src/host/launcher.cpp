@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/shell_core.hpp"
 #include "platform/bios/stream_console.hpp"
 #include "platform/cpu/cpu.hpp"
 #include "platform/dos/kernel.hpp"
@@ -71,7 +72,12 @@ void* machine_thread(void* arg) {
         std::fprintf(stderr, "zorvane: %s\n", error.c_str());
         run.status = 2;
     } else {
-        int code = kernel.run_first_program(o.shell.value_or(DEFAULT_SHELL), &error);
+        shell::install_shell_entry(kernel);
+        // Without --shell, the words that are not host options are the shell's command line.
+        std::string first_program = o.shell.value_or(DEFAULT_SHELL);
+        if (!o.shell)
+            for (const auto& word : o.shell_arguments) first_program += " " + word;
+        int code = kernel.run_first_program(first_program, &error);
         if (!error.empty()) {
             std::fprintf(stderr, "zorvane: %s\n", error.c_str());
             code = 127;
