@@ -72,10 +72,11 @@ struct Shell {
     uint16_t swap_mode = 2;
     uint16_t default_swap_mode = 0;
 
-    // The environment block: allocation policy and the result ring of get_env_var
-    // (newest first).
+    // The environment block: allocation policy and the result ring of get_env_var, whose
+    // next slot to reuse is the oldest result.
     uint16_t env_alloc_flags = 0x0004;
     std::array<std::optional<std::string>, 3> env_results;
+    uint16_t env_result_next = 0;
 };
 
 }  // namespace zorvane::shell

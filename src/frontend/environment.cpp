@@ -73,7 +73,7 @@ uint16_t env_list_end(Shell& shell, uint16_t seg) {
     Block b = block_of(shell, env_segment(shell, seg));
     uint32_t off = 0;
     while (off < b.size && b.at(off) != 0) off += b.length(off) + 1;
-    return uint16_t(std::min<uint32_t>(off, 0xFFFF));
+    return uint16_t(std::min<uint32_t>(off, b.size));
 }
 
 uint16_t env_used_size(Shell& shell, uint16_t seg) {
@@ -156,11 +156,11 @@ int env_match_name(Shell& shell, uint16_t seg, std::string* name) {
 const std::string* get_env_var(Shell& shell, std::string& name) {
     if ((env_match_name(shell, 0, &name) & 0x07) != 0) return nullptr;
     auto value = env_get_value(shell, 0, name);
-    auto& ring = shell.env_results;
-    ring[2] = std::move(ring[1]);
-    ring[1] = std::move(ring[0]);
-    ring[0] = std::move(value);
-    return ring[0] ? &*ring[0] : nullptr;
+    // The oldest of the three results is released; the other two stay where they are.
+    auto& slot = shell.env_results[shell.env_result_next];
+    shell.env_result_next = uint16_t((shell.env_result_next + 1) % shell.env_results.size());
+    slot = std::move(value);
+    return slot ? &*slot : nullptr;
 }
 
 int env_set_entry(Shell& shell, uint16_t seg, const std::string* name, const std::string* value) {
