@@ -306,7 +306,8 @@ int shell_init(Shell& shell) {
             break;
         }
     }
-    if (console_device) run_internal_command(shell, "CTTY", console_device->c_str());
+    // A command line that was refused runs nothing of itself, its console device included.
+    if (console_device && !shell.show_shell_help) run_internal_command(shell, "CTTY", console_device->c_str());
 
     if (!shell.comspec_path) {
         print_text(shell, std::string(NOT_FOUND_TEXT) + "\n");
