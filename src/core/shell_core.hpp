@@ -30,6 +30,8 @@ int shell_main(Shell& shell);
 int shell_init(Shell& shell);
 int shell_option_handler(Shell& shell, std::string& name, char letter, int sign, const std::string* value,
                          void* context);
+// The command tail of the shell's PSP; a tail longer than 126 bytes is reported and ignored.
+std::string read_command_tail(Shell& shell);
 void locate_shell_file(Shell& shell, int verbose, const std::string& text);
 std::string shell_file_name(Shell& shell);
 void shell_cleanup(Shell& shell);

@@ -85,7 +85,8 @@ void set_vector(Shell& shell, uint8_t vector, GuestAddress target) {
     dos_ok(shell, r);
 }
 
-// Reads the command tail of the shell's PSP; a tail longer than 126 bytes is ignored.
+}  // namespace
+
 std::string read_command_tail(Shell& shell) {
     auto& m = shell.kernel.memory();
     uint8_t length = m.read8(GuestAddress{shell.psp, psp::TAIL});
@@ -99,8 +100,6 @@ std::string read_command_tail(Shell& shell) {
     tail.erase(std::remove(tail.begin(), tail.end(), '\0'), tail.end());
     return tail;
 }
-
-}  // namespace
 
 void install_shell_entry(DosKernel& kernel) {
     GuestAddress entry = kernel.cpu().add_service(ServiceKind::FarCall, "shell entry",
