@@ -9,6 +9,7 @@
 #include "core/resident_layout.hpp"
 #include "core/shell_core.hpp"
 #include "core/shell_scan.hpp"
+#include "frontend/environment.hpp"
 #include "kernel_fixture.hpp"
 
 namespace zorvane {
@@ -165,6 +166,109 @@ TEST(CommandCom, EndsWithTheId2ResourceTrailer) {
     EXPECT_EQ(word_at(f, t + 2), 0);
     EXPECT_EQ(word_at(f, t + 4), 2);  // id
     EXPECT_EQ(word_at(f, t + 6), 0);  // version
+}
+
+}  // namespace
+}  // namespace zorvane
+
+namespace zorvane {
+namespace {
+
+// Start-up run on a process that holds the real COMMAND.COM image, as the start stub leaves it.
+struct ShellInit : testing::KernelFixture {
+    std::unique_ptr<Shell> sh;
+    uint16_t env = 0;
+
+    void start(const std::string& tail, const std::string& env_content) {
+        auto image = read_command_com();
+        ASSERT_GT(image.size(), 0x100u);
+        std::ofstream(drive_c / "COMMAND.COM", std::ios::binary)
+            .write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
+        console.output.clear();
+        env = allocate(2);
+        memory.fill(uint32_t(env) << 4, 0, 32);
+        memory.copy_to_guest(GuestAddress{env, 0},
+                             std::span(reinterpret_cast<const uint8_t*>(env_content.data()), env_content.size()));
+        sh = std::make_unique<Shell>(*kernel);
+        uint16_t block = allocate(0x200);
+        sh->psp = block;
+        memory.fill(uint32_t(block) << 4, 0, 0x100);
+        memory.copy_to_guest(GuestAddress{block, 0x100}, image);
+        memory.write16(GuestAddress{block, psp::ENVIRONMENT}, env);
+        memory.write16(GuestAddress{block, psp::PARENT}, 0x1234);
+        memory.write32(GuestAddress{block, psp::TERMINATE_VECTOR}, 0x56780042);
+        memory.write8(GuestAddress{block, psp::TAIL}, uint8_t(tail.size()));
+        memory.copy_to_guest(GuestAddress{block, psp::TAIL + 1},
+                             std::span(reinterpret_cast<const uint8_t*>(tail.data()), tail.size()));
+        Shell scratch_owner(*kernel);
+        make_process(scratch_owner, env);  // standard handles for a process
+        // The shell's own PSP takes over those handles and becomes the current process.
+        for (uint16_t h = 0; h < 20; ++h)
+            memory.write8(GuestAddress{block, uint16_t(psp::HANDLES + h)},
+                          memory.read8(GuestAddress{scratch_owner.psp, uint16_t(psp::HANDLES + h)}));
+        memory.write16(GuestAddress{block, psp::HANDLE_COUNT}, psp::DEFAULT_HANDLES);
+        memory.write32(GuestAddress{block, psp::HANDLE_TABLE}, far_pointer_value(GuestAddress{block, psp::HANDLES}));
+        kernel->set_current_psp(block);
+        kernel->arena().set_owner(env, block);
+        ResidentBlock& r = sh->resident;
+        uint16_t dir = 0x104;
+        auto word = [&](uint16_t off) { return memory.read16(GuestAddress{block, uint16_t(dir + off)}); };
+        r.segment = block;
+        r.swap_area = word(resident::DIR_SWAP_AREA);
+        r.pending_break = word(resident::DIR_PENDING_BREAK);
+        r.ctrl_c_handler = word(resident::DIR_CTRL_C_HANDLER);
+        r.child_ctrl_c_handler = word(resident::DIR_CHILD_CTRL_C_HANDLER);
+        r.critical_error_handler = word(resident::DIR_CRITICAL_ERROR_HANDLER);
+        r.resident_terminate = word(resident::DIR_RESIDENT_TERMINATE);
+        r.image_end = word(resident::DIR_IMAGE_END);
+        sh->scratch = GuestAddress{block, r.image_end};
+        sh->scratch_size = 1024;
+    }
+
+    std::string environment_text() {
+        uint16_t seg = memory.read16(GuestAddress{sh->psp, psp::ENVIRONMENT});
+        std::string out;
+        for (uint16_t i = 0; i < 64; ++i) out.push_back(char(memory.read8(GuestAddress{seg, i})));
+        return out;
+    }
+};
+
+TEST_F(ShellInit, RecordsComspecLinksTheProcessAndRunsTheCommand) {
+    start(" /C rem", std::string("A=1\0\0\1\0C:\\COMMAND.COM\0", 24));
+    EXPECT_EQ(shell_init(*sh), 7);
+    EXPECT_EQ(sh->comspec_path, std::optional<std::string>("C:\\COMMAND.COM"));
+    std::string e = environment_text();
+    EXPECT_EQ(e.substr(0, 29), std::string("A=1\0COMSPEC=C:\\COMMAND.COM\0\0\0\0", 29).substr(0, 29));
+    uint16_t seg = memory.read16(GuestAddress{sh->psp, psp::ENVIRONMENT});
+    EXPECT_GE(env_free_size(*sh, seg), 256 - 23);  // moved to a block with 256 free, then COMSPEC
+    EXPECT_EQ(memory.read16(GuestAddress{sh->psp, psp::PARENT}), sh->psp);
+    EXPECT_EQ(memory.read16(sh->resident.swap(resident::SAVED_PARENT_PSP)), 0x1234);
+    EXPECT_EQ(memory.read32(sh->resident.swap(resident::SAVED_TERMINATE_ADDRESS)), 0x56780042u);
+    EXPECT_EQ(memory.read32(GuestAddress{sh->psp, psp::TERMINATE_VECTOR}),
+              far_pointer_value(GuestAddress{sh->psp, sh->resident.resident_terminate}));
+    EXPECT_EQ(memory.read32(GuestAddress{0, 0x23 * 4}), far_pointer_value(GuestAddress{sh->psp, sh->resident.ctrl_c_handler}));
+    EXPECT_EQ(may_exit(*sh), 1);
+    EXPECT_EQ(memory.read32(sh->resident.swap(resident::EXEC_TAIL)), far_pointer_value(GuestAddress{sh->psp, 0x80}));
+    EXPECT_EQ(console.output, "\r\n");  // the line break after the command
+
+    shell_cleanup(*sh);
+    EXPECT_EQ(memory.read16(GuestAddress{sh->psp, psp::PARENT}), 0x1234);
+    EXPECT_EQ(memory.read32(GuestAddress{sh->psp, psp::TERMINATE_VECTOR}), 0x56780042u);
+}
+
+TEST_F(ShellInit, WithoutItsOwnFileTheShellCannotStart) {
+    start(" /C rem", std::string("\0\1\0C:\\NOWHERE.COM\0", 19));
+    EXPECT_EQ(shell_init(*sh), 1);
+    EXPECT_NE(console.output.find("Zorvane executable not found."), std::string::npos);
+}
+
+TEST_F(ShellInit, TheFirstParameterNamesTheShellFile) {
+    start(" C:\\COMMAND.COM /C rem", std::string("\0\0\0", 3));
+    EXPECT_EQ(shell_init(*sh), 7);
+    EXPECT_EQ(sh->comspec_path, std::optional<std::string>("C:\\COMMAND.COM"));
+    start(" C:\\MISSING.COM /C rem", std::string("\0\0\0", 3));
+    EXPECT_EQ(shell_init(*sh), 1);
+    EXPECT_EQ(console.output.substr(0, 12), "String #60\r\n");
 }
 
 }  // namespace
