@@ -72,6 +72,9 @@ int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial
             initial_used = true;
         } else {
             if (once) return 0;
+            // An EXIT run by the start-up command ends a shell that may end before it asks
+            // for another line.
+            if (may_exit(shell) == 1 && shell.exit_requested) return 0;
             if (shell.input_ended || stdin_is_nul(shell)) return 0;
             shell.line_from_keyboard = 1;
             if (!read_command_line(shell, line)) return 0;

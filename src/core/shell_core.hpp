@@ -34,6 +34,9 @@ int shell_option_handler(Shell& shell, std::string& name, char letter, int sign,
 std::string read_command_tail(Shell& shell);
 void locate_shell_file(Shell& shell, int verbose, const std::string& text);
 std::string shell_file_name(Shell& shell);
+// The file whose appended resources the shell reads: its own file, or the .SWP twin it was
+// started from while that exists.
+std::string shell_resource_file(Shell& shell);
 void shell_cleanup(Shell& shell);
 // Ends the shell's process with INT 21h 4Ch; comes back only by throwing ProcessUnwound.
 [[noreturn]] void shell_exit(Shell& shell, int status);

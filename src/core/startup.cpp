@@ -243,6 +243,17 @@ std::string shell_file_name(Shell& shell) {
     return shell.comspec_path.value_or("");
 }
 
+std::string shell_resource_file(Shell& shell) {
+    if (shell.swp_extension_offset != 0) {
+        std::string twin = shell_file_name(shell);
+        if (size_t(shell.swp_extension_offset) + 3 <= twin.size()) {
+            twin.replace(shell.swp_extension_offset, 3, "SWP");
+            if (path_attributes(shell, twin) != 0) return twin;
+        }
+    }
+    return shell_file_name(shell);
+}
+
 int shell_init(Shell& shell) {
     auto& m = shell.kernel.memory();
     GuestAddress psp_at{shell.psp, 0};

@@ -19,3 +19,6 @@ $ printf 'echo off\r\necho quiet\nrem\r\necho still quiet\r\n' | zorvane /K rem
 String #17
 >quiet
 still quiet
+# EXIT given as the start-up command of /K ends the shell before it reads any line.
+$ printf 'echo never\r\n' | zorvane /K exit
+

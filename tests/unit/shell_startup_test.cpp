@@ -271,5 +271,16 @@ TEST_F(ShellInit, TheFirstParameterNamesTheShellFile) {
     EXPECT_EQ(console.output.substr(0, 12), "String #60\r\n");
 }
 
+TEST_F(ShellInit, AShellStartedFromItsSwpTwinRecordsTheComNameAndReadsTheTwin) {
+    start(" C:\\COMMAND.SWP /C rem", std::string("\0\0\0", 3));
+    std::filesystem::copy_file(drive_c / "COMMAND.COM", drive_c / "COMMAND.SWP");
+    EXPECT_EQ(shell_init(*sh), 7);
+    EXPECT_EQ(sh->comspec_path, std::optional<std::string>("C:\\COMMAND.COM"));
+    EXPECT_EQ(sh->swp_extension_offset, 11);
+    EXPECT_EQ(shell_resource_file(*sh), "C:\\COMMAND.SWP");
+    std::filesystem::remove(drive_c / "COMMAND.SWP");
+    EXPECT_EQ(shell_resource_file(*sh), "C:\\COMMAND.COM");
+}
+
 }  // namespace
 }  // namespace zorvane
