@@ -147,7 +147,8 @@ uint16_t ver_command(Shell& shell, const char* arguments) {
             if (r.bl() == 0xFF)
                 shell_print(shell, msg::KERNEL_NO_REVISION);
             else
-                shell_print(shell, msg::KERNEL_REVISION, {uint16_t(r.ch()), uint16_t(r.cl()), uint16_t(r.bl())});
+                shell_print(shell, msg::KERNEL_REVISION,
+                            {uint16_t(r.ch()), uint16_t(r.cl()), uint16_t(r.bl())});
         }
     }
     if (o.show_text_w) shell_print(shell, msg::VER_TEXT_W);
@@ -173,9 +174,9 @@ uint16_t command_summary(Shell& shell, const char*) {
     }
     if (column != 0) listing += "\n";
     print_text(shell, listing);
-    for (uint16_t number : {msg::SUMMARY_FEATURES_FIRST, msg::SUMMARY_FEATURES_2, msg::SUMMARY_FEATURES_3,
-                            msg::SUMMARY_FEATURES_4, msg::SUMMARY_FEATURES_5, msg::SUMMARY_FEATURES_6,
-                            msg::SUMMARY_FEATURES_7})
+    for (uint16_t number :
+         {msg::SUMMARY_FEATURES_FIRST, msg::SUMMARY_FEATURES_2, msg::SUMMARY_FEATURES_3,
+          msg::SUMMARY_FEATURES_4, msg::SUMMARY_FEATURES_5, msg::SUMMARY_FEATURES_6, msg::SUMMARY_FEATURES_7})
         shell_print(shell, number);
     if (shell.swap_mode != 2 && shell.default_swap_mode == 1) shell_print(shell, msg::SUMMARY_SWAP);
     for (uint16_t number : {msg::SUMMARY_FEATURES_8, msg::SUMMARY_FEATURES_9, msg::SUMMARY_FEATURES_LAST})

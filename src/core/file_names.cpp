@@ -30,7 +30,8 @@ uint16_t path_attributes(Shell& shell, const std::string& path) {
 std::optional<std::string> full_path(Shell& shell, const std::string& path) {
     auto& m = shell.kernel.memory();
     constexpr uint16_t OUT_OFFSET = 256;
-    if (path.size() >= OUT_OFFSET || shell.scratch_size < OUT_OFFSET + 128 || !put_scratch_string(shell, path))
+    if (path.size() >= OUT_OFFSET || shell.scratch_size < OUT_OFFSET + 128 ||
+        !put_scratch_string(shell, path))
         return std::nullopt;
     Registers t;
     t.ax = 0x6000;

@@ -198,7 +198,8 @@ uint16_t dispatch_command(Shell& shell, const std::string& text) {
         const char* args = line.c_str() + p;
         uint8_t c = uint8_t(*args);
         uint16_t rule = row->flags & CMD_FOLLOW_MASK;
-        bool keep = rule == CMD_FOLLOW_ANY || (rule == CMD_FOLLOW_PATH && (c == '\\' || c == '.' || c == ':'));
+        bool keep =
+            rule == CMD_FOLLOW_ANY || (rule == CMD_FOLLOW_PATH && (c == '\\' || c == '.' || c == ':'));
         if (!keep) {
             if (c == 0 || c == '/') {
             } else if (is_delimiter(c)) {

@@ -76,7 +76,8 @@ struct MessageArgument {
 
 // Shows message `number` with its arguments on standard output (print) or standard error
 // (error).
-void show_message(Shell& shell, uint16_t handle, uint16_t number, std::initializer_list<MessageArgument> args);
+void show_message(Shell& shell, uint16_t handle, uint16_t number,
+                  std::initializer_list<MessageArgument> args);
 inline void shell_print(Shell& shell, uint16_t number, std::initializer_list<MessageArgument> args = {}) {
     show_message(shell, 1, number, args);
 }

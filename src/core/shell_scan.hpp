@@ -22,8 +22,8 @@ inline constexpr int OPT_NOT_AN_OPTION = -1;
 // Called once per option: the name as typed (without slash, sign and value), the upper-cased
 // letter when the name is one character long (else 0), the sign (+1, -1, 0), the value after
 // "=" or ":" (null when none), and the caller's context.
-using OptionHandler = int (*)(Shell& shell, std::string& name, char letter, int sign, const std::string* value,
-                              void* context);
+using OptionHandler = int (*)(Shell& shell, std::string& name, char letter, int sign,
+                              const std::string* value, void* context);
 
 // White space, a control character, or one of ",;=".
 bool is_delimiter(uint8_t c);

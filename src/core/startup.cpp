@@ -67,7 +67,8 @@ bool read_resident_directory(Shell& shell, const Registers& regs) {
 
 // The shell's block keeps the PSP, the image and the scratch buffer behind it.
 void shrink_own_block(Shell& shell) {
-    uint32_t bytes = (uint32_t(shell.resident.segment - shell.psp) << 4) + shell.resident.image_end + SCRATCH_SIZE;
+    uint32_t bytes =
+        (uint32_t(shell.resident.segment - shell.psp) << 4) + shell.resident.image_end + SCRATCH_SIZE;
     Registers r;
     r.ax = 0x4A00;
     r.es = shell.psp;
@@ -95,15 +96,16 @@ std::string read_command_tail(Shell& shell) {
         return {};
     }
     std::string tail(length, '\0');
-    for (uint8_t i = 0; i < length; ++i) tail[i] = char(m.read8(GuestAddress{shell.psp, uint16_t(psp::TAIL + 1 + i)}));
+    for (uint8_t i = 0; i < length; ++i)
+        tail[i] = char(m.read8(GuestAddress{shell.psp, uint16_t(psp::TAIL + 1 + i)}));
     // A 0 byte would end the text early; it is no character of a command line.
     tail.erase(std::remove(tail.begin(), tail.end(), '\0'), tail.end());
     return tail;
 }
 
 void install_shell_entry(DosKernel& kernel) {
-    GuestAddress entry = kernel.cpu().add_service(ServiceKind::FarCall, "shell entry",
-                                                  [&kernel](Registers& regs) { run_shell_process(kernel, regs); });
+    GuestAddress entry = kernel.cpu().add_service(
+        ServiceKind::FarCall, "shell entry", [&kernel](Registers& regs) { run_shell_process(kernel, regs); });
     kernel.memory().write32(kernel_data::at(kernel_data::SHELL_ENTRY), far_pointer_value(entry));
 }
 
@@ -120,15 +122,19 @@ void run_shell_process(DosKernel& kernel, Registers& regs) {
         shell_exit(shell, status);
     } catch (const ProcessUnwound&) {
         // The process has ended; the service call returns into the unwinding engine.
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
+        // Nothing may escape into the CPU engine that called this service: a shell that
+        // cannot go on ends its process with the fatal status.
         try {
             shell_exit(shell, 124);
-        } catch (const ProcessUnwound&) {
+        } catch (...) {
         }
     }
 }
 
-uint8_t may_exit(Shell& shell) { return shell.kernel.memory().read8(shell.resident.swap(resident::MAY_EXIT)); }
+uint8_t may_exit(Shell& shell) {
+    return shell.kernel.memory().read8(shell.resident.swap(resident::MAY_EXIT));
+}
 
 void set_may_exit(Shell& shell, uint8_t value) {
     shell.kernel.memory().write8(shell.resident.swap(resident::MAY_EXIT), value);
@@ -143,7 +149,8 @@ int shell_main(Shell& shell) {
     return 0;
 }
 
-int shell_option_handler(Shell& shell, std::string& name, char letter, int sign, const std::string* value, void*) {
+int shell_option_handler(Shell& shell, std::string& name, char letter, int sign, const std::string* value,
+                         void*) {
     char key = letter != 0 ? letter : char(std::toupper(uint8_t(name.empty() ? 0 : name[0])));
     bool long_name = letter == 0;
     switch (key) {
@@ -154,9 +161,7 @@ int shell_option_handler(Shell& shell, std::string& name, char letter, int sign,
         case '!':
             if (long_name) break;
             return opt_bool(shell, name, sign, value, &shell.option_bang);
-        case 'C':
-            shell.init_exit_code = 7;
-            return OPT_STOP_COMMAND;
+        case 'C': shell.init_exit_code = 7; return OPT_STOP_COMMAND;
         case 'K': return OPT_STOP_COMMAND;
         case 'D':
             if (long_name) break;
@@ -173,7 +178,8 @@ int shell_option_handler(Shell& shell, std::string& name, char letter, int sign,
             return opt_bool(shell, name, sign, value, &shell.option_f);
         case 'L':
             if (long_name) {
-                if (equal_ignoring_case(name, "LOW")) return opt_bool(shell, name, sign, value, &shell.option_low);
+                if (equal_ignoring_case(name, "LOW"))
+                    return opt_bool(shell, name, sign, value, &shell.option_low);
                 break;
             }
             return opt_number(shell, name, sign, value, &shell.option_l_value);
@@ -260,7 +266,8 @@ int shell_init(Shell& shell) {
     // Process links: the resident block remembers what the parent set.
     m.write16(shell.resident.swap(resident::PSP_SEGMENT), shell.psp);
     m.write16(shell.resident.swap(resident::RESIDENT_SEGMENT), shell.resident.segment);
-    m.write32(shell.resident.swap(resident::SAVED_TERMINATE_ADDRESS), m.read32(psp_at.plus(psp::TERMINATE_VECTOR)));
+    m.write32(shell.resident.swap(resident::SAVED_TERMINATE_ADDRESS),
+              m.read32(psp_at.plus(psp::TERMINATE_VECTOR)));
     m.write32(psp_at.plus(psp::TERMINATE_VECTOR),
               far_pointer_value(GuestAddress{shell.resident.segment, shell.resident.resident_terminate}));
     m.write16(shell.resident.swap(resident::SAVED_PARENT_PSP), m.read16(psp_at.plus(psp::PARENT)));
@@ -269,7 +276,8 @@ int shell_init(Shell& shell) {
     set_vector(shell, 0x24, GuestAddress{shell.resident.segment, shell.resident.critical_error_handler});
 
     uint16_t env = m.read16(psp_at.plus(psp::ENVIRONMENT));
-    if (env != 0 && is_memory_block(shell, uint16_t(env - 1)) == 0) m.write16(psp_at.plus(psp::ENVIRONMENT), 0);
+    if (env != 0 && is_memory_block(shell, uint16_t(env - 1)) == 0)
+        m.write16(psp_at.plus(psp::ENVIRONMENT), 0);
 
     shell.trace_mode = 0;
     shell.show_banner = 1;
@@ -317,7 +325,8 @@ int shell_init(Shell& shell) {
         }
     }
     // A command line that was refused runs nothing of itself, its console device included.
-    if (console_device && !shell.show_shell_help) run_internal_command(shell, "CTTY", console_device->c_str());
+    if (console_device && !shell.show_shell_help)
+        run_internal_command(shell, "CTTY", console_device->c_str());
 
     if (!shell.comspec_path) {
         print_text(shell, std::string(NOT_FOUND_TEXT) + "\n");
@@ -333,14 +342,18 @@ int shell_init(Shell& shell) {
     const std::string comspec_name = "COMSPEC";
     if (set_env_var(shell, comspec_name, &*shell.comspec_path) != 0) {
         env_resize_by(shell, 0, int32_t(shell.comspec_path->size() + 10));
-        if (set_env_var(shell, comspec_name, &*shell.comspec_path) != 0) set_env_var(shell, comspec_name, nullptr);
+        if (set_env_var(shell, comspec_name, &*shell.comspec_path) != 0)
+            set_env_var(shell, comspec_name, nullptr);
     }
     shell.shell_initialising = 0;
 
     // The EXEC parameter block of the resident block.
-    m.write32(shell.resident.swap(resident::EXEC_TAIL), far_pointer_value(GuestAddress{shell.psp, psp::TAIL}));
-    m.write32(shell.resident.swap(resident::EXEC_FCB1), far_pointer_value(shell.resident.swap(resident::FCB1)));
-    m.write32(shell.resident.swap(resident::EXEC_FCB2), far_pointer_value(shell.resident.swap(resident::FCB2)));
+    m.write32(shell.resident.swap(resident::EXEC_TAIL),
+              far_pointer_value(GuestAddress{shell.psp, psp::TAIL}));
+    m.write32(shell.resident.swap(resident::EXEC_FCB1),
+              far_pointer_value(shell.resident.swap(resident::FCB1)));
+    m.write32(shell.resident.swap(resident::EXEC_FCB2),
+              far_pointer_value(shell.resident.swap(resident::FCB2)));
 
     if (shell.option_l_value) shell_error(shell, msg::OPTION_L_GIVEN);
     if (shell.option_u_value) shell_error(shell, msg::OPTION_U_GIVEN);
@@ -383,7 +396,8 @@ void shell_cleanup(Shell& shell) {
     auto& m = shell.kernel.memory();
     GuestAddress psp_at{shell.psp, 0};
     m.write16(psp_at.plus(psp::PARENT), m.read16(shell.resident.swap(resident::SAVED_PARENT_PSP)));
-    m.write32(psp_at.plus(psp::TERMINATE_VECTOR), m.read32(shell.resident.swap(resident::SAVED_TERMINATE_ADDRESS)));
+    m.write32(psp_at.plus(psp::TERMINATE_VECTOR),
+              m.read32(shell.resident.swap(resident::SAVED_TERMINATE_ADDRESS)));
 }
 
 void shell_exit(Shell& shell, int status) {
@@ -408,8 +422,8 @@ void refuse_termination(Shell& shell) {
 }
 
 void print_banner(Shell& shell) {
-    std::string version = std::string("version ") + VERSION_NUMBER + " pl " + PATCH_LEVEL + " XMS_Swap [" + __DATE__ +
-                          " " + __TIME__ + "]";
+    std::string version = std::string("version ") + VERSION_NUMBER + " pl " + PATCH_LEVEL + " XMS_Swap [" +
+                          __DATE__ + " " + __TIME__ + "]";
     print_text(shell, std::string("\n") + PRODUCT_NAME + " " + version + "\n");
 }
 

@@ -42,7 +42,9 @@ struct Block {
     }
 };
 
-Block block_of(Shell& shell, uint16_t seg) { return Block{shell.kernel.memory(), seg, block_size_bytes(shell, seg)}; }
+Block block_of(Shell& shell, uint16_t seg) {
+    return Block{shell.kernel.memory(), seg, block_size_bytes(shell, seg)};
+}
 
 uint16_t paragraphs_for(uint32_t bytes) { return uint16_t(std::min<uint32_t>((bytes + 15) / 16, 0xFFFF)); }
 
@@ -195,7 +197,8 @@ int env_append_entry(Shell& shell, uint16_t seg, const std::string* name, const 
     return env_insert_entry(shell, seg, env_list_end(shell, seg), name, value);
 }
 
-int env_insert_entry(Shell& shell, uint16_t seg, uint16_t offset, const std::string* name, const std::string* value) {
+int env_insert_entry(Shell& shell, uint16_t seg, uint16_t offset, const std::string* name,
+                     const std::string* value) {
     seg = env_segment(shell, seg);
     if (seg == 0) return 53;
     if (name == nullptr) return 50;
@@ -213,7 +216,8 @@ int env_insert_entry(Shell& shell, uint16_t seg, uint16_t offset, const std::str
     return 0;
 }
 
-int env_replace_entry(Shell& shell, uint16_t seg, uint16_t offset, const std::string* name, const std::string* value) {
+int env_replace_entry(Shell& shell, uint16_t seg, uint16_t offset, const std::string* name,
+                      const std::string* value) {
     seg = env_segment(shell, seg);
     if (seg == 0) return 53;
     if (value == nullptr) {
@@ -237,7 +241,8 @@ int env_replace_entry(Shell& shell, uint16_t seg, uint16_t offset, const std::st
     if (new_size + k > 0x7FFF) return 1;
     if (new_size > old_size && new_size - old_size >= env_free_size(shell, seg)) return 1;
     uint16_t used = env_used_size(shell, seg);
-    if (new_size != old_size && off + old_size <= used) b.move(off + new_size, off + old_size, used - (off + old_size));
+    if (new_size != old_size && off + old_size <= used)
+        b.move(off + new_size, off + old_size, used - (off + old_size));
     uint32_t at = off;
     if (!stored_name.empty()) {
         b.write_string(at, stored_name);

@@ -58,8 +58,10 @@ int env_set_entry(Shell& shell, uint16_t seg, const std::string* name, const std
 int set_env_var(Shell& shell, const std::string& name, const std::string* value);
 int set_or_delete_env_var(Shell& shell, const std::string& name, const std::string* value);
 int env_append_entry(Shell& shell, uint16_t seg, const std::string* name, const std::string* value);
-int env_insert_entry(Shell& shell, uint16_t seg, uint16_t offset, const std::string* name, const std::string* value);
-int env_replace_entry(Shell& shell, uint16_t seg, uint16_t offset, const std::string* name, const std::string* value);
+int env_insert_entry(Shell& shell, uint16_t seg, uint16_t offset, const std::string* name,
+                     const std::string* value);
+int env_replace_entry(Shell& shell, uint16_t seg, uint16_t offset, const std::string* name,
+                      const std::string* value);
 void env_delete_entry(Shell& shell, uint16_t seg, uint16_t offset);
 
 // Calls callback(segment, offset) for each entry; the first nonzero result ends the walk.

@@ -83,7 +83,8 @@ void* machine_thread(void* arg) {
         if (tail.size() > MAX_COMMAND_TAIL) {
             // A DOS command tail holds 126 characters; a longer one would reach the shell
             // cut short and run a different command.
-            error = "the shell's command line is longer than " + std::to_string(MAX_COMMAND_TAIL) + " characters";
+            error =
+                "the shell's command line is longer than " + std::to_string(MAX_COMMAND_TAIL) + " characters";
         } else {
             code = kernel.run_first_program(first_program + tail, &error);
         }

@@ -51,7 +51,8 @@ bool append_resource(const std::string& spec, std::vector<uint8_t>& out) {
         return false;
     }
     unsigned long id = 0, version = 0;
-    if (!parse_number(spec.substr(0, a), 0xFFFF, &id) || !parse_number(spec.substr(a + 1, b - a - 1), 0xFFFF, &version)) {
+    if (!parse_number(spec.substr(0, a), 0xFFFF, &id) ||
+        !parse_number(spec.substr(a + 1, b - a - 1), 0xFFFF, &version)) {
         std::fprintf(stderr, "compose_command_com: bad id or version in '%s'\n", spec.c_str());
         return false;
     }
@@ -80,7 +81,8 @@ bool append_resource(const std::string& spec, std::vector<uint8_t>& out) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: compose_command_com OUTPUT IMAGE [ID:VERSION:FILE|ID:VERSION:zero:N]...\n");
+        std::fprintf(stderr,
+                     "usage: compose_command_com OUTPUT IMAGE [ID:VERSION:FILE|ID:VERSION:zero:N]...\n");
         return 2;
     }
     std::vector<uint8_t> out;

@@ -1,10 +1,11 @@
 // The environment block in guest memory: its byte layout after each change, lookups,
 // the full and the absent environment, the strings after the list, growth and moves.
+#include "frontend/environment.hpp"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "frontend/environment.hpp"
 #include "kernel_fixture.hpp"
 
 namespace zorvane {
@@ -113,7 +114,7 @@ TEST_F(Environment, AppendMayUseTheFreeSpaceExactlyReplaceMayNot) {
     EXPECT_EQ(env_free_size(*sh, 0), 0);
     EXPECT_EQ(bytes(32), "A=" + std::string(26, 'v') + z("\0\0\0\0", 4));
 
-    make(2, z("A=1\0\0\0\0", 7));  // free 25 bytes
+    make(2, z("A=1\0\0\0\0", 7));                              // free 25 bytes
     EXPECT_EQ(set("A", std::string(1 + 25, 'w').c_str()), 0);  // grows by exactly the free size
     EXPECT_EQ(bytes(7), z("A=1\0\0\0\0", 7));
     EXPECT_EQ(set("A", std::string(1 + 24, 'w').c_str()), 1);
@@ -167,7 +168,8 @@ TEST_F(Environment, GrowingABlockThatCannotGrowInPlaceMovesIt) {
 TEST_F(Environment, RelocateToANewBlockLeavesTheRequestedFreeSpace) {
     make(1, z("A=1\0\0\0\0", 7));
     uint16_t old = env;
-    uint16_t moved = env_relocate(*sh, 0, RELOC_NEW_BLOCK | RELOC_SIZE_PLUS_USED | RELOC_COPY | RELOC_FREE_OLD, 256);
+    uint16_t moved =
+        env_relocate(*sh, 0, RELOC_NEW_BLOCK | RELOC_SIZE_PLUS_USED | RELOC_COPY | RELOC_FREE_OLD, 256);
     ASSERT_NE(moved, 0);
     EXPECT_GE(env_free_size(*sh, 0), 256);
     EXPECT_EQ(memory.read16(GuestAddress{sh->psp, psp::ENVIRONMENT}), moved);

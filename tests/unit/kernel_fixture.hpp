@@ -73,7 +73,8 @@ struct KernelFixture : ::testing::Test {
         memory.write16(GuestAddress{seg, psp::ENVIRONMENT}, environment);
         memory.fill((uint32_t(seg) << 4) + psp::HANDLES, psp::UNUSED_HANDLE, psp::DEFAULT_HANDLES);
         memory.write16(GuestAddress{seg, psp::HANDLE_COUNT}, psp::DEFAULT_HANDLES);
-        memory.write32(GuestAddress{seg, psp::HANDLE_TABLE}, far_pointer_value(GuestAddress{seg, psp::HANDLES}));
+        memory.write32(GuestAddress{seg, psp::HANDLE_TABLE},
+                       far_pointer_value(GuestAddress{seg, psp::HANDLES}));
         // Handles 0 to 2 on the console, as a program's standard handles are.
         if (auto con = kernel->files().add(OpenFile{DeviceId::Con, -1, 0, 0x02, 0, -1, "CON"})) {
             for (uint16_t h = 0; h < 3; ++h) kernel->files().set_handle(seg, h, *con);

@@ -24,12 +24,8 @@ TEST(WordScan, WordEndsAndUnquoting) {
         const char* rest;
     };
     const Case cases[] = {
-        {"name/v", "name", "/v"},
-        {"/A=1,2 x", "/A=1,2", " x"},
-        {"/A/B", "/A", "/B"},
-        {"a,b", "a", ",b"},
-        {"\"a b\"c d", "a bc", " d"},
-        {"ab\"c d", "abc d", ""},
+        {"name/v", "name", "/v"}, {"/A=1,2 x", "/A=1,2", " x"}, {"/A/B", "/A", "/B"},
+        {"a,b", "a", ",b"},       {"\"a b\"c d", "a bc", " d"}, {"ab\"c d", "abc d", ""},
         {"//x y", "//x", " y"},
     };
     for (const Case& c : cases) {
@@ -44,7 +40,8 @@ TEST(WordScan, OnOffAndKeywords) {
         const char* text;
         int result;
     };
-    const Case cases[] = {{"on", 2}, {"  ON  ", 2}, {"Off,", 3}, {"onx", 4}, {"on off", 4}, {"", 0}, {" ,; ", 0}};
+    const Case cases[] = {{"on", 2},     {"  ON  ", 2}, {"Off,", 3}, {"onx", 4},
+                          {"on off", 4}, {"", 0},       {" ,; ", 0}};
     for (const Case& c : cases) EXPECT_EQ(parse_on_off(c.text), c.result) << c.text;
     EXPECT_EQ(parse_on_off(nullptr), 1);
 }
@@ -187,8 +184,9 @@ struct ShellInit : testing::KernelFixture {
         console.output.clear();
         env = allocate(2);
         memory.fill(uint32_t(env) << 4, 0, 32);
-        memory.copy_to_guest(GuestAddress{env, 0},
-                             std::span(reinterpret_cast<const uint8_t*>(env_content.data()), env_content.size()));
+        memory.copy_to_guest(
+            GuestAddress{env, 0},
+            std::span(reinterpret_cast<const uint8_t*>(env_content.data()), env_content.size()));
         sh = std::make_unique<Shell>(*kernel);
         uint16_t block = allocate(0x200);
         sh->psp = block;
@@ -207,7 +205,8 @@ struct ShellInit : testing::KernelFixture {
             memory.write8(GuestAddress{block, uint16_t(psp::HANDLES + h)},
                           memory.read8(GuestAddress{scratch_owner.psp, uint16_t(psp::HANDLES + h)}));
         memory.write16(GuestAddress{block, psp::HANDLE_COUNT}, psp::DEFAULT_HANDLES);
-        memory.write32(GuestAddress{block, psp::HANDLE_TABLE}, far_pointer_value(GuestAddress{block, psp::HANDLES}));
+        memory.write32(GuestAddress{block, psp::HANDLE_TABLE},
+                       far_pointer_value(GuestAddress{block, psp::HANDLES}));
         kernel->set_current_psp(block);
         kernel->arena().set_owner(env, block);
         ResidentBlock& r = sh->resident;
@@ -246,9 +245,11 @@ TEST_F(ShellInit, RecordsComspecLinksTheProcessAndRunsTheCommand) {
     EXPECT_EQ(memory.read32(sh->resident.swap(resident::SAVED_TERMINATE_ADDRESS)), 0x56780042u);
     EXPECT_EQ(memory.read32(GuestAddress{sh->psp, psp::TERMINATE_VECTOR}),
               far_pointer_value(GuestAddress{sh->psp, sh->resident.resident_terminate}));
-    EXPECT_EQ(memory.read32(GuestAddress{0, 0x23 * 4}), far_pointer_value(GuestAddress{sh->psp, sh->resident.ctrl_c_handler}));
+    EXPECT_EQ(memory.read32(GuestAddress{0, 0x23 * 4}),
+              far_pointer_value(GuestAddress{sh->psp, sh->resident.ctrl_c_handler}));
     EXPECT_EQ(may_exit(*sh), 1);
-    EXPECT_EQ(memory.read32(sh->resident.swap(resident::EXEC_TAIL)), far_pointer_value(GuestAddress{sh->psp, 0x80}));
+    EXPECT_EQ(memory.read32(sh->resident.swap(resident::EXEC_TAIL)),
+              far_pointer_value(GuestAddress{sh->psp, 0x80}));
     EXPECT_EQ(console.output, "\r\n");  // the line break after the command
 
     shell_cleanup(*sh);
