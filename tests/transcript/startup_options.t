@@ -1,4 +1,29 @@
 # The shell's own options: /C runs one command and ends, /K runs one and stays, help and bad command lines.
+$ printf 'exit\r\n' | zorvane
+
+~ ^Zorvane version [0-9.]+ pl [0-9]+ XMS_Swap \[.*\]$
+
+String #146
+ALIAS     BEEP      BREAK     CALL      CD        CHDIR     CDD       CHCP
+CLS       COPY      CTTY      DATE      DEL       DIR       DIRS      DOSKEY
+ECHO      ERASE     EXIT      FOR       GOTO      HISTORY   IF        LH
+LOADHIGH  MEMORY    MD        MKDIR     PATH      PAUSE     PROMPT    PUSHD
+POPD      RD        REM       REN       RENAME    RMDIR     SET       SHIFT
+TIME      TRUENAME  TYPE      VER       VERIFY    VOL       ?         WHICH
+String #147
+String #148
+String #149
+String #150
+String #151
+String #154
+String #156
+String #158
+String #159
+String #160
+
+
+String #17
+>
 $ zorvane /C ver
 
 ~ ^Zorvane version [0-9.]+ pl [0-9]+ XMS_Swap \[.*\]$
