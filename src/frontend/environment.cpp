@@ -186,6 +186,12 @@ int set_env_var(Shell& shell, const std::string& name, const std::string* value)
     return 10;
 }
 
+int set_env_var_cased(Shell& shell, bool keep_case, std::string& name, const std::string* value) {
+    if (!keep_case && (env_match_name(shell, 0, &name) & 0x07) != 0)
+        for (char& c : name) c = char(ascii_upper(uint8_t(c)));
+    return set_env_var(shell, name, value);
+}
+
 int set_or_delete_env_var(Shell& shell, const std::string& name, const std::string* value) {
     if (value != nullptr && value->empty()) value = nullptr;
     return set_env_var(shell, name, value);

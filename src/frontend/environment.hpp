@@ -56,6 +56,10 @@ const std::string* get_env_var(Shell& shell, std::string& name);
 // Change. A null value deletes.
 int env_set_entry(Shell& shell, uint16_t seg, const std::string* name, const std::string* value);
 int set_env_var(Shell& shell, const std::string& name, const std::string* value);
+// SET's setter: unless keep_case, a name that does not match one stored entry without
+// regard to case is upper-cased in place (ASCII letters; the country mapping replaces this
+// when country information is available); a matching one takes the stored spelling.
+int set_env_var_cased(Shell& shell, bool keep_case, std::string& name, const std::string* value);
 int set_or_delete_env_var(Shell& shell, const std::string& name, const std::string* value);
 int env_append_entry(Shell& shell, uint16_t seg, const std::string* name, const std::string* value);
 int env_insert_entry(Shell& shell, uint16_t seg, uint16_t offset, const std::string* name,

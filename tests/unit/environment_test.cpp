@@ -90,6 +90,19 @@ TEST_F(Environment, ExactDuplicatesMakeGetEnvVarFail) {
     EXPECT_EQ(env_match_name(*sh, 0, &name), ENV_MATCH_EXACT | ENV_MATCH_EXACT_MORE);
 }
 
+TEST_F(Environment, CasedSetterUpperCasesNewNamesAndKeepsStoredSpellings) {
+    make(4, z("ABC=1\0ABC=2\0Path=x\0\0\0\0", 22));
+    std::string dup = "abc", value = "9";
+    EXPECT_EQ(set_env_var_cased(*sh, false, dup, &value), 0);  // duplicates: upper-cased, the first replaced
+    EXPECT_EQ(dup, "ABC");
+    std::string path = "PATH";
+    EXPECT_EQ(set_env_var_cased(*sh, false, path, &value), 0);
+    EXPECT_EQ(path, "Path");
+    std::string kept = "abc";
+    EXPECT_EQ(set_env_var_cased(*sh, true, kept, &value), 0);  // keep-case appends a second spelling
+    EXPECT_EQ(bytes(28), z("ABC=9\0ABC=2\0Path=9\0abc=9\0\0\0\0", 28));
+}
+
 TEST_F(Environment, ResultRingKeepsThreeResults) {
     make(4, z("A=1\0B=2\0C=3\0D=4\0\0\0\0", 19));
     std::string a = "A", b = "B", c = "C", d = "D";
