@@ -28,3 +28,21 @@ String #192
 child ended, return code 0
 parent goes on
 ? exit 3
+# Nested interactive shells share the program's input: each reads lines until its EXIT, then the next one starts.
+$ printf 'echo a\r\nexit\r\necho b\r\nexit\r\n' | zorvane --drive C=@GUEST@ --shell 'C:\SPAWN.COM /K rem'
+
+String #17
+>a
+
+String #17
+>
+child ended, return code 0
+
+String #17
+>b
+
+String #17
+>
+child ended, return code 0
+parent goes on
+? exit 3
