@@ -43,25 +43,25 @@ void put32(std::vector<uint8_t>& out, uint32_t v) {
 }
 
 // Appends one resource described by ID:VERSION:SOURCE; false with a message on bad input.
-bool append_resource(const std::string& spec, std::vector<uint8_t>& out) {
-    size_t a = spec.find(':');
-    size_t b = a == std::string::npos ? a : spec.find(':', a + 1);
+bool append_resource(const std::string& description, std::vector<uint8_t>& out) {
+    size_t a = description.find(':');
+    size_t b = a == std::string::npos ? a : description.find(':', a + 1);
     if (b == std::string::npos) {
-        std::fprintf(stderr, "compose_command_com: bad resource '%s'\n", spec.c_str());
+        std::fprintf(stderr, "compose_command_com: bad resource '%s'\n", description.c_str());
         return false;
     }
     unsigned long id = 0, version = 0;
-    if (!parse_number(spec.substr(0, a), 0xFFFF, &id) ||
-        !parse_number(spec.substr(a + 1, b - a - 1), 0xFFFF, &version)) {
-        std::fprintf(stderr, "compose_command_com: bad id or version in '%s'\n", spec.c_str());
+    if (!parse_number(description.substr(0, a), 0xFFFF, &id) ||
+        !parse_number(description.substr(a + 1, b - a - 1), 0xFFFF, &version)) {
+        std::fprintf(stderr, "compose_command_com: bad id or version in '%s'\n", description.c_str());
         return false;
     }
-    std::string source = spec.substr(b + 1);
+    std::string source = description.substr(b + 1);
     std::vector<uint8_t> data;
     if (source.rfind("zero:", 0) == 0) {
         unsigned long n = 0;
         if (!parse_number(source.substr(5), 0xFFFF, &n)) {
-            std::fprintf(stderr, "compose_command_com: bad size in '%s'\n", spec.c_str());
+            std::fprintf(stderr, "compose_command_com: bad size in '%s'\n", description.c_str());
             return false;
         }
         data.assign(n, 0);
