@@ -233,11 +233,11 @@ struct ShellInit : testing::KernelFixture {
 };
 
 TEST_F(ShellInit, RecordsComspecLinksTheProcessAndRunsTheCommand) {
-    start(" /C rem", std::string("A=1\0\0\1\0C:\\COMMAND.COM\0", 24));
+    start(" /C rem", std::string("A=1\0\0\1\0C:\\COMMAND.COM\0", 22));
     EXPECT_EQ(shell_init(*sh), 7);
     EXPECT_EQ(sh->comspec_path, std::optional<std::string>("C:\\COMMAND.COM"));
     std::string e = environment_text();
-    EXPECT_EQ(e.substr(0, 29), std::string("A=1\0COMSPEC=C:\\COMMAND.COM\0\0\0\0", 29).substr(0, 29));
+    EXPECT_EQ(e.substr(0, 30), std::string("A=1\0COMSPEC=C:\\COMMAND.COM\0\0\0\0", 30));
     uint16_t seg = memory.read16(GuestAddress{sh->psp, psp::ENVIRONMENT});
     EXPECT_GE(env_free_size(*sh, seg), 256 - 23);  // moved to a block with 256 free, then COMSPEC
     EXPECT_EQ(memory.read16(GuestAddress{sh->psp, psp::PARENT}), sh->psp);
@@ -258,7 +258,7 @@ TEST_F(ShellInit, RecordsComspecLinksTheProcessAndRunsTheCommand) {
 }
 
 TEST_F(ShellInit, WithoutItsOwnFileTheShellCannotStart) {
-    start(" /C rem", std::string("\0\1\0C:\\NOWHERE.COM\0", 19));
+    start(" /C rem", std::string("\0\1\0C:\\NOWHERE.COM\0", 18));
     EXPECT_EQ(shell_init(*sh), 1);
     EXPECT_NE(console.output.find("Zorvane executable not found."), std::string::npos);
 }
