@@ -2,12 +2,30 @@
 // never share mutable state.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "platform/dos/kernel.hpp"
 #include "platform/machine/guest_memory.hpp"
 
 namespace zorvane::shell {
+
+// Where the parts of the resident block lie: all in the shell's code segment as loaded.
+struct ResidentBlock {
+    uint16_t segment = 0;
+    uint16_t swap_area = 0;  // offset of the ResidentSwapArea
+    uint16_t pending_break = 0;
+    uint16_t ctrl_c_handler = 0;
+    uint16_t child_ctrl_c_handler = 0;
+    uint16_t critical_error_handler = 0;
+    uint16_t resident_terminate = 0;
+    uint16_t resident_end = 0;
+    uint16_t image_end = 0;
+
+    GuestAddress swap(uint16_t field) const { return {segment, uint16_t(swap_area + field)}; }
+};
 
 struct Shell {
     explicit Shell(DosKernel& k) : kernel(k) {}
@@ -20,6 +38,45 @@ struct Shell {
     // A buffer in the shell's own memory block for strings and data passed to DOS calls.
     GuestAddress scratch{};
     uint16_t scratch_size = 0;
+
+    ResidentBlock resident;
+
+    // Start-up and its options.
+    std::optional<std::string> comspec_path;
+    uint16_t swp_extension_offset = 0;
+    uint16_t shell_initialising = 1;
+    uint16_t show_shell_help = 0;
+    uint16_t init_exit_code = 0;
+    int16_t requested_env_size = 0;
+    std::optional<std::string> autoexec_name;
+    uint16_t skip_autoexec = 0;
+    uint16_t keep_messages = 0;
+    uint16_t option_l_value = 0;
+    uint16_t option_u_value = 0;
+    uint16_t option_low = 0;
+    uint16_t option_f = 0;
+    uint16_t option_bang = 1;
+    uint16_t show_banner = 1;
+    bool cleanup_done = false;
+
+    // The main loop and the dispatcher.
+    uint16_t exit_requested = 0;
+    uint16_t trace_mode = 0;
+    uint16_t line_from_keyboard = 0;
+    uint16_t command_help_id = 0;
+    uint16_t echo_on = 1;
+    bool input_ended = false;  // standard input has reached its end
+
+    // Running programs.
+    uint16_t error_level = 0;
+    uint16_t swap_mode = 2;
+    uint16_t default_swap_mode = 0;
+
+    // The environment block: allocation policy and the result ring of get_env_var, whose
+    // next slot to reuse is the oldest result.
+    uint16_t env_alloc_flags = 0x0004;
+    std::array<std::optional<std::string>, 3> env_results;
+    uint16_t env_result_next = 0;
 };
 
 }  // namespace zorvane::shell

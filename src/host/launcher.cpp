@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/shell_core.hpp"
 #include "platform/bios/bios_time.hpp"
 #include "platform/bios/stream_console.hpp"
 #include "platform/bios/virtual_clock.hpp"
@@ -24,6 +25,7 @@ namespace {
 
 constexpr size_t MACHINE_STACK_BYTES = size_t(512) << 20;
 const char* const DEFAULT_SHELL = "Z:\\COMMAND.COM";
+constexpr size_t MAX_COMMAND_TAIL = 126;
 
 // The system drive is the "system" folder beside the executable.
 std::string system_drive_dir() {
@@ -82,7 +84,21 @@ void* machine_thread(void* arg) {
         run.status = 2;
     } else {
         bios_time.install(cpu);
-        int code = kernel.run_first_program(o.shell.value_or(DEFAULT_SHELL), &error);
+        shell::install_shell_entry(kernel);
+        // Without --shell, the words that are not host options are the shell's command line.
+        std::string first_program = o.shell.value_or(DEFAULT_SHELL);
+        std::string tail;
+        if (!o.shell)
+            for (const auto& word : o.shell_arguments) tail += " " + word;
+        int code = 0;
+        if (tail.size() > MAX_COMMAND_TAIL) {
+            // A DOS command tail holds 126 characters; a longer one would reach the shell
+            // cut short and run a different command.
+            error =
+                "the shell's command line is longer than " + std::to_string(MAX_COMMAND_TAIL) + " characters";
+        } else {
+            code = kernel.run_first_program(first_program + tail, &error);
+        }
         if (!error.empty()) {
             std::fprintf(stderr, "zorvane: %s\n", error.c_str());
             code = 127;

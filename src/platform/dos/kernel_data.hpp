@@ -38,6 +38,10 @@ inline constexpr uint16_t COUNTRY_AREA = 0x0800;  // 800h: country and code-page
 inline constexpr uint16_t CONSOLE_AREA = 0x1000;  // 400h: console and BIOS-side data
 inline constexpr uint16_t SPARE_AREA = 0x1400;    // up to 19FFh
 
+// Far address (offset, segment) of the native shell's entry, which COMMAND.COM's start stub
+// calls; 0:0 when no shell is present.
+inline constexpr uint16_t SHELL_ENTRY = SPARE_AREA;
+
 inline constexpr GuestAddress at(uint16_t offset) { return {SEGMENT, offset}; }
 
 }  // namespace zorvane::kernel_data

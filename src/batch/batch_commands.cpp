@@ -1,0 +1,57 @@
+// The batch control commands that need no batch file to run: ECHO, PAUSE, REM and EXIT.
+#include "core/command_table.hpp"
+#include "core/shell_io.hpp"
+#include "core/shell_messages.hpp"
+#include "core/shell_scan.hpp"
+
+namespace zorvane::shell {
+
+namespace {
+
+bool is_white_space(uint8_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+}  // namespace
+
+uint16_t echo_command(Shell& shell, const char* arguments) {
+    // The first character after the name only separates; a dot or colon there asks for an
+    // empty line rather than the state.
+    const char* rest = arguments;
+    bool dropped_not_white = false;
+    if (*rest != 0) {
+        dropped_not_white = !is_white_space(uint8_t(*rest));
+        ++rest;
+    }
+    switch (parse_on_off(rest)) {
+        case 2: shell.echo_on = 1; break;
+        case 3: shell.echo_on = 0; break;
+        case 4: print_text(shell, std::string(rest) + "\n"); break;
+        default:
+            if (dropped_not_white)
+                print_text(shell, "\n");
+            else
+                shell_print(shell, msg::ECHO_STATE, {shell.echo_on ? "on" : "off"});
+            break;
+    }
+    return 0;
+}
+
+uint16_t pause_command(Shell& shell, const char* arguments) {
+    if (*arguments != 0)
+        print_text(shell, arguments);
+    else
+        shell_print(shell, msg::PAUSE_PROMPT);
+    // One key from standard input; Ctrl-C is kept as a pending break.
+    if (auto key = read_byte(shell, STDIN_HANDLE); key && *key == 0x03)
+        shell.kernel.memory().write16(GuestAddress{shell.resident.segment, shell.resident.pending_break}, 1);
+    print_text(shell, "\n");
+    return 0;
+}
+
+uint16_t rem_command(Shell&, const char*) { return 0; }
+
+uint16_t exit_command(Shell& shell, const char*) {
+    shell.exit_requested = 1;
+    return 0;
+}
+
+}  // namespace zorvane::shell

@@ -1,0 +1,81 @@
+// Internal commands run from the dispatcher against the kernel: BREAK changes the DOS
+// break flag, ECHO and EXIT change the shell's state, and a bad follower runs nothing.
+#include <gtest/gtest.h>
+
+#include "core/command_table.hpp"
+#include "core/shell_core.hpp"
+#include "kernel_fixture.hpp"
+
+namespace zorvane {
+namespace {
+
+using namespace shell;
+
+struct Commands : testing::KernelFixture {
+    std::unique_ptr<Shell> sh;
+    void SetUp() override {
+        KernelFixture::SetUp();
+        sh = std::make_unique<Shell>(*kernel);
+        make_process(*sh, 0);
+    }
+    uint8_t dos_break_flag() {
+        Registers r;
+        r.ax = 0x3300;
+        kernel->dos_call(r);
+        return r.dl();
+    }
+    std::string run(const char* line) {
+        console.output.clear();
+        dispatch_command(*sh, line);
+        return console.output;
+    }
+};
+
+TEST_F(Commands, BreakSetsTheDosFlag) {
+    EXPECT_EQ(run("BREAK ON"), "");
+    EXPECT_EQ(dos_break_flag(), 1);
+    EXPECT_EQ(run("break,off"), "");
+    EXPECT_EQ(dos_break_flag(), 0);
+    EXPECT_EQ(run("BREAK ONX"), "String #41\r\n");
+    EXPECT_EQ(dos_break_flag(), 0);
+    EXPECT_EQ(run("BREAK"), "String #99\r\n");
+}
+
+TEST_F(Commands, EchoAndExitChangeTheShellState) {
+    EXPECT_EQ(run("ECHO OFF"), "");
+    EXPECT_EQ(sh->echo_on, 0);
+    EXPECT_EQ(run("echo.on"), "");
+    EXPECT_EQ(sh->echo_on, 1);
+    EXPECT_EQ(run("ECHO ON please"), "ON please\r\n");
+    EXPECT_EQ(sh->echo_on, 1);
+    EXPECT_EQ(sh->exit_requested, 0);
+    EXPECT_EQ(run("EXIT now"), "");
+    EXPECT_EQ(sh->exit_requested, 1);
+}
+
+TEST_F(Commands, FollowerRulesAndHelp) {
+    struct Case {
+        const char* line;
+        const char* output;
+        uint16_t help_id;
+    };
+    const Case cases[] = {
+        {"EXIT.", "String #31\r\n", 0},
+        {"ECHO.", "\r\n", 200},
+        {"ECHO:x", "x\r\n", 200},
+        {"REM/?", "String #216\r\n", 216},
+        {"rem ,; /?", "String #216\r\n", 216},
+        {"REMX", "String #16\r\n", 0},
+        {"\"REM\"", "String #16\r\n", 0},
+    };
+    for (const Case& c : cases) {
+        sh->command_help_id = 0;
+        sh->exit_requested = 0;
+        EXPECT_EQ(run(c.line), c.output) << c.line;
+        EXPECT_EQ(sh->command_help_id, c.help_id) << c.line;
+        EXPECT_EQ(sh->exit_requested, 0) << c.line;
+    }
+}
+
+}  // namespace
+}  // namespace zorvane

@@ -1,0 +1,47 @@
+// The prompt's $ codes, read from the PROMPT variable found without regard to case.
+#include <gtest/gtest.h>
+
+#include "core/shell_core.hpp"
+#include "kernel_fixture.hpp"
+
+namespace zorvane {
+namespace {
+
+using namespace shell;
+
+struct Prompt : testing::KernelFixture {
+    std::string show(const std::string& environment) {
+        uint16_t env = allocate(8);
+        memory.fill(uint32_t(env) << 4, 0, 128);
+        memory.copy_to_guest(
+            GuestAddress{env, 0},
+            std::span(reinterpret_cast<const uint8_t*>(environment.data()), environment.size()));
+        Shell sh(*kernel);
+        make_process(sh, env);
+        console.output.clear();
+        print_prompt(sh);
+        return console.output;
+    }
+};
+
+TEST_F(Prompt, CodesAreInterpreted) {
+    struct Case {
+        const char* prompt;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"$V$Q$G", "Zorvane=>"}, {"$$$B$L", "$|<"}, {"a$_b", "a\r\nb"}, {"$e$h", "\x1B\b"},
+        {"x$Xy", "xy"},          {"end$", "end"},   {"$n:", "C:"},      {"plain", "plain"},
+    };
+    for (const Case& c : cases) {
+        std::string env = std::string("PROMPT=") + c.prompt + std::string("\0\0\0", 3);
+        EXPECT_EQ(show(env), c.output) << c.prompt;
+    }
+}
+
+TEST_F(Prompt, LowerCaseVariableNameIsFound) {
+    EXPECT_EQ(show(std::string("prompt=[$v]\0\0\0", 15)), "[Zorvane]");
+}
+
+}  // namespace
+}  // namespace zorvane

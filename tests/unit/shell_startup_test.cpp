@@ -1,0 +1,287 @@
+// The shell's start-up pieces: word boundaries and options of its command line, the
+// command tail, and COMMAND.COM as the build writes it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "core/resident_layout.hpp"
+#include "core/shell_core.hpp"
+#include "core/shell_scan.hpp"
+#include "frontend/environment.hpp"
+#include "kernel_fixture.hpp"
+
+namespace zorvane {
+namespace {
+
+using namespace shell;
+
+TEST(WordScan, WordEndsAndUnquoting) {
+    struct Case {
+        const char* text;
+        const char* word;  // unquoted
+        const char* rest;
+    };
+    const Case cases[] = {
+        {"name/v", "name", "/v"}, {"/A=1,2 x", "/A=1,2", " x"}, {"/A/B", "/A", "/B"},
+        {"a,b", "a", ",b"},       {"\"a b\"c d", "a bc", " d"}, {"ab\"c d", "abc d", ""},
+        {"//x y", "//x", " y"},
+    };
+    for (const Case& c : cases) {
+        const char* end = skip_word(c.text);
+        EXPECT_EQ(unquote_copy(c.text, end), c.word) << c.text;
+        EXPECT_STREQ(end, c.rest) << c.text;
+    }
+}
+
+TEST(WordScan, OnOffAndKeywords) {
+    struct Case {
+        const char* text;
+        int result;
+    };
+    const Case cases[] = {{"on", 2},     {"  ON  ", 2}, {"Off,", 3}, {"onx", 4},
+                          {"on off", 4}, {"", 0},       {" ,; ", 0}};
+    for (const Case& c : cases) EXPECT_EQ(parse_on_off(c.text), c.result) << c.text;
+    EXPECT_EQ(parse_on_off(nullptr), 1);
+}
+
+struct ShellOptions : testing::KernelFixture {
+    std::unique_ptr<Shell> sh;
+    void SetUp() override {
+        KernelFixture::SetUp();
+        sh = std::make_unique<Shell>(*kernel);
+        make_process(*sh, 0);
+        // A resident block for may_exit: a swap area inside the process block.
+        sh->resident.segment = sh->psp;
+        sh->resident.swap_area = 0x200;
+    }
+    int scan(const char* text, const char** rest = nullptr) {
+        const char* p = text;
+        int status = scan_leading_options(*sh, p, shell_option_handler, nullptr);
+        if (rest) *rest = p;
+        return status;
+    }
+};
+
+TEST_F(ShellOptions, TogglesNumbersAndStrings) {
+    EXPECT_EQ(scan("/D /E:512 /LOW /msg /SWAP /F /! /Y"), OPT_OK);
+    EXPECT_EQ(sh->skip_autoexec, 1);
+    EXPECT_EQ(sh->requested_env_size, 512);
+    EXPECT_EQ(sh->option_low, 1);
+    EXPECT_EQ(sh->keep_messages, 1);
+    EXPECT_EQ(sh->default_swap_mode, 1);
+    EXPECT_EQ(sh->option_f, 1);
+    EXPECT_EQ(sh->option_bang, 0);  // starts at 1
+    EXPECT_EQ(sh->trace_mode, 1);
+    EXPECT_EQ(scan("/-D /+LOW"), OPT_OK);
+    EXPECT_EQ(sh->skip_autoexec, 0);
+    EXPECT_EQ(sh->option_low, 1);
+}
+
+TEST_F(ShellOptions, PermanentShellWithAndWithoutAFile) {
+    set_may_exit(*sh, 1);
+    EXPECT_EQ(scan("/P"), OPT_OK);
+    EXPECT_EQ(may_exit(*sh), 0);
+    EXPECT_FALSE(sh->autoexec_name);
+    EXPECT_EQ(scan("/P:\\START.BAT"), OPT_OK);
+    EXPECT_EQ(sh->autoexec_name, std::optional<std::string>("\\START.BAT"));
+}
+
+TEST_F(ShellOptions, CommandOptionsStopTheScanAtTheirWord) {
+    const char* rest = nullptr;
+    EXPECT_EQ(scan("/D /Cdir /W", &rest), OPT_STOP_COMMAND);
+    EXPECT_STREQ(rest, "/Cdir /W");
+    EXPECT_EQ(sh->init_exit_code, 7);
+    sh->init_exit_code = 0;
+    EXPECT_EQ(scan("/K echo", &rest), OPT_STOP_COMMAND);
+    EXPECT_EQ(sh->init_exit_code, 0);
+    EXPECT_EQ(scan("/COPY", &rest), OPT_STOP_COMMAND);
+    EXPECT_STREQ(rest, "/COPY");
+}
+
+TEST_F(ShellOptions, BadOptionsAreRefusedWithTheirMessage) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"/LOWX", "String #1\r\n"}, {"/Q", "String #1\r\n"},     {"/MSGS", "String #1\r\n"},
+        {"/+", "String #2\r\n"},    {"/D:1", "String #3\r\n"},   {"/E", "String #4\r\n"},
+        {"/E:", "String #4\r\n"},   {"/E:12x", "String #5\r\n"}, {"/P:", ""},
+    };
+    for (const Case& c : cases) {
+        console.output.clear();
+        int status = scan(c.text);
+        if (*c.message)
+            EXPECT_EQ(status, OPT_FAILED) << c.text;
+        else
+            EXPECT_EQ(status, OPT_OK) << c.text;
+        EXPECT_EQ(console.output, c.message) << c.text;
+    }
+}
+
+TEST_F(ShellOptions, CommandTailOf127BytesIsIgnoredWithMessage75) {
+    GuestAddress tail{sh->psp, psp::TAIL};
+    memory.write8(tail, 127);
+    memory.fill(tail.plus(1).linear(), 'x', 127);
+    EXPECT_EQ(read_command_tail(*sh), "");
+    EXPECT_EQ(console.output, "String #75\r\n");
+    console.output.clear();
+    memory.write8(tail, 126);
+    EXPECT_EQ(read_command_tail(*sh), std::string(126, 'x'));
+    EXPECT_EQ(console.output, "");
+}
+
+std::vector<uint8_t> read_command_com() {
+    std::ifstream in(std::string(ZORVANE_SYSTEM_DIR) + "/COMMAND.COM", std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+uint16_t word_at(const std::vector<uint8_t>& f, size_t at) { return uint16_t(f[at] | (f[at + 1] << 8)); }
+
+TEST(CommandCom, ResidentDirectoryAndSwapAreaAsLoaded) {
+    auto f = read_command_com();
+    ASSERT_GT(f.size(), 0x300u);
+    // The file is loaded at offset 100h; the directory follows the first jump.
+    size_t dir = 4;
+    EXPECT_EQ(word_at(f, dir + resident::DIR_MAGIC), resident::DIRECTORY_MAGIC);
+    EXPECT_EQ(word_at(f, dir + resident::DIR_VERSION), resident::DIRECTORY_VERSION);
+    size_t swap = word_at(f, dir + resident::DIR_SWAP_AREA) - 0x100u;
+    EXPECT_EQ(f[swap + resident::MAY_EXIT], 0);
+    EXPECT_EQ(f[swap + resident::FIRST_SWAP], 1);
+    // The resident code follows the area directly: pending_break first.
+    EXPECT_EQ(word_at(f, dir + resident::DIR_PENDING_BREAK) - 0x100u, swap + resident::SWAP_AREA_SIZE);
+}
+
+TEST(CommandCom, EndsWithTheId2ResourceTrailer) {
+    auto f = read_command_com();
+    ASSERT_GT(f.size(), 32u);
+    size_t t = f.size() - 16;
+    EXPECT_EQ(std::string(f.begin() + long(t) + 8, f.end()), "ZORVANE ");
+    EXPECT_EQ(word_at(f, t), 16);  // size, low word
+    EXPECT_EQ(word_at(f, t + 2), 0);
+    EXPECT_EQ(word_at(f, t + 4), 2);  // id
+    EXPECT_EQ(word_at(f, t + 6), 0);  // version
+}
+
+}  // namespace
+}  // namespace zorvane
+
+namespace zorvane {
+namespace {
+
+// Start-up run on a process that holds the real COMMAND.COM image, as the start stub leaves it.
+struct ShellInit : testing::KernelFixture {
+    std::unique_ptr<Shell> sh;
+    uint16_t env = 0;
+
+    void start(const std::string& tail, const std::string& env_content) {
+        auto image = read_command_com();
+        ASSERT_GT(image.size(), 0x100u);
+        std::ofstream(drive_c / "COMMAND.COM", std::ios::binary)
+            .write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
+        console.output.clear();
+        env = allocate(2);
+        memory.fill(uint32_t(env) << 4, 0, 32);
+        memory.copy_to_guest(
+            GuestAddress{env, 0},
+            std::span(reinterpret_cast<const uint8_t*>(env_content.data()), env_content.size()));
+        sh = std::make_unique<Shell>(*kernel);
+        uint16_t block = allocate(0x200);
+        sh->psp = block;
+        memory.fill(uint32_t(block) << 4, 0, 0x100);
+        memory.copy_to_guest(GuestAddress{block, 0x100}, image);
+        memory.write16(GuestAddress{block, psp::ENVIRONMENT}, env);
+        memory.write16(GuestAddress{block, psp::PARENT}, 0x1234);
+        memory.write32(GuestAddress{block, psp::TERMINATE_VECTOR}, 0x56780042);
+        memory.write8(GuestAddress{block, psp::TAIL}, uint8_t(tail.size()));
+        memory.copy_to_guest(GuestAddress{block, psp::TAIL + 1},
+                             std::span(reinterpret_cast<const uint8_t*>(tail.data()), tail.size()));
+        Shell scratch_owner(*kernel);
+        make_process(scratch_owner, env);  // standard handles for a process
+        // The shell's own PSP takes over those handles and becomes the current process.
+        for (uint16_t h = 0; h < 20; ++h)
+            memory.write8(GuestAddress{block, uint16_t(psp::HANDLES + h)},
+                          memory.read8(GuestAddress{scratch_owner.psp, uint16_t(psp::HANDLES + h)}));
+        memory.write16(GuestAddress{block, psp::HANDLE_COUNT}, psp::DEFAULT_HANDLES);
+        memory.write32(GuestAddress{block, psp::HANDLE_TABLE},
+                       far_pointer_value(GuestAddress{block, psp::HANDLES}));
+        kernel->set_current_psp(block);
+        kernel->arena().set_owner(env, block);
+        ResidentBlock& r = sh->resident;
+        uint16_t dir = 0x104;
+        auto word = [&](uint16_t off) { return memory.read16(GuestAddress{block, uint16_t(dir + off)}); };
+        r.segment = block;
+        r.swap_area = word(resident::DIR_SWAP_AREA);
+        r.pending_break = word(resident::DIR_PENDING_BREAK);
+        r.ctrl_c_handler = word(resident::DIR_CTRL_C_HANDLER);
+        r.child_ctrl_c_handler = word(resident::DIR_CHILD_CTRL_C_HANDLER);
+        r.critical_error_handler = word(resident::DIR_CRITICAL_ERROR_HANDLER);
+        r.resident_terminate = word(resident::DIR_RESIDENT_TERMINATE);
+        r.image_end = word(resident::DIR_IMAGE_END);
+        sh->scratch = GuestAddress{block, r.image_end};
+        sh->scratch_size = 1024;
+    }
+
+    std::string environment_text() {
+        uint16_t seg = memory.read16(GuestAddress{sh->psp, psp::ENVIRONMENT});
+        std::string out;
+        for (uint16_t i = 0; i < 64; ++i) out.push_back(char(memory.read8(GuestAddress{seg, i})));
+        return out;
+    }
+};
+
+TEST_F(ShellInit, RecordsComspecLinksTheProcessAndRunsTheCommand) {
+    start(" /C rem", std::string("A=1\0\0\1\0C:\\COMMAND.COM\0", 22));
+    EXPECT_EQ(shell_init(*sh), 7);
+    EXPECT_EQ(sh->comspec_path, std::optional<std::string>("C:\\COMMAND.COM"));
+    std::string e = environment_text();
+    EXPECT_EQ(e.substr(0, 30), std::string("A=1\0COMSPEC=C:\\COMMAND.COM\0\0\0\0", 30));
+    uint16_t seg = memory.read16(GuestAddress{sh->psp, psp::ENVIRONMENT});
+    EXPECT_GE(env_free_size(*sh, seg), 256 - 23);  // moved to a block with 256 free, then COMSPEC
+    EXPECT_EQ(memory.read16(GuestAddress{sh->psp, psp::PARENT}), sh->psp);
+    EXPECT_EQ(memory.read16(sh->resident.swap(resident::SAVED_PARENT_PSP)), 0x1234);
+    EXPECT_EQ(memory.read32(sh->resident.swap(resident::SAVED_TERMINATE_ADDRESS)), 0x56780042u);
+    EXPECT_EQ(memory.read32(GuestAddress{sh->psp, psp::TERMINATE_VECTOR}),
+              far_pointer_value(GuestAddress{sh->psp, sh->resident.resident_terminate}));
+    EXPECT_EQ(memory.read32(GuestAddress{0, 0x23 * 4}),
+              far_pointer_value(GuestAddress{sh->psp, sh->resident.ctrl_c_handler}));
+    EXPECT_EQ(may_exit(*sh), 1);
+    EXPECT_EQ(memory.read32(sh->resident.swap(resident::EXEC_TAIL)),
+              far_pointer_value(GuestAddress{sh->psp, 0x80}));
+    EXPECT_EQ(console.output, "\r\n");  // the line break after the command
+
+    shell_cleanup(*sh);
+    EXPECT_EQ(memory.read16(GuestAddress{sh->psp, psp::PARENT}), 0x1234);
+    EXPECT_EQ(memory.read32(GuestAddress{sh->psp, psp::TERMINATE_VECTOR}), 0x56780042u);
+}
+
+TEST_F(ShellInit, WithoutItsOwnFileTheShellCannotStart) {
+    start(" /C rem", std::string("\0\1\0C:\\NOWHERE.COM\0", 18));
+    EXPECT_EQ(shell_init(*sh), 1);
+    EXPECT_NE(console.output.find("Zorvane executable not found."), std::string::npos);
+}
+
+TEST_F(ShellInit, TheFirstParameterNamesTheShellFile) {
+    start(" C:\\COMMAND.COM /C rem", std::string("\0\0\0", 3));
+    EXPECT_EQ(shell_init(*sh), 7);
+    EXPECT_EQ(sh->comspec_path, std::optional<std::string>("C:\\COMMAND.COM"));
+    start(" C:\\MISSING.COM /C rem", std::string("\0\0\0", 3));
+    EXPECT_EQ(shell_init(*sh), 1);
+    EXPECT_EQ(console.output.substr(0, 12), "String #60\r\n");
+}
+
+TEST_F(ShellInit, AShellStartedFromItsSwpTwinRecordsTheComNameAndReadsTheTwin) {
+    start(" C:\\COMMAND.SWP /C rem", std::string("\0\0\0", 3));
+    std::filesystem::copy_file(drive_c / "COMMAND.COM", drive_c / "COMMAND.SWP");
+    EXPECT_EQ(shell_init(*sh), 7);
+    EXPECT_EQ(sh->comspec_path, std::optional<std::string>("C:\\COMMAND.COM"));
+    EXPECT_EQ(sh->swp_extension_offset, 11);
+    EXPECT_EQ(shell_resource_file(*sh), "C:\\COMMAND.SWP");
+    std::filesystem::remove(drive_c / "COMMAND.SWP");
+    EXPECT_EQ(shell_resource_file(*sh), "C:\\COMMAND.COM");
+}
+
+}  // namespace
+}  // namespace zorvane
