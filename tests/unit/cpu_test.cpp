@@ -2,6 +2,8 @@
 // hook chains run from native code, and time slices that can stop a runaway program.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "platform/cpu/cpu.hpp"
@@ -131,6 +133,33 @@ TEST_F(CpuTest, FarCallServiceReturnsWithRetf) {
     cpu.run_program(r, [&](int l) { level = l; });
     EXPECT_EQ(r.dx, 0x1234);
     EXPECT_EQ(r.sp, 0xFFFE);
+}
+
+}  // namespace
+}  // namespace zorvane
+
+namespace zorvane {
+namespace {
+
+// A service that runs long, or asks for an interrupt while it runs, must still be entered
+// once per call: stopping the engine inside the trap must not make the trap run again.
+TEST_F(CpuTest, LongServiceIsEnteredOnce) {
+    int calls = 0;
+    GuestAddress entry = cpu.add_service(ServiceKind::FarCall, "slow", [&](Registers&) {
+        ++calls;
+        cpu.inject_interrupt(0x62);  // a stop request while inside the trap
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));  // longer than a slice
+    });
+    int level = -1;
+    put(HOOK, 0, {0xCF});  // the interrupt's handler is guest code: iret
+    set_vector(0x62, GuestAddress{HOOK, 0});
+    set_vector(0x61, cpu.add_service(ServiceKind::Interrupt, "end", [&](Registers&) { cpu.unwind_to(level); }));
+    // sti; call far [cs:0200h]; int 61h
+    put(CODE, 0x100, {0xFB, 0x2E, 0xFF, 0x1E, 0x00, 0x02, 0xCD, 0x61});
+    memory.write32(GuestAddress{CODE, 0x200}, far_pointer_value(entry));
+    Registers r = program_at(CODE, 0x100);
+    cpu.run_program(r, [&](int l) { level = l; });
+    EXPECT_EQ(calls, 1);
 }
 
 }  // namespace

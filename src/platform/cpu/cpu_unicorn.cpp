@@ -8,6 +8,7 @@
 // there is no per-instruction hook.
 #include <unicorn/unicorn.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cassert>
 #include <chrono>
@@ -53,6 +54,10 @@ struct Cpu::Impl {
         uc_engine* uc = nullptr;
         RunMode mode = RunMode::Program;
         bool returned = false;
+        // The linear address of the thunk trap last served, until the next block starts.
+        // An engine stopped from inside the trap stays at it; the trap is then done and
+        // must not run again when the engine resumes.
+        uint32_t served_trap = 0;
     };
 
     explicit Impl(GuestMemory& m) : memory(m) {
@@ -231,6 +236,7 @@ struct Cpu::Impl {
                 }
                 cpu.park_if_unwinding(level, r);
                 write_back(uc, before, r);
+                level.served_trap = GuestAddress{before.cs, before.ip}.linear();
                 if (cpu.unwinding_reaches(level)) uc_emu_stop(uc);
                 return;
             }
@@ -243,6 +249,7 @@ struct Cpu::Impl {
     // the watchdog thread directly can cut a block in half.
     static void on_block(uc_engine* uc, uint64_t, uint32_t, void* user) {
         auto& level = *static_cast<Level*>(user);
+        level.served_trap = 0;
         if (level.cpu->slice_due.load(std::memory_order_relaxed)) {
             level.cpu->slice_due.store(false, std::memory_order_relaxed);
             uc_emu_stop(uc);
@@ -274,6 +281,20 @@ struct Cpu::Impl {
             levels.push_back(std::move(level));
         }
         return levels[size_t(index)].get();
+    }
+
+    // Moves an engine that stopped inside a served trap past it (see Level::served_trap).
+    static void skip_served_trap(Level& level) {
+        if (level.served_trap != 0) {
+            uint64_t ip = 0, cs = 0;
+            uc_reg_read(level.uc, UC_X86_REG_CS, &cs);
+            uc_reg_read(level.uc, UC_X86_REG_IP, &ip);
+            if (GuestAddress{uint16_t(cs), uint16_t(ip)}.linear() == level.served_trap) {
+                ip = uint16_t(ip + 2);  // past the OUT imm8 of the trap
+                uc_reg_write(level.uc, UC_X86_REG_IP, &ip);
+            }
+        }
+        level.served_trap = 0;
     }
 
     void deliver_pending(Level& level) {
@@ -328,6 +349,7 @@ struct Cpu::Impl {
                 break;
             }
             if (level.returned) break;
+            skip_served_trap(level);
             deliver_pending(level);
             uint64_t ip = 0, cs = 0;
             uc_reg_read(level.uc, UC_X86_REG_CS, &cs);
@@ -439,7 +461,10 @@ Registers Cpu::current_registers() const {
 }
 
 void Cpu::inject_interrupt(uint8_t vector) {
-    impl_->pending.push_back(vector);
+    // Like an interrupt controller, one request per vector is latched while it waits, so
+    // ticks do not pile up while a program keeps interrupts off.
+    auto& pending = impl_->pending;
+    if (std::find(pending.begin(), pending.end(), vector) == pending.end()) pending.push_back(vector);
     if (uc_engine* uc = impl_->running.load()) uc_emu_stop(uc);
 }
 
