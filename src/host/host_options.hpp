@@ -15,6 +15,14 @@ struct HostOptions {
     std::optional<std::string> shell;  // the SHELL= line; default Z:\COMMAND.COM
     bool upper_memory = true;
     std::string log_path;
+    // The console: its back end ("terminal", "stream", "headless"; empty: a terminal when
+    // stdin and stdout are terminals, a stream otherwise) and their settings.
+    std::string console;
+    int screen_columns = 80, screen_rows = 25;  // headless screen
+    std::string keys;                           // headless key script
+    std::string screen_dump;                    // headless: the final screen goes here
+    bool raw_output = false;                    // stream: the guest's bytes exactly
+    bool fast_clock = false;                    // waits move the virtual clock at once
     bool show_help = false;
     bool show_version = false;
     std::vector<std::string> shell_arguments;

@@ -197,12 +197,17 @@ struct Cpu::Impl {
                 return;
             }
         }
+        if (const PortDevice* d = cpu.port_device(uint16_t(port))) {
+            if (d->out) d->out(uint16_t(port), size, value);
+            return;
+        }
         if (cpu.port_out) cpu.port_out(uint16_t(port), size, value);
     }
 
     static uint32_t on_in(uc_engine*, uint32_t port, int size, void* user) {
         auto& level = *static_cast<Level*>(user);
         Impl& cpu = *level.cpu;
+        if (const PortDevice* d = cpu.port_device(uint16_t(port)); d != nullptr && d->in) return d->in(uint16_t(port), size);
         if (cpu.port_in) return cpu.port_in(uint16_t(port), size);
         return size == 1 ? 0xFF : size == 2 ? 0xFFFF : 0xFFFFFFFF;
     }
@@ -293,6 +298,7 @@ struct Cpu::Impl {
             if (level.returned || (unwind_target >= 0 && unwind_target <= index)) continue;
             ++slice_count;
             if (slice_handler) slice_handler();
+            for (auto& extra : extra_slice_handlers) extra();
         }
         regs = read_registers(level.uc);
         running.store(outer);
@@ -314,6 +320,18 @@ struct Cpu::Impl {
     std::deque<uint8_t> pending;
     std::function<void(const std::string&)> fault_handler;
     std::function<void()> slice_handler;
+    std::vector<std::function<void()>> extra_slice_handlers;
+    struct PortDevice {
+        uint16_t first, last;
+        std::function<uint32_t(uint16_t, int)> in;
+        std::function<void(uint16_t, int, uint32_t)> out;
+    };
+    std::vector<PortDevice> port_devices;
+    const PortDevice* port_device(uint16_t port) const {
+        for (const auto& d : port_devices)
+            if (port >= d.first && port <= d.last) return &d;
+        return nullptr;
+    }
     std::function<uint32_t(uint16_t, int)> port_in;
     std::function<void(uint16_t, int, uint32_t)> port_out;
     uint64_t slice_count = 0;
@@ -400,6 +418,15 @@ void Cpu::set_port_handlers(std::function<uint32_t(uint16_t, int)> in,
                             std::function<void(uint16_t, int, uint32_t)> out) {
     impl_->port_in = std::move(in);
     impl_->port_out = std::move(out);
+}
+
+void Cpu::add_slice_handler(std::function<void()> handler) {
+    impl_->extra_slice_handlers.push_back(std::move(handler));
+}
+
+void Cpu::add_port_device(uint16_t first, uint16_t last, std::function<uint32_t(uint16_t, int)> in,
+                          std::function<void(uint16_t, int, uint32_t)> out) {
+    impl_->port_devices.push_back({first, last, std::move(in), std::move(out)});
 }
 
 uint64_t Cpu::slices() const { return impl_->slice_count; }

@@ -82,6 +82,13 @@ private:
 #undef ZORVANE_DECLARE_HANDLER
 
     void int21(Registers& r);
+    // Ctrl-C handling: the console functions report a break with signal_break(); the
+    // dispatcher then raises INT 23h and restarts the call when the handler returns.
+    bool break_checked_at_entry(const Registers& r);
+    void signal_break(bool echo = true);
+    bool raise_break(Registers& r, const Registers& entry);
+    bool handle_is_console(uint16_t handle);
+    ConsoleChar read_standard_input(KeyWait wait, BreakCheck check);
     void install_vectors();
     void write_kernel_data();
     void write_console(std::span<const uint8_t> bytes);
@@ -109,6 +116,7 @@ private:
     std::vector<ProcessRun> processes_;
     GuestAddress int21_thunk_;
     uint16_t master_environment_ = 0;
+    bool break_raised_ = false;
 };
 
 }  // namespace zorvane
