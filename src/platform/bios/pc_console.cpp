@@ -73,6 +73,7 @@ std::optional<uint16_t> PcConsole::peek_key() {
 std::optional<uint16_t> PcConsole::take_key() {
     auto k = peek_key();
     if (!k) return k;
+    if (*k == 0x0000) break_pending_ = false;
     uint16_t head = uint16_t(memory_.read16(bda(bios_data::KEYBOARD_HEAD)) + 2);
     if (head >= KEYBOARD_BUFFER_END) head = bios_data::KEYBOARD_BUFFER;
     memory_.write16(bda(bios_data::KEYBOARD_HEAD), head);
@@ -95,7 +96,9 @@ bool PcConsole::store_key(uint16_t code) {
 }
 
 void PcConsole::move_host_keys() {
-    while (!host_keys_.empty()) {
+    // Keys typed after a Ctrl-Break wait until the break has been taken, which empties
+    // the buffer.
+    while (!host_keys_.empty() && !break_pending_) {
         KeyEvent e = host_keys_.front();
         if (e.kind == KeyEvent::Kind::Break) {
             // Ctrl-Break empties the buffer and leaves a 0000h key, as the BIOS does.

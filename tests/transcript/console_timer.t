@@ -1,0 +1,4 @@
+# INT 08h ticks advance the BIOS tick count and call a hooked INT 1Ch while INT 15h 86h waits on the virtual clock; BEL and the speaker ports sound without holding the PC up.
+$ zorvane --fast-clock --drive C=@GUEST@ --shell 'C:\TIMER.COM' </dev/null
+timer ok
+sound done
