@@ -81,6 +81,8 @@ void TextScreen::set_size(int want_columns, int want_rows) {
     auto [c, r] = clamp_screen_size(want_columns, want_rows);
     uint16_t old_c = columns(), old_r = rows();
     std::vector<uint8_t> old = page_cells(0);
+    // Keep the bottom rows when the screen gets shorter, where the cursor usually is.
+    int skip = std::max(0, int(cursor(0).row) + 1 - int(r));
     memory_.write16(bda(bios_data::SCREEN_COLUMNS), c);
     memory_.write8(bda(bios_data::SCREEN_ROWS_MINUS_ONE), uint8_t(r - 1));
     memory_.write16(bda(bios_data::PAGE_SIZE), uint16_t(page_bytes_for(c, r)));
@@ -89,8 +91,6 @@ void TextScreen::set_size(int want_columns, int want_rows) {
         cells[i] = ' ';
         cells[i + 1] = DEFAULT_ATTRIBUTE;
     }
-    // Keep the bottom rows when the screen gets shorter, where the cursor usually is.
-    int skip = std::max(0, int(cursor(0).row) + 1 - int(r));
     for (int row = 0; row + skip < old_r && row < r; ++row)
         for (int col = 0; col < std::min(old_c, c); ++col) {
             size_t from = (size_t(row + skip) * old_c + col) * 2;
