@@ -13,7 +13,17 @@ constexpr size_t OUTPUT_FLUSH_BYTES = 1 << 16;
 }
 
 void append_host_text(std::string& out, std::span<const uint8_t> bytes, uint16_t code_page, bool* pending_cr) {
-    for (uint8_t c : bytes) {
+    const size_t n = bytes.size();
+    for (size_t i = 0; i < n; ++i) {
+        uint8_t c = bytes[i];
+        if (!*pending_cr && c != '\r' && c != 0x07 && c < 0x80) {
+            // A run that needs no change is copied as it stands.
+            size_t end = i + 1;
+            while (end < n && bytes[end] != '\r' && bytes[end] != 0x07 && bytes[end] < 0x80) ++end;
+            out.append(reinterpret_cast<const char*>(bytes.data() + i), end - i);
+            i = end - 1;
+            continue;
+        }
         if (*pending_cr) {
             *pending_cr = false;
             if (c != '\n') out.push_back('\r');

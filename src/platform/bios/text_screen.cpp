@@ -186,44 +186,69 @@ void TextScreen::scroll(uint8_t page, Position tl, Position br, int lines, uint8
 }
 
 void TextScreen::teletype(uint8_t page, std::span<const uint8_t> bytes, Tabs tabs, int attribute) {
-    // The page is worked on in a native copy and stored once: long writes then cost one
-    // pass over the bytes and a row move per scrolled line.
+    // The page is worked on in a native copy whose rows form a ring, and stored once: a
+    // long write then costs one pass over its bytes and one row cleared per scrolled line.
     const int cols = columns(), rws = rows();
     const uint32_t base = page_linear(page);
-    std::vector<uint8_t> cells(size_t(cols) * rws * 2);
+    const size_t row_bytes = size_t(cols) * 2;
+    std::vector<uint8_t> cells(row_bytes * size_t(rws));
     memory_.copy_from_guest(base, cells);
     Position p = cursor(page);
     int col = p.column, row = p.row;
+    int top = 0;  // the ring slot that holds the screen's first row
     const bool notify = listener_ != nullptr && page == active_page();
     const bool store_before_scroll = notify && listener_->wants_content_before_scroll();
-    const size_t row_bytes = size_t(cols) * 2;
+    auto slot = [&](int r) { return cells.data() + size_t((top + r) % rws) * row_bytes; };
+    uint8_t* line = slot(row);
 
     auto store = [&] {
-        memory_.copy_to_guest(base, cells);
-        set_cursor(page, {uint8_t(col), uint8_t(std::min(row, rws - 1))});
+        for (int r = 0; r < rws; ++r)
+            memory_.copy_to_guest(base + uint32_t(r) * uint32_t(row_bytes), std::span<const uint8_t>(slot(r), row_bytes));
+        set_cursor(page, {uint8_t(col), uint8_t(row)});
     };
     auto new_line = [&] {
-        if (++row < rws) return;
-        row = rws - 1;
+        if (row + 1 < rws) {
+            line = slot(++row);
+            return;
+        }
         if (store_before_scroll) store();
         if (notify) listener_->before_scroll();
         // The new line takes the attribute of the cell at the cursor, as the BIOS does.
-        uint8_t fill = cells[(size_t(row) * cols + col) * 2 + 1];
-        std::memmove(cells.data(), cells.data() + row_bytes, row_bytes * size_t(rws - 1));
-        uint8_t* last = cells.data() + row_bytes * size_t(rws - 1);
-        for (size_t i = 0; i < row_bytes; i += 2) last[i] = ' ', last[i + 1] = fill;
+        uint8_t fill = line[size_t(col) * 2 + 1];
+        top = (top + 1) % rws;
+        line = slot(row);
+        uint8_t* const end = line + row_bytes;
+        for (uint8_t* cell = line; cell != end; cell += 2) cell[0] = ' ', cell[1] = fill;
         if (notify) listener_->scrolled_up(1);
     };
     auto put = [&](uint8_t c) {
-        size_t at = (size_t(row) * cols + col) * 2;
-        cells[at] = c;
-        if (attribute >= 0) cells[at + 1] = uint8_t(attribute);
+        line[size_t(col) * 2] = c;
+        if (attribute >= 0) line[size_t(col) * 2 + 1] = uint8_t(attribute);
         if (++col >= cols) {
             col = 0;
             new_line();
         }
     };
-    for (uint8_t c : bytes) {
+    const size_t n = bytes.size();
+    for (size_t i = 0; i < n; ++i) {
+        uint8_t c = bytes[i];
+        if (c >= 0x20 && attribute < 0) {
+            // A run of plain characters within the row, written without the checks.
+            size_t room = size_t(cols - col);
+            size_t end = i;
+            while (end < n && end - i < room && bytes[end] >= 0x20) ++end;
+            uint8_t* cell = line + size_t(col) * 2;
+            const uint8_t* from = bytes.data() + i;
+            const uint8_t* const last = bytes.data() + end;
+            while (from != last) *cell = *from++, cell += 2;
+            col += int(end - i);
+            i = end - 1;
+            if (col >= cols) {
+                col = 0;
+                new_line();
+            }
+            continue;
+        }
         switch (c) {
             case 0x07:
                 if (notify) {
