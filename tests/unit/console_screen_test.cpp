@@ -142,11 +142,11 @@ TEST(StreamText, LineEndsAndCodePageCharacters) {
 TEST(StreamInput, LineEndsBecomeEnter) {
     StreamBackend b(-1, stdout, StreamOutput::Text);
     std::vector<KeyEvent> keys;
-    const std::string in = "a\r\nb\nc\r\xc3\xa9\xff";
+    const std::string in = "a\r\nb\nc\r\xc3\xa9\xff\xc9\n";
     b.decode_input({reinterpret_cast<const uint8_t*>(in.data()), in.size()}, keys);
     std::vector<uint16_t> codes;
     for (auto& k : keys) codes.push_back(k.code);
-    EXPECT_EQ(codes, (std::vector<uint16_t>{0x1E61, 0x1C0D, 0x3062, 0x1C0D, 0x2E63, 0x1C0D, 0x0082, 0x00FF}));
+    EXPECT_EQ(codes, (std::vector<uint16_t>{0x1E61, 0x1C0D, 0x3062, 0x1C0D, 0x2E63, 0x1C0D, 0x0082, 0x00FF, 0x00C9, 0x1C0D}));
 }
 
 TEST(ScreenSize, ParsesColumnsByRows) {

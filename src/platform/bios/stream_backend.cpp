@@ -68,7 +68,24 @@ void StreamBackend::finish(const TextScreen&) {
 }
 
 void StreamBackend::decode_input(std::span<const uint8_t> bytes, std::vector<KeyEvent>& out) {
+    auto raw_key = [&](uint8_t b) { out.push_back({KeyEvent::Kind::Key, bios_code_for_byte(b)}); };
     for (uint8_t b : bytes) {
+        if (utf8_.pending()) {
+            char32_t c = 0;
+            switch (utf8_.feed(b, &c)) {
+                case Utf8Decoder::Result::Pending: held_.push_back(b); continue;
+                case Utf8Decoder::Result::Character:
+                    held_.clear();
+                    if (auto byte = code_page_byte(code_page_, c)) raw_key(*byte);
+                    continue;
+                case Utf8Decoder::Result::Invalid:
+                    // Not UTF-8 after all: the held bytes are code-page bytes as they stand,
+                    // and this byte starts afresh.
+                    for (uint8_t h : held_) raw_key(h);
+                    held_.clear();
+                    break;
+            }
+        }
         if (b == '\n' && after_input_cr_) {
             after_input_cr_ = false;
             continue;
@@ -78,21 +95,15 @@ void StreamBackend::decode_input(std::span<const uint8_t> bytes, std::vector<Key
             out.push_back({KeyEvent::Kind::Key, 0x1C0D});
             continue;
         }
-        if (mode_ == StreamOutput::Raw || (b < 0x80 && !utf8_.pending())) {
-            out.push_back({KeyEvent::Kind::Key, bios_code_for_byte(b)});
+        if (mode_ == StreamOutput::Raw || b < 0x80) {
+            raw_key(b);
             continue;
         }
         char32_t c = 0;
-        switch (utf8_.feed(b, &c)) {
-            case Utf8Decoder::Result::Pending: break;
-            case Utf8Decoder::Result::Invalid:
-                // Not UTF-8: the byte is taken as a code-page byte as it stands.
-                out.push_back({KeyEvent::Kind::Key, b == '\r' ? uint16_t(0x1C0D) : bios_code_for_byte(b)});
-                break;
-            case Utf8Decoder::Result::Character:
-                if (auto byte = code_page_byte(code_page_, c)) out.push_back({KeyEvent::Kind::Key, bios_code_for_byte(*byte)});
-                break;
-        }
+        if (utf8_.feed(b, &c) == Utf8Decoder::Result::Pending)
+            held_.push_back(b);
+        else
+            raw_key(b);  // a byte that cannot start UTF-8
     }
 }
 
@@ -107,6 +118,9 @@ void StreamBackend::poll_input(std::vector<KeyEvent>& out, int timeout_ms) {
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
     if (got <= 0) {
         ended_ = true;
+        // Input that ends inside a UTF-8 sequence: its bytes are typed as they stand.
+        for (uint8_t h : held_) out.push_back({KeyEvent::Kind::Key, bios_code_for_byte(h)});
+        held_.clear();
         utf8_.reset();
         return;
     }

@@ -39,6 +39,7 @@ private:
     bool pending_cr_ = false;      // output: a CR whose LF may still come
     bool after_input_cr_ = false;  // input: a CR was Enter; an LF right behind it is not
     Utf8Decoder utf8_;
+    std::string held_;  // bytes of an unfinished UTF-8 sequence
     std::string buffer_;
 };
 
