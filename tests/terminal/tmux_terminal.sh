@@ -59,18 +59,19 @@ check_restored() {
   fi
 }
 
-# 1. Keys in: letters, an arrow, a function key and Esc, decoded into BIOS codes.
+# 1. Keys in: a letter, an arrow, a function key, Alt and Ctrl combinations and Esc,
+# decoded into BIOS codes.
 wrap keys "'$ZORVANE' --drive C='$GUEST' --shell 'C:\\KEYS.COM'"
 start keys
 wait_for 'before the PC' || fail "keys: the shell did not start"
 sleep 0.5
-tmux -S "$sock" send-keys -t run a Up F3
+tmux -S "$sock" send-keys -t run a Up F3 M-x C-Left
 sleep 0.3
 tmux -S "$sock" send-keys -t run Escape
 if wait_for DONE; then
   screen=$(tmux -S "$sock" capture-pane -p -t run)
   grep -q '^before the PC$' <<<"$screen" || fail "keys: the lines before the PC are gone"
-  grep -q '0061 0000 0048 0000 003D 001B\.' <<<"$screen" || fail "keys: wrong key codes"
+  grep -q '0061 0000 0048 0000 003D 0000 002D 0000 0073 001B\.' <<<"$screen" || fail "keys: wrong key codes"
   grep -q '^status=0$' <<<"$screen" || fail "keys: wrong exit status"
   check_restored keys
 else
@@ -119,6 +120,24 @@ if wait_for DONE; then
   check_restored term
 else
   fail "term: the PC did not end on SIGTERM"
+fi
+
+# 5. The screen follows the terminal's size.
+wrap size "'$ZORVANE' --drive C='$GUEST' --shell 'C:\\SIZE.COM'"
+start size
+wait_for 'before the PC' || fail "size: the shell did not start"
+sleep 0.5
+tmux -S "$sock" send-keys -t run x
+wait_for '^80x24$' || fail "size: the screen is not 80x24 at first"
+tmux -S "$sock" resize-window -t run -x 100 -y 30
+sleep 0.5
+tmux -S "$sock" send-keys -t run x
+wait_for '^100x30$' || fail "size: the screen did not follow the terminal to 100x30"
+tmux -S "$sock" send-keys -t run Escape
+if wait_for DONE; then
+  check_restored size
+else
+  fail "size: the program did not end"
 fi
 
 if [ "$failures" -ne 0 ]; then exit 1; fi
