@@ -140,5 +140,17 @@ else
   fail "size: the program did not end"
 fi
 
+# 6. Output scrolls as a shell's does: every line reaches the terminal's scrollback, in order.
+wrap lines "'$ZORVANE' --drive C='$GUEST' --shell 'C:\\LINES.COM'"
+start lines
+if wait_for DONE; then
+  history=$(tmux -S "$sock" capture-pane -p -S -200 -t run | grep -E '^(line [0-9]+|before the PC)$')
+  expected=$(printf 'before the PC\n'; seq 1 60 | sed 's/^/line /')
+  [ "$history" = "$expected" ] || fail "lines: the scrollback does not hold the 60 lines in order"
+  check_restored lines
+else
+  fail "lines: the program did not end"
+fi
+
 if [ "$failures" -ne 0 ]; then exit 1; fi
 echo "terminal back end: all checks passed"

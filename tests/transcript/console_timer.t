@@ -2,3 +2,6 @@
 $ zorvane --fast-clock --drive C=@GUEST@ --shell 'C:\TIMER.COM' </dev/null
 timer ok
 sound done
+# A program that halts until the tick count changes sees every tick (with fast waits the clock jumps to the next tick).
+$ zorvane --fast-clock --drive C=@GUEST@ --shell 'C:\HLTWAIT.COM' </dev/null
+18 ticks seen

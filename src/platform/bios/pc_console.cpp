@@ -39,10 +39,28 @@ void PcConsole::install() {
     install_keyboard();
     install_timer();
     install_speaker();
-    cpu_.add_slice_handler([this] {
-        pump(0);
-        run_timer_ticks(true);
-    });
+    cpu_.add_slice_handler([this] { on_slice(); });
+}
+
+void PcConsole::on_slice() {
+    // A guest that halts with interrupts on waits for the next tick: the host sleeps (or,
+    // with fast waits, the clock jumps) instead of spinning. It counts as halted when two
+    // slices in a row end just behind the same HLT.
+    Registers r = cpu_.current_registers();
+    uint32_t at = GuestAddress{r.cs, r.ip}.linear();
+    bool halted = at == last_slice_address_ && at > 0 && memory_.read8(at - 1) == 0xF4 && (r.flags & FLAG_IF) != 0;
+    last_slice_address_ = at;
+    if (halted) {
+        constexpr int64_t US_PER_DAY = int64_t(86400) * 1000000;
+        constexpr int64_t TICK_SCALE = int64_t(65536) * 1000000;  // microseconds x 1193180 per tick
+        int64_t us = clock_.local_microseconds() % US_PER_DAY;
+        int64_t tick = us * 1193180 / TICK_SCALE;
+        int64_t next = ((tick + 1) * TICK_SCALE + 1193179) / 1193180;
+        auto ms = uint32_t(std::max<int64_t>(1, (next - us + 999) / 1000));
+        clock_.wait_milliseconds(clock_.fast_waits() ? ms : std::min<uint32_t>(ms, 10));
+    }
+    pump(0);
+    run_timer_ticks(true);
 }
 
 void PcConsole::finish() {
@@ -107,6 +125,8 @@ void PcConsole::move_host_keys() {
             store_key(0x0000);
             memory_.write8(bda(BREAK_FLAG_BYTE), uint8_t(memory_.read8(bda(BREAK_FLAG_BYTE)) | 0x80));
             break_pending_ = true;
+            // The BIOS calls INT 1Bh for Ctrl-Break, which programs may hook.
+            if (cpu_.depth() > 0) cpu_.inject_interrupt(0x1B);
             host_keys_.pop_front();
             continue;
         }

@@ -68,6 +68,7 @@ public:
     void run_timer_ticks(bool from_slice);
 
 private:
+    void on_slice();
     void install_video();
     void install_keyboard();
     void install_timer();
@@ -92,6 +93,7 @@ private:
     bool break_pending_ = false;  // Ctrl-Break seen, not yet taken by DOS
     bool stop_requested_ = false;
     uint32_t last_clock_tick_ = 0;
+    uint32_t last_slice_address_ = 0;  // where the guest stood at the end of the last slice
     bool in_timer_ = false;
     // Speaker: counter 2 divisor (port 42h, low then high byte) and port 61h.
     uint16_t speaker_divisor_ = 0;
