@@ -108,6 +108,12 @@ TEST(PcConsole, WaitsAndTonesTakeVirtualTime) {
     int64_t passed = c.clock.local_microseconds() - before;
     EXPECT_GE(passed, 500000);
     EXPECT_LT(passed, 2000000);
+    // A BEL written to the console sounds the bell tone, which takes its time too.
+    before = c.clock.local_microseconds();
+    const uint8_t bel[] = {'a', 0x07, 'b'};
+    c.console->write(bel);
+    EXPECT_GE(c.clock.local_microseconds() - before, int64_t(BELL_MILLISECONDS) * 1000);
+    EXPECT_EQ(c.screen(), "ab\n");
     // The tick count in the data area moved with it (about 9 ticks for half a second).
     uint32_t ticks = c.memory.read32(GuestAddress{0x40, bios_data::TIMER_TICKS});
     EXPECT_EQ(ticks, c.clock.ticks_since_midnight());

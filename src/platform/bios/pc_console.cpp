@@ -24,7 +24,7 @@ constexpr size_t COOKED_LINE_MAX = 127;
 
 PcConsole::PcConsole(GuestMemory& memory, Cpu& cpu, VirtualClock& clock, ConsoleBackend& backend)
     : memory_(memory), cpu_(cpu), clock_(clock), backend_(backend), screen_(memory) {
-    screen_.set_listener(&backend_);
+    screen_.set_listener(this);
     backend_.attach(screen_);
 }
 

@@ -20,7 +20,7 @@ namespace zorvane {
 inline constexpr unsigned BELL_HERTZ = 896;
 inline constexpr unsigned BELL_MILLISECONDS = 250;
 
-class PcConsole : public ConsoleIo {
+class PcConsole : public ConsoleIo, private ScreenListener {
 public:
     PcConsole(GuestMemory& memory, Cpu& cpu, VirtualClock& clock, ConsoleBackend& backend);
 
@@ -68,6 +68,14 @@ public:
     void run_timer_ticks(bool from_slice);
 
 private:
+    // ScreenListener: what the screen does goes to the back end; BEL sounds a tone that
+    // takes its time.
+    void bell() override { beep(BELL_HERTZ, BELL_MILLISECONDS); }
+    bool wants_content_before_scroll() const override { return backend_.wants_content_before_scroll(); }
+    void before_scroll() override { backend_.before_scroll(); }
+    void scrolled_up(int lines) override { backend_.scrolled_up(lines); }
+    void cleared() override { backend_.cleared(); }
+
     void on_slice();
     void install_video();
     void install_keyboard();

@@ -171,7 +171,7 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(int input_fd, int output_
     if (!handlers_installed) {
         handlers_installed = true;
         std::atexit(restore_at_exit);
-        for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+        for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
             struct sigaction sa {};
             sa.sa_handler = on_fatal_signal;
             sigemptyset(&sa.sa_mask);

@@ -63,7 +63,6 @@ public:
     void before_scroll() override;
     void scrolled_up(int lines) override;
     void cleared() override;
-    void bell() override { tone(896); }
     void attach(const TextScreen& screen) override { screen_ = &screen; }
 
 private:

@@ -252,8 +252,16 @@ void TextScreen::teletype(uint8_t page, std::span<const uint8_t> bytes, Tabs tab
         switch (c) {
             case 0x07:
                 if (notify) {
+                    // The tone takes time in which timer hooks may run: the screen is
+                    // stored for them and read back afterwards.
                     store();
                     listener_->bell();
+                    memory_.copy_from_guest(base, cells);
+                    top = 0;
+                    Position now = cursor(page);
+                    col = now.column;
+                    row = now.row;
+                    line = slot(row);
                 }
                 break;
             case 0x08:

@@ -24,6 +24,7 @@ inline constexpr uint16_t CURSOR_HIDDEN_BIT = 0x2000;
 class ScreenListener {
 public:
     virtual ~ScreenListener() = default;
+    // A BEL was written to the active page.
     virtual void bell() {}
     // The whole active page is about to scroll up by one line; guest memory already holds
     // the content before the scroll when wants_content_before_scroll() is true.
