@@ -70,6 +70,8 @@ TEST(TerminalKeyDecoder, DropsWhatIsNotAKey) {
         {"character the code page lacks", "\xe2\x82\xac" "a", {key(0x1E61)}},
         {"unknown prefix key", "\x1c" "z" "a", {key(0x1E61)}},
         {"cut-off sequence at the end", "\x1b[1;", {}},
+        {"cursor position report", "\x1b[24;1R" "a", {key(0x1E61)}},
+        {"cursor movement", "\x1b[2A" "a", {key(0x1E61)}},
         {"cut-off utf-8 at the end", "\xe2\x82", {}},
     };
     for (const auto& c : cases) EXPECT_EQ(decode(c.bytes), c.expected) << c.name;

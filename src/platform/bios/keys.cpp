@@ -308,6 +308,9 @@ void TerminalKeyDecoder::finish_csi(uint8_t final_byte, std::vector<KeyEvent>& o
     }
     int m = modifiers_from_parameter(p[1]);
     auto key = [&](NamedKey k) { emit(named(k, m), out); };
+    // Keys with a letter final carry 1 (or nothing) first; anything else, such as a late
+    // cursor position report "CSI row;col R", is not a key.
+    if (final_byte != '~' && p[0] > 1) return;
     switch (final_byte) {
         case 'A': return key(NamedKey::Up);
         case 'B': return key(NamedKey::Down);

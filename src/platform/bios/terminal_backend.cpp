@@ -205,9 +205,8 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(int input_fd, int output_
         if (esc != std::string::npos && std::sscanf(reply.c_str() + esc, "\x1b[%d;%dR", &row, &col) == 2 && row >= 1)
             t->initial_row_ = std::min(row - 1, t->size_.second - 1);
         // Keys typed before the reply are kept.
-        std::vector<KeyEvent> ignored;
         for (size_t i = 0; i < (esc == std::string::npos ? reply.size() : esc); ++i)
-            t->decoder_.feed(uint8_t(reply[i]), ignored);
+            t->decoder_.feed(uint8_t(reply[i]), t->early_keys_);
     }
     return t;
 }
@@ -250,6 +249,11 @@ void TerminalBackend::write_out() {
 }
 
 void TerminalBackend::poll_input(std::vector<KeyEvent>& out, int timeout_ms) {
+    if (!early_keys_.empty()) {
+        out.insert(out.end(), early_keys_.begin(), early_keys_.end());
+        early_keys_.clear();
+        return;
+    }
     if (ended_) return;
     for (;;) {
         pollfd p{input_fd_, POLLIN, 0};

@@ -80,6 +80,7 @@ private:
     const TextScreen* screen_ = nullptr;
     ScreenRenderer renderer_;
     TerminalKeyDecoder decoder_;
+    std::vector<KeyEvent> early_keys_;  // typed while the start-up query was answered
     std::string out_;
     long long last_bell_ms_ = -1000;
 };
