@@ -136,14 +136,14 @@ const char* host_usage() {
            "  --keys SCRIPT                    headless: the keys typed, e.g. 'dir{Enter}'\n"
            "  --screen-dump FILE               headless: write the final screen to FILE\n"
            "  --fast-clock                     waits move the virtual clock instead of sleeping\n"
-           "\n"
-           "In the terminal, Ctrl-] stops the PC at once; Ctrl-\\ is a prefix for keys a\n"
-           "terminal cannot send: Ctrl-\\ b Ctrl-Break, Ctrl-\\ a KEY Alt+KEY, Ctrl-\\ c KEY\n"
-           "Ctrl+KEY, Ctrl-\\ s KEY Shift+KEY, Ctrl-\\ Ctrl-\\ and Ctrl-\\ ] the keys themselves.\n"
            "  --help                           show this text\n"
            "  --version                        show the version\n"
            "\n"
-           "The exit status is the exit code of the first program.\n";
+           "The exit status is the exit code of the first program.\n"
+           "\n"
+           "In the terminal, Ctrl-] stops the PC at once; Ctrl-\\ is a prefix for keys a\n"
+           "terminal cannot send: Ctrl-\\ b Ctrl-Break, Ctrl-\\ a KEY Alt+KEY, Ctrl-\\ c KEY\n"
+           "Ctrl+KEY, Ctrl-\\ s KEY Shift+KEY, Ctrl-\\ Ctrl-\\ and Ctrl-\\ ] the keys themselves.\n";
 }
 
 }  // namespace zorvane
