@@ -5,3 +5,7 @@ sound done
 # A program that halts until the tick count changes sees every tick (with fast waits the clock jumps to the next tick).
 $ zorvane --fast-clock --drive C=@GUEST@ --shell 'C:\HLTWAIT.COM' </dev/null
 18 ticks seen
+# The same in the headless back end.
+$ zorvane --fast-clock --console=headless --screen-dump - --drive C=@GUEST@ --shell 'C:\TIMER.COM'
+timer ok
+sound done
