@@ -39,11 +39,18 @@ void DosKernel::signal_break(bool echo) {
 bool DosKernel::raise_break(Registers& r, const Registers& entry) {
     // The handler sees the registers of the call; it may change them for the restart.
     Registers h = entry;
+    if (h.ss == 0) {
+        // A call from native code: the handler runs on the innermost guest stack.
+        Registers current = cpu_.current_registers();
+        h.ss = current.ss;
+        h.sp = current.sp;
+    }
+    const uint16_t sp_before = h.sp;
     RunEnd end = cpu_.interrupt(0x23, h);
     if (end == RunEnd::Unwound || cpu_.unwinding()) return false;
     // A handler that returns with RETF leaves the flags on the stack; with CF set it asks
     // for the program to end.
-    bool far_return = h.sp != entry.sp;
+    bool far_return = h.sp != sp_before;
     if (far_return && h.carry()) {
         terminate(0, EndType::Break);
         return false;
