@@ -123,3 +123,46 @@ TEST(KeyScript, RejectsMalformedScripts) {
 
 }  // namespace
 }  // namespace zorvane
+
+namespace zorvane {
+namespace {
+
+// Random bytes (a fixed seed) never leave the decoder stuck: after a flush nothing is
+// pending, and plain typing afterwards decodes as usual.
+TEST(TerminalKeyDecoder, SurvivesRandomInput) {
+    uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return uint8_t(seed >> 16);
+    };
+    for (int round = 0; round < 200; ++round) {
+        TerminalKeyDecoder d;
+        std::vector<KeyEvent> out;
+        for (int i = 0; i < 300; ++i) d.feed(next(), out);
+        d.flush(out);
+        EXPECT_FALSE(d.pending());
+        out.clear();
+        // Any prefix state left behind is ended by one key; the next key is plain.
+        for (char c : std::string("xy")) d.feed(uint8_t(c), out);
+        ASSERT_FALSE(out.empty());
+        EXPECT_EQ(out.back(), (KeyEvent{KeyEvent::Kind::Key, 0x1579}));
+    }
+}
+
+TEST(KeyScript, RandomScriptsGiveKeysOrAMessage) {
+    uint32_t seed = 777;
+    const char alphabet[] = "ab{}-F1UpCtrlAlt\n\xc3\xa9\xff";
+    for (int round = 0; round < 500; ++round) {
+        std::string script;
+        for (int i = 0; i < 20; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            script.push_back(alphabet[(seed >> 16) % (sizeof alphabet - 1)]);
+        }
+        std::string error;
+        auto keys = parse_key_script(script, CODE_PAGE_US, &error);
+        EXPECT_TRUE(keys.has_value() || !error.empty()) << script;
+    }
+}
+
+}  // namespace
+}  // namespace zorvane
