@@ -65,7 +65,12 @@ wrap keys "'$ZORVANE' --drive C='$GUEST' --shell 'C:\\KEYS.COM'"
 start keys
 wait_for 'before the PC' || fail "keys: the shell did not start"
 sleep 0.5
-tmux -S "$sock" send-keys -t run a Up F3 M-x C-Left
+tmux -S "$sock" send-keys -t run a
+wait_for '^0061 *$' || fail "keys: the first key was not shown"
+sleep 0.1
+[ "$(tmux -S "$sock" display-message -p -t run '#{cursor_x}')" = 5 ] ||
+  fail "keys: the terminal's cursor is not where the BIOS cursor is (column 5)"
+tmux -S "$sock" send-keys -t run Up F3 M-x C-Left
 sleep 0.3
 tmux -S "$sock" send-keys -t run Escape
 if wait_for DONE; then

@@ -202,8 +202,14 @@ void TextScreen::teletype(uint8_t page, std::span<const uint8_t> bytes, Tabs tab
     uint8_t* line = slot(row);
 
     auto store = [&] {
-        for (int r = 0; r < rws; ++r)
-            memory_.copy_to_guest(base + uint32_t(r) * uint32_t(row_bytes), std::span<const uint8_t>(slot(r), row_bytes));
+        // Rows back in screen order, then one copy (each copy into guest memory costs a
+        // check of translated code over it).
+        if (top != 0) {
+            std::rotate(cells.begin(), cells.begin() + std::ptrdiff_t(size_t(top) * row_bytes), cells.end());
+            top = 0;
+            line = slot(row);
+        }
+        memory_.copy_to_guest(base, cells);
         set_cursor(page, {uint8_t(col), uint8_t(row)});
     };
     auto new_line = [&] {
