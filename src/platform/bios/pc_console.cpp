@@ -40,6 +40,7 @@ void PcConsole::install() {
     install_timer();
     install_speaker();
     cpu_.add_slice_handler([this] { on_slice(); });
+    installed_ = true;
 }
 
 void PcConsole::on_slice() {
@@ -64,7 +65,8 @@ void PcConsole::on_slice() {
 }
 
 void PcConsole::finish() {
-    backend_.refresh(screen_);
+    // A PC that never started has no screen to show; the back end only gives the host back.
+    if (installed_) backend_.refresh(screen_);
     backend_.finish(screen_);
 }
 

@@ -100,6 +100,7 @@ private:
     bool break_request_ = false;
     bool break_pending_ = false;  // Ctrl-Break seen, not yet taken by DOS
     bool stop_requested_ = false;
+    bool installed_ = false;
     uint32_t last_clock_tick_ = 0;
     uint32_t last_slice_address_ = 0;  // where the guest stood at the end of the last slice
     bool in_timer_ = false;

@@ -329,10 +329,12 @@ void TerminalBackend::set_code_page(uint16_t code_page) {
 }
 
 void TerminalBackend::finish(const TextScreen& screen) {
-    refresh(screen);
-    // Leave the terminal's cursor on a fresh line below the PC's output.
-    auto cursor = screen.cursor(screen.active_page());
-    if (cursor.column != 0) out_ += "\r\n";
+    if (started_) {
+        refresh(screen);
+        // Leave the terminal's cursor on a fresh line below the PC's output.
+        auto cursor = screen.cursor(screen.active_page());
+        if (cursor.column != 0) out_ += "\r\n";
+    }
     restore();
 }
 
