@@ -83,6 +83,25 @@ else
   fail "keys: the program did not end"
 fi
 
+# 1b. A paste: many more keys at once than the BIOS buffer holds, none lost.
+wrap paste "'$ZORVANE' --drive C='$GUEST' --shell 'C:\\KEYS.COM'"
+start paste
+wait_for 'before the PC' || fail "paste: the shell did not start"
+sleep 0.5
+pasted=abcdefghijklmnopqrstuvwxyz0123456789
+tmux -S "$sock" send-keys -t run -l "$pasted"
+sleep 0.3
+tmux -S "$sock" send-keys -t run Escape
+if wait_for DONE; then
+  want=$(for ((i = 0; i < ${#pasted}; i++)); do printf '00%02X ' "'${pasted:i:1}"; done)
+  # Rows are compared without blanks: the terminal does not keep those at a row's end.
+  got=$(tmux -S "$sock" capture-pane -p -t run | tr -d ' \n')
+  grep -qF -- "$(tr -d ' ' <<<"$want")001B." <<<"$got" || fail "paste: keys were lost"
+  check_restored paste
+else
+  fail "paste: the program did not end"
+fi
+
 # 2. Screen out: BIOS video output, colours, a direct video-memory write and code-page glyphs.
 wrap video "'$ZORVANE' --drive C='$GUEST' --shell 'C:\\VIDEO.COM'"
 start video

@@ -19,9 +19,9 @@ public:
     virtual void poll_input(std::vector<KeyEvent>& out, int timeout_ms) = 0;
     // No more input will come.
     virtual bool input_ended() const = 0;
-    // Whether keys wait for room in the keyboard buffer (scripts, pipes) instead of being
-    // lost when it is full (live typing).
-    virtual bool holds_back_keys() const { return true; }
+    // Whether input comes live from a user (and so must be read even while no program
+    // wants keys) rather than from a script or a pipe.
+    virtual bool live_input() const { return false; }
     // The screen size the host offers at start, and later when it changes.
     virtual std::pair<int, int> initial_size() = 0;
     virtual std::optional<std::pair<int, int>> size_change() { return std::nullopt; }

@@ -17,7 +17,8 @@ constexpr uint16_t KEYBOARD_BUFFER_END = bios_data::KEYBOARD_BUFFER + 32;
 constexpr uint16_t BREAK_FLAG_BYTE = 0x71;  // bit 7: Ctrl-Break was pressed
 constexpr uint32_t TICKS_PER_DAY = 0x1800B0;
 constexpr uint32_t MAX_TICK_BURST = 2000;
-constexpr size_t HOST_KEYS_AHEAD = 64;
+constexpr size_t HOST_KEYS_AHEAD = 64;   // keys read ahead from scripts and pipes
+constexpr size_t HOST_KEYS_MAX = 4096;    // live keys kept beyond the BIOS buffer (a paste)
 constexpr size_t COOKED_LINE_MAX = 127;
 
 }  // namespace
@@ -132,25 +133,29 @@ void PcConsole::move_host_keys() {
             host_keys_.pop_front();
             continue;
         }
-        if (!store_key(e.code)) {
-            // Live typing into a full buffer is lost, as on a PC; scripted and piped
-            // input waits until the program reads.
-            if (backend_.holds_back_keys()) break;
-        }
+        if (!store_key(e.code)) break;  // the rest waits until the program reads
         host_keys_.pop_front();
     }
 }
 
 void PcConsole::pump(int timeout_ms) {
-    if (host_keys_.size() < HOST_KEYS_AHEAD) {
+    // Live input is always read, so that the stop key and Ctrl-Break are seen while a
+    // program reads no keys; scripts and pipes are read only as far as keys are wanted.
+    if (backend_.live_input() || host_keys_.size() < HOST_KEYS_AHEAD) {
         std::vector<KeyEvent> events;
         backend_.poll_input(events, timeout_ms);
         for (const KeyEvent& e : events) {
-            if (e.kind == KeyEvent::Kind::Stop) {
-                request_stop();
-                continue;
+            switch (e.kind) {
+                case KeyEvent::Kind::Stop: request_stop(); break;
+                case KeyEvent::Kind::Break:
+                    // Ctrl-Break throws away the type-ahead, here and in the BIOS buffer.
+                    host_keys_.clear();
+                    host_keys_.push_back(e);
+                    break;
+                case KeyEvent::Kind::Key:
+                    if (host_keys_.size() < HOST_KEYS_MAX) host_keys_.push_back(e);  // else lost, as on a PC
+                    break;
             }
-            host_keys_.push_back(e);
         }
     }
     move_host_keys();

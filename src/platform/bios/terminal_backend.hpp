@@ -50,7 +50,7 @@ public:
 
     void poll_input(std::vector<KeyEvent>& out, int timeout_ms) override;
     bool input_ended() const override { return ended_; }
-    bool holds_back_keys() const override { return false; }
+    bool live_input() const override { return true; }
     std::pair<int, int> initial_size() override;
     std::optional<std::pair<int, int>> size_change() override;
     int initial_row() override { return initial_row_; }
