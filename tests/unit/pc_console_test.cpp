@@ -64,6 +64,15 @@ TEST(PcConsole, CookedReadsEchoLinesAndEndWithNothing) {
     EXPECT_EQ(c.console->read_char(KeyWait::Wait, BreakCheck::Off).value, 0x1A);
 }
 
+TEST(PcConsole, LineEditingKeysWorkOnTheTemplate) {
+    Console c("hello world{Enter}{F1}{Right}y{F3}{Enter}ab{F5}x{F3}{Enter}");
+    EXPECT_EQ(c.console->read_line(100).text, "hello world");
+    EXPECT_EQ(c.console->read_line(100).text, "heylo world");
+    EXPECT_EQ(c.console->read_line(100).text, "xb");
+    // Each line ends with CR only, as DOS echoes it: the next line writes over it.
+    EXPECT_EQ(c.screen(), "ab@lo world\nxb\n");
+}
+
 TEST(PcConsole, CtrlCInALineIsABreak) {
     Console c("ab{Ctrl-C}x{Enter}");
     EXPECT_FALSE(c.console->read().has_value());

@@ -284,12 +284,44 @@ ConsoleLine PcConsole::read_line(size_t max_length) {
             return line;
         }
         uint8_t v = c.value;
+        auto append = [&](uint8_t ch) {
+            if (line.text.size() >= max_length) return false;
+            line.text.push_back(char(ch));
+            if (ch < 0x20) {
+                const char shown[2] = {'^', char(ch + 0x40)};
+                echo({shown, 2});
+                widths.push_back(2);
+            } else {
+                echo({reinterpret_cast<const char*>(&ch), 1});
+                widths.push_back(1);
+            }
+            return true;
+        };
         if (v == 0x00) {
-            read_char(KeyWait::Wait, BreakCheck::Off);  // an extended key: not part of a line
+            // The DOS editing keys work on the template, the line entered before.
+            ConsoleChar scan = read_char(KeyWait::Wait, BreakCheck::Off);
+            switch (scan.value) {
+                case 0x3B:  // F1 and Right: one character of the template
+                case 0x4D:
+                    if (line.text.size() < template_.size()) append(uint8_t(template_[line.text.size()]));
+                    break;
+                case 0x3D:  // F3: the rest of the template
+                    while (line.text.size() < template_.size() && append(uint8_t(template_[line.text.size()]))) {
+                    }
+                    break;
+                case 0x3F:  // F5: the line so far becomes the template; editing starts again
+                    template_ = line.text;
+                    echo("@\r\n");
+                    line.text.clear();
+                    widths.clear();
+                    break;
+                default: break;  // other extended keys are not part of a line
+            }
             continue;
         }
         if (v == '\r') {
             echo("\r");
+            template_ = line.text;
             return line;
         }
         if (v == '\n') continue;
@@ -307,19 +339,7 @@ ConsoleLine PcConsole::read_line(size_t max_length) {
             widths.clear();
             continue;
         }
-        if (line.text.size() >= max_length) {
-            beep(BELL_HERTZ, BELL_MILLISECONDS);
-            continue;
-        }
-        line.text.push_back(char(v));
-        if (v < 0x20) {
-            const char shown[2] = {'^', char(v + 0x40)};
-            echo({shown, 2});
-            widths.push_back(2);
-        } else {
-            echo({reinterpret_cast<const char*>(&v), 1});
-            widths.push_back(1);
-        }
+        if (!append(v)) beep(BELL_HERTZ, BELL_MILLISECONDS);
     }
 }
 

@@ -96,6 +96,7 @@ private:
     TextScreen screen_;
     std::deque<KeyEvent> host_keys_;  // typed but not yet in the BIOS buffer
     std::deque<uint8_t> cooked_;      // the rest of a cooked CON line
+    std::string template_;            // the last line entered, for F1, F3 and F5
     int pending_scan_ = -1;           // second byte of an extended key for read_char
     bool break_request_ = false;
     bool break_pending_ = false;  // Ctrl-Break seen, not yet taken by DOS

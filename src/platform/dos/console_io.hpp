@@ -44,7 +44,8 @@ public:
     // as Kind::Break instead.
     virtual ConsoleChar read_char(KeyWait, BreakCheck) { return {ConsoleChar::Kind::EndOfInput, 0x1A}; }
     virtual bool char_ready() { return false; }
-    // A line with echo and editing, at most max_length characters.
+    // A line with echo and DOS editing (Backspace, Esc, and F1, Right, F3, F5 on the
+    // template, the line entered before), at most max_length characters.
     virtual ConsoleLine read_line(size_t /*max_length*/) { return {ConsoleLine::Kind::EndOfInput, {}}; }
     // Drops type-ahead (INT 21h 0Ch).
     virtual void discard_input() {}
