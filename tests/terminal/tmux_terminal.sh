@@ -146,7 +146,8 @@ else
   fail "term: the PC did not end on SIGTERM"
 fi
 
-# 5. The screen follows the terminal's size.
+# 5. The screen follows the terminal's size, within what the PC can hold (1x1 and 500
+# columns included).
 wrap size "'$ZORVANE' --drive C='$GUEST' --shell 'C:\\SIZE.COM'"
 start size
 wait_for 'before the PC' || fail "size: the shell did not start"
@@ -157,6 +158,15 @@ tmux -S "$sock" resize-window -t run -x 100 -y 30
 sleep 0.5
 tmux -S "$sock" send-keys -t run x
 wait_for '^100x30$' || fail "size: the screen did not follow the terminal to 100x30"
+# Sizes beyond what the BIOS data area and video memory hold are clamped.
+tmux -S "$sock" resize-window -t run -x 1 -y 1
+sleep 0.3
+tmux -S "$sock" send-keys -t run x
+sleep 0.3
+tmux -S "$sock" resize-window -t run -x 500 -y 50
+sleep 0.5
+tmux -S "$sock" send-keys -t run x
+wait_for '^255x50$' || fail "size: a 500-column terminal is not clamped to 255 columns"
 tmux -S "$sock" send-keys -t run Escape
 if wait_for DONE; then
   check_restored size
