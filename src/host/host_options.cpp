@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/dos/country_tables.hpp"
+#include "platform/bios/headless_backend.hpp"
 
 namespace zorvane {
 
@@ -168,6 +169,29 @@ std::optional<HostOptions> parse_host_options(const std::vector<std::string>& ar
         } else if (name == "--log") {
             if (!need_value()) return std::nullopt;
             o.log_path = value;
+        } else if (name == "--console") {
+            if (!need_value()) return std::nullopt;
+            if (value != "terminal" && value != "stream" && value != "headless") {
+                *error = "--console wants terminal, stream or headless";
+                return std::nullopt;
+            }
+            o.console = value;
+        } else if (name == "--screen") {
+            if (!need_value()) return std::nullopt;
+            if (!parse_screen_size(value, &o.screen_columns, &o.screen_rows)) {
+                *error = "--screen wants COLSxROWS, got '" + value + "'";
+                return std::nullopt;
+            }
+        } else if (name == "--keys") {
+            if (!need_value()) return std::nullopt;
+            o.keys = value;
+        } else if (name == "--screen-dump") {
+            if (!need_value()) return std::nullopt;
+            o.screen_dump = value;
+        } else if (name == "--raw-output") {
+            o.raw_output = true;
+        } else if (name == "--fast-clock") {
+            o.fast_clock = true;
         } else {
             *error = "unknown option " + name + " (see --help)";
             return std::nullopt;
@@ -197,10 +221,21 @@ const char* host_usage() {
            "  --printer FILE                   append PRN (LPT1) output to FILE; without it\n"
            "                                   the printer is not ready\n"
            "  --log FILE                       report unsupported DOS calls to FILE\n"
+           "  --console=terminal|stream|headless  the console back end (default: terminal\n"
+           "                                   when stdin and stdout are terminals)\n"
+           "  --raw-output                     stream: write the guest's bytes unchanged\n"
+           "  --screen COLSxROWS               headless: the screen size (default 80x25)\n"
+           "  --keys SCRIPT                    headless: the keys typed, e.g. 'dir{Enter}'\n"
+           "  --screen-dump FILE               headless: write the final screen to FILE\n"
+           "  --fast-clock                     waits move the virtual clock instead of sleeping\n"
            "  --help                           show this text\n"
            "  --version                        show the version\n"
            "\n"
-           "The exit status is the exit code of the first program.\n";
+           "The exit status is the exit code of the first program.\n"
+           "\n"
+           "In the terminal, Ctrl-] stops the PC at once; Ctrl-\\ is a prefix for keys a\n"
+           "terminal cannot send: Ctrl-\\ b Ctrl-Break, Ctrl-\\ a KEY Alt+KEY, Ctrl-\\ c KEY\n"
+           "Ctrl+KEY, Ctrl-\\ s KEY Shift+KEY, Ctrl-\\ Ctrl-\\ and Ctrl-\\ ] the keys themselves.\n";
 }
 
 }  // namespace zorvane

@@ -21,6 +21,14 @@ struct HostOptions {
     uint16_t code_page = 437;
     NameCase name_case = NameCase::Lower;  // --names: case of host names DOS creates
     std::string printer;                   // --printer: host file for PRN output
+    // The console: its back end ("terminal", "stream", "headless"; empty: a terminal when
+    // stdin and stdout are terminals, a stream otherwise) and their settings.
+    std::string console;
+    int screen_columns = 80, screen_rows = 25;  // headless screen
+    std::string keys;                           // headless key script
+    std::string screen_dump;                    // headless: the final screen goes here
+    bool raw_output = false;                    // stream: the guest's bytes exactly
+    bool fast_clock = false;                    // waits move the virtual clock at once
     bool show_help = false;
     bool show_version = false;
     std::vector<std::string> shell_arguments;

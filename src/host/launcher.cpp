@@ -8,11 +8,15 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "core/shell_core.hpp"
 #include "platform/bios/bios_time.hpp"
-#include "platform/bios/stream_console.hpp"
+#include "platform/bios/headless_backend.hpp"
+#include "platform/bios/pc_console.hpp"
+#include "platform/bios/stream_backend.hpp"
+#include "platform/bios/terminal_backend.hpp"
 #include "platform/bios/virtual_clock.hpp"
 #include "platform/cpu/cpu.hpp"
 #include "platform/dos/kernel.hpp"
@@ -35,6 +39,24 @@ std::string system_drive_dir() {
     return (exe.parent_path() / "system").string();
 }
 
+// The console back end the options ask for; nothing, with a message, when they cannot be
+// met.
+std::unique_ptr<ConsoleBackend> make_backend(const HostOptions& o, std::string* error) {
+    std::string kind = o.console;
+    if (kind.empty()) kind = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) ? "terminal" : "stream";
+    if (kind == "headless") {
+        auto keys = parse_key_script(o.keys, CODE_PAGE_US, error);
+        if (!keys) return nullptr;
+        return std::make_unique<HeadlessBackend>(o.screen_columns, o.screen_rows, std::move(*keys), o.screen_dump);
+    }
+    if (kind == "terminal") {
+        auto t = TerminalBackend::open(STDIN_FILENO, STDOUT_FILENO, error);
+        if (t) return t;
+        return nullptr;
+    }
+    return std::make_unique<StreamBackend>(STDIN_FILENO, stdout, o.raw_output ? StreamOutput::Raw : StreamOutput::Text);
+}
+
 struct MachineRun {
     const HostOptions* options;
     int status = 0;
@@ -54,11 +76,20 @@ void* machine_thread(void* arg) {
         }
     }
 
+    std::string error;
+    std::unique_ptr<ConsoleBackend> backend = make_backend(o, &error);
+    if (!backend) {
+        std::fprintf(stderr, "zorvane: %s\n", error.c_str());
+        run.status = 2;
+        if (log != nullptr && log != stderr) std::fclose(log);
+        return nullptr;
+    }
     GuestMemory memory;
     bios_data::initialise(memory);
     Cpu cpu(memory);
-    StreamConsole console(stdin, stdout);
     VirtualClock clock;
+    clock.set_fast_waits(o.fast_clock);
+    PcConsole console(memory, cpu, clock, *backend);
     BiosTime bios_time(memory, clock);
 
     KernelConfig config;
@@ -78,8 +109,10 @@ void* machine_thread(void* arg) {
         if (std::filesystem::is_directory(z)) config.drives.push_back(DriveConfig{'Z', z, true, "ZORVANE"});
     }
     DosKernel kernel(memory, cpu, console, config);
-    std::string error;
-    if (!kernel.start(&error)) {
+    bool started = kernel.start(&error);
+    if (started) console.install();
+    if (!started) {
+        console.finish();
         std::fprintf(stderr, "zorvane: %s\n", error.c_str());
         run.status = 2;
     } else {
@@ -99,13 +132,15 @@ void* machine_thread(void* arg) {
         } else {
             code = kernel.run_first_program(first_program + tail, &error);
         }
+        // The terminal is given back before any message of the host's own.
+        console.finish();
         if (!error.empty()) {
             std::fprintf(stderr, "zorvane: %s\n", error.c_str());
             code = 127;
         }
         run.status = code;
     }
-    console.flush();
+    if (console.stop_requested()) std::fprintf(stderr, "zorvane: stopped from the keyboard\n");
     if (log != nullptr && log != stderr) std::fclose(log);
     return nullptr;
 }

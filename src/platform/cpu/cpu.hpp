@@ -72,14 +72,16 @@ public:
     // Called between time slices of running guest code (about every 10 ms of host time and
     // whenever the guest halts), for the timer and the console.
     void set_slice_handler(std::function<void()> handler);
-
-    // Further work between time slices (after the slice handler), for services that keep
-    // guest-visible state in step with time, such as the BIOS tick count.
-    void add_slice_listener(std::function<void()> listener);
+    // Adds one more slice handler beside the one above; all run, in the order added.
+    void add_slice_handler(std::function<void()> handler);
 
     // I/O ports not used by the thunks.
     void set_port_handlers(std::function<uint32_t(uint16_t port, int size)> in,
                            std::function<void(uint16_t port, int size, uint32_t value)> out);
+    // Claims the ports first..last for one device; ports no device claims go to the
+    // handlers above.
+    void add_port_device(uint16_t first, uint16_t last, std::function<uint32_t(uint16_t port, int size)> in,
+                         std::function<void(uint16_t port, int size, uint32_t value)> out);
 
     // Total guest instructions are not counted (no per-instruction hook); this reports how
     // many slices have run, for diagnostics and tests.

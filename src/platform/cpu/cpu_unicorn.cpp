@@ -241,6 +241,10 @@ struct Cpu::Impl {
                 return;
             }
         }
+        if (const PortDevice* d = cpu.port_device(uint16_t(port))) {
+            if (d->out) d->out(uint16_t(port), size, value);
+            return;
+        }
         if (cpu.port_out) cpu.port_out(uint16_t(port), size, value);
     }
 
@@ -259,6 +263,7 @@ struct Cpu::Impl {
     static uint32_t on_in(uc_engine*, uint32_t port, int size, void* user) {
         auto& level = *static_cast<Level*>(user);
         Impl& cpu = *level.cpu;
+        if (const PortDevice* d = cpu.port_device(uint16_t(port)); d != nullptr && d->in) return d->in(uint16_t(port), size);
         if (cpu.port_in) return cpu.port_in(uint16_t(port), size);
         return size == 1 ? 0xFF : size == 2 ? 0xFFFF : 0xFFFFFFFF;
     }
@@ -365,7 +370,7 @@ struct Cpu::Impl {
             if (level.returned || (unwind_target >= 0 && unwind_target <= index)) continue;
             ++slice_count;
             if (slice_handler) slice_handler();
-            for (auto& listener : slice_listeners) listener();
+            for (auto& extra : extra_slice_handlers) extra();
         }
         regs = read_registers(level.uc);
         running.store(outer);
@@ -387,7 +392,18 @@ struct Cpu::Impl {
     std::deque<uint8_t> pending;
     std::function<void(const std::string&)> fault_handler;
     std::function<void()> slice_handler;
-    std::vector<std::function<void()>> slice_listeners;
+    std::vector<std::function<void()>> extra_slice_handlers;
+    struct PortDevice {
+        uint16_t first, last;
+        std::function<uint32_t(uint16_t, int)> in;
+        std::function<void(uint16_t, int, uint32_t)> out;
+    };
+    std::vector<PortDevice> port_devices;
+    const PortDevice* port_device(uint16_t port) const {
+        for (const auto& d : port_devices)
+            if (port >= d.first && port <= d.last) return &d;
+        return nullptr;
+    }
     std::function<uint32_t(uint16_t, int)> port_in;
     std::function<void(uint16_t, int, uint32_t)> port_out;
     uint64_t slice_count = 0;
@@ -474,14 +490,19 @@ void Cpu::set_fault_handler(std::function<void(const std::string&)> handler) {
 
 void Cpu::set_slice_handler(std::function<void()> handler) { impl_->slice_handler = std::move(handler); }
 
-void Cpu::add_slice_listener(std::function<void()> listener) {
-    impl_->slice_listeners.push_back(std::move(listener));
-}
-
 void Cpu::set_port_handlers(std::function<uint32_t(uint16_t, int)> in,
                             std::function<void(uint16_t, int, uint32_t)> out) {
     impl_->port_in = std::move(in);
     impl_->port_out = std::move(out);
+}
+
+void Cpu::add_slice_handler(std::function<void()> handler) {
+    impl_->extra_slice_handlers.push_back(std::move(handler));
+}
+
+void Cpu::add_port_device(uint16_t first, uint16_t last, std::function<uint32_t(uint16_t, int)> in,
+                          std::function<void(uint16_t, int, uint32_t)> out) {
+    impl_->port_devices.push_back({first, last, std::move(in), std::move(out)});
 }
 
 uint64_t Cpu::slices() const { return impl_->slice_count; }

@@ -1,19 +1,75 @@
-// What the kernel's CON device needs from the console: bytes out, bytes in.
+// What DOS needs from the console: the CON device's bytes out and cooked lines in, key
+// input for the DOS console functions, Ctrl-C and Ctrl-Break, and for the shell's line
+// editor the cursor, the screen's size and the cursor shape.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
+#include <utility>
 
 namespace zorvane {
+
+enum class KeyWait { Wait, NoWait };
+enum class BreakCheck { On, Off };
+enum class CursorShape { Normal, Solid };
+
+// One character of console input as the DOS console functions see it: an extended key
+// gives 0 first and its scan code on the next read.
+struct ConsoleChar {
+    enum class Kind : uint8_t { Char, Break, NotReady, EndOfInput };
+    Kind kind = Kind::NotReady;
+    uint8_t value = 0;
+};
+
+// A line read with editing (INT 21h 0Ah and the cooked CON device).
+struct ConsoleLine {
+    enum class Kind : uint8_t { Line, Break, EndOfInput };
+    Kind kind = Kind::Line;
+    std::string text;  // without the CR
+};
 
 class ConsoleIo {
 public:
     virtual ~ConsoleIo() = default;
+    // CON output: shown on the screen (and to the host, by the back end).
     virtual void write(std::span<const uint8_t> bytes) = 0;
-    // The next input byte; nothing at the end of input.
+    // The next input byte of a cooked line (echoed, ended by CR LF); nothing at the end of
+    // input, or when Ctrl-C cut the line off (then take_break_request() is true).
     virtual std::optional<uint8_t> read() = 0;
     virtual void flush() {}
+
+    // A character without echo; with BreakCheck::On a Ctrl-C or Ctrl-Break is reported
+    // as Kind::Break instead.
+    virtual ConsoleChar read_char(KeyWait, BreakCheck) { return {ConsoleChar::Kind::EndOfInput, 0x1A}; }
+    virtual bool char_ready() { return false; }
+    // A line with echo and DOS editing (Backspace, Esc, and F1, Right, F3, F5 on the
+    // template, the line entered before), at most max_length characters.
+    virtual ConsoleLine read_line(size_t /*max_length*/) { return {ConsoleLine::Kind::EndOfInput, {}}; }
+    // Drops type-ahead (INT 21h 0Ch).
+    virtual void discard_input() {}
+    // Consumes a Ctrl-C or Ctrl-Break typed ahead; true when there was one.
+    virtual bool check_break() { return false; }
+    // True once after read() stopped at a Ctrl-C.
+    virtual bool take_break_request() { return false; }
+    virtual bool input_ended() { return true; }
+
+    // For the line editor: key codes 01h-FFh for characters, 100h + scan code for extended
+    // keys; -1 at the end of input.
+    virtual int read_editor_key() { return -1; }
+    // Cursor in 0-based columns and rows of the active page.
+    virtual std::pair<int, int> cursor() { return {0, 0}; }
+    virtual void set_cursor(int /*column*/, int /*row*/) {}
+    virtual std::pair<int, int> screen_size() { return {80, 25}; }
+    virtual void set_cursor_shape(CursorShape) {}
+
+    // A tone of the PC speaker and waits, both on the virtual clock.
+    virtual void beep(unsigned /*hertz*/, unsigned /*milliseconds*/) {}
+    virtual void wait_milliseconds(unsigned /*milliseconds*/) {}
+
+    // The code page whose glyphs the screen shows (437 or 850).
+    virtual void set_code_page(uint16_t) {}
 };
 
 }  // namespace zorvane

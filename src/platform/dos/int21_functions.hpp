@@ -5,9 +5,15 @@
 // X(function number in AH, handler, name)
 #define ZORVANE_INT21_FUNCTIONS(X)                                                  \
     X(0x00, int21_terminate_program, "terminate program")                           \
+    X(0x01, int21_read_char_with_echo, "read character with echo")                  \
     X(0x02, int21_display_output, "display output")                                 \
     X(0x06, int21_direct_console_io, "direct console I/O")                          \
+    X(0x07, int21_direct_char_input, "direct character input without echo")         \
+    X(0x08, int21_read_char_without_echo, "character input without echo")           \
     X(0x09, int21_display_string, "display string")                                 \
+    X(0x0A, int21_buffered_input, "buffered keyboard input")                        \
+    X(0x0B, int21_input_status, "check standard input status")                      \
+    X(0x0C, int21_flush_and_read, "flush buffer and read standard input")           \
     X(0x0D, int21_disk_reset, "disk reset")                                         \
     X(0x0E, int21_select_drive, "select drive")                                     \
     X(0x19, int21_current_drive, "get current drive")                               \

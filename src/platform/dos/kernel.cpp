@@ -135,25 +135,40 @@ RunEnd DosKernel::dos_call(Registers& regs) { return cpu_.interrupt(0x21, regs);
 void DosKernel::int21(Registers& r) {
     if (uint16_t psp = current_psp())
         memory_.write32(GuestAddress{psp, psp::SAVED_STACK}, far_pointer_value(GuestAddress{r.ss, r.sp}));
-    DosError error = DosError::None;
-    switch (r.ah()) {
+    const Registers entry = r;
+    for (;;) {
+        DosError error = DosError::None;
+        break_raised_ = false;
+        if (break_checked_at_entry(r) && console_.check_break()) {
+            signal_break();
+        } else {
+            switch (r.ah()) {
 #define ZORVANE_DISPATCH_CASE(number, handler, name) \
     case number: error = handler(r); break;
-        ZORVANE_INT21_FUNCTIONS(ZORVANE_DISPATCH_CASE)
+                ZORVANE_INT21_FUNCTIONS(ZORVANE_DISPATCH_CASE)
 #undef ZORVANE_DISPATCH_CASE
-        default:
-            if (config_.log)
-                std::fprintf(config_.log, "INT 21h AH=%02Xh (%s) is not supported\n", r.ah(),
-                             int21_function_name(r.ah()));
-            r.set_al(0);
-            error = DosError::InvalidFunction;
-            break;
-    }
-    if (error == DosError::None) {
-        r.set_carry(false);
-    } else {
-        r.set_carry(true);
-        r.ax = uint16_t(error);
+                default:
+                    if (config_.log)
+                        std::fprintf(config_.log, "INT 21h AH=%02Xh (%s) is not supported\n", r.ah(),
+                                     int21_function_name(r.ah()));
+                    r.set_al(0);
+                    error = DosError::InvalidFunction;
+                    break;
+            }
+        }
+        bool broken = console_.take_break_request() || break_raised_;
+        if (broken && !cpu_.unwinding()) {
+            // Ctrl-C: INT 23h decides; when its handler returns, the call starts again.
+            if (!raise_break(r, entry)) return;
+            continue;
+        }
+        if (error == DosError::None) {
+            r.set_carry(false);
+        } else {
+            r.set_carry(true);
+            r.ax = uint16_t(error);
+        }
+        return;
     }
 }
 

@@ -103,6 +103,13 @@ private:
 
     void int21(Registers& r);
     void multiplex(Registers& r);  // INT 2Fh
+    // Ctrl-C handling: the console functions report a break with signal_break(); the
+    // dispatcher then raises INT 23h and restarts the call when the handler returns.
+    bool break_checked_at_entry(const Registers& r);
+    void signal_break(bool echo = true);
+    bool raise_break(Registers& r, const Registers& entry);
+    bool handle_is_console(uint16_t handle);
+    ConsoleChar read_standard_input(KeyWait wait, BreakCheck check);
     void install_vectors();
     bool install_country(std::string* error);
     void write_kernel_data();
@@ -187,6 +194,7 @@ private:
     int printer_fd_ = -1;
     uint32_t temp_counter_ = 0;
     int critical_depth_ = 0;
+    bool break_raised_ = false;
 };
 
 }  // namespace zorvane

@@ -1,0 +1,43 @@
+// A console back end: where the PC's screen is shown and where its keys come from (a host
+// terminal, host pipes and files, or memory for tests).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "platform/bios/keys.hpp"
+#include "platform/bios/text_screen.hpp"
+
+namespace zorvane {
+
+class ConsoleBackend : public ScreenListener {
+public:
+    // Collects host input as key events, waiting at most timeout_ms for the first.
+    virtual void poll_input(std::vector<KeyEvent>& out, int timeout_ms) = 0;
+    // No more input will come.
+    virtual bool input_ended() const = 0;
+    // Whether input comes live from a user (and so must be read even while no program
+    // wants keys) rather than from a script or a pipe.
+    virtual bool live_input() const { return false; }
+    // The screen size the host offers at start, and later when it changes.
+    virtual std::pair<int, int> initial_size() = 0;
+    virtual std::optional<std::pair<int, int>> size_change() { return std::nullopt; }
+    // The first cursor row (a terminal starts where its cursor is).
+    virtual int initial_row() { return 0; }
+    // Teletype text as it went to the screen (what a stream shows).
+    virtual void text_output(std::span<const uint8_t>) {}
+    // Shows what changed on the screen.
+    virtual void refresh(const TextScreen&) {}
+    // The screen the back end shows, given before any other call.
+    virtual void attach(const TextScreen&) {}
+    // The speaker starts a tone.
+    virtual void tone(unsigned /*hertz*/) {}
+    virtual void set_code_page(uint16_t) {}
+    // The PC has stopped: last output, the host's terminal given back.
+    virtual void finish(const TextScreen&) {}
+};
+
+}  // namespace zorvane

@@ -1,0 +1,522 @@
+// The console of the virtual PC: keyboard buffer, CON device, timer, speaker and waits.
+#include "platform/bios/pc_console.hpp"
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/machine/bios_data.hpp"
+#include "platform/machine/layout.hpp"
+
+namespace zorvane {
+
+namespace {
+
+GuestAddress bda(uint16_t offset) { return {layout::BIOS_DATA_SEGMENT, offset}; }
+
+constexpr uint16_t KEYBOARD_BUFFER_END = bios_data::KEYBOARD_BUFFER + 32;
+constexpr uint16_t BREAK_FLAG_BYTE = 0x71;  // bit 7: Ctrl-Break was pressed
+constexpr uint32_t TICKS_PER_DAY = 0x1800B0;
+constexpr uint32_t MAX_TICK_BURST = 2000;
+constexpr size_t HOST_KEYS_AHEAD = 64;   // keys read ahead from scripts and pipes
+constexpr size_t HOST_KEYS_MAX = 4096;    // live keys kept beyond the BIOS buffer (a paste)
+constexpr size_t COOKED_LINE_MAX = 127;
+
+}  // namespace
+
+PcConsole::PcConsole(GuestMemory& memory, Cpu& cpu, VirtualClock& clock, ConsoleBackend& backend)
+    : memory_(memory), cpu_(cpu), clock_(clock), backend_(backend), screen_(memory) {
+    screen_.set_listener(this);
+    backend_.attach(screen_);
+}
+
+void PcConsole::install() {
+    auto [columns, rows] = backend_.initial_size();
+    screen_.set_size(columns, rows);
+    screen_.reset(0x03, true);
+    screen_.set_cursor(0, {0, uint8_t(std::clamp(backend_.initial_row(), 0, int(screen_.rows()) - 1))});
+    last_clock_tick_ = clock_.ticks_since_midnight();
+    memory_.write32(bda(bios_data::TIMER_TICKS), last_clock_tick_);
+    install_video();
+    install_keyboard();
+    install_timer();
+    install_speaker();
+    cpu_.add_slice_handler([this] { on_slice(); });
+    installed_ = true;
+}
+
+void PcConsole::on_slice() {
+    // A guest that halts with interrupts on waits for the next tick: the host sleeps (or,
+    // with fast waits, the clock jumps) instead of spinning. It counts as halted when two
+    // slices in a row end just behind the same HLT.
+    Registers r = cpu_.current_registers();
+    uint32_t at = GuestAddress{r.cs, r.ip}.linear();
+    bool halted = at == last_slice_address_ && at > 0 && memory_.read8(at - 1) == 0xF4 && (r.flags & FLAG_IF) != 0;
+    last_slice_address_ = at;
+    if (halted) {
+        constexpr int64_t US_PER_DAY = int64_t(86400) * 1000000;
+        constexpr int64_t TICK_SCALE = int64_t(65536) * 1000000;  // microseconds x 1193180 per tick
+        int64_t us = clock_.local_microseconds() % US_PER_DAY;
+        int64_t tick = us * 1193180 / TICK_SCALE;
+        int64_t next = ((tick + 1) * TICK_SCALE + 1193179) / 1193180;
+        auto ms = uint32_t(std::max<int64_t>(1, (next - us + 999) / 1000));
+        clock_.wait_milliseconds(clock_.fast_waits() ? ms : std::min<uint32_t>(ms, 10));
+    }
+    pump(0);
+    run_timer_ticks(true);
+}
+
+void PcConsole::finish() {
+    // A PC that never started has no screen to show; the back end only gives the host back.
+    if (installed_) backend_.refresh(screen_);
+    backend_.finish(screen_);
+}
+
+void PcConsole::request_stop() {
+    stop_requested_ = true;
+    cpu_.unwind_to(0);
+}
+
+// --- keyboard buffer ---------------------------------------------------------------
+
+std::optional<uint16_t> PcConsole::peek_key() {
+    uint16_t head = memory_.read16(bda(bios_data::KEYBOARD_HEAD));
+    uint16_t tail = memory_.read16(bda(bios_data::KEYBOARD_TAIL));
+    if (head == tail) return std::nullopt;
+    if (head < bios_data::KEYBOARD_BUFFER || head >= KEYBOARD_BUFFER_END || (head & 1)) {
+        // A program left the pointers in a state the BIOS never makes: start afresh.
+        memory_.write16(bda(bios_data::KEYBOARD_HEAD), bios_data::KEYBOARD_BUFFER);
+        memory_.write16(bda(bios_data::KEYBOARD_TAIL), bios_data::KEYBOARD_BUFFER);
+        return std::nullopt;
+    }
+    return memory_.read16(bda(head));
+}
+
+std::optional<uint16_t> PcConsole::take_key() {
+    auto k = peek_key();
+    if (!k) return k;
+    if (*k == 0x0000) break_pending_ = false;
+    uint16_t head = uint16_t(memory_.read16(bda(bios_data::KEYBOARD_HEAD)) + 2);
+    if (head >= KEYBOARD_BUFFER_END) head = bios_data::KEYBOARD_BUFFER;
+    memory_.write16(bda(bios_data::KEYBOARD_HEAD), head);
+    return k;
+}
+
+bool PcConsole::store_key(uint16_t code) {
+    uint16_t head = memory_.read16(bda(bios_data::KEYBOARD_HEAD));
+    uint16_t tail = memory_.read16(bda(bios_data::KEYBOARD_TAIL));
+    if (tail < bios_data::KEYBOARD_BUFFER || tail >= KEYBOARD_BUFFER_END || (tail & 1)) {
+        head = tail = bios_data::KEYBOARD_BUFFER;
+        memory_.write16(bda(bios_data::KEYBOARD_HEAD), head);
+    }
+    uint16_t next = uint16_t(tail + 2);
+    if (next >= KEYBOARD_BUFFER_END) next = bios_data::KEYBOARD_BUFFER;
+    if (next == head) return false;  // full
+    memory_.write16(bda(tail), code);
+    memory_.write16(bda(bios_data::KEYBOARD_TAIL), next);
+    return true;
+}
+
+void PcConsole::move_host_keys() {
+    // Keys typed after a Ctrl-Break wait until the break has been taken, which empties
+    // the buffer.
+    while (!host_keys_.empty() && !break_pending_) {
+        KeyEvent e = host_keys_.front();
+        if (e.kind == KeyEvent::Kind::Break) {
+            // Ctrl-Break empties the buffer and leaves a 0000h key, as the BIOS does.
+            memory_.write16(bda(bios_data::KEYBOARD_HEAD), bios_data::KEYBOARD_BUFFER);
+            memory_.write16(bda(bios_data::KEYBOARD_TAIL), bios_data::KEYBOARD_BUFFER);
+            store_key(0x0000);
+            memory_.write8(bda(BREAK_FLAG_BYTE), uint8_t(memory_.read8(bda(BREAK_FLAG_BYTE)) | 0x80));
+            break_pending_ = true;
+            // The BIOS calls INT 1Bh for Ctrl-Break, which programs may hook.
+            if (cpu_.depth() > 0) cpu_.inject_interrupt(0x1B);
+            host_keys_.pop_front();
+            continue;
+        }
+        if (!store_key(e.code)) break;  // the rest waits until the program reads
+        host_keys_.pop_front();
+    }
+}
+
+void PcConsole::pump(int timeout_ms) {
+    // Live input is always read, so that the stop key and Ctrl-Break are seen while a
+    // program reads no keys; scripts and pipes are read only as far as keys are wanted.
+    if (backend_.live_input() || host_keys_.size() < HOST_KEYS_AHEAD) {
+        std::vector<KeyEvent> events;
+        backend_.poll_input(events, timeout_ms);
+        for (const KeyEvent& e : events) {
+            switch (e.kind) {
+                case KeyEvent::Kind::Stop: request_stop(); break;
+                case KeyEvent::Kind::Break:
+                    // Ctrl-Break throws away the type-ahead, here and in the BIOS buffer.
+                    host_keys_.clear();
+                    host_keys_.push_back(e);
+                    break;
+                case KeyEvent::Kind::Key:
+                    if (host_keys_.size() < HOST_KEYS_MAX) host_keys_.push_back(e);  // else lost, as on a PC
+                    break;
+            }
+        }
+    }
+    move_host_keys();
+    check_size_change();
+    backend_.refresh(screen_);
+}
+
+void PcConsole::check_size_change() {
+    if (auto size = backend_.size_change()) screen_.set_size(size->first, size->second);
+}
+
+std::optional<uint16_t> PcConsole::wait_key() {
+    for (;;) {
+        if (auto k = take_key()) return k;
+        if (stop_requested_ || cpu_.unwinding()) return std::nullopt;
+        move_host_keys();
+        if (peek_key()) continue;
+        if (host_keys_.empty() && backend_.input_ended()) return std::nullopt;
+        pump(10);
+        run_timer_ticks(false);
+    }
+}
+
+// --- DOS console input -------------------------------------------------------------
+
+bool PcConsole::input_ended() {
+    move_host_keys();
+    return pending_scan_ < 0 && cooked_.empty() && host_keys_.empty() && !peek_key() && backend_.input_ended();
+}
+
+ConsoleChar PcConsole::read_char(KeyWait wait, BreakCheck check) {
+    if (pending_scan_ >= 0) {
+        uint8_t scan = uint8_t(pending_scan_);
+        pending_scan_ = -1;
+        return {ConsoleChar::Kind::Char, scan};
+    }
+    if (check == BreakCheck::On && break_pending_) {
+        discard_input();
+        return {ConsoleChar::Kind::Break, 0x03};
+    }
+    std::optional<uint16_t> k;
+    if (wait == KeyWait::Wait) {
+        k = wait_key();
+    } else {
+        pump(0);
+        k = take_key();
+    }
+    if (!k) {
+        if (wait == KeyWait::NoWait && !input_ended()) return {ConsoleChar::Kind::NotReady, 0};
+        return {ConsoleChar::Kind::EndOfInput, 0x1A};
+    }
+    if (*k == 0x0000) {
+        // The Ctrl-Break key reads as Ctrl-C.
+        break_pending_ = false;
+        if (check == BreakCheck::On) return {ConsoleChar::Kind::Break, 0x03};
+        return {ConsoleChar::Kind::Char, 0x03};
+    }
+    uint8_t ascii = uint8_t(*k);
+    uint8_t scan = uint8_t(*k >> 8);
+    if (check == BreakCheck::On && ascii == 0x03) return {ConsoleChar::Kind::Break, 0x03};
+    if ((ascii == 0x00 || ascii == 0xE0) && scan != 0) {
+        pending_scan_ = scan;
+        return {ConsoleChar::Kind::Char, 0x00};
+    }
+    return {ConsoleChar::Kind::Char, ascii};
+}
+
+bool PcConsole::char_ready() {
+    if (pending_scan_ >= 0) return true;
+    pump(0);
+    return peek_key().has_value() || input_ended();
+}
+
+void PcConsole::discard_input() {
+    pending_scan_ = -1;
+    break_pending_ = false;
+    memory_.write16(bda(bios_data::KEYBOARD_HEAD), bios_data::KEYBOARD_BUFFER);
+    memory_.write16(bda(bios_data::KEYBOARD_TAIL), bios_data::KEYBOARD_BUFFER);
+    memory_.write8(bda(BREAK_FLAG_BYTE), uint8_t(memory_.read8(bda(BREAK_FLAG_BYTE)) & 0x7F));
+}
+
+bool PcConsole::check_break() {
+    // Called on many DOS calls: the host is asked for input at most once a millisecond.
+    static thread_local std::chrono::steady_clock::time_point last_poll;
+    auto now = std::chrono::steady_clock::now();
+    if (now - last_poll >= std::chrono::milliseconds(1)) {
+        last_poll = now;
+        pump(0);
+    } else {
+        move_host_keys();
+    }
+    if (break_pending_) {
+        discard_input();
+        return true;
+    }
+    if (auto k = peek_key(); k && (*k == 0x0000 || uint8_t(*k) == 0x03)) {
+        take_key();
+        return true;
+    }
+    return false;
+}
+
+bool PcConsole::take_break_request() {
+    bool b = break_request_;
+    break_request_ = false;
+    return b;
+}
+
+void PcConsole::echo(std::string_view text) {
+    write({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+}
+
+ConsoleLine PcConsole::read_line(size_t max_length) {
+    ConsoleLine line;
+    // Each character's width on the screen, so that Backspace takes back what it showed.
+    std::vector<uint8_t> widths;
+    for (;;) {
+        ConsoleChar c = read_char(KeyWait::Wait, BreakCheck::On);
+        if (c.kind == ConsoleChar::Kind::Break) {
+            echo("^C\r\n");
+            line.kind = ConsoleLine::Kind::Break;
+            return line;
+        }
+        if (c.kind == ConsoleChar::Kind::EndOfInput || c.kind == ConsoleChar::Kind::NotReady) {
+            line.kind = ConsoleLine::Kind::EndOfInput;
+            return line;
+        }
+        uint8_t v = c.value;
+        auto append = [&](uint8_t ch) {
+            if (line.text.size() >= max_length) return false;
+            line.text.push_back(char(ch));
+            if (ch < 0x20) {
+                const char shown[2] = {'^', char(ch + 0x40)};
+                echo({shown, 2});
+                widths.push_back(2);
+            } else {
+                echo({reinterpret_cast<const char*>(&ch), 1});
+                widths.push_back(1);
+            }
+            return true;
+        };
+        if (v == 0x00) {
+            // The DOS editing keys work on the template, the line entered before.
+            ConsoleChar scan = read_char(KeyWait::Wait, BreakCheck::Off);
+            switch (scan.value) {
+                case 0x3B:  // F1 and Right: one character of the template
+                case 0x4D:
+                    if (line.text.size() < template_.size()) append(uint8_t(template_[line.text.size()]));
+                    break;
+                case 0x3D:  // F3: the rest of the template
+                    while (line.text.size() < template_.size() && append(uint8_t(template_[line.text.size()]))) {
+                    }
+                    break;
+                case 0x3F:  // F5: the line so far becomes the template; editing starts again
+                    template_ = line.text;
+                    echo("@\r\n");
+                    line.text.clear();
+                    widths.clear();
+                    break;
+                default: break;  // other extended keys are not part of a line
+            }
+            continue;
+        }
+        if (v == '\r') {
+            echo("\r");
+            template_ = line.text;
+            return line;
+        }
+        if (v == '\n') continue;
+        if (v == 0x08 || v == 0x7F) {
+            if (line.text.empty()) continue;
+            for (uint8_t i = 0; i < widths.back(); ++i) echo("\b \b");
+            widths.pop_back();
+            line.text.pop_back();
+            continue;
+        }
+        if (v == 0x1B) {
+            // Esc cancels the line: a backslash, a new line, and the line starts again.
+            echo("\\\r\n");
+            line.text.clear();
+            widths.clear();
+            continue;
+        }
+        if (!append(v)) beep(BELL_HERTZ, BELL_MILLISECONDS);
+    }
+}
+
+std::optional<uint8_t> PcConsole::read() {
+    if (cooked_.empty()) {
+        flush();
+        ConsoleLine line = read_line(COOKED_LINE_MAX - 2);
+        switch (line.kind) {
+            case ConsoleLine::Kind::Break: break_request_ = true; return std::nullopt;
+            case ConsoleLine::Kind::EndOfInput:
+                if (line.text.empty()) return std::nullopt;
+                cooked_.insert(cooked_.end(), line.text.begin(), line.text.end());
+                break;
+            case ConsoleLine::Kind::Line:
+                echo("\n");
+                cooked_.insert(cooked_.end(), line.text.begin(), line.text.end());
+                cooked_.push_back('\r');
+                cooked_.push_back('\n');
+                break;
+        }
+    }
+    uint8_t c = cooked_.front();
+    cooked_.pop_front();
+    return c;
+}
+
+int PcConsole::read_editor_key() {
+    ConsoleChar c = read_char(KeyWait::Wait, BreakCheck::Off);
+    if (c.kind != ConsoleChar::Kind::Char) return -1;
+    if (c.value != 0) return c.value;
+    ConsoleChar scan = read_char(KeyWait::Wait, BreakCheck::Off);
+    if (scan.kind != ConsoleChar::Kind::Char) return -1;
+    return 0x100 + scan.value;
+}
+
+// --- output and screen -------------------------------------------------------------
+
+void PcConsole::teletype(std::span<const uint8_t> bytes, Tabs tabs) {
+    screen_.teletype(screen_.active_page(), bytes, tabs);
+    backend_.text_output(bytes);
+}
+
+void PcConsole::write(std::span<const uint8_t> bytes) { teletype(bytes, Tabs::Expand); }
+
+void PcConsole::flush() { backend_.refresh(screen_); }
+
+std::pair<int, int> PcConsole::cursor() {
+    auto p = screen_.cursor(screen_.active_page());
+    return {p.column, p.row};
+}
+
+void PcConsole::set_cursor(int column, int row) {
+    screen_.set_cursor(screen_.active_page(), {uint8_t(std::clamp(column, 0, 255)), uint8_t(std::clamp(row, 0, 255))});
+}
+
+std::pair<int, int> PcConsole::screen_size() { return {screen_.columns(), screen_.rows()}; }
+
+void PcConsole::set_cursor_shape(CursorShape shape) {
+    switch (shape) {
+        case CursorShape::Normal: screen_.set_cursor_shape(CURSOR_NORMAL); break;
+        case CursorShape::Solid: screen_.set_cursor_shape(CURSOR_SOLID); break;
+    }
+}
+
+void PcConsole::set_code_page(uint16_t code_page) {
+    if (code_page_supported(code_page)) backend_.set_code_page(code_page);
+}
+
+// --- time and sound ----------------------------------------------------------------
+
+void PcConsole::beep(unsigned hertz, unsigned milliseconds) {
+    backend_.tone(hertz);
+    wait_milliseconds(milliseconds);
+}
+
+void PcConsole::wait_milliseconds(unsigned milliseconds) {
+    while (milliseconds > 0 && !stop_requested_ && !cpu_.unwinding()) {
+        unsigned chunk = std::min(milliseconds, 10u);
+        clock_.wait_milliseconds(chunk);
+        milliseconds -= chunk;
+        pump(0);
+        run_timer_ticks(false);
+    }
+}
+
+void PcConsole::run_timer_ticks(bool from_slice) {
+    if (in_timer_) return;
+    uint32_t now = clock_.ticks_since_midnight();
+    uint32_t due = (now + TICKS_PER_DAY - last_clock_tick_) % TICKS_PER_DAY;
+    if (due == 0) return;
+    last_clock_tick_ = now;
+    if (due > MAX_TICK_BURST) {
+        // The clock was set: the tick count follows it rather than replaying the gap.
+        memory_.write32(bda(bios_data::TIMER_TICKS), (now + TICKS_PER_DAY - 1) % TICKS_PER_DAY);
+        due = 1;
+    }
+    if (from_slice) {
+        for (uint32_t i = 0; i < due; ++i) cpu_.inject_interrupt(0x08);
+        return;
+    }
+    in_timer_ = true;
+    for (uint32_t i = 0; i < due && !cpu_.unwinding(); ++i) {
+        if (cpu_.depth() == 0) {
+            memory_.write32(bda(bios_data::TIMER_TICKS), (memory_.read32(bda(bios_data::TIMER_TICKS)) + 1) % TICKS_PER_DAY);
+            continue;
+        }
+        Registers r;
+        r.ss = 0;  // the innermost guest stack
+        cpu_.interrupt(0x08, r);
+    }
+    in_timer_ = false;
+}
+
+void PcConsole::install_timer() {
+    GuestAddress a = cpu_.add_service(ServiceKind::Interrupt, "BIOS timer tick", [this](Registers& r) {
+        uint32_t t = memory_.read32(bda(bios_data::TIMER_TICKS)) + 1;
+        if (t >= TICKS_PER_DAY) {
+            t = 0;
+            memory_.write8(bda(bios_data::TIMER_OVERFLOW), 1);
+        }
+        memory_.write32(bda(bios_data::TIMER_TICKS), t);
+        // Programs hook the user timer vector to run on every tick.
+        Registers user = r;
+        cpu_.interrupt(0x1C, user);
+    });
+    memory_.write32(layout::ivt_entry(0x08), far_pointer_value(a));
+
+    a = cpu_.add_service(ServiceKind::Interrupt, "BIOS system services", [this](Registers& r) {
+        if (r.ah() == 0x86) {  // wait CX:DX microseconds
+            uint32_t us = (uint32_t(r.cx) << 16) | r.dx;
+            wait_milliseconds((us + 999) / 1000);
+            r.set_ah(0);
+            r.set_carry(false);
+            return;
+        }
+        r.set_ah(0x86);  // function not supported
+        r.set_carry(true);
+    });
+    memory_.write32(layout::ivt_entry(0x15), far_pointer_value(a));
+}
+
+void PcConsole::install_speaker() {
+    auto in = [this](uint16_t port, int) -> uint32_t {
+        if (port == 0x61) {
+            // Bit 4 toggles with memory refresh; programs poll it to time short delays.
+            refresh_toggle_ ^= 0x10;
+            return uint32_t(port61_ | refresh_toggle_);
+        }
+        // Counter reads: a count that runs down with virtual time.
+        int64_t us = clock_.local_microseconds();
+        return uint32_t(uint16_t(~(us * 1193182 / 1000000)) & 0xFF);
+    };
+    auto out = [this](uint16_t port, int, uint32_t value) {
+        uint8_t v = uint8_t(value);
+        switch (port) {
+            case 0x42:
+                if (divisor_high_next_)
+                    speaker_divisor_ = uint16_t((speaker_divisor_ & 0x00FF) | (v << 8));
+                else
+                    speaker_divisor_ = uint16_t((speaker_divisor_ & 0xFF00) | v);
+                divisor_high_next_ = !divisor_high_next_;
+                break;
+            case 0x43:
+                if ((v & 0xC0) == 0x80) divisor_high_next_ = false;
+                break;
+            case 0x61: {
+                bool was_on = (port61_ & 0x03) == 0x03;
+                port61_ = uint8_t(v & 0x0F);
+                if (!was_on && (port61_ & 0x03) == 0x03)
+                    backend_.tone(speaker_divisor_ != 0 ? 1193182u / speaker_divisor_ : 0u);
+                break;
+            }
+            default: break;
+        }
+    };
+    cpu_.add_port_device(0x40, 0x43, in, out);
+    cpu_.add_port_device(0x61, 0x61, in, out);
+}
+
+}  // namespace zorvane

@@ -1,0 +1,115 @@
+// The PC's console: the text screen, the keyboard buffer in the BIOS data area, the timer
+// and the speaker, the BIOS services over them (INT 08h, 10h, 15h 86h, 16h, ports 40h-43h
+// and 61h), and the CON device that DOS reads and writes.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "platform/bios/console_backend.hpp"
+#include "platform/bios/text_screen.hpp"
+#include "platform/bios/virtual_clock.hpp"
+#include "platform/cpu/cpu.hpp"
+#include "platform/dos/console_io.hpp"
+#include "platform/machine/guest_memory.hpp"
+
+namespace zorvane {
+
+// The BEL character's tone.
+inline constexpr unsigned BELL_HERTZ = 896;
+inline constexpr unsigned BELL_MILLISECONDS = 250;
+
+class PcConsole : public ConsoleIo, private ScreenListener {
+public:
+    PcConsole(GuestMemory& memory, Cpu& cpu, VirtualClock& clock, ConsoleBackend& backend);
+
+    // Sizes the screen from the back end, then installs the BIOS vectors (after the
+    // kernel's, which fill the whole table), the timer slice and the port devices.
+    void install();
+    // The PC has stopped: the back end shows the last screen and gives the host back.
+    void finish();
+    // The user asked the host to stop the PC (the back end's escape key).
+    bool stop_requested() const { return stop_requested_; }
+
+    TextScreen& screen() { return screen_; }
+
+    // ConsoleIo
+    void write(std::span<const uint8_t> bytes) override;
+    std::optional<uint8_t> read() override;
+    void flush() override;
+    ConsoleChar read_char(KeyWait wait, BreakCheck check) override;
+    bool char_ready() override;
+    ConsoleLine read_line(size_t max_length) override;
+    void discard_input() override;
+    bool check_break() override;
+    bool take_break_request() override;
+    bool input_ended() override;
+    int read_editor_key() override;
+    std::pair<int, int> cursor() override;
+    void set_cursor(int column, int row) override;
+    std::pair<int, int> screen_size() override;
+    void set_cursor_shape(CursorShape shape) override;
+    void beep(unsigned hertz, unsigned milliseconds) override;
+    void wait_milliseconds(unsigned milliseconds) override;
+    void set_code_page(uint16_t code_page) override;
+
+    // Keyboard buffer (0040:001E, 16 words): the BIOS code of the next key, without or
+    // with taking it; nothing when the buffer is empty.
+    std::optional<uint16_t> peek_key();
+    std::optional<uint16_t> take_key();
+    bool store_key(uint16_t code);
+    // Waits for a key; nothing at the end of input or when the PC stops.
+    std::optional<uint16_t> wait_key();
+
+    // Host input, timer ticks and screen refresh: what runs while the PC waits and
+    // between time slices.
+    void pump(int timeout_ms);
+    void run_timer_ticks(bool from_slice);
+
+private:
+    // ScreenListener: what the screen does goes to the back end; BEL sounds a tone that
+    // takes its time.
+    void bell() override { beep(BELL_HERTZ, BELL_MILLISECONDS); }
+    bool wants_content_before_scroll() const override { return backend_.wants_content_before_scroll(); }
+    void before_scroll() override { backend_.before_scroll(); }
+    void scrolled_up(int lines) override { backend_.scrolled_up(lines); }
+    void cleared() override { backend_.cleared(); }
+
+    void on_slice();
+    void install_video();
+    void install_keyboard();
+    void install_timer();
+    void install_speaker();
+    void video_service(Registers& r);
+    void keyboard_service(Registers& r);
+    void teletype(std::span<const uint8_t> bytes, Tabs tabs);
+    void echo(std::string_view text);
+    void move_host_keys();
+    void check_size_change();
+    void request_stop();
+
+    GuestMemory& memory_;
+    Cpu& cpu_;
+    VirtualClock& clock_;
+    ConsoleBackend& backend_;
+    TextScreen screen_;
+    std::deque<KeyEvent> host_keys_;  // typed but not yet in the BIOS buffer
+    std::deque<uint8_t> cooked_;      // the rest of a cooked CON line
+    std::string template_;            // the last line entered, for F1, F3 and F5
+    int pending_scan_ = -1;           // second byte of an extended key for read_char
+    bool break_request_ = false;
+    bool break_pending_ = false;  // Ctrl-Break seen, not yet taken by DOS
+    bool stop_requested_ = false;
+    bool installed_ = false;
+    uint32_t last_clock_tick_ = 0;
+    uint32_t last_slice_address_ = 0;  // where the guest stood at the end of the last slice
+    bool in_timer_ = false;
+    // Speaker: counter 2 divisor (port 42h, low then high byte) and port 61h.
+    uint16_t speaker_divisor_ = 0;
+    bool divisor_high_next_ = false;
+    uint8_t port61_ = 0;
+    uint8_t refresh_toggle_ = 0;
+};
+
+}  // namespace zorvane

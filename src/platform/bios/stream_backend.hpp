@@ -1,0 +1,51 @@
+// The stream back end, for pipes and files: teletype text goes to the host as text (CR LF
+// as LF, code-page characters as UTF-8) or as the exact bytes, and host input bytes are
+// typed as keys (a line end is Enter).
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "platform/bios/console_backend.hpp"
+
+namespace zorvane {
+
+enum class StreamOutput { Text, Raw };
+
+class StreamBackend : public ConsoleBackend {
+public:
+    StreamBackend(int input_fd, FILE* output, StreamOutput mode);
+    ~StreamBackend() override;
+
+    void poll_input(std::vector<KeyEvent>& out, int timeout_ms) override;
+    bool input_ended() const override { return ended_; }
+    std::pair<int, int> initial_size() override { return {80, 25}; }
+    void text_output(std::span<const uint8_t> bytes) override;
+    void refresh(const TextScreen&) override { flush_output(); }
+    void set_code_page(uint16_t code_page) override { code_page_ = code_page; }
+    void finish(const TextScreen&) override;
+
+    // Turns host input bytes into keys (exposed for tests).
+    void decode_input(std::span<const uint8_t> bytes, std::vector<KeyEvent>& out);
+
+private:
+    void flush_output();
+
+    int input_fd_;
+    FILE* output_;
+    StreamOutput mode_;
+    uint16_t code_page_ = CODE_PAGE_US;
+    bool ended_ = false;
+    bool pending_cr_ = false;      // output: a CR whose LF may still come
+    bool after_input_cr_ = false;  // input: a CR was Enter; an LF right behind it is not
+    Utf8Decoder utf8_;
+    std::string held_;  // bytes of an unfinished UTF-8 sequence
+    std::string buffer_;
+};
+
+// Converts guest text to host text: CR LF becomes LF, BEL is dropped (it sounds), bytes
+// from 80h on become the UTF-8 of their code-page glyph. pending_cr carries a CR across
+// calls.
+void append_host_text(std::string& out, std::span<const uint8_t> bytes, uint16_t code_page, bool* pending_cr);
+
+}  // namespace zorvane

@@ -1,0 +1,341 @@
+// Terminal back end: raw keys in, the text screen rendered inline with ECMA-48 sequences.
+#include "platform/bios/terminal_backend.hpp"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+namespace zorvane {
+
+namespace {
+
+// CGA colour order (blue, green, cyan, red, ...) to ANSI order (red, green, yellow, ...).
+constexpr int ANSI_COLOUR[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+constexpr uint16_t BLANK_CELL = 0x0720;
+constexpr int SEQUENCE_WAIT_MS = 30;
+
+// What the signal handlers need to give the terminal back; set while a terminal is open.
+std::atomic<bool> g_active{false};
+int g_fd = -1;
+termios g_saved{};
+std::atomic<bool> g_resized{false};
+const char RESTORE_SEQUENCE[] = "\x1b[0m\x1b[0 q\x1b[?25h";
+
+void restore_from_signal() {
+    if (!g_active.exchange(false)) return;
+    ssize_t ignored = ::write(g_fd, RESTORE_SEQUENCE, sizeof RESTORE_SEQUENCE - 1);
+    (void)ignored;
+    tcsetattr(g_fd, TCSAFLUSH, &g_saved);
+}
+
+extern "C" void on_fatal_signal(int sig) {
+    restore_from_signal();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+extern "C" void on_resize(int) { g_resized = true; }
+
+void restore_at_exit() { restore_from_signal(); }
+
+long long now_ms() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void append_number(std::string& out, int n) { out += std::to_string(n); }
+
+}  // namespace
+
+// --- renderer ----------------------------------------------------------------------
+
+void ScreenRenderer::reset(int columns, int rows) {
+    columns_ = columns;
+    rows_ = rows;
+    shown_.assign(size_t(columns) * rows, BLANK_CELL);
+    column_ = row_ = -1;
+    attribute_ = -1;
+}
+
+void ScreenRenderer::append_restore(std::string& out) { out += RESTORE_SEQUENCE; }
+
+void ScreenRenderer::move_to(int column, int row, std::string& out) {
+    if (column == column_ && row == row_) return;
+    out += "\x1b[";
+    append_number(out, row + 1);
+    out += ';';
+    append_number(out, column + 1);
+    out += 'H';
+    column_ = column;
+    row_ = row;
+}
+
+void ScreenRenderer::set_attribute(uint8_t a, std::string& out) {
+    if (a == attribute_) return;
+    attribute_ = a;
+    // Light grey on black is the terminal's own colours, as a shell's plain output is.
+    int fg = a & 0x0F, bg = (a >> 4) & 0x07;
+    out += "\x1b[0";
+    if (fg != 7) {
+        out += ';';
+        append_number(out, fg < 8 ? 30 + ANSI_COLOUR[fg] : 90 + ANSI_COLOUR[fg - 8]);
+    }
+    if (bg != 0) {
+        out += ';';
+        append_number(out, 40 + ANSI_COLOUR[bg]);
+    }
+    out += 'm';
+}
+
+void ScreenRenderer::scroll_up(int lines, std::string& out) {
+    if (rows_ <= 0 || lines <= 0) return;
+    lines = std::min(lines, rows_);
+    set_attribute(0x07, out);
+    move_to(0, rows_ - 1, out);
+    for (int i = 0; i < lines; ++i) out += '\n';
+    column_ = 0;
+    std::memmove(shown_.data(), shown_.data() + size_t(lines) * columns_, sizeof(uint16_t) * size_t(rows_ - lines) * columns_);
+    std::fill(shown_.end() - std::ptrdiff_t(lines) * columns_, shown_.end(), BLANK_CELL);
+}
+
+void ScreenRenderer::render(const std::vector<uint8_t>& cells, int columns, int rows, int cursor_column,
+                            int cursor_row, uint16_t cursor_shape, std::string& out) {
+    if (columns != columns_ || rows != rows_) {
+        reset(columns, rows);
+        out += "\x1b[0m\x1b[H\x1b[2J";
+        column_ = row_ = 0;
+    }
+    for (int row = 0; row < rows; ++row) {
+        for (int col = 0; col < columns; ++col) {
+            size_t i = size_t(row) * columns + col;
+            uint8_t ch = cells[i * 2], attr = cells[i * 2 + 1];
+            uint16_t cell = uint16_t(ch | (attr << 8));
+            if (shown_[i] == cell) continue;
+            shown_[i] = cell;
+            move_to(col, row, out);
+            set_attribute(attr, out);
+            append_utf8(out, code_page_glyph(code_page_, ch));
+            // Past the last column the terminal's cursor waits to wrap: its place is not known.
+            if (++column_ >= columns) column_ = row_ = -1;
+        }
+    }
+    int shape = 0;
+    if ((cursor_shape & CURSOR_HIDDEN_BIT) == 0) {
+        int start = (cursor_shape >> 8) & 0x1F, end = cursor_shape & 0x1F;
+        shape = start <= end && end - start >= 3 ? 2 : 1;
+    }
+    if (shape != shape_) {
+        if (shape == 0) {
+            out += "\x1b[?25l";
+        } else {
+            if (shape_ <= 0) out += "\x1b[?25h";
+            out += shape == 2 ? "\x1b[2 q" : "\x1b[4 q";
+        }
+        shape_ = shape;
+    }
+    move_to(std::min(cursor_column, columns - 1), std::min(cursor_row, rows - 1), out);
+}
+
+// --- terminal ----------------------------------------------------------------------
+
+TerminalBackend::TerminalBackend(int input_fd, int output_fd) : input_fd_(input_fd), output_fd_(output_fd) {}
+
+std::unique_ptr<TerminalBackend> TerminalBackend::open(int input_fd, int output_fd, std::string* error) {
+    termios saved{};
+    if (!isatty(input_fd) || !isatty(output_fd) || tcgetattr(input_fd, &saved) != 0) {
+        *error = "the terminal console needs a terminal on stdin and stdout";
+        return nullptr;
+    }
+    std::unique_ptr<TerminalBackend> t(new TerminalBackend(input_fd, output_fd));
+    g_fd = input_fd;
+    g_saved = saved;
+    termios raw = saved;
+    raw.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+    raw.c_lflag &= ~tcflag_t(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw.c_cflag |= CS8;
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    if (tcsetattr(input_fd, TCSAFLUSH, &raw) != 0) {
+        *error = std::string("cannot set up the terminal: ") + std::strerror(errno);
+        return nullptr;
+    }
+    g_active = true;
+    static bool handlers_installed = false;
+    if (!handlers_installed) {
+        handlers_installed = true;
+        std::atexit(restore_at_exit);
+        for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+            struct sigaction sa {};
+            sa.sa_handler = on_fatal_signal;
+            sigemptyset(&sa.sa_mask);
+            sigaction(sig, &sa, nullptr);
+        }
+        struct sigaction sa {};
+        sa.sa_handler = on_resize;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        sigaction(SIGWINCH, &sa, nullptr);
+    }
+    t->size_ = t->host_size();
+
+    // Ask where the cursor is, so the PC's output starts there, as a shell's would.
+    t->initial_row_ = t->size_.second - 1;
+    static const char query[] = "\x1b[6n";
+    if (::write(output_fd, query, sizeof query - 1) == ssize_t(sizeof query - 1)) {
+        std::string reply;
+        long long deadline = now_ms() + 300;
+        while (reply.size() < 32) {
+            pollfd p{input_fd, POLLIN, 0};
+            int left = int(deadline - now_ms());
+            if (left <= 0 || ::poll(&p, 1, left) <= 0) break;
+            char c;
+            if (::read(input_fd, &c, 1) != 1) break;
+            reply.push_back(c);
+            if (c == 'R') break;
+        }
+        size_t esc = reply.rfind("\x1b[");
+        int row = 0, col = 0;
+        if (esc != std::string::npos && std::sscanf(reply.c_str() + esc, "\x1b[%d;%dR", &row, &col) == 2 && row >= 1)
+            t->initial_row_ = std::min(row - 1, t->size_.second - 1);
+        // Keys typed before the reply are kept.
+        for (size_t i = 0; i < (esc == std::string::npos ? reply.size() : esc); ++i)
+            t->decoder_.feed(uint8_t(reply[i]), t->early_keys_);
+    }
+    return t;
+}
+
+TerminalBackend::~TerminalBackend() { restore(); }
+
+void TerminalBackend::restore() {
+    if (restored_) return;
+    restored_ = true;
+    ScreenRenderer::append_restore(out_);
+    write_out();
+    if (g_active.exchange(false)) tcsetattr(g_fd, TCSAFLUSH, &g_saved);
+}
+
+std::pair<int, int> TerminalBackend::host_size() const {
+    winsize ws{};
+    if (ioctl(output_fd_, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return {80, 25};
+    return clamp_screen_size(ws.ws_col, ws.ws_row);
+}
+
+std::pair<int, int> TerminalBackend::initial_size() { return size_; }
+
+std::optional<std::pair<int, int>> TerminalBackend::size_change() {
+    if (!g_resized.exchange(false)) return std::nullopt;
+    auto s = host_size();
+    if (s == size_) return std::nullopt;
+    size_ = s;
+    return s;
+}
+
+void TerminalBackend::write_out() {
+    size_t done = 0;
+    while (done < out_.size()) {
+        ssize_t n = ::write(output_fd_, out_.data() + done, out_.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += size_t(n);
+    }
+    out_.clear();
+}
+
+void TerminalBackend::poll_input(std::vector<KeyEvent>& out, int timeout_ms) {
+    if (!early_keys_.empty()) {
+        out.insert(out.end(), early_keys_.begin(), early_keys_.end());
+        early_keys_.clear();
+        return;
+    }
+    if (ended_) return;
+    for (;;) {
+        pollfd p{input_fd_, POLLIN, 0};
+        int n = ::poll(&p, 1, decoder_.pending() ? SEQUENCE_WAIT_MS : timeout_ms);
+        if (n <= 0) {
+            // Nothing more came: a lone ESC is the Esc key, a cut-off sequence is dropped.
+            if (decoder_.pending()) decoder_.flush(out);
+            return;
+        }
+        uint8_t bytes[256];
+        ssize_t got = ::read(input_fd_, bytes, sizeof bytes);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
+        if (got <= 0) {
+            decoder_.flush(out);
+            ended_ = true;
+            return;
+        }
+        for (ssize_t i = 0; i < got; ++i) decoder_.feed(bytes[i], out);
+        if (!decoder_.pending()) return;
+        timeout_ms = 0;
+    }
+}
+
+void TerminalBackend::refresh(const TextScreen& screen) {
+    if (!started_) {
+        started_ = true;
+        renderer_.reset(screen.columns(), screen.rows());
+    }
+    uint8_t page = screen.active_page();
+    auto cursor = screen.cursor(page);
+    renderer_.render(screen.page_cells(page), screen.columns(), screen.rows(), cursor.column, cursor.row,
+                     screen.cursor_shape(), out_);
+    write_out();
+}
+
+void TerminalBackend::before_scroll() {
+    // Lines that scroll away are shown first, so that the terminal's scrollback keeps them.
+    if (screen_ != nullptr) {
+        if (!started_) {
+            started_ = true;
+            renderer_.reset(screen_->columns(), screen_->rows());
+        }
+        uint8_t page = screen_->active_page();
+        auto cursor = screen_->cursor(page);
+        renderer_.render(screen_->page_cells(page), screen_->columns(), screen_->rows(), cursor.column, cursor.row,
+                         screen_->cursor_shape(), out_);
+    }
+}
+
+void TerminalBackend::scrolled_up(int lines) {
+    renderer_.scroll_up(lines, out_);
+    if (out_.size() > (1 << 16)) write_out();
+}
+
+void TerminalBackend::cleared() {
+    if (!started_ || screen_ == nullptr) return;  // the user's own lines stay until the PC writes
+    renderer_.reset(screen_->columns(), screen_->rows());
+    out_ += "\x1b[0m\x1b[H\x1b[2J";
+}
+
+void TerminalBackend::tone(unsigned) {
+    long long now = now_ms();
+    if (now - last_bell_ms_ < 100) return;
+    last_bell_ms_ = now;
+    out_ += '\a';
+    write_out();
+}
+
+void TerminalBackend::set_code_page(uint16_t code_page) {
+    renderer_.set_code_page(code_page);
+    decoder_.set_code_page(code_page);
+    if (screen_ != nullptr && started_) cleared();
+}
+
+void TerminalBackend::finish(const TextScreen& screen) {
+    if (started_) {
+        refresh(screen);
+        // Leave the terminal's cursor on a fresh line below the PC's output.
+        auto cursor = screen.cursor(screen.active_page());
+        if (cursor.column != 0) out_ += "\r\n";
+    }
+    restore();
+}
+
+}  // namespace zorvane

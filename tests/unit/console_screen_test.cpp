@@ -1,0 +1,162 @@
+// The text screen in video memory, the terminal renderer's diffing, screen dumps and the
+// stream's host text.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/bios/headless_backend.hpp"
+#include "platform/bios/stream_backend.hpp"
+#include "platform/bios/terminal_backend.hpp"
+#include "platform/bios/text_screen.hpp"
+#include "platform/machine/bios_data.hpp"
+
+namespace zorvane {
+namespace {
+
+struct Screen : ::testing::Test {
+    GuestMemory memory;
+    TextScreen screen{memory};
+    void SetUp() override {
+        bios_data::initialise(memory);
+        screen.set_size(10, 3);
+        screen.reset(3, true);
+    }
+    void type(const std::string& s, Tabs tabs = Tabs::Expand) {
+        screen.teletype(0, {reinterpret_cast<const uint8_t*>(s.data()), s.size()}, tabs);
+    }
+    std::string text() { return screen_text(screen, CODE_PAGE_US); }
+};
+
+TEST_F(Screen, TeletypeWrapsAndScrolls) {
+    type("0123456789ab\r\nline2\r\nline3\r\nend");
+    EXPECT_EQ(text(), "line2\nline3\nend\n");
+    auto c = screen.cursor(0);
+    EXPECT_EQ(c.column, 3);
+    EXPECT_EQ(c.row, 2);
+    // The cursor lives in the BIOS data area.
+    EXPECT_EQ(memory.read16(GuestAddress{0x40, bios_data::CURSOR_POSITIONS}), 0x0203);
+}
+
+TEST_F(Screen, TabsBackspaceAndCarriageReturn) {
+    type("a\tb\r\nxyz\b\bQ\rW");
+    EXPECT_EQ(text(), "a       b\nWQz\n");
+}
+
+TEST_F(Screen, ScrollsAWindowDown) {
+    type("aaa\r\nbbb\r\nccc");
+    screen.scroll(0, {0, 1}, {9, 2}, 1, 0x07, false);
+    EXPECT_EQ(text(), "aaa\n\nbbb\n");
+    screen.scroll(0, {0, 0}, {9, 2}, 0, 0x07, true);
+    EXPECT_EQ(text(), "");
+}
+
+TEST_F(Screen, DirectVideoWritesArePartOfTheScreen) {
+    memory.write16(GuestAddress{0xB800, uint16_t((1 * 10 + 2) * 2)}, 0x1FC9);
+    EXPECT_EQ(screen.read_cell(0, {2, 1}), 0x1FC9);
+    EXPECT_EQ(text(), "\n  \u2554\n");
+}
+
+TEST_F(Screen, SizesAreClampedToWhatTheDataAreaAndVideoMemoryHold) {
+    struct Case {
+        int columns, rows, want_columns, want_rows;
+    };
+    const Case cases[] = {{1, 1, 1, 1}, {0, 0, 1, 1}, {500, 100, 255, 64}, {80, 1000, 80, 204}, {-5, 25, 1, 25}};
+    for (const auto& c : cases) {
+        screen.set_size(c.columns, c.rows);
+        EXPECT_EQ(screen.columns(), c.want_columns) << c.columns << "x" << c.rows;
+        EXPECT_EQ(screen.rows(), c.want_rows) << c.columns << "x" << c.rows;
+        EXPECT_EQ(memory.read16(GuestAddress{0x40, bios_data::SCREEN_COLUMNS}), c.want_columns);
+        EXPECT_EQ(memory.read8(GuestAddress{0x40, bios_data::SCREEN_ROWS_MINUS_ONE}), c.want_rows - 1);
+        type("typing on any size of screen\r\n\tworks");
+    }
+}
+
+TEST_F(Screen, ResizeKeepsTheTextNearTheCursor) {
+    type("one\r\ntwo\r\nthree");
+    screen.set_size(4, 2);
+    EXPECT_EQ(text(), "two\nthre\n");
+}
+
+TEST(ScreenRenderer, WritesOnlyWhatChanged) {
+    ScreenRenderer r;
+    r.reset(4, 2);
+    std::vector<uint8_t> cells(4 * 2 * 2);
+    for (size_t i = 0; i < cells.size(); i += 2) cells[i] = ' ', cells[i + 1] = 0x07;
+    std::string out;
+    r.render(cells, 4, 2, 0, 0, CURSOR_NORMAL, out);
+    EXPECT_EQ(out, "\x1b[?25h\x1b[4 q\x1b[1;1H");  // nothing but the cursor
+    cells[(1 * 4 + 2) * 2] = 'x';
+    cells[(1 * 4 + 2) * 2 + 1] = 0x1E;  // yellow on blue
+    out.clear();
+    r.render(cells, 4, 2, 3, 1, CURSOR_NORMAL, out);
+    EXPECT_EQ(out, "\x1b[2;3H\x1b[0;93;44mx");
+    out.clear();
+    r.render(cells, 4, 2, 3, 1, CURSOR_SOLID, out);
+    EXPECT_EQ(out, "\x1b[2 q");
+    cells[0] = 0xC9;
+    out.clear();
+    r.render(cells, 4, 2, 1, 0, CURSOR_SOLID, out);
+    EXPECT_EQ(out, "\x1b[1;1H\x1b[0m\u2554");
+}
+
+TEST(ScreenRenderer, ScrollingMovesWhatIsShown) {
+    ScreenRenderer r;
+    r.reset(3, 2);
+    std::vector<uint8_t> cells = {'a', 7, 'b', 7, 'c', 7, 'd', 7, 'e', 7, ' ', 7};
+    std::string out;
+    r.render(cells, 3, 2, 2, 1, CURSOR_NORMAL, out);
+    out.clear();
+    r.scroll_up(1, out);
+    EXPECT_EQ(out, "\x1b[2;1H\n");
+    // The terminal scrolled with the PC: only the new bottom row needs writing.
+    std::vector<uint8_t> after = {'d', 7, 'e', 7, ' ', 7, 'f', 7, ' ', 7, ' ', 7};
+    out.clear();
+    r.render(after, 3, 2, 1, 1, CURSOR_NORMAL, out);
+    EXPECT_EQ(out, "f");
+}
+
+TEST(StreamText, LineEndsAndCodePageCharacters) {
+    struct Case {
+        std::string in, out;
+    };
+    const Case cases[] = {
+        {"a\r\nb", "a\nb"}, {"a\rb", "a\rb"}, {"bell\x07!", "bell!"}, {"\xc9\xcd\xbb", "\u2554\u2550\u2557"},
+        {"tab\there", "tab\there"},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        bool pending = false;
+        append_host_text(out, {reinterpret_cast<const uint8_t*>(c.in.data()), c.in.size()}, CODE_PAGE_US, &pending);
+        if (pending) out.push_back('\r');
+        EXPECT_EQ(out, c.out) << c.in;
+    }
+    // A CR at the end of one write and the LF at the start of the next are one line end.
+    std::string out;
+    bool pending = false;
+    const uint8_t cr[] = {'x', '\r'}, lf[] = {'\n'};
+    append_host_text(out, cr, CODE_PAGE_US, &pending);
+    append_host_text(out, lf, CODE_PAGE_US, &pending);
+    EXPECT_EQ(out, "x\n");
+}
+
+TEST(StreamInput, LineEndsBecomeEnter) {
+    StreamBackend b(-1, stdout, StreamOutput::Text);
+    std::vector<KeyEvent> keys;
+    const std::string in = "a\r\nb\nc\r\xc3\xa9\xff\xc9\n";
+    b.decode_input({reinterpret_cast<const uint8_t*>(in.data()), in.size()}, keys);
+    std::vector<uint16_t> codes;
+    for (auto& k : keys) codes.push_back(k.code);
+    EXPECT_EQ(codes, (std::vector<uint16_t>{0x1E61, 0x1C0D, 0x3062, 0x1C0D, 0x2E63, 0x1C0D, 0x0082, 0x00FF, 0x00C9, 0x1C0D}));
+}
+
+TEST(ScreenSize, ParsesColumnsByRows) {
+    int c = 0, r = 0;
+    EXPECT_TRUE(parse_screen_size("80x25", &c, &r));
+    EXPECT_EQ(c, 80);
+    EXPECT_EQ(r, 25);
+    for (const char* bad : {"80", "x25", "80x", "80x25x", "-1x5", "0x0", "99999999x1", "8 0x25"})
+        EXPECT_FALSE(parse_screen_size(bad, &c, &r)) << bad;
+}
+
+}  // namespace
+}  // namespace zorvane
