@@ -1,0 +1,16 @@
+// Text output as a DOS C program's text-mode streams write it: every line feed goes out as
+// carriage return and line feed. Messages and formats of the shell are written this way.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/shell.hpp"
+
+namespace zorvane::shell {
+
+std::string text_line_ends(std::string_view text);
+void write_text(Shell& shell, uint16_t handle, std::string_view text);
+
+}  // namespace zorvane::shell
