@@ -25,7 +25,9 @@ char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') :
 
 }  // namespace
 
-bool is_white_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool is_white_space(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 bool is_delimiter(char c) { return is_white_space(c) || is_control(c) || c == ',' || c == ';' || c == '='; }
 
@@ -201,7 +203,8 @@ int16_t scan_option_variable(Shell& shell, const char* value, const OptionHandle
     return scan_options(shell, handler, *words, options);
 }
 
-int16_t opt_bool(Shell& shell, std::string_view name, int sign, std::optional<std::string_view> value, bool& flag) {
+int16_t opt_bool(Shell& shell, std::string_view name, int sign, std::optional<std::string_view> value,
+                 bool& flag) {
     if (value) {
         error_message(shell, MSG_OPTION_TAKES_NO_VALUE, name);
         return OPT_FAILED;
@@ -210,7 +213,8 @@ int16_t opt_bool(Shell& shell, std::string_view name, int sign, std::optional<st
     return OPT_OK;
 }
 
-int16_t opt_number(Shell& shell, std::string_view name, int, std::optional<std::string_view> value, uint16_t& number) {
+int16_t opt_number(Shell& shell, std::string_view name, int, std::optional<std::string_view> value,
+                   uint16_t& number) {
     if (!value || value->empty()) {
         error_message(shell, MSG_OPTION_NEEDS_VALUE, name);
         return OPT_FAILED;

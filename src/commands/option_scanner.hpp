@@ -28,8 +28,8 @@ inline constexpr int16_t OPT_NOT_AN_OPTION = -1;
 // value); the name's character upper-cased when the name is one character long, else 0;
 // the sign (+1 for "+", -1 for "-", 0 for none); the text after the first "=" or ":", or
 // nothing when there is none. Whatever else a handler needs it captures.
-using OptionHandler =
-    std::function<int16_t(Shell& shell, std::string_view name, char letter, int sign, std::optional<std::string_view> value)>;
+using OptionHandler = std::function<int16_t(Shell& shell, std::string_view name, char letter, int sign,
+                                            std::optional<std::string_view> value)>;
 
 // Words of a command line, each unquoted, in the order typed.
 using WordVector = std::vector<std::string>;
@@ -62,8 +62,10 @@ int16_t scan_leading_options(Shell& shell, const char*& text, const OptionHandle
 // options are ignored.
 int16_t scan_option_variable(Shell& shell, const char* value, const OptionHandler& handler);
 
-int16_t opt_bool(Shell& shell, std::string_view name, int sign, std::optional<std::string_view> value, bool& flag);
-int16_t opt_number(Shell& shell, std::string_view name, int sign, std::optional<std::string_view> value, uint16_t& number);
+int16_t opt_bool(Shell& shell, std::string_view name, int sign, std::optional<std::string_view> value,
+                 bool& flag);
+int16_t opt_number(Shell& shell, std::string_view name, int sign, std::optional<std::string_view> value,
+                   uint16_t& number);
 int16_t opt_string(Shell& shell, std::string_view name, int sign, std::optional<std::string_view> value,
                    std::optional<std::string>& setting);
 

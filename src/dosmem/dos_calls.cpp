@@ -7,7 +7,8 @@ std::optional<GuestAddress> scratch_asciiz(Shell& shell, std::string_view text) 
     if (shell.scratch_size == 0 || text.size() + 1 > shell.scratch_size) return std::nullopt;
     if (text.find('\0') != std::string_view::npos) return std::nullopt;
     GuestMemory& m = shell.kernel.memory();
-    if (!m.copy_to_guest(shell.scratch, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())))
+    if (!m.copy_to_guest(shell.scratch,
+                         std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())))
         return std::nullopt;
     m.write8(shell.scratch.plus(uint16_t(text.size())), 0);
     return shell.scratch;

@@ -22,7 +22,7 @@ std::optional<GuestAddress> scratch_asciiz(Shell& shell, std::string_view text);
 
 // DOS handle calls on a path or handle; each returns nothing (or false) on a DOS error.
 std::optional<uint16_t> dos_open(Shell& shell, std::string_view path, uint8_t mode);  // AH=3Dh
-void dos_close(Shell& shell, uint16_t handle);                                       // AH=3Eh
+void dos_close(Shell& shell, uint16_t handle);                                        // AH=3Eh
 // AH=42h: moves the file pointer; returns the new position.
 std::optional<uint32_t> dos_seek(Shell& shell, uint16_t handle, uint8_t origin, int32_t offset);
 // AH=3Fh straight into guest memory; returns the count read.

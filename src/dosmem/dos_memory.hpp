@@ -34,12 +34,12 @@ uint16_t bytes_to_paragraphs(uint32_t bytes);
 // Returns the new block's segment (0 on failure), or with ALLOC_QUERY_LARGEST the size of
 // the largest free block. The strategy and upper-memory link are put back as they were.
 uint16_t dos_alloc_block(Shell& shell, uint16_t paragraphs, uint16_t mode);
-void dos_free_block(Shell& shell, uint16_t segment);                            // AH=49h
+void dos_free_block(Shell& shell, uint16_t segment);                             // AH=49h
 uint16_t dos_resize_block(Shell& shell, uint16_t segment, uint16_t paragraphs);  // AH=4Ah: 0 ok, 1 failed
-uint16_t get_alloc_strategy(Shell& shell);                                      // AX=5800h
-void set_alloc_strategy(Shell& shell, uint16_t strategy);                       // AX=5801h
-uint8_t get_umb_link(Shell& shell);                                             // AX=5802h
-void set_umb_link(Shell& shell, uint16_t state);                                // AX=5803h
+uint16_t get_alloc_strategy(Shell& shell);                                       // AX=5800h
+void set_alloc_strategy(Shell& shell, uint16_t strategy);                        // AX=5801h
+uint8_t get_umb_link(Shell& shell);                                              // AX=5802h
+void set_umb_link(Shell& shell, uint16_t state);                                 // AX=5803h
 
 // Whether every memory control block of the chain (conventional and upper memory) has an
 // M or Z type and ends inside the address space.

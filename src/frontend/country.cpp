@@ -152,8 +152,8 @@ std::optional<std::string> format_date(Shell& shell, uint16_t, uint16_t year, ui
     }
 }
 
-std::optional<std::string> format_time(Shell& shell, uint16_t flags, uint16_t hour, uint16_t minute, int second,
-                                       uint16_t hundredths) {
+std::optional<std::string> format_time(Shell& shell, uint16_t flags, uint16_t hour, uint16_t minute,
+                                       int second, uint16_t hundredths) {
     ensure_country_info(shell);
     const CountryInfo& info = shell.country.info;
     bool twelve_hour = (info.time_format & 1) == 0;

@@ -38,11 +38,12 @@ uint8_t country_filename_upcase(Shell& shell, uint8_t c);
 bool is_filename_char(Shell& shell, uint8_t c);
 
 // Nothing on failure.
-std::optional<std::string> format_date(Shell& shell, uint16_t flags, uint16_t year, uint16_t month, uint16_t day);
+std::optional<std::string> format_date(Shell& shell, uint16_t flags, uint16_t year, uint16_t month,
+                                       uint16_t day);
 // second < 0 leaves out seconds and hundredths; hundredths 0 leaves them out; flags bit 0
 // asks for the one-letter am/pm designator.
-std::optional<std::string> format_time(Shell& shell, uint16_t flags, uint16_t hour, uint16_t minute, int second,
-                                       uint16_t hundredths);
+std::optional<std::string> format_time(Shell& shell, uint16_t flags, uint16_t hour, uint16_t minute,
+                                       int second, uint16_t hundredths);
 // The weekday and today's date; the current time. Message 17 and nothing on failure.
 std::optional<std::string> date_text(Shell& shell);
 std::optional<std::string> time_text(Shell& shell);
@@ -55,9 +56,9 @@ int change_drive(Shell& shell, uint8_t letter);
 // 17 (current drive) or 80.
 std::optional<std::string> current_directory_text(Shell& shell, uint8_t drive);
 
-bool get_date(Shell& shell, DosDate& date);  // AH=2Ah
+bool get_date(Shell& shell, DosDate& date);       // AH=2Ah
 int set_date(Shell& shell, const DosDate& date);  // AH=2Bh: 1 when DOS refuses
-bool get_time(Shell& shell, DosTime& time);  // AH=2Ch
+bool get_time(Shell& shell, DosTime& time);       // AH=2Ch
 int set_time(Shell& shell, const DosTime& time);  // AH=2Dh: -1 when DOS refuses
 
 }  // namespace zorvane::shell

@@ -10,11 +10,11 @@
 namespace zorvane::shell {
 
 struct CountryInfo {
-    GuestAddress upcase_table{};           // entry for character c at index c
+    GuestAddress upcase_table{};  // entry for character c at index c
     GuestAddress lowcase_table{};
     GuestAddress filename_upcase_table{};
     GuestAddress collate_table{};
-    GuestAddress filename_terminators{};   // characters not allowed in file names
+    GuestAddress filename_terminators{};  // characters not allowed in file names
     uint16_t filename_terminator_count = 0;
     uint16_t upcase_count = 0;
     uint16_t lowcase_count = 0;

@@ -193,11 +193,13 @@ int set_time_from_text(Shell& shell, const char* text) {
 }
 
 uint16_t cmd_date(Shell& shell, std::string_view args) {
-    return run_date_time(shell, args, {MSG_CURRENT_DATE, date_text, ask_date, MSG_INVALID_DATE, set_date_from_text});
+    return run_date_time(shell, args,
+                         {MSG_CURRENT_DATE, date_text, ask_date, MSG_INVALID_DATE, set_date_from_text});
 }
 
 uint16_t cmd_time(Shell& shell, std::string_view args) {
-    return run_date_time(shell, args, {MSG_CURRENT_TIME, time_text, ask_time, MSG_INVALID_TIME, set_time_from_text});
+    return run_date_time(shell, args,
+                         {MSG_CURRENT_TIME, time_text, ask_time, MSG_INVALID_TIME, set_time_from_text});
 }
 
 }  // namespace zorvane::shell

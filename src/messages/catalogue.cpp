@@ -28,9 +28,9 @@ CatalogueLoad restore_catalogue_copy(Shell& shell) {
         GuestMemory& m = shell.kernel.memory();
         GuestAddress move = shell.scratch;
         m.write32(move, uint32_t(c.catalogue_copy_paragraphs) * 16);  // length
-        m.write16(move.plus(4), c.xms_handle);                         // source handle
-        m.write32(move.plus(6), 0);                                    // source offset
-        m.write16(move.plus(10), 0);                                   // conventional memory
+        m.write16(move.plus(4), c.xms_handle);                        // source handle
+        m.write32(move.plus(6), 0);                                   // source offset
+        m.write16(move.plus(10), 0);                                  // conventional memory
         m.write32(move.plus(12), far_pointer_value(GuestAddress{segment, 0}));
         Registers r;
         r.set_ah(XMS_MOVE);
@@ -57,9 +57,10 @@ int read_catalogue_resource(Shell& shell, const ResourceTrailer& resource, Resou
     }
     uint8_t head[CATALOGUE_HEADER_SIZE];
     size_t got = stream.read(std::span(head, CATALOGUE_SIGNATURE_SIZE));
-    if (got != CATALOGUE_SIGNATURE_SIZE || std::memcmp(head, CATALOGUE_SIGNATURE, CATALOGUE_SIGNATURE_SIZE) != 0) {
+    if (got != CATALOGUE_SIGNATURE_SIZE ||
+        std::memcmp(head, CATALOGUE_SIGNATURE, CATALOGUE_SIGNATURE_SIZE) != 0) {
         status = got == CATALOGUE_SIGNATURE_SIZE || !stream.error ? CatalogueLoad::SignatureDiffers
-                                                                   : CatalogueLoad::ReadError;
+                                                                  : CatalogueLoad::ReadError;
         return 0;
     }
     stream.position += 4;  // not interpreted

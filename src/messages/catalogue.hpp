@@ -32,8 +32,8 @@ uint16_t load_catalogue(Shell& shell);
 void release_catalogue(Shell& shell);
 
 struct FetchedMessage {
-    std::string text;      // the message's bytes up to (not including) its terminating zero
-    bool from_catalogue;   // false: the numbered fallback text
+    std::string text;     // the message's bytes up to (not including) its terminating zero
+    bool from_catalogue;  // false: the numbered fallback text
 };
 // Nothing only when memory is exhausted ("Out of memory!" has then been shown).
 std::optional<FetchedMessage> fetch_message(Shell& shell, uint16_t number);

@@ -15,7 +15,9 @@ constexpr uint8_t ANSWER_END_BATCH = 1;
 constexpr uint8_t ANSWER_CONTINUE = 2;
 constexpr uint8_t ANSWER_END_ALL = 3;
 
-bool batch_active(const Shell& shell) { return shell.breaks.batch_active && shell.breaks.batch_active(shell); }
+bool batch_active(const Shell& shell) {
+    return shell.breaks.batch_active && shell.breaks.batch_active(shell);
+}
 
 // Asks message 111 on the console; the user's answer decides what stops.
 int ask_end_batch(Shell& shell) {
@@ -36,7 +38,8 @@ int ask_end_batch(Shell& shell) {
         job = "<<unknown>>";
     }
     auto args = make_format_args(job);
-    write_console_direct(shell, text_line_ends(format_message(message->question(), args, &shell.kernel.memory())));
+    write_console_direct(shell,
+                         text_line_ends(format_message(message->question(), args, &shell.kernel.memory())));
     uint8_t answer = 0;
     while (answer == 0) {
         auto key = read_key(shell);
@@ -115,7 +118,8 @@ int check_break(Shell& shell, BreakCheck kind) {
     BreakState& b = shell.breaks;
     switch (kind) {
         case BreakCheck::Command:
-            return batch_active(shell) ? check_break(shell, BreakCheck::BatchLine) : check_without_question(shell);
+            return batch_active(shell) ? check_break(shell, BreakCheck::BatchLine)
+                                       : check_without_question(shell);
         case BreakCheck::BatchLine:
             if (b.abandon_all_batch) return 1;
             if (read_pending_break(shell) == 0) return 0;

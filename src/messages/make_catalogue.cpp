@@ -37,14 +37,16 @@ int main(int argc, char** argv) {
     }
     for (uint16_t number : CHOICE_MESSAGES) {
         auto it = texts->find(number);
-        if (it != texts->end() && (it->second.empty() || it->second.size() < 1 + 2 * size_t(uint8_t(it->second[0])))) {
+        if (it != texts->end() &&
+            (it->second.empty() || it->second.size() < 1 + 2 * size_t(uint8_t(it->second[0])))) {
             std::cerr << argv[1] << ": message " << number << " is not a choice message\n";
             complete = false;
         }
     }
     for (const auto& [number, text] : *texts) {
         if (number >= MESSAGE_COUNT) {
-            std::cerr << argv[1] << ": message " << number << " is beyond the last number, " << MESSAGE_COUNT - 1 << "\n";
+            std::cerr << argv[1] << ": message " << number << " is beyond the last number, "
+                      << MESSAGE_COUNT - 1 << "\n";
             complete = false;
         }
     }

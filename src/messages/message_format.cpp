@@ -91,7 +91,8 @@ void format_number(std::string& out, const Directive& d, const FormatArg& arg) {
 
 }  // namespace
 
-std::string format_message(std::string_view format, std::span<const FormatArg> args, const GuestMemory* memory) {
+std::string format_message(std::string_view format, std::span<const FormatArg> args,
+                           const GuestMemory* memory) {
     size_t zero = format.find('\0');
     if (zero != std::string_view::npos) format = format.substr(0, zero);
     std::string out;

@@ -39,7 +39,9 @@ struct FormatArg {
 // The C++ types a message argument may have. In the DOS C model, int is 16 bits and long
 // 32 bits: so int, short and unsigned short pass 16-bit words, while unsigned int, long and
 // their unsigned forms pass 32-bit values (uint32_t is the usual 32-bit argument).
-inline FormatArg to_format_arg(const char* s) { return {FormatArg::Kind::Text, s ? std::string_view(s) : "(null)"}; }
+inline FormatArg to_format_arg(const char* s) {
+    return {FormatArg::Kind::Text, s ? std::string_view(s) : "(null)"};
+}
 inline FormatArg to_format_arg(std::string_view s) { return {FormatArg::Kind::Text, s}; }
 inline FormatArg to_format_arg(const std::string& s) { return {FormatArg::Kind::Text, s}; }
 inline FormatArg to_format_arg(FarString s) { return {FormatArg::Kind::FarText, {}, s.address}; }
@@ -61,6 +63,7 @@ std::array<FormatArg, sizeof...(Args)> make_format_args(const Args&... args) {
 
 // Formats the text up to its first zero byte. Far strings are read from the memory given
 // (none: they print as empty), never beyond their segment.
-std::string format_message(std::string_view format, std::span<const FormatArg> args, const GuestMemory* memory);
+std::string format_message(std::string_view format, std::span<const FormatArg> args,
+                           const GuestMemory* memory);
 
 }  // namespace zorvane::shell

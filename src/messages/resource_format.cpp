@@ -53,7 +53,8 @@ std::optional<std::string> read_quoted(std::string_view line, size_t& p, std::st
             case '"': s += '"'; break;
             case 'x': {
                 int v = 0, n = 0;
-                while (n < 2 && p + 1 < line.size() && hex_value(line[p + 1]) >= 0) v = v * 16 + hex_value(line[++p]), ++n;
+                while (n < 2 && p + 1 < line.size() && hex_value(line[p + 1]) >= 0)
+                    v = v * 16 + hex_value(line[++p]), ++n;
                 if (n == 0) {
                     *what = "\\x without hex digits";
                     return std::nullopt;
@@ -101,7 +102,8 @@ std::optional<ResourceTrailer> decode_trailer(const uint8_t* b) {
     return t;
 }
 
-void append_resource(std::vector<uint8_t>& image, uint16_t id, uint16_t version, const std::vector<uint8_t>& data) {
+void append_resource(std::vector<uint8_t>& image, uint16_t id, uint16_t version,
+                     const std::vector<uint8_t>& data) {
     image.insert(image.end(), data.begin(), data.end());
     auto t = encode_trailer({uint32_t(data.size()), id, version});
     image.insert(image.end(), t.begin(), t.end());

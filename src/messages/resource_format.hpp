@@ -32,7 +32,8 @@ std::vector<uint8_t> encode_trailer(const ResourceTrailer& trailer);
 std::optional<ResourceTrailer> decode_trailer(const uint8_t* bytes);
 
 // Appends one resource (its data, then its trailer) to a byte image.
-void append_resource(std::vector<uint8_t>& image, uint16_t id, uint16_t version, const std::vector<uint8_t>& data);
+void append_resource(std::vector<uint8_t>& image, uint16_t id, uint16_t version,
+                     const std::vector<uint8_t>& data);
 
 // Catalogue resource: signature, 4 skipped bytes, N, T, the index of N (offset, length)
 // pairs, the text area.

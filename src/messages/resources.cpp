@@ -51,7 +51,8 @@ uint16_t read_into_far(uint16_t offset, uint16_t segment, uint16_t count, Resour
     return *n;
 }
 
-int resource_walk(Shell& shell, std::string_view file_name, uint16_t wanted_id, const ResourceCallback& callback) {
+int resource_walk(Shell& shell, std::string_view file_name, uint16_t wanted_id,
+                  const ResourceCallback& callback) {
     if (file_name.empty()) return -1;
     auto handle = dos_open(shell, file_name, 0x00);
     if (!handle) return -1;

@@ -31,7 +31,8 @@ using ResourceCallback = std::function<int(const ResourceTrailer& resource, Reso
 
 // -1 when there is no file name or the file cannot be opened; otherwise the value that
 // ended the walk, or 0.
-int resource_walk(Shell& shell, std::string_view file_name, uint16_t wanted_id, const ResourceCallback& callback);
+int resource_walk(Shell& shell, std::string_view file_name, uint16_t wanted_id,
+                  const ResourceCallback& callback);
 int walk_own_resources(Shell& shell, uint16_t wanted_id, const ResourceCallback& callback);
 
 // Reads count bytes at the stream's position straight into guest memory at segment:offset

@@ -1,5 +1,7 @@
 // The resource walk and the message catalogue: the catalogue tool's output loaded by the
 // shell, the fallback texts, and damaged or missing catalogues.
+#include "messages/catalogue.hpp"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,7 +9,6 @@
 #include <sstream>
 
 #include "dosmem/dos_memory.hpp"
-#include "messages/catalogue.hpp"
 #include "messages/message_ids.hpp"
 #include "messages/resource_format.hpp"
 #include "messages/resources.hpp"
@@ -29,7 +30,8 @@ std::vector<uint8_t> catalogue_of(const MessageTexts& texts, uint16_t count = 0)
     return c.value_or(std::vector<uint8_t>{});
 }
 
-std::vector<uint8_t> with_resources(std::vector<std::tuple<uint16_t, uint16_t, std::vector<uint8_t>>> resources) {
+std::vector<uint8_t> with_resources(
+    std::vector<std::tuple<uint16_t, uint16_t, std::vector<uint8_t>>> resources) {
     auto image = program_image();
     for (auto& [id, version, data] : resources) append_resource(image, id, version, data);
     return image;
@@ -70,7 +72,9 @@ TEST(ResourceWalk, VisitsNewestFirstAndStopsAtDamage) {
         EXPECT_EQ(seen, (std::vector<std::string>{"2/1:ccc", "2/0:aaaaa"}));
         // A non-zero callback result ends the walk with that value.
         int calls = 0;
-        EXPECT_EQ(walk_own_resources(sh, 2, [&](const ResourceTrailer&, ResourceStream&) { return ++calls == 1 ? 7 : 0; }), 7);
+        EXPECT_EQ(walk_own_resources(
+                      sh, 2, [&](const ResourceTrailer&, ResourceStream&) { return ++calls == 1 ? 7 : 0; }),
+                  7);
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(resource_walk(sh, "C:\\NOSUCH.COM", RESOURCE_ANY_ID, record), -1);
         EXPECT_EQ(resource_walk(sh, "", RESOURCE_ANY_ID, record), -1);
@@ -114,27 +118,29 @@ TEST(Catalogue, BuiltCatalogueHoldsEveryMessage) {
     std::string built = read_host_file(ZORVANE_CATALOGUE_FILE);
     ASSERT_GE(built.size(), CATALOGUE_HEADER_SIZE);
     std::vector<uint8_t> data(built.begin(), built.end());
-    std::string out = run_with_file(with_resources({{2, 0, std::vector<uint8_t>(16, 0)}, {0, 0, data}}), [&](Shell& sh) {
-        ASSERT_NE(load_catalogue(sh), 0);
-        EXPECT_EQ(sh.catalogue.catalogue_count, MESSAGE_COUNT);
-        for (uint16_t number : USED_MESSAGES) {
-            auto m = fetch_message(sh, number);
-            ASSERT_TRUE(m) << number;
-            EXPECT_TRUE(m->from_catalogue) << number;
-            EXPECT_EQ(m->text, texts->at(number)) << number;
-            EXPECT_FALSE(m->text.empty()) << number;
-        }
-        // Unused numbers have no text: their fallback.
-        auto unused = fetch_message(sh, 199);
-        ASSERT_TRUE(unused);
-        EXPECT_FALSE(unused->from_catalogue);
-        EXPECT_EQ(unused->text, "String #199\n");
-    });
+    std::string out =
+        run_with_file(with_resources({{2, 0, std::vector<uint8_t>(16, 0)}, {0, 0, data}}), [&](Shell& sh) {
+            ASSERT_NE(load_catalogue(sh), 0);
+            EXPECT_EQ(sh.catalogue.catalogue_count, MESSAGE_COUNT);
+            for (uint16_t number : USED_MESSAGES) {
+                auto m = fetch_message(sh, number);
+                ASSERT_TRUE(m) << number;
+                EXPECT_TRUE(m->from_catalogue) << number;
+                EXPECT_EQ(m->text, texts->at(number)) << number;
+                EXPECT_FALSE(m->text.empty()) << number;
+            }
+            // Unused numbers have no text: their fallback.
+            auto unused = fetch_message(sh, 199);
+            ASSERT_TRUE(unused);
+            EXPECT_FALSE(unused->from_catalogue);
+            EXPECT_EQ(unused->text, "String #199\n");
+        });
     EXPECT_EQ(out.find("[Could not load"), std::string::npos);
 }
 
 TEST(Catalogue, MessagesWithArgumentsOnTheirStreams) {
-    MessageTexts texts{{1, "Invalid switch - /%s\n"}, {17, "Insufficient memory\n"}, {20, "Line %lu of %s\n"}};
+    MessageTexts texts{
+        {1, "Invalid switch - /%s\n"}, {17, "Insufficient memory\n"}, {20, "Line %lu of %s\n"}};
     auto file = with_resources({{0, 0, catalogue_of(texts)}});
     std::string out = run_with_file(file, [&](Shell& sh) {
         error_message(sh, 1, "Q");
@@ -181,7 +187,8 @@ TEST(Catalogue, DamagedCataloguesFallBackWithTheNotice) {
         {"wrong signature", with_resources({{0, 0, wrong_signature}})},
         {"count larger than the resource", with_resources({{0, 0, with_count(500, 6)}})},
         {"text area larger than the resource", with_resources({{0, 0, with_count(4, 900)}})},
-        {"resource smaller than a header", with_resources({{0, 0, std::vector<uint8_t>(good.begin(), good.begin() + 20)}})},
+        {"resource smaller than a header",
+         with_resources({{0, 0, std::vector<uint8_t>(good.begin(), good.begin() + 20)}})},
         {"empty catalogue", with_resources({{0, 0, with_count(0, 0)}})},
         {"truncated file", truncated},
         {"chain pointing before the file", chain_before_file},
@@ -203,7 +210,8 @@ TEST(Catalogue, ValidOlderResourceAfterABadOne) {
     auto good = catalogue_of(texts);
     auto bad = good;
     bad[5] = '?';
-    std::string out = run_with_file(with_resources({{0, 0, good}, {0, 0, bad}}), [&](Shell& sh) { print_message(sh, 3); });
+    std::string out =
+        run_with_file(with_resources({{0, 0, good}, {0, 0, bad}}), [&](Shell& sh) { print_message(sh, 3); });
     EXPECT_EQ(out, "three\r\n");
 }
 
@@ -226,7 +234,8 @@ TEST(Catalogue, EntriesWithoutTextOrOutsideTheCatalogue) {
         print_message(sh, 60000);
         print_message(sh, 17);  // not held: "Out of memory!"
     });
-    EXPECT_EQ(out, "one\r\nString #2\r\nthree\r\nString #4\r\nString #6\r\nString #60000\r\nOut of memory!\r\n");
+    EXPECT_EQ(out,
+              "one\r\nString #2\r\nthree\r\nString #4\r\nString #6\r\nString #60000\r\nOut of memory!\r\n");
 }
 
 TEST(Catalogue, ReleaseAndReload) {

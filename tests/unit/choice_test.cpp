@@ -1,9 +1,10 @@
 // Choice prompts and the break check, with keys from the console's input.
+#include "messages/choice.hpp"
+
 #include <gtest/gtest.h>
 
 #include "dosmem/dos_memory.hpp"
 #include "frontend/keyboard.hpp"
-#include "messages/choice.hpp"
 #include "messages/message_ids.hpp"
 #include "messages/resource_format.hpp"
 #include "shell_fixture.hpp"
@@ -26,7 +27,7 @@ MessageTexts standard_texts() {
         {MSG_CHOICE_END_BATCH, choice("YyNnAa", "112233", "Terminate %s (Yes/No/All)? ")},
         {MSG_CHOICE_OVERWRITE, choice("YyNnAa\x03", "1122334", "Overwrite %s (Yes/No/All)? ")},
         {MSG_CHOICE_DELETE_ALL, choice("YyH", "110", "Delete %s? ")},  // H: scan code of cursor up
-        {MSG_CHOICE_DELETE_FILE, std::string("\x05YyNn", 5)},        // shorter than its table
+        {MSG_CHOICE_DELETE_FILE, std::string("\x05YyNn", 5)},          // shorter than its table
         {MSG_BATCH_JOB_NAME, "the batch job"},
     };
 }
@@ -72,14 +73,16 @@ TEST(Choice, AnswersByKey) {
         uint8_t answer;
     };
     const Case cases[] = {
-        {"Y", MSG_CHOICE_OVERWRITE, 1}, {"n", MSG_CHOICE_OVERWRITE, 2},
-        {"a", MSG_CHOICE_OVERWRITE, 3}, {"\x03", MSG_CHOICE_OVERWRITE, 4},
-        {"", MSG_CHOICE_OVERWRITE, 0},        // input ended: no answer
-        {"q", MSG_CHOICE_OVERWRITE, 0},       // refused, then the input ended
-        {"H", MSG_CHOICE_DELETE_ALL, 0},      // answer byte 0: refused
-        {std::string("\0Hy", 3), MSG_CHOICE_DELETE_ALL, 1},   // extended key 148h matches 'H' but is refused
-        {"y", MSG_CHOICE_DELETE_FILE, 0},     // too short for its key table
-        {"y", 199, 0},                        // not in the catalogue
+        {"Y", MSG_CHOICE_OVERWRITE, 1},
+        {"n", MSG_CHOICE_OVERWRITE, 2},
+        {"a", MSG_CHOICE_OVERWRITE, 3},
+        {"\x03", MSG_CHOICE_OVERWRITE, 4},
+        {"", MSG_CHOICE_OVERWRITE, 0},                       // input ended: no answer
+        {"q", MSG_CHOICE_OVERWRITE, 0},                      // refused, then the input ended
+        {"H", MSG_CHOICE_DELETE_ALL, 0},                     // answer byte 0: refused
+        {std::string("\0Hy", 3), MSG_CHOICE_DELETE_ALL, 1},  // extended key 148h matches 'H' but is refused
+        {"y", MSG_CHOICE_DELETE_FILE, 0},                    // too short for its key table
+        {"y", 199, 0},                                       // not in the catalogue
     };
     for (const Case& c : cases) {
         ChoiceMachine m(c.input);

@@ -1,10 +1,11 @@
 // Country information from DOS, case mapping, file-name characters, date, time and number
 // formatting, and the DATE and TIME commands. A native INT 21h hook stands in for the
 // country and clock functions; the other calls go on to the kernel.
+#include "frontend/country.hpp"
+
 #include <gtest/gtest.h>
 
 #include "dosmem/dos_memory.hpp"
-#include "frontend/country.hpp"
 #include "frontend/date_time.hpp"
 #include "messages/catalogue.hpp"
 #include "messages/resource_format.hpp"
@@ -54,17 +55,19 @@ struct FakeDos {
         m.write8(f.plus(7), 0x20);
         const char terminators[] = ".\"/\\[]:|<>+=;,";
         m.write8(f.plus(9), uint8_t(sizeof terminators - 1));
-        for (size_t i = 0; i + 1 < sizeof terminators; ++i) m.write8(f.plus(uint16_t(10 + i)), uint8_t(terminators[i]));
+        for (size_t i = 0; i + 1 < sizeof terminators; ++i)
+            m.write8(f.plus(uint16_t(10 + i)), uint8_t(terminators[i]));
 
         GuestAddress ivt = layout::ivt_entry(0x21);
         uint32_t kernel_vector = m.read32(ivt);
-        GuestAddress hook = sh.kernel.cpu().add_service(ServiceKind::Interrupt, "fake DOS", [&, kernel_vector, ivt](Registers& r) {
-            if (serve(sh, r)) return;
-            uint32_t mine = m.read32(ivt);
-            m.write32(ivt, kernel_vector);
-            sh.kernel.dos_call(r);
-            m.write32(ivt, mine);
-        });
+        GuestAddress hook = sh.kernel.cpu().add_service(ServiceKind::Interrupt, "fake DOS",
+                                                        [&, kernel_vector, ivt](Registers& r) {
+                                                            if (serve(sh, r)) return;
+                                                            uint32_t mine = m.read32(ivt);
+                                                            m.write32(ivt, kernel_vector);
+                                                            sh.kernel.dos_call(r);
+                                                            m.write32(ivt, mine);
+                                                        });
         m.write32(ivt, far_pointer_value(hook));
     }
 
@@ -72,13 +75,17 @@ struct FakeDos {
         GuestMemory& m = sh.kernel.memory();
         r.set_carry(false);
         switch (r.ah()) {
-            case 0x2A: r.cx = date.year, r.set_dh(date.month), r.set_dl(date.day), r.set_al(date.weekday); return true;
+            case 0x2A:
+                r.cx = date.year, r.set_dh(date.month), r.set_dl(date.day), r.set_al(date.weekday);
+                return true;
             case 0x2B:
                 ++date_sets;
                 date = DosDate{r.dl(), r.dh(), r.cx, date.weekday};
                 r.set_al(0);
                 return true;
-            case 0x2C: r.set_ch(time.hour), r.set_cl(time.minute), r.set_dh(time.second), r.set_dl(time.hundredths); return true;
+            case 0x2C:
+                r.set_ch(time.hour), r.set_cl(time.minute), r.set_dh(time.second), r.set_dl(time.hundredths);
+                return true;
             case 0x2D:
                 ++time_sets;
                 time = DosTime{r.ch(), r.cl(), r.dh(), r.dl()};
@@ -118,10 +125,12 @@ struct FakeDos {
 };
 
 MessageTexts country_texts() {
-    return {{1, "<1:%s>"}, {3, "<3:%s>"}, {15, "<15:%c>"}, {17, "<17>"}, {50, "<50>"}, {51, "<51>"}, {100, "<100:%s>"},
-            {101, "<101:%s%s>"}, {102, "<102:%s%s>"}, {103, "<103:%s%s>"}, {104, "<104:%s>"}, {105, " pm"},
-            {106, " am"}, {107, "<107>"}, {136, "Sun"}, {137, "Mon"}, {138, "Tue"}, {139, "Wed"},
-            {140, "Thu"}, {141, "Fri"}, {142, "Sat"}};
+    return {{1, "<1:%s>"},       {3, "<3:%s>"},       {15, "<15:%c>"},   {17, "<17>"},
+            {50, "<50>"},        {51, "<51>"},        {100, "<100:%s>"}, {101, "<101:%s%s>"},
+            {102, "<102:%s%s>"}, {103, "<103:%s%s>"}, {104, "<104:%s>"}, {105, " pm"},
+            {106, " am"},        {107, "<107>"},      {136, "Sun"},      {137, "Mon"},
+            {138, "Tue"},        {139, "Wed"},        {140, "Thu"},      {141, "Fri"},
+            {142, "Sat"}};
 }
 
 struct CountryMachine {
@@ -184,7 +193,7 @@ TEST(Country, FromDosTables) {
             uint8_t c;
             bool allowed;
         };
-        const Case cases[] = {{'A', true}, {'~', true}, {0x82, true}, {' ', false}, {0x10, false},
+        const Case cases[] = {{'A', true},  {'~', true},   {0x82, true}, {' ', false}, {0x10, false},
                               {'+', false}, {'\\', false}, {',', false}, {'.', false}};
         for (const Case& k : cases) EXPECT_EQ(is_filename_char(sh, k.c), k.allowed) << int(k.c);
     });
@@ -205,9 +214,12 @@ TEST(Country, DatesAndTimesFollowTheCountry) {
         m.fake.country = k.country;
         m.run([&](Shell& sh, FakeDos&) {
             std::vector<std::string> got = {
-                format_date(sh, 0, 2026, 12, 22).value_or("?"), format_time(sh, 0, 0, 5, 9, 7).value_or("?"),
-                format_time(sh, 1, 0, 5, 9, 7).value_or("?"),   format_time(sh, 0, 0, 5, -1, 7).value_or("?"),
-                format_time(sh, 0, 13, 30, 0, 0).value_or("?"), format_time(sh, 0, 12, 0, 0, 25).value_or("?"),
+                format_date(sh, 0, 2026, 12, 22).value_or("?"),
+                format_time(sh, 0, 0, 5, 9, 7).value_or("?"),
+                format_time(sh, 1, 0, 5, 9, 7).value_or("?"),
+                format_time(sh, 0, 0, 5, -1, 7).value_or("?"),
+                format_time(sh, 0, 13, 30, 0, 0).value_or("?"),
+                format_time(sh, 0, 12, 0, 0, 25).value_or("?"),
             };
             EXPECT_EQ(got, k.expected);
         });
@@ -230,10 +242,12 @@ TEST(Country, TodayAndNowAndReload) {
 
 TEST(Country, ClockFailureShowsOutOfMemory) {
     CountryMachine m;
-    m.run([&](Shell& sh, FakeDos&) {
-        EXPECT_FALSE(date_text(sh));  // the kernel without a clock
-        EXPECT_FALSE(time_text(sh));
-    }, false);
+    m.run(
+        [&](Shell& sh, FakeDos&) {
+            EXPECT_FALSE(date_text(sh));  // the kernel without a clock
+            EXPECT_FALSE(time_text(sh));
+        },
+        false);
     EXPECT_EQ(m.output(), "<17><17>");
 }
 
@@ -242,8 +256,13 @@ TEST(Country, GroupedNumbers) {
         uint32_t value;
         const char* text;
     };
-    const Case cases[] = {{0, "0"}, {7, "7"}, {999, "999"}, {1000, "1,000"}, {1234567, "1,234,567"},
-                          {4294967295u, "4,294,967,295"}, {100000, "100,000"}};
+    const Case cases[] = {{0, "0"},
+                          {7, "7"},
+                          {999, "999"},
+                          {1000, "1,000"},
+                          {1234567, "1,234,567"},
+                          {4294967295u, "4,294,967,295"},
+                          {100000, "100,000"}};
     for (const Case& c : cases) EXPECT_EQ(format_number_grouped(c.value), c.text) << c.value;
 }
 

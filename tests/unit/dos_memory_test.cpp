@@ -1,8 +1,9 @@
 // The shell's DOS memory services: allocation modes, strategy and link restoring, owner
 // names, and the fatal chain and heap checks.
+#include "dosmem/dos_memory.hpp"
+
 #include <gtest/gtest.h>
 
-#include "dosmem/dos_memory.hpp"
 #include "shell_fixture.hpp"
 
 namespace zorvane::shell {
@@ -11,10 +12,13 @@ namespace {
 using test::MachineOptions;
 using test::ShellMachine;
 
-uint16_t mcb_owner(Shell& sh, uint16_t block) { return sh.kernel.memory().read16(GuestAddress{uint16_t(block - 1), 1}); }
+uint16_t mcb_owner(Shell& sh, uint16_t block) {
+    return sh.kernel.memory().read16(GuestAddress{uint16_t(block - 1), 1});
+}
 std::string mcb_name(Shell& sh, uint16_t block) {
     std::string n;
-    for (uint16_t i = 0; i < 8; ++i) n += char(sh.kernel.memory().read8(GuestAddress{uint16_t(block - 1), uint16_t(8 + i)}));
+    for (uint16_t i = 0; i < 8; ++i)
+        n += char(sh.kernel.memory().read8(GuestAddress{uint16_t(block - 1), uint16_t(8 + i)}));
     return n;
 }
 
@@ -27,7 +31,7 @@ TEST(DosMemory, ModesPlaceBlocksAndRestoreSettings) {
         ASSERT_NE(first, 0);
         ASSERT_NE(last, 0);
         EXPECT_LT(first, last);
-        EXPECT_EQ(last + 0x10, 0x9FFF);  // top of conventional memory
+        EXPECT_EQ(last + 0x10, 0x9FFF);        // top of conventional memory
         EXPECT_EQ(get_alloc_strategy(sh), 0);  // first fit, as before the calls
         EXPECT_EQ(mcb_owner(sh, first), sh.psp);
         EXPECT_EQ(mcb_name(sh, first), mcb_name(sh, sh.psp));
@@ -121,7 +125,8 @@ TEST(DosMemory, DamagedGuardEndsTheShell) {
         int code = pc.run([&](Shell& sh) {
             EXPECT_TRUE(heap_sound(sh));
             GuestAddress a = sh.dosmem.guarded_area;
-            uint16_t off = c.damage_offset >= 0 ? uint16_t(c.damage_offset) : uint16_t(sh.dosmem.guarded_size - 2);
+            uint16_t off =
+                c.damage_offset >= 0 ? uint16_t(c.damage_offset) : uint16_t(sh.dosmem.guarded_size - 2);
             sh.kernel.memory().write8(a.plus(off), 0);
             check_heap(sh);
         });

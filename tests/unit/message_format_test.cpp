@@ -1,10 +1,10 @@
 // The catalogue's printf formatter: the DOS C forms, and arguments that are missing or of
 // the wrong kind.
+#include "messages/message_format.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
-
-#include "messages/message_format.hpp"
 
 namespace zorvane::shell {
 namespace {
@@ -58,15 +58,15 @@ TEST(MessageFormat, MismatchedOrMissingArgumentsAreShownAsWritten) {
         const char* expected;
     };
     const Case cases[] = {
-        {fmt("%s"), "%s"},                                   // missing
-        {fmt("%u and %u", uint16_t(1)), "1 and %u"},          // one missing
-        {fmt("%s", uint16_t(3)), "%s"},                      // number for a string
-        {fmt("%u", "text"), "%u"},                           // string for a number
-        {fmt("%lu", uint16_t(3)), "%lu"},                    // 16 bits for 32
-        {fmt("%u", uint32_t(3)), "%u"},                      // 32 bits for 16
-        {fmt("%s %u", 5, uint16_t(6)), "%s 6"},              // the mismatch is used up
-        {fmt("%q %s", "x"), "%q x"},                         // unknown conversion takes none
-        {fmt("%*d", 5, 6), "%*d"},                           // star widths are not supported
+        {fmt("%s"), "%s"},                            // missing
+        {fmt("%u and %u", uint16_t(1)), "1 and %u"},  // one missing
+        {fmt("%s", uint16_t(3)), "%s"},               // number for a string
+        {fmt("%u", "text"), "%u"},                    // string for a number
+        {fmt("%lu", uint16_t(3)), "%lu"},             // 16 bits for 32
+        {fmt("%u", uint32_t(3)), "%u"},               // 32 bits for 16
+        {fmt("%s %u", 5, uint16_t(6)), "%s 6"},       // the mismatch is used up
+        {fmt("%q %s", "x"), "%q x"},                  // unknown conversion takes none
+        {fmt("%*d", 5, 6), "%*d"},                    // star widths are not supported
         {fmt("end %"), "end %"},
         {fmt("%-0"), "%-0"},
     };
@@ -76,7 +76,8 @@ TEST(MessageFormat, MismatchedOrMissingArgumentsAreShownAsWritten) {
 TEST(MessageFormat, FarStringsStayInsideTheirSegment) {
     GuestMemory memory;
     const char text[] = "far text";
-    memory.copy_to_guest(GuestAddress{0x1000, 0x10}, std::span(reinterpret_cast<const uint8_t*>(text), sizeof text));
+    memory.copy_to_guest(GuestAddress{0x1000, 0x10},
+                         std::span(reinterpret_cast<const uint8_t*>(text), sizeof text));
     auto a = make_format_args(FarString{GuestAddress{0x1000, 0x10}});
     EXPECT_EQ(format_message("[%Fs]", a, &memory), "[far text]");
     EXPECT_EQ(format_message("[%s]", a, &memory), "[far text]");

@@ -1,10 +1,11 @@
 // The option scanner: words, quotes and slashes, options and their handlers, the setters,
 // and the word and number readers.
+#include "commands/option_scanner.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "commands/option_scanner.hpp"
 #include "messages/catalogue.hpp"
 #include "messages/resource_format.hpp"
 #include "shell_fixture.hpp"
@@ -38,7 +39,9 @@ TEST(OptionScanner, SplitWords) {
         {"\"/X\" y", "[/X][y]"},
         {"//x", "[//x]"},
         {"name/v", "[name][/v]"},
-        {"a\x01" "b", "[a][b]"},
+        {"a\x01"
+         "b",
+         "[a][b]"},
         {"\xE9t\xE9", "[\xE9t\xE9]"},
     };
     for (const Case& c : cases) {
@@ -56,8 +59,10 @@ TEST(OptionScanner, Unquote) {
         const char* text;
         const char* expected;
     };
-    const Case cases[] = {{"\"a b\"c", "a bc"}, {"ab\"c", "abc"}, {"\"\"", ""}, {"a\"b\"c\"d", "abcd"}, {"plain", "plain"}};
-    for (const Case& c : cases) EXPECT_EQ(unquote_copy(c.text, c.text + std::strlen(c.text)), c.expected) << c.text;
+    const Case cases[] = {
+        {"\"a b\"c", "a bc"}, {"ab\"c", "abc"}, {"\"\"", ""}, {"a\"b\"c\"d", "abcd"}, {"plain", "plain"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(unquote_copy(c.text, c.text + std::strlen(c.text)), c.expected) << c.text;
 }
 
 TEST(OptionScanner, OnOffAndKeywords) {
@@ -65,7 +70,8 @@ TEST(OptionScanner, OnOffAndKeywords) {
         const char* text;
         int expected;
     };
-    const Case cases[] = {{"on", 2}, {"  ON  ", 2}, {"Off,", 3}, {"onx", 4}, {"on off", 4}, {"", 0}, {" ; ", 0}, {"maybe", 4}};
+    const Case cases[] = {{"on", 2},     {"  ON  ", 2}, {"Off,", 3}, {"onx", 4},
+                          {"on off", 4}, {"", 0},       {" ; ", 0},  {"maybe", 4}};
     for (const Case& c : cases) EXPECT_EQ(parse_on_off(c.text), c.expected) << c.text;
     EXPECT_EQ(parse_on_off(nullptr), 1);
     const char* t = "EXIST  file";
@@ -84,14 +90,10 @@ TEST(OptionScanner, NumberLists) {
         const char* rest;  // null: the call fails
     };
     const Case cases[] = {
-        {"10:20:30", 3, {10, 20, 30}, ""},
-        {" 31.12.03  ", 3, {31, 12, 3}, ""},
-        {"1-2-", 3, {1, 2}, ""},
-        {"1-2-", 2, {1, 2}, "-"},
-        {"123456", 3, {}, nullptr},
-        {"1:30pm", 4, {1, 30}, "pm"},
-        {"1:30 p.m.", 4, {1, 30}, "p.m."},
-        {"x", 3, {}, "x"},
+        {"10:20:30", 3, {10, 20, 30}, ""}, {" 31.12.03  ", 3, {31, 12, 3}, ""},
+        {"1-2-", 3, {1, 2}, ""},           {"1-2-", 2, {1, 2}, "-"},
+        {"123456", 3, {}, nullptr},        {"1:30pm", 4, {1, 30}, "pm"},
+        {"1:30 p.m.", 4, {1, 30}, "p.m."}, {"x", 3, {}, "x"},
         {"99999", 1, {65535}, ""},  // beyond 16 bits: the largest word, so range checks refuse it
     };
     for (const Case& c : cases) {
@@ -148,7 +150,8 @@ struct ScanMachine {
 };
 
 std::string describe(std::string_view name, char letter, int sign, std::optional<std::string_view> value) {
-    std::string s = "{" + std::string(name) + "," + (letter ? std::string(1, letter) : "0") + "," + std::to_string(sign);
+    std::string s =
+        "{" + std::string(name) + "," + (letter ? std::string(1, letter) : "0") + "," + std::to_string(sign);
     if (value) s += ",=" + std::string(*value);
     return s + "}";
 }

@@ -88,7 +88,8 @@ public:
             r.bx = options_.scratch_paragraphs;
             kernel_->dos_call(r);
             EXPECT_FALSE(r.carry());
-            shell::place_guarded_scratch(sh, GuestAddress{r.ax, 0}, uint16_t(options_.scratch_paragraphs * 16));
+            shell::place_guarded_scratch(sh, GuestAddress{r.ax, 0},
+                                         uint16_t(options_.scratch_paragraphs * 16));
             try {
                 body(sh);
             } catch (const shell::FatalExit& e) {
@@ -98,8 +99,16 @@ public:
             }
         });
         // CALL FAR entry; MOV AX,4C00h; INT 21h
-        std::vector<uint8_t> com = {0x9A, uint8_t(entry.offset), uint8_t(entry.offset >> 8), uint8_t(entry.segment),
-                                    uint8_t(entry.segment >> 8), 0xB8, 0x00, 0x4C, 0xCD, 0x21};
+        std::vector<uint8_t> com = {0x9A,
+                                    uint8_t(entry.offset),
+                                    uint8_t(entry.offset >> 8),
+                                    uint8_t(entry.segment),
+                                    uint8_t(entry.segment >> 8),
+                                    0xB8,
+                                    0x00,
+                                    0x4C,
+                                    0xCD,
+                                    0x21};
         write_file("T.COM", com);
         std::string error;
         int code = kernel_->run_first_program("C:\\T.COM", &error);
