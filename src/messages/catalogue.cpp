@@ -72,9 +72,11 @@ int read_catalogue_resource(Shell& shell, const ResourceTrailer& resource, Resou
     uint32_t n = uint32_t(head[22] | head[23] << 8);
     uint32_t t = uint32_t(head[24] | head[25] << 8);
     uint32_t bytes = 4 * n + t;
-    // An empty catalogue has nothing to load; it counts as damaged rather than as lack of
-    // memory for a block of no size.
-    if (resource.size - 12 < bytes || bytes == 0) {
+    // The index and the texts must lie within the resource after its 26-byte header, so
+    // that no byte of the trailer or of what follows is taken for text. An empty catalogue
+    // has nothing to load; it counts as damaged rather than as lack of memory for a block
+    // of no size.
+    if (resource.size - CATALOGUE_HEADER_SIZE < bytes || bytes == 0) {
         status = CatalogueLoad::SizeOutOfRange;
         return 0;
     }

@@ -187,6 +187,8 @@ TEST(Catalogue, DamagedCataloguesFallBackWithTheNotice) {
         {"wrong signature", with_resources({{0, 0, wrong_signature}})},
         {"count larger than the resource", with_resources({{0, 0, with_count(500, 6)}})},
         {"text area larger than the resource", with_resources({{0, 0, with_count(4, 900)}})},
+        {"text area reaching into the trailer",
+         with_resources({{0, 0, with_count(4, uint16_t(good[24] + 10))}})},
         {"resource smaller than a header",
          with_resources({{0, 0, std::vector<uint8_t>(good.begin(), good.begin() + 20)}})},
         {"empty catalogue", with_resources({{0, 0, with_count(0, 0)}})},
@@ -316,6 +318,56 @@ TEST(Catalogue, RestoredFromTheSwapCopyWithoutTheFile) {
     });
     EXPECT_EQ(moves, 1);
     EXPECT_EQ(pc.console().output, "three\r\n");
+}
+
+}  // namespace
+}  // namespace zorvane::shell
+
+namespace zorvane::shell {
+namespace {
+
+// Damaged catalogues of every kind (bytes of the header, index and texts overwritten at
+// random, with a fixed seed): whatever the loader accepts, each text it hands out is a
+// piece of the resource's own text area, so nothing was read outside the catalogue.
+TEST(Catalogue, RandomDamageNeverReadsOutside) {
+    MessageTexts texts;
+    for (uint16_t n = 0; n < 40; ++n) texts[n] = "text " + std::to_string(n) + std::string(n % 7, '*');
+    const auto good = catalogue_of(texts);
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    ShellMachine pc;
+    pc.run([&](Shell& sh) {
+        sh.shell_resource_file = "C:\\SHELL.COM";
+        for (int round = 0; round < 60; ++round) {
+            auto bad = good;
+            int edits = 1 + int(next() % 6);
+            for (int e = 0; e < edits; ++e) {
+                // Mostly the counts and the index, sometimes anywhere.
+                size_t at = next() % 4 == 0 ? next() % bad.size() : 22 + next() % (4 + 4 * 40);
+                bad[at] = uint8_t(next());
+            }
+            if (next() % 5 == 0) bad.resize(next() % bad.size());
+            auto file = with_resources({{0, 0, bad}});
+            std::ofstream(pc.dir() / "SHELL.COM", std::ios::binary | std::ios::trunc)
+                .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+            release_catalogue(sh);
+            size_t n = bad.size() >= 24 ? size_t(bad[22] | bad[23] << 8) : 0;
+            std::string area =
+                bad.size() > CATALOGUE_HEADER_SIZE + 4 * n
+                    ? std::string(bad.begin() + std::ptrdiff_t(CATALOGUE_HEADER_SIZE + 4 * n), bad.end())
+                    : std::string();
+            for (uint16_t number = 0; number < 45; ++number) {
+                auto m = fetch_message(sh, number);
+                ASSERT_TRUE(m || number == MSG_OUT_OF_MEMORY);
+                if (m && m->from_catalogue) {
+                    EXPECT_NE(area.find(m->text), std::string::npos) << round << " " << number;
+                }
+            }
+        }
+    });
 }
 
 }  // namespace

@@ -75,7 +75,12 @@ public:
     // buffer is a guarded area in a block of its own. Returns the process's exit code.
     int run(const std::function<void(shell::Shell&)>& body) {
         if (!started_) return -1;
+        bool entered = false;
         GuestAddress entry = cpu_.add_service(ServiceKind::FarCall, "test body", [&](Registers&) {
+            // The body runs once: a service that outlasts a CPU time slice can be entered a
+            // second time when its engine resumes at the trap.
+            if (entered) return;
+            entered = true;
             shell::Shell sh(*kernel_);
             sh.psp = kernel_->current_psp();
             Registers r;
