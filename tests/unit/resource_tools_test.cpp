@@ -1,6 +1,7 @@
 // The build tools as the build runs them: make_catalogue refuses an incomplete or malformed
 // message source, and a file composed by append_resource is read back by the shell.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>

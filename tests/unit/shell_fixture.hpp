@@ -4,8 +4,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
