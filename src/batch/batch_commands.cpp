@@ -1,8 +1,10 @@
 // The batch control commands that need no batch file to run: ECHO, PAUSE, REM and EXIT.
 #include "core/command_table.hpp"
 #include "core/shell_io.hpp"
-#include "core/shell_messages.hpp"
-#include "core/shell_scan.hpp"
+#include "messages/catalogue.hpp"
+#include "messages/choice.hpp"
+#include "messages/message_ids.hpp"
+#include "commands/option_scanner.hpp"
 
 namespace zorvane::shell {
 
@@ -29,7 +31,7 @@ uint16_t echo_command(Shell& shell, const char* arguments) {
             if (dropped_not_white)
                 print_text(shell, "\n");
             else
-                shell_print(shell, msg::ECHO_STATE, {shell.echo_on ? "on" : "off"});
+                print_message(shell, MSG_ECHO_STATE, shell.echo_on ? "on" : "off");
             break;
     }
     return 0;
@@ -39,7 +41,7 @@ uint16_t pause_command(Shell& shell, const char* arguments) {
     if (*arguments != 0)
         print_text(shell, arguments);
     else
-        shell_print(shell, msg::PAUSE_PROMPT);
+        print_message(shell, MSG_PAUSE_PROMPT);
     // One key from standard input; Ctrl-C is kept as a pending break.
     if (auto key = read_byte(shell, STDIN_HANDLE); key && *key == 0x03)
         shell.kernel.memory().write16(GuestAddress{shell.resident.segment, shell.resident.pending_break}, 1);

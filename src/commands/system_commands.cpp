@@ -4,8 +4,10 @@
 #include "core/command_table.hpp"
 #include "core/shell_core.hpp"
 #include "core/shell_io.hpp"
-#include "core/shell_messages.hpp"
-#include "core/shell_scan.hpp"
+#include "messages/catalogue.hpp"
+#include "messages/choice.hpp"
+#include "messages/message_ids.hpp"
+#include "commands/option_scanner.hpp"
 #include "platform/dos/kernel.hpp"
 
 namespace zorvane::shell {
@@ -28,15 +30,14 @@ struct VerOptions {
     uint16_t show_text_c = 0;
 };
 
-int ver_option_handler(Shell& shell, std::string& name, char letter, int sign, const std::string* value,
-                       void* context) {
-    auto& o = *static_cast<VerOptions*>(context);
+int16_t ver_option(Shell& shell, VerOptions& o, std::string_view name, char letter, int sign,
+                   std::optional<std::string_view> value) {
     switch (letter) {
-        case 'R': return opt_bool(shell, name, sign, value, &o.show_dos_version);
-        case 'W': return opt_bool(shell, name, sign, value, &o.show_text_w);
-        case 'D': return opt_bool(shell, name, sign, value, &o.show_text_d);
-        case 'C': return opt_bool(shell, name, sign, value, &o.show_text_c);
-        default: shell_error(shell, msg::UNKNOWN_OPTION, {name}); return OPT_FAILED;
+        case 'R': return opt_bool(shell, name, sign, value, o.show_dos_version);
+        case 'W': return opt_bool(shell, name, sign, value, o.show_text_w);
+        case 'D': return opt_bool(shell, name, sign, value, o.show_text_d);
+        case 'C': return opt_bool(shell, name, sign, value, o.show_text_c);
+        default: error_message(shell, MSG_UNKNOWN_OPTION, name); return OPT_FAILED;
     }
 }
 
@@ -57,7 +58,7 @@ uint16_t break_command(Shell& shell, const char* arguments) {
                 report_dos_gap(shell, "report the break state");
                 return 1;
             }
-            shell_print(shell, msg::BREAK_STATE, {on_off(r.dl() != 0)});
+            print_message(shell, MSG_BREAK_STATE, on_off(r.dl() != 0));
             return 0;
         }
         case 2:
@@ -71,7 +72,7 @@ uint16_t break_command(Shell& shell, const char* arguments) {
             }
             return 0;
         }
-        default: shell_error(shell, msg::ON_OR_OFF_EXPECTED); return 1;
+        default: error_message(shell, MSG_ON_OR_OFF); return 1;
     }
 }
 
@@ -86,7 +87,7 @@ uint16_t verify_command(Shell& shell, const char* arguments) {
                 report_dos_gap(shell, "report the verify state");
                 return 1;
             }
-            shell_print(shell, msg::VERIFY_STATE, {on_off(r.al() != 0)});
+            print_message(shell, MSG_VERIFY_STATE, on_off(r.al() != 0));
             return 0;
         }
         case 2:
@@ -99,7 +100,7 @@ uint16_t verify_command(Shell& shell, const char* arguments) {
             }
             return 0;
         }
-        default: shell_error(shell, msg::ON_OR_OFF_EXPECTED); return 1;
+        default: error_message(shell, MSG_ON_OR_OFF); return 1;
     }
 }
 
@@ -135,30 +136,34 @@ uint16_t ver_command(Shell& shell, const char* arguments) {
         const char* end = skip_word(p);
         std::string word = unquote_copy(p, end);
         p = end;
-        int status = scan_one_option(shell, ver_option_handler, &o, word);
+        int status = scan_one_option(
+            shell,
+            [&o](Shell& sh, std::string_view name, char letter, int sign, std::optional<std::string_view> value) {
+                return ver_option(sh, o, name, letter, sign, value);
+            },
+            word);
         if (status != OPT_OK && status != OPT_KEEP && status != OPT_NOT_AN_OPTION) return 1;
     }
     if (o.show_dos_version) {
         Registers r;
         r.ax = 0x3000;
         dos(shell, r);
-        shell_print(shell, msg::DOS_VERSION, {uint16_t(r.al()), uint16_t(r.ah())});
+        print_message(shell, MSG_VER_DOS, uint16_t(r.al()), uint16_t(r.ah()));
         if (r.bh() == KERNEL_OEM_ID) {
             if (r.bl() == 0xFF)
-                shell_print(shell, msg::KERNEL_NO_REVISION);
+                print_message(shell, MSG_VER_NO_REVISION);
             else
-                shell_print(shell, msg::KERNEL_REVISION,
-                            {uint16_t(r.ch()), uint16_t(r.cl()), uint16_t(r.bl())});
+                print_message(shell, MSG_VER_REVISION, uint16_t(r.ch()), uint16_t(r.cl()), uint16_t(r.bl()));
         }
     }
-    if (o.show_text_w) shell_print(shell, msg::VER_TEXT_W);
-    if (o.show_text_d) shell_print(shell, msg::VER_TEXT_D);
-    if (o.show_text_c) shell_print(shell, msg::VER_TEXT_C);
+    if (o.show_text_w) print_message(shell, MSG_VER_WARRANTY);
+    if (o.show_text_d) print_message(shell, MSG_VER_DEVELOPERS);
+    if (o.show_text_c) print_message(shell, MSG_VER_COPYING);
     return 0;
 }
 
 uint16_t command_summary(Shell& shell, const char*) {
-    shell_print(shell, msg::SUMMARY_HEADING);
+    print_message(shell, MSG_HELP_HEADING);
     std::string listing;
     int column = 0;
     for (const InternalCommand* row = INTERNAL_COMMANDS; row->name != nullptr; ++row) {
@@ -175,12 +180,12 @@ uint16_t command_summary(Shell& shell, const char*) {
     if (column != 0) listing += "\n";
     print_text(shell, listing);
     for (uint16_t number :
-         {msg::SUMMARY_FEATURES_FIRST, msg::SUMMARY_FEATURES_2, msg::SUMMARY_FEATURES_3,
-          msg::SUMMARY_FEATURES_4, msg::SUMMARY_FEATURES_5, msg::SUMMARY_FEATURES_6, msg::SUMMARY_FEATURES_7})
-        shell_print(shell, number);
-    if (shell.swap_mode != 2 && shell.default_swap_mode == 1) shell_print(shell, msg::SUMMARY_SWAP);
-    for (uint16_t number : {msg::SUMMARY_FEATURES_8, msg::SUMMARY_FEATURES_9, msg::SUMMARY_FEATURES_LAST})
-        shell_print(shell, number);
+         {MSG_FEATURES_FIRST, MSG_FEATURE_ALIASES, MSG_FEATURE_HISTORY, MSG_FEATURE_COMPLETION,
+          MSG_FEATURE_DIRECTORY_STACK, MSG_FEATURE_LAST_DIRECTORY, MSG_FEATURE_INSTALLABLE})
+        print_message(shell, number);
+    if (shell.swap_mode != 2 && shell.default_swap_mode == 1) print_message(shell, MSG_FEATURES_SWAP);
+    for (uint16_t number : {MSG_FEATURE_COUNTRY, MSG_FEATURE_CLOCK, MSG_FEATURES_LAST})
+        print_message(shell, number);
     print_text(shell, "\n");
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/shell_io.hpp"
+#include "frontend/date_time.hpp"
 
 namespace zorvane::shell {
 
@@ -16,23 +17,27 @@ uint16_t command_not_available(Shell& shell, const char* name) {
 
 namespace {
 
-#define ZORVANE_UNAVAILABLE_COMMANDS(X)                                                                     \
-    X(alias_command, "ALIAS")                                                                               \
-    X(call_command, "CALL") X(cd_command, "CD") X(cdd_command, "CDD") X(chcp_command, "CHCP")               \
-        X(copy_command, "COPY") X(ctty_command, "CTTY") X(cmd_date, "DATE") X(del_command, "DEL")           \
-            X(dir_command, "DIR") X(dirs_command, "DIRS") X(doskey_command, "DOSKEY") X(for_command, "FOR") \
-                X(goto_command, "GOTO") X(history_command, "HISTORY") X(if_command, "IF")                   \
-                    X(loadhigh_command, "LOADHIGH") X(memory_command, "MEMORY") X(md_command, "MD")         \
-                        X(path_command, "PATH") X(prompt_command, "PROMPT") X(pushd_command, "PUSHD")       \
-                            X(popd_command, "POPD") X(rd_command, "RD") X(ren_command, "REN")               \
-                                X(set_command, "SET") X(shift_command, "SHIFT") X(cmd_time, "TIME")         \
-                                    X(truename_command, "TRUENAME") X(type_command, "TYPE")                 \
-                                        X(vol_command, "VOL") X(which_command, "WHICH")
+#define ZORVANE_UNAVAILABLE_COMMANDS(X)                                                               \
+    X(alias_command, "ALIAS")                                                                         \
+    X(call_command, "CALL")                                                                           \
+    X(cd_command, "CD") X(cdd_command, "CDD") X(chcp_command, "CHCP") X(copy_command, "COPY")         \
+        X(ctty_command, "CTTY") X(del_command, "DEL") X(dir_command, "DIR") X(dirs_command, "DIRS")   \
+            X(doskey_command, "DOSKEY") X(for_command, "FOR") X(goto_command, "GOTO")                 \
+                X(history_command, "HISTORY") X(if_command, "IF") X(loadhigh_command, "LOADHIGH")     \
+                    X(memory_command, "MEMORY") X(md_command, "MD") X(path_command, "PATH")           \
+                        X(prompt_command, "PROMPT") X(pushd_command, "PUSHD") X(popd_command, "POPD") \
+                            X(rd_command, "RD") X(ren_command, "REN") X(set_command, "SET")           \
+                                X(shift_command, "SHIFT") X(truename_command, "TRUENAME")             \
+                                    X(type_command, "TYPE") X(vol_command, "VOL") X(which_command, "WHICH")
 
 #define ZORVANE_DEFINE_UNAVAILABLE(handler, name) \
     uint16_t handler(Shell& shell, const char*) { return command_not_available(shell, name); }
 ZORVANE_UNAVAILABLE_COMMANDS(ZORVANE_DEFINE_UNAVAILABLE)
 #undef ZORVANE_DEFINE_UNAVAILABLE
+
+// DATE and TIME take their arguments as a view.
+uint16_t date_command(Shell& shell, const char* args) { return cmd_date(shell, args); }
+uint16_t time_command(Shell& shell, const char* args) { return cmd_time(shell, args); }
 
 constexpr uint16_t S = CMD_FOLLOW_STANDARD;
 constexpr uint16_t A = CMD_FOLLOW_ANY;
@@ -52,7 +57,7 @@ const InternalCommand INTERNAL_COMMANDS[] = {
     {"CLS", S, cls_command, 191},
     {"COPY", P, copy_command, 193},
     {"CTTY", S, ctty_command, 194},
-    {"DATE", S, cmd_date, 195},
+    {"DATE", S, date_command, 195},
     {"DEL", P, del_command, 196},
     {"DIR", P, dir_command, 197},
     {"DIRS", S, dirs_command, 214},
@@ -81,7 +86,7 @@ const InternalCommand INTERNAL_COMMANDS[] = {
     {"RMDIR", P, rd_command, 215},
     {"SET", S, set_command, 218},
     {"SHIFT", S | CMD_BATCH_FLOW, shift_command, 219},
-    {"TIME", S, cmd_time, 220},
+    {"TIME", S, time_command, 220},
     {"TRUENAME", P, truename_command, 221},
     {"TYPE", P, type_command, 222},
     {"VER", S, ver_command, 223},

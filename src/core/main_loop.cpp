@@ -6,8 +6,10 @@
 #include "core/command_table.hpp"
 #include "core/shell_core.hpp"
 #include "core/shell_io.hpp"
-#include "core/shell_messages.hpp"
-#include "core/shell_scan.hpp"
+#include "messages/catalogue.hpp"
+#include "messages/choice.hpp"
+#include "messages/message_ids.hpp"
+#include "commands/option_scanner.hpp"
 
 namespace zorvane::shell {
 
@@ -96,7 +98,7 @@ int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial
         if (!skip) {
             std::string expanded;
             if (!take_line_unexpanded(p, expanded)) {
-                shell_error(shell, msg::LINE_TOO_LONG);
+                error_message(shell, MSG_LINE_TOO_LONG);
             } else {
                 if (echo_this) {
                     print_prompt(shell);
@@ -119,7 +121,7 @@ void execute_line(Shell& shell, std::string& line, bool) {
     if (shell.trace_mode) {
         print_prompt(shell);
         write_text(shell, STDOUT_HANDLE, line);
-        if (shell_ask_choice(shell, msg::TRACE_CONFIRM) != 1) return;
+        if (ask_choice(shell, MSG_CHOICE_TRACE) != 1) return;
     }
     // Redirection and pipes are not part of this build: the line runs as one command.
     dispatch_command(shell, line);
@@ -175,7 +177,7 @@ int check_installable_command(Shell& shell, std::string& name, std::string& line
 uint16_t dispatch_command(Shell& shell, const std::string& text) {
     const char* start = skip_delimiters(text.c_str());
     if (std::strlen(start) > MAX_LINE) {
-        shell_error(shell, msg::LINE_TOO_LONG);
+        error_message(shell, MSG_LINE_TOO_LONG);
         return 1;
     }
     std::string line = start;
@@ -205,14 +207,14 @@ uint16_t dispatch_command(Shell& shell, const std::string& text) {
             } else if (is_delimiter(c)) {
                 args = skip_delimiters(args);
             } else {
-                shell_error(shell, msg::SYNTAX_ERROR);
+                error_message(shell, MSG_SYNTAX_ERROR);
                 return 1;
             }
         }
         shell.command_help_id = row->help_message;
         const char* first = skip_delimiters(args);
         if (first[0] == '/' && first[1] == '?') {
-            shell_print(shell, row->help_message);
+            print_message(shell, row->help_message);
             return 0;
         }
         return row->handler(shell, args);
@@ -227,7 +229,7 @@ uint16_t dispatch_command(Shell& shell, const std::string& text) {
 void run_external(Shell& shell, const std::string& program, const char*) {
     // Searching for and running programs is not part of this build: every name that is not
     // an internal command is reported as not found.
-    shell_error(shell, msg::COMMAND_NOT_FOUND, {program});
+    error_message(shell, MSG_COMMAND_NOT_FOUND, program);
 }
 
 uint16_t run_internal_command(Shell& shell, const char* name, const char* arguments) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "frontend/country_info.hpp"
 #include "platform/dos/kernel.hpp"
 #include "platform/machine/guest_memory.hpp"
 
@@ -25,6 +26,50 @@ struct ResidentBlock {
     uint16_t image_end = 0;
 
     GuestAddress swap(uint16_t field) const { return {segment, uint16_t(swap_area + field)}; }
+};
+
+struct Shell;
+
+// The message catalogue block and its load state.
+struct CatalogueState {
+    uint16_t catalogue_segment = 0;          // DOS block holding index and texts; 0: none loaded
+    uint16_t catalogue_count = 0;            // N of the catalogue last loaded
+    uint16_t catalogue_bytes = 0;            // bytes of index and texts that the block holds
+    uint16_t catalogue_copy_paragraphs = 0;  // size of the copy in the swap's XMS block; 0: none
+    uint16_t catalogue_load_guard = 1;       // 0 while a load runs
+    bool catalogue_failure_shown = false;    // the "could not load" notice was shown
+    // The XMS driver's entry point and the swap's block that holds the catalogue copy; set
+    // by the swap set-up together with catalogue_copy_paragraphs.
+    GuestAddress xms_entry{};
+    uint16_t xms_handle = 0;
+};
+
+// Break handling. The batch-context stack is not the break check's own: it asks through
+// the two queries, which the batch reader sets; null means no batch context is running.
+struct BreakState {
+    // The resident word pending_break (in the resident block). 0:0 while no resident block
+    // is installed; the break check then has no pending break to look at.
+    GuestAddress pending_break{};
+    uint16_t abandon_all_batch = 0;
+    bool (*batch_active)(const Shell&) = nullptr;
+    std::optional<std::string> (*batch_top_path)(const Shell&) = nullptr;
+};
+
+// DOS memory services: the chain-check nesting counter, the guarded transient data area
+// that the heap check tests, and the shell's exit routine for fatal ends.
+struct DosMemoryState {
+    uint16_t chain_check_nesting = 1;
+    GuestAddress guarded_area{};  // start of the area framed by guard words; 0:0 none
+    uint16_t guarded_size = 0;    // bytes, guards included
+    // Ends the shell with a status and does not come back (shell_exit); null: the fatal
+    // end terminates the process itself.
+    void (*exit_routine)(Shell&, uint8_t status) = nullptr;
+};
+
+// Country settings and whether they must be reloaded before the next use.
+struct CountryState {
+    CountryInfo info;
+    const CountryInfo* country_info_current = nullptr;
 };
 
 struct Shell {
@@ -77,6 +122,12 @@ struct Shell {
     uint16_t env_alloc_flags = 0x0004;
     std::array<std::optional<std::string>, 3> env_results;
     uint16_t env_result_next = 0;
+
+
+    CatalogueState catalogue;
+    BreakState breaks;
+    DosMemoryState dosmem;
+    CountryState country;
 };
 
 }  // namespace zorvane::shell

@@ -28,8 +28,8 @@ struct FatalUnwind {
 inline constexpr int OPT_STOP_COMMAND = 6;
 int shell_main(Shell& shell);
 int shell_init(Shell& shell);
-int shell_option_handler(Shell& shell, std::string& name, char letter, int sign, const std::string* value,
-                         void* context);
+int16_t shell_option_handler(Shell& shell, std::string_view name, char letter, int sign,
+                             std::optional<std::string_view> value);
 // The command tail of the shell's PSP; a tail longer than 126 bytes is reported and ignored.
 std::string read_command_tail(Shell& shell);
 void locate_shell_file(Shell& shell, int verbose, const std::string& text);

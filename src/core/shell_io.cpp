@@ -1,6 +1,8 @@
 // Handle output and input through the shell's scratch buffer, and the shell's DOS calls.
 #include "core/shell_io.hpp"
 
+#include "messages/text_output.hpp"
+
 #include <algorithm>
 #include <vector>
 
@@ -40,13 +42,7 @@ DosError write_handle(Shell& shell, uint16_t handle, std::string_view text) {
 }
 
 void write_text(Shell& shell, uint16_t handle, std::string_view text) {
-    std::vector<uint8_t> bytes;
-    bytes.reserve(text.size() + 8);
-    for (char c : text) {
-        if (c == '\n') bytes.push_back('\r');
-        bytes.push_back(uint8_t(c));
-    }
-    write_handle(shell, handle, bytes);
+    write_handle(shell, handle, text_line_ends(text));
 }
 
 std::optional<uint8_t> read_byte(Shell& shell, uint16_t handle) {

@@ -7,8 +7,10 @@
 #include "core/resident_layout.hpp"
 #include "core/shell_core.hpp"
 #include "core/shell_io.hpp"
-#include "core/shell_messages.hpp"
-#include "core/shell_scan.hpp"
+#include "messages/catalogue.hpp"
+#include "messages/choice.hpp"
+#include "messages/message_ids.hpp"
+#include "commands/option_scanner.hpp"
 #include "frontend/environment.hpp"
 #include "platform/dos/kernel_data.hpp"
 #include "platform/dos/psp.hpp"
@@ -38,7 +40,7 @@ const char* const REFUSAL_TEXT =
     "You must reboot the system or, if this shell runs in\r\n"
     "a multitasking environment, terminate this process/task manually.\r\n";
 
-bool equal_ignoring_case(const std::string& a, const char* b) {
+bool equal_ignoring_case(std::string_view a, const char* b) {
     if (a.size() != std::strlen(b)) return false;
     for (size_t i = 0; i < a.size(); ++i)
         if (std::toupper(uint8_t(a[i])) != std::toupper(uint8_t(b[i]))) return false;
@@ -92,7 +94,7 @@ std::string read_command_tail(Shell& shell) {
     auto& m = shell.kernel.memory();
     uint8_t length = m.read8(GuestAddress{shell.psp, psp::TAIL});
     if (length > MAX_TAIL) {
-        shell_error(shell, msg::TAIL_TOO_LONG);
+        error_message(shell, MSG_TAIL_TOO_LONG);
         return {};
     }
     std::string tail(length, '\0');
@@ -149,8 +151,8 @@ int shell_main(Shell& shell) {
     return 0;
 }
 
-int shell_option_handler(Shell& shell, std::string& name, char letter, int sign, const std::string* value,
-                         void*) {
+int16_t shell_option_handler(Shell& shell, std::string_view name, char letter, int sign,
+                             std::optional<std::string_view> value) {
     char key = letter != 0 ? letter : char(std::toupper(uint8_t(name.empty() ? 0 : name[0])));
     bool long_name = letter == 0;
     switch (key) {
@@ -160,75 +162,75 @@ int shell_option_handler(Shell& shell, std::string& name, char letter, int sign,
             return OPT_OK;
         case '!':
             if (long_name) break;
-            return opt_bool(shell, name, sign, value, &shell.option_bang);
+            return opt_bool(shell, name, sign, value, shell.option_bang);
         case 'C': shell.init_exit_code = 7; return OPT_STOP_COMMAND;
         case 'K': return OPT_STOP_COMMAND;
         case 'D':
             if (long_name) break;
-            return opt_bool(shell, name, sign, value, &shell.skip_autoexec);
+            return opt_bool(shell, name, sign, value, shell.skip_autoexec);
         case 'E': {
             if (long_name) break;
             uint16_t n = 0;
-            int status = opt_number(shell, name, sign, value, &n);
+            int status = opt_number(shell, name, sign, value, n);
             if (status == OPT_OK) shell.requested_env_size = int16_t(n);
             return status;
         }
         case 'F':
             if (long_name) break;
-            return opt_bool(shell, name, sign, value, &shell.option_f);
+            return opt_bool(shell, name, sign, value, shell.option_f);
         case 'L':
             if (long_name) {
                 if (equal_ignoring_case(name, "LOW"))
-                    return opt_bool(shell, name, sign, value, &shell.option_low);
+                    return opt_bool(shell, name, sign, value, shell.option_low);
                 break;
             }
-            return opt_number(shell, name, sign, value, &shell.option_l_value);
+            return opt_number(shell, name, sign, value, shell.option_l_value);
         case 'M':
             if (long_name && equal_ignoring_case(name, "MSG"))
-                return opt_bool(shell, name, sign, value, &shell.keep_messages);
+                return opt_bool(shell, name, sign, value, shell.keep_messages);
             break;
         case 'S':
             if (long_name && equal_ignoring_case(name, "SWAP"))
-                return opt_bool(shell, name, sign, value, &shell.default_swap_mode);
+                return opt_bool(shell, name, sign, value, shell.default_swap_mode);
             break;
         case 'P': {
             if (long_name) break;
             int status = OPT_OK;
-            if (value != nullptr) status = opt_string(shell, name, sign, value, &shell.autoexec_name);
+            if (value) status = opt_string(shell, name, sign, value, shell.autoexec_name);
             set_may_exit(shell, 0);
             return status;
         }
         case 'U':
             if (long_name) break;
-            return opt_number(shell, name, sign, value, &shell.option_u_value);
+            return opt_number(shell, name, sign, value, shell.option_u_value);
         case 'Y':
             if (long_name) break;
-            return opt_bool(shell, name, sign, value, &shell.trace_mode);
+            return opt_bool(shell, name, sign, value, shell.trace_mode);
         default: break;
     }
-    shell_error(shell, msg::UNKNOWN_OPTION, {name});
+    error_message(shell, MSG_UNKNOWN_OPTION, name);
     return OPT_FAILED;
 }
 
 void locate_shell_file(Shell& shell, int verbose, const std::string& text) {
     if (text.empty() || text.size() >= 0x7FFF) {
-        if (verbose) shell_error(shell, msg::SYNTAX_ERROR);
+        if (verbose) error_message(shell, MSG_SYNTAX_ERROR);
         return;
     }
     std::string path = text;
     if (!(path.size() >= 3 && path[1] == ':' && path[2] == '\\')) {
         auto full = full_path(shell, path);
         if (!full) {
-            if (verbose) shell_error(shell, msg::OUT_OF_MEMORY);
+            if (verbose) error_message(shell, MSG_OUT_OF_MEMORY);
             return;
         }
         path = *full;
-        if (verbose) shell_error(shell, msg::SHELL_PATH_COMPLETED, {path});
+        if (verbose) error_message(shell, MSG_SHELL_PATH_COMPLETED, path);
     }
     while (!path.empty() && path.back() == '\\') path.pop_back();
     if (path_attributes(shell, path) & PATH_DIRECTORY) path += "\\COMMAND.COM";
     if (!(path_attributes(shell, path) & PATH_REGULAR)) {
-        if (verbose) shell_error(shell, msg::CANNOT_OPEN_FILE, {path});
+        if (verbose) error_message(shell, MSG_FILE_NOT_OPENED, path);
         return;
     }
     shell.comspec_path = path;
@@ -297,12 +299,12 @@ int shell_init(Shell& shell) {
     int words = 0;
     const char* text = tail.c_str();
     for (;;) {
-        int status = scan_leading_options(shell, text, shell_option_handler, nullptr);
+        int status = scan_leading_options(shell, text, shell_option_handler);
         if (status == OPT_STOP_COMMAND) {
             if (*text == '/')
                 command = std::string(text + 2);
             else
-                shell_error(shell, msg::QUOTED_COMMAND_OPTION);
+                error_message(shell, MSG_QUOTED_C_OR_K);
             break;
         }
         if (status != OPT_OK) {
@@ -319,7 +321,7 @@ int shell_init(Shell& shell) {
         } else if (words == 2) {
             console_device = word;
         } else {
-            shell_error(shell, msg::TOO_MANY_PARAMETERS, {word});
+            error_message(shell, MSG_TOO_MANY_PARAMETERS, word);
             shell.show_shell_help = 1;
             break;
         }
@@ -355,10 +357,10 @@ int shell_init(Shell& shell) {
     m.write32(shell.resident.swap(resident::EXEC_FCB2),
               far_pointer_value(shell.resident.swap(resident::FCB2)));
 
-    if (shell.option_l_value) shell_error(shell, msg::OPTION_L_GIVEN);
-    if (shell.option_u_value) shell_error(shell, msg::OPTION_U_GIVEN);
+    if (shell.option_l_value) error_message(shell, MSG_OPTION_L_UNSUPPORTED);
+    if (shell.option_u_value) error_message(shell, MSG_OPTION_U_UNSUPPORTED);
     if (shell.trace_mode) shell.show_banner = 0;
-    if (shell.show_shell_help) shell_print(shell, msg::SHELL_USAGE);
+    if (shell.show_shell_help) print_message(shell, MSG_SHELL_USAGE);
     if ((shell.show_shell_help || shell.exit_requested) && may_exit(shell) == 1) return 7;
 
     if (may_exit(shell) == 0) {
@@ -367,11 +369,11 @@ int shell_init(Shell& shell) {
         shell.show_banner = 0;
         print_banner(shell);
         if (shell.skip_autoexec) {
-            shell_print(shell, msg::AUTOEXEC_SKIPPED, {name});
+            print_message(shell, MSG_STARTUP_SKIPPED, name);
         } else if (path_attributes(shell, name) != 0) {
             main_loop(shell, true, name);
         } else {
-            if (shell.autoexec_name) shell_error(shell, msg::FILE_NOT_FOUND, {name});
+            if (shell.autoexec_name) error_message(shell, MSG_FILE_NOT_FOUND, name);
             run_internal_command(shell, "DATE", "");
             run_internal_command(shell, "TIME", "");
         }

@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "core/shell_io.hpp"
-#include "core/shell_messages.hpp"
+#include "messages/catalogue.hpp"
+#include "messages/choice.hpp"
+#include "messages/message_ids.hpp"
 #include "platform/dos/psp.hpp"
 
 namespace zorvane::shell {
@@ -179,10 +181,10 @@ int set_env_var(Shell& shell, const std::string& name, const std::string* value)
     int r = env_set_entry(shell, 0, &name, value);
     if (r >= 1 && r <= 3) return 0;
     if (r == 0) {
-        if (!shell.shell_initialising) shell_error(shell, msg::ENVIRONMENT_FULL, {name});
+        if (!shell.shell_initialising) error_message(shell, MSG_ENVIRONMENT_FULL, name);
         return 4;
     }
-    shell_error(shell, msg::NO_ENVIRONMENT);
+    error_message(shell, MSG_NO_ENVIRONMENT);
     return 10;
 }
 

@@ -2,7 +2,9 @@
 #include "core/file_names.hpp"
 #include "core/shell_core.hpp"
 #include "core/shell_io.hpp"
-#include "core/shell_messages.hpp"
+#include "messages/catalogue.hpp"
+#include "messages/choice.hpp"
+#include "messages/message_ids.hpp"
 #include "frontend/environment.hpp"
 
 namespace zorvane::shell {
@@ -47,7 +49,7 @@ void print_prompt(Shell& shell) {
                 if (auto dir = current_directory_text(shell)) {
                     out = *dir;
                 } else {
-                    shell_error(shell, msg::OUT_OF_MEMORY);
+                    error_message(shell, MSG_OUT_OF_MEMORY);
                 }
                 break;
             }
@@ -57,7 +59,7 @@ void print_prompt(Shell& shell) {
                 // shell cannot build them.
                 write_text(shell, STDOUT_HANDLE, out);
                 out.clear();
-                shell_error(shell, msg::OUT_OF_MEMORY);
+                error_message(shell, MSG_OUT_OF_MEMORY);
                 break;
             default: break;
         }

@@ -8,7 +8,7 @@
 
 #include "core/resident_layout.hpp"
 #include "core/shell_core.hpp"
-#include "core/shell_scan.hpp"
+#include "commands/option_scanner.hpp"
 #include "frontend/environment.hpp"
 #include "kernel_fixture.hpp"
 
@@ -58,7 +58,7 @@ struct ShellOptions : testing::KernelFixture {
     }
     int scan(const char* text, const char** rest = nullptr) {
         const char* p = text;
-        int status = scan_leading_options(*sh, p, shell_option_handler, nullptr);
+        int status = scan_leading_options(*sh, p, shell_option_handler);
         if (rest) *rest = p;
         return status;
     }

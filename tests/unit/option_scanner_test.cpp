@@ -1,0 +1,317 @@
+// The option scanner: words, quotes and slashes, options and their handlers, the setters,
+// and the word and number readers.
+#include "commands/option_scanner.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "messages/catalogue.hpp"
+#include "messages/resource_format.hpp"
+#include "shell_fixture.hpp"
+
+namespace zorvane::shell {
+namespace {
+
+using test::ShellMachine;
+
+std::string join(const WordVector& words) {
+    std::string s;
+    for (const auto& w : words) s += "[" + w + "]";
+    return s;
+}
+
+TEST(OptionScanner, SplitWords) {
+    struct Case {
+        const char* text;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {" ,;= \t", ""},
+        {"a,b;c=d", "[a][b][c][d]"},
+        {"x/w", "[x][/w]"},
+        {"/w/p", "[/w][/p]"},
+        {"/A:H,S next", "[/A:H,S][next]"},
+        {"/A H", "[/A][H]"},
+        {"\"a b\"c d", "[a bc][d]"},
+        {"ab\"c d", "[abc d]"},
+        {"\"/X\" y", "[/X][y]"},
+        {"//x", "[//x]"},
+        {"name/v", "[name][/v]"},
+        {"a\x01"
+         "b",
+         "[a][b]"},
+        {"\xE9t\xE9", "[\xE9t\xE9]"},
+    };
+    for (const Case& c : cases) {
+        auto words = split_words(c.text);
+        ASSERT_TRUE(words) << c.text;
+        EXPECT_EQ(join(*words), c.words) << c.text;
+    }
+    auto none = split_words(nullptr);
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->empty());
+}
+
+TEST(OptionScanner, Unquote) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"\"a b\"c", "a bc"}, {"ab\"c", "abc"}, {"\"\"", ""}, {"a\"b\"c\"d", "abcd"}, {"plain", "plain"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(unquote_copy(c.text, c.text + std::strlen(c.text)), c.expected) << c.text;
+}
+
+TEST(OptionScanner, OnOffAndKeywords) {
+    struct Case {
+        const char* text;
+        int expected;
+    };
+    const Case cases[] = {{"on", 2},     {"  ON  ", 2}, {"Off,", 3}, {"onx", 4},
+                          {"on off", 4}, {"", 0},       {" ; ", 0},  {"maybe", 4}};
+    for (const Case& c : cases) EXPECT_EQ(parse_on_off(c.text), c.expected) << c.text;
+    EXPECT_EQ(parse_on_off(nullptr), 1);
+    const char* t = "EXIST  file";
+    EXPECT_EQ(match_keyword(t, "exist", 5), 1);
+    EXPECT_STREQ(t, "file");
+    const char* u = "existing";
+    EXPECT_EQ(match_keyword(u, "exist", 5), 0);
+    EXPECT_STREQ(u, "existing");
+}
+
+TEST(OptionScanner, NumberLists) {
+    struct Case {
+        const char* text;
+        int max;
+        std::vector<uint16_t> values;
+        const char* rest;  // null: the call fails
+    };
+    const Case cases[] = {
+        {"10:20:30", 3, {10, 20, 30}, ""}, {" 31.12.03  ", 3, {31, 12, 3}, ""},
+        {"1-2-", 3, {1, 2}, ""},           {"1-2-", 2, {1, 2}, "-"},
+        {"123456", 3, {}, nullptr},        {"1:30pm", 4, {1, 30}, "pm"},
+        {"1:30 p.m.", 4, {1, 30}, "p.m."}, {"x", 3, {}, "x"},
+        {"99999", 1, {65535}, ""},  // beyond 16 bits: the largest word, so range checks refuse it
+    };
+    for (const Case& c : cases) {
+        uint16_t values[4] = {};
+        int count = -1;
+        const char* rest = parse_number_list(c.text, c.max, &count, values);
+        if (c.rest == nullptr) {
+            EXPECT_EQ(rest, nullptr) << c.text;
+            continue;
+        }
+        ASSERT_NE(rest, nullptr) << c.text;
+        EXPECT_STREQ(rest, c.rest) << c.text;
+        EXPECT_EQ(std::vector<uint16_t>(values, values + count), c.values) << c.text;
+    }
+    uint16_t v[1];
+    int n;
+    EXPECT_EQ(parse_number_list("1", 0, &n, v), nullptr);
+    EXPECT_EQ(parse_number_list(nullptr, 1, &n, v), nullptr);
+}
+
+TEST(OptionScanner, WordEndsAndTrimming) {
+    const char* t = "\"a==b\"==c";
+    EXPECT_STREQ(find_word_end(t, "=="), "==c");
+    EXPECT_STREQ(find_word_end("abc def", nullptr), " def");
+    EXPECT_STREQ(find_word_end("abc", "=="), "");
+    std::string s = "word ,; ";
+    trim_trailing_delimiters(s);
+    EXPECT_EQ(s, "word");
+    std::string w = "word ,; ";
+    trim_trailing_spaces(w);
+    EXPECT_EQ(w, "word ,;");
+    EXPECT_STREQ(skip_word("/A=1,2 x"), " x");
+    EXPECT_STREQ(skip_delimiters(" ,=x"), "x");
+}
+
+// Options given to a handler: the calls it saw, and the messages shown (each catalogue
+// text shows its number and argument).
+struct ScanMachine {
+    ScanMachine() {
+        MessageTexts texts;
+        for (uint16_t n : {1, 2, 3, 4, 5, 17}) texts[n] = "<" + std::to_string(n) + ":%s>";
+        texts[195] = "<help>";
+        auto image = std::vector<uint8_t>(16, 0x90);
+        append_resource(image, 0, 0, *build_catalogue(texts));
+        pc.write_file("SHELL.COM", image);
+    }
+    void run(const std::function<void(Shell&)>& body) {
+        pc.run([&](Shell& sh) {
+            sh.comspec_path = "C:\\SHELL.COM";
+            body(sh);
+        });
+    }
+    ShellMachine pc;
+};
+
+std::string describe(std::string_view name, char letter, int sign, std::optional<std::string_view> value) {
+    std::string s =
+        "{" + std::string(name) + "," + (letter ? std::string(1, letter) : "0") + "," + std::to_string(sign);
+    if (value) s += ",=" + std::string(*value);
+    return s + "}";
+}
+
+TEST(OptionScanner, OptionsReachTheHandler) {
+    struct Case {
+        const char* line;
+        const char* calls;
+        const char* arguments;  // null: the scan fails
+        const char* messages;
+    };
+    const Case cases[] = {
+        {"a /x b", "{x,X,0}", "[a][b]", ""},
+        {"/X- /-X /+Y-", "{X,X,-1}{X,X,-1}{Y,Y,-1}", "", ""},
+        {"/X+:v", "{X,X,1,=v}", "", ""},
+        {"/A:H,S /p: /LOW", "{A,A,0,=H,S}{p,P,0,=}{LOW,0,0}", "", ""},
+        {"/ a", "", "[a]", ""},
+        {"/- a", "", nullptr, "<2:/->"},
+        {"/+", "", nullptr, "<2:/+>"},
+        {"/=x", "", nullptr, "<2:/=x>"},
+        {"/\xE9", "", nullptr, "<2:/\xE9>"},
+        {"/K x /Z- y", "{K,K,0}{Z,Z,-1}", "[/K][x][/Z-][y]", ""},  // kept words stay as typed
+        {"\"/q\" z", "{q,Q,0}", "[z]", ""},
+        {"/bad /x", "{bad,0,0}", nullptr, "<1:bad>"},
+        {"/? /x", "", nullptr, "<help>"},
+    };
+    for (const Case& c : cases) {
+        ScanMachine m;
+        std::string calls;
+        m.run([&](Shell& sh) {
+            sh.command_help_id = 195;
+            OptionHandler handler = [&](Shell& s, std::string_view name, char letter, int sign,
+                                        std::optional<std::string_view> value) -> int16_t {
+                calls += describe(name, letter, sign, value);
+                if (letter == 'K' || letter == 'Z') return OPT_KEEP;
+                if (name == "bad") {
+                    error_message(s, 1, name);
+                    return OPT_FAILED;
+                }
+                return OPT_OK;
+            };
+            auto line = scan_command_line(sh, c.line, handler);
+            if (c.arguments == nullptr) {
+                EXPECT_FALSE(line) << c.line;
+            } else {
+                ASSERT_TRUE(line) << c.line;
+                EXPECT_EQ(join(line->arguments), c.arguments) << c.line;
+            }
+        });
+        EXPECT_EQ(calls, c.calls) << c.line;
+        EXPECT_EQ(m.pc.console().output, c.messages) << c.line;
+    }
+}
+
+TEST(OptionScanner, CommandWithoutOptionsOrHelp) {
+    ScanMachine m;
+    m.run([&](Shell& sh) {
+        auto none = scan_command_line(sh, "a / b", nullptr);
+        ASSERT_TRUE(none);
+        EXPECT_EQ(join(none->arguments), "[a][b]");
+        EXPECT_EQ(none->option_count, 1u);
+        EXPECT_FALSE(scan_command_line(sh, "a /x", nullptr));
+        // Without a help text, /? is an ordinary option named "?".
+        sh.command_help_id = 0;
+        EXPECT_FALSE(scan_command_line(sh, "/?", nullptr));
+    });
+    EXPECT_EQ(m.pc.console().output, "<1:x><1:?>");
+}
+
+TEST(OptionScanner, Setters) {
+    ScanMachine m;
+    m.run([&](Shell& sh) {
+        bool flag = false;
+        EXPECT_EQ(opt_bool(sh, "Y", 0, std::nullopt, flag), OPT_OK);
+        EXPECT_TRUE(flag);
+        EXPECT_EQ(opt_bool(sh, "Y", 0, std::nullopt, flag), OPT_OK);
+        EXPECT_FALSE(flag);  // given twice without a sign: back where it started
+        EXPECT_EQ(opt_bool(sh, "Y", 1, std::nullopt, flag), OPT_OK);
+        EXPECT_EQ(opt_bool(sh, "Y", 1, std::nullopt, flag), OPT_OK);
+        EXPECT_TRUE(flag);
+        EXPECT_EQ(opt_bool(sh, "Y", -1, std::nullopt, flag), OPT_OK);
+        EXPECT_FALSE(flag);
+        EXPECT_EQ(opt_bool(sh, "Y", 0, std::string_view(""), flag), OPT_FAILED);
+
+        uint16_t n = 7;
+        EXPECT_EQ(opt_number(sh, "E", 0, std::string_view("1024"), n), OPT_OK);
+        EXPECT_EQ(n, 1024);
+        EXPECT_EQ(opt_number(sh, "E", 0, std::nullopt, n), OPT_FAILED);
+        EXPECT_EQ(opt_number(sh, "E", 0, std::string_view(""), n), OPT_FAILED);
+        EXPECT_EQ(opt_number(sh, "E", 0, std::string_view("12k"), n), OPT_FAILED);
+        EXPECT_EQ(n, 1024);
+
+        std::optional<std::string> s;
+        EXPECT_EQ(opt_string(sh, "P", 0, std::nullopt, s), OPT_FAILED);
+        EXPECT_FALSE(s);
+        EXPECT_EQ(opt_string(sh, "P", 0, std::string_view(""), s), OPT_OK);
+        EXPECT_EQ(s, "");
+        EXPECT_EQ(opt_string(sh, "P", 0, std::string_view("X.BAT"), s), OPT_OK);
+        EXPECT_EQ(s, "X.BAT");
+    });
+    EXPECT_EQ(m.pc.console().output, "<3:Y><4:E><4:E><5:E><4:P>");
+}
+
+TEST(OptionScanner, OptionVariableThenCommandLine) {
+    ScanMachine m;
+    m.run([&](Shell& sh) {
+        bool wide = false, pause = false;
+        OptionHandler handler = [&](Shell& s, std::string_view name, char letter, int sign,
+                                    std::optional<std::string_view> value) -> int16_t {
+            if (letter == 'W') return opt_bool(s, name, sign, value, wide);
+            if (letter == 'P') return opt_bool(s, name, sign, value, pause);
+            error_message(s, 1, name);
+            return OPT_FAILED;
+        };
+        EXPECT_EQ(scan_option_variable(sh, "/W /P", handler), OPT_OK);
+        auto line = scan_command_line(sh, "*.TXT /W /+P", handler);
+        ASSERT_TRUE(line);
+        EXPECT_EQ(join(line->arguments), "[*.TXT]");
+        EXPECT_FALSE(wide);  // toggled by both: cancelled
+        EXPECT_TRUE(pause);  // forced on
+        EXPECT_EQ(scan_option_variable(sh, "/Q", handler), OPT_FAILED);
+    });
+    EXPECT_EQ(m.pc.console().output, "<1:Q>");
+}
+
+TEST(OptionScanner, LeadingOptions) {
+    struct Case {
+        const char* text;
+        int16_t status;
+        const char* rest;
+        const char* calls;
+    };
+    const Case cases[] = {
+        {"/T 12:00", OPT_OK, "12:00", "{T,T,0}"},
+        {"  /D  /T", OPT_OK, "", "{D,D,0}{T,T,0}"},
+        {"12:00 /T", OPT_OK, "12:00 /T", ""},
+        {"/K rest \"quoted /x\"", OPT_OK, "rest \"quoted /x\"", "{K,K,0}"},
+        {"/T /bad x", OPT_FAILED, "/bad x", "{T,T,0}{bad,0,0}"},
+        {"", OPT_OK, "", ""},
+    };
+    for (const Case& c : cases) {
+        ScanMachine m;
+        std::string calls;
+        m.run([&](Shell& sh) {
+            OptionHandler handler = [&](Shell&, std::string_view name, char letter, int sign,
+                                        std::optional<std::string_view> value) -> int16_t {
+                calls += describe(name, letter, sign, value);
+                if (letter == 'K') return OPT_KEEP;
+                return name == "bad" ? OPT_FAILED : OPT_OK;
+            };
+            const char* p = c.text;
+            EXPECT_EQ(scan_leading_options(sh, p, handler), c.status) << c.text;
+            EXPECT_STREQ(p, c.rest) << c.text;
+            const char* null_text = nullptr;
+            EXPECT_EQ(scan_leading_options(sh, null_text, handler), OPT_OK);
+            EXPECT_STREQ(null_text, "");
+        });
+        EXPECT_EQ(calls, c.calls) << c.text;
+    }
+}
+
+}  // namespace
+}  // namespace zorvane::shell

@@ -1,0 +1,144 @@
+// A virtual PC for unit tests of the shell: memory, CPU, a capturing console and the DOS
+// kernel on a temporary C: drive, with a tiny program whose far call hands its process to a
+// native test body, as COMMAND.COM's start stub hands its process to the shell.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/shell.hpp"
+#include "dosmem/dos_memory.hpp"
+#include "platform/cpu/cpu.hpp"
+#include "platform/dos/kernel.hpp"
+#include "platform/machine/bios_data.hpp"
+#include "platform/machine/guest_memory.hpp"
+
+namespace zorvane::test {
+
+// Console output captured as bytes; input taken from a prepared string.
+class CaptureConsole : public ConsoleIo {
+public:
+    void write(std::span<const uint8_t> bytes) override { output.append(bytes.begin(), bytes.end()); }
+    std::optional<uint8_t> read() override {
+        if (input.empty()) return std::nullopt;
+        uint8_t c = uint8_t(input.front());
+        input.erase(0, 1);
+        return c;
+    }
+    // Keys for the DOS key functions come from the same prepared input.
+    ConsoleChar read_char(KeyWait, BreakCheck) override {
+        auto c = read();
+        if (!c) return {ConsoleChar::Kind::EndOfInput, 0x1A};
+        return {ConsoleChar::Kind::Char, *c};
+    }
+    bool char_ready() override { return !input.empty(); }
+    bool input_ended() override { return input.empty(); }
+    std::string output;
+    std::string input;
+};
+
+struct MachineOptions {
+    bool upper_memory = true;
+    uint16_t scratch_paragraphs = 0x100;
+};
+
+class ShellMachine {
+public:
+    explicit ShellMachine(MachineOptions options = {}) : options_(options) {
+        static int counter = 0;
+        dir_ = std::filesystem::temp_directory_path() /
+               ("zorvane-shell-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+        std::filesystem::create_directories(dir_);
+        bios_data::initialise(memory_);
+        KernelConfig config;
+        config.upper_memory = options.upper_memory;
+        config.drives.push_back(DriveConfig{'C', dir_.string(), false, "TEST"});
+        kernel_ = std::make_unique<DosKernel>(memory_, cpu_, console_, config);
+        std::string error;
+        started_ = kernel_->start(&error);
+        EXPECT_TRUE(started_) << error;
+    }
+    ~ShellMachine() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    const std::filesystem::path& dir() const { return dir_; }
+    CaptureConsole& console() { return console_; }
+    GuestMemory& memory() { return memory_; }
+    DosKernel& kernel() { return *kernel_; }
+
+    void write_file(const std::string& name, const std::vector<uint8_t>& bytes) {
+        std::ofstream out(dir_ / name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+
+    // Runs the body as the native side of a DOS process with a Shell record whose scratch
+    // buffer is a guarded area in a block of its own. Returns the process's exit code.
+    int run(const std::function<void(shell::Shell&)>& body) {
+        if (!started_) return -1;
+        bool entered = false;
+        GuestAddress entry = cpu_.add_service(ServiceKind::FarCall, "test body", [&](Registers&) {
+            // The body runs once: a service that outlasts a CPU time slice can be entered a
+            // second time when its engine resumes at the trap.
+            if (entered) return;
+            entered = true;
+            shell::Shell sh(*kernel_);
+            sh.psp = kernel_->current_psp();
+            Registers r;
+            r.ax = 0x4A00;  // shrink the program's block so that blocks can be allocated
+            r.es = sh.psp;
+            r.bx = 0x1000;  // 64 KiB: the program's stack at FFFEh stays inside
+            kernel_->dos_call(r);
+            r = Registers{};
+            r.ax = 0x4800;
+            r.bx = options_.scratch_paragraphs;
+            kernel_->dos_call(r);
+            EXPECT_FALSE(r.carry());
+            shell::place_guarded_scratch(sh, GuestAddress{r.ax, 0},
+                                         uint16_t(options_.scratch_paragraphs * 16));
+            try {
+                body(sh);
+            } catch (const shell::FatalExit& e) {
+                fatal_status = e.status;
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << "exception from the test body: " << e.what();
+            }
+        });
+        // CALL FAR entry; MOV AX,4C00h; INT 21h
+        std::vector<uint8_t> com = {0x9A,
+                                    uint8_t(entry.offset),
+                                    uint8_t(entry.offset >> 8),
+                                    uint8_t(entry.segment),
+                                    uint8_t(entry.segment >> 8),
+                                    0xB8,
+                                    0x00,
+                                    0x4C,
+                                    0xCD,
+                                    0x21};
+        write_file("T.COM", com);
+        std::string error;
+        int code = kernel_->run_first_program("C:\\T.COM", &error);
+        EXPECT_TRUE(error.empty()) << error;
+        return code;
+    }
+
+    std::optional<uint8_t> fatal_status;
+
+private:
+    MachineOptions options_;
+    std::filesystem::path dir_;
+    GuestMemory memory_;
+    Cpu cpu_{memory_};
+    CaptureConsole console_;
+    std::unique_ptr<DosKernel> kernel_;
+    bool started_ = false;
+};
+
+}  // namespace zorvane::test
