@@ -1,12 +1,14 @@
 # The character after a command name decides whether it is that command: follower rules, quoted and run-together names.
 $ zorvane /C cls.
-String #31
+Syntax error
 
 $ zorvane /C ver.
-String #31
+Syntax error
 
 $ zorvane /C 'cls/?'
-String #191
+Clears the screen.
+
+CLS
 
 $ zorvane /C 'dir/w'
 DIR is not available in this version of Zorvane yet.
@@ -21,13 +23,13 @@ $ zorvane /C dir,w
 DIR is not available in this version of Zorvane yet.
 
 $ zorvane /C dirx
-String #16
+Bad command or file name - "DIRX"
 
 $ zorvane /C '"dir"'
-String #16
+Bad command or file name - "dir"
 
 $ zorvane /C 'd"ir"'
-String #16
+Bad command or file name - "dir"
 
 $ zorvane /C 'ECHO,comma'
 comma
@@ -36,25 +38,26 @@ $ zorvane /C 'rem;anything at all'
 
 $ zorvane /C ' ,;= '
 $ zorvane /C '?'
-String #146
+Internal commands available:
 ALIAS     BEEP      BREAK     CALL      CD        CHDIR     CDD       CHCP
 CLS       COPY      CTTY      DATE      DEL       DIR       DIRS      DOSKEY
 ECHO      ERASE     EXIT      FOR       GOTO      HISTORY   IF        LH
 LOADHIGH  MEMORY    MD        MKDIR     PATH      PAUSE     PROMPT    PUSHD
 POPD      RD        REM       REN       RENAME    RMDIR     SET       SHIFT
 TIME      TRUENAME  TYPE      VER       VERIFY    VOL       ?         WHICH
-String #147
-String #148
-String #149
-String #150
-String #151
-String #154
-String #156
-String #158
-String #159
-String #160
+
+Features available:
+  [aliases]
+  [command-line history and editing]
+  [file name completion]
+  [directory stack]
+  [last-directory memory (CD -)]
+  [installable commands]
+  [country settings for dates, times and names]
+  [DATE and TIME set the virtual clock]
+
 
 # A question mark before a command asks for confirmation first; without a catalogue the question cannot be asked, so the command does not run.
 $ zorvane /C '? echo not confirmed'
-String #17
->echo not confirmed
+C:\>echo not confirmedRun this command (Y/N)? 
+

@@ -1,6 +1,6 @@
 # ECHO shows the state, switches it, prints text, and prints an empty line after a dot or colon.
 $ zorvane /C echo
-String #95
+ECHO is on
 
 # The empty line ECHO prints, then the line break that follows every command while echo is on.
 $ zorvane /C echo.
@@ -20,11 +20,12 @@ $ zorvane /C 'echo    three blanks'
 $ zorvane /C echo off
 $ printf 'echo off\r\necho\r\necho on\r\necho\r\n' | zorvane /K rem
 
-String #17
->String #95
+C:\>echo off
+echo
+ECHO is off
+echo on
 
-String #17
->String #95
+C:\>echo
+ECHO is on
 
-String #17
->
+C:\>

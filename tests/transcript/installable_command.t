@@ -8,6 +8,6 @@ not claimed
 
 extension removed
 $ zorvane --drive C=@GUEST@ --shell 'C:\EXTCMD.COM /C hellox'
-String #16
+Bad command or file name - "HELLOX"
 
 extension removed

@@ -20,29 +20,65 @@ child ended, return code 0
 parent goes on
 ? exit 3
 $ zorvane --drive C=@GUEST@ --shell 'C:\SPAWN.COM /X'
-String #1
-String #192
+Invalid switch - /X
+Starts a new copy of the Zorvane command interpreter.
+
+COMMAND [[drive:]path] [device] [/E:nnnnn] [/L:nnnn] [/U:nnn] [/P] [/MSG]
+        [/LOW] [/Y [/C|/K] command]
+
+  [drive:]path  Specifies the directory containing COMMAND.COM.
+  device        Specifies the device to use for command input and output.
+  /E:nnnnn      Sets the initial environment size to nnnnn bytes.
+  /L:nnnn       Specifies internal buffers length (not supported).
+  /U:nnn        Specifies the input buffer length (not supported).
+  /P            Makes the new command interpreter permanent (can't exit).
+  /MSG          Keeps all messages in memory.
+  /LOW          Keeps the resident data in low memory.
+  /SWAP         Swaps the shell to extended memory while programs run.
+  /D            Skips AUTOEXEC.BAT (with /P).
+  /F            Answers Fail to critical errors automatically.
+  /Y            Steps through the batch program given with /C or /K.
+  /C command    Executes the specified command and returns.
+  /K command    Executes the specified command and continues running.
 child ended, return code 0
-String #1
-String #192
+Invalid switch - /X
+Starts a new copy of the Zorvane command interpreter.
+
+COMMAND [[drive:]path] [device] [/E:nnnnn] [/L:nnnn] [/U:nnn] [/P] [/MSG]
+        [/LOW] [/Y [/C|/K] command]
+
+  [drive:]path  Specifies the directory containing COMMAND.COM.
+  device        Specifies the device to use for command input and output.
+  /E:nnnnn      Sets the initial environment size to nnnnn bytes.
+  /L:nnnn       Specifies internal buffers length (not supported).
+  /U:nnn        Specifies the input buffer length (not supported).
+  /P            Makes the new command interpreter permanent (can't exit).
+  /MSG          Keeps all messages in memory.
+  /LOW          Keeps the resident data in low memory.
+  /SWAP         Swaps the shell to extended memory while programs run.
+  /D            Skips AUTOEXEC.BAT (with /P).
+  /F            Answers Fail to critical errors automatically.
+  /Y            Steps through the batch program given with /C or /K.
+  /C command    Executes the specified command and returns.
+  /K command    Executes the specified command and continues running.
 child ended, return code 0
 parent goes on
 ? exit 3
 # Nested interactive shells share the program's input: each reads lines until its EXIT, then the next one starts.
 $ printf 'echo a\r\nexit\r\necho b\r\nexit\r\n' | zorvane --drive C=@GUEST@ --shell 'C:\SPAWN.COM /K rem'
 
-String #17
->a
+C:\>echo a
+a
 
-String #17
->
+C:\>exit
+
 child ended, return code 0
 
-String #17
->b
+C:\>echo b
+b
 
-String #17
->
+C:\>exit
+
 child ended, return code 0
 parent goes on
 ? exit 3

@@ -2,9 +2,8 @@
 $ timeout 1 zorvane /P /D </dev/null
 
 ~ ^Zorvane version [0-9.]+ pl [0-9]+ XMS_Swap \[.*\]$
-String #163
-String #17
->
+Bypassing '\autoexec.bat'
+C:\>
 
 The shell is about to be terminated, though, this is
 forbidden (usually by enabling the "/P" option).
@@ -15,11 +14,10 @@ a multitasking environment, terminate this process/task manually.
 $ timeout 1 zorvane /P:\\none.bat </dev/null
 
 ~ ^Zorvane version .*$
-String #13
-DATE is not available in this version of Zorvane yet.
-TIME is not available in this version of Zorvane yet.
-String #17
->
+File not found - \none.bat
+~ Current date is [A-Z][a-z]{2} [0-9]{2}-[0-9]{2}-[0-9]{4}
+~ Enter new date \(mm-dd-yy\): Current time is [ 0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{2}[ap]m
+Enter new time: C:\>
 
 The shell is about to be terminated, though, this is
 forbidden (usually by enabling the "/P" option).
@@ -30,10 +28,10 @@ a multitasking environment, terminate this process/task manually.
 $ printf 'exit\r\necho still here\r\n' | timeout 1 zorvane /P /C echo first | head -9
 
 ~ ^Zorvane version .*$
-DATE is not available in this version of Zorvane yet.
-TIME is not available in this version of Zorvane yet.
-first
+~ Current date is [A-Z][a-z]{2} [0-9]{2}-[0-9]{2}-[0-9]{4}
+Enter new date (mm-dd-yy): exit
+~ Current time is [ 0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{2}[ap]m
+Enter new time: echo still here
+Invalid time
+Enter new time: first
 
-String #17
->
-String #17

@@ -1,23 +1,25 @@
 # Commands read from a pipe run one after the other; the end of the input ends the shell, and EXIT ends it at once.
 $ printf 'echo one\r\necho two' | zorvane /K rem
 
-String #17
->one
+C:\>echo one
+one
 
-String #17
->two
+C:\>echo twotwo
 
 $ printf 'echo one\r\nexit\r\necho never\r\n' | zorvane /K rem
 
-String #17
->one
+C:\>echo one
+one
 
-String #17
->
+C:\>exit
+
 $ printf 'echo off\r\necho quiet\nrem\r\necho still quiet\r\n' | zorvane /K rem
 
-String #17
->quiet
+C:\>echo off
+echo quiet
+quiet
+rem
+echo still quiet
 still quiet
 # EXIT given as the start-up command of /K ends the shell before it reads any line.
 $ printf 'echo never\r\n' | zorvane /K exit

@@ -2,36 +2,38 @@
 $ zorvane /C ver /r /w /d /c
 
 ~ ^Zorvane version .*$
-String #164
-String #166
-String #167
-String #168
-String #169
+DOS version 5.0
+DOS kernel revision 0.0.0
+This program comes with ABSOLUTELY NO WARRANTY, to the extent permitted by
+applicable law.
+Zorvane is developed as part of a small virtual PC that runs DOS programs on
+Linux.
+Zorvane may be copied and redistributed under the terms of its licence.
 
 $ zorvane /C ver /q
 
 ~ ^Zorvane version .*$
-String #1
+Invalid switch - /q
 
 $ zorvane /C break
-String #99
+BREAK is off
 
 $ zorvane /C 'break ,,'
-String #99
+BREAK is off
 
 $ zorvane /C break onx
-String #41
+Must specify ON or OFF
 
 $ zorvane /C break on off
-String #41
+Must specify ON or OFF
 
 $ zorvane /C 'BREAK on'
 
 $ zorvane /C verify onx
-String #41
+Must specify ON or OFF
 
 $ zorvane /C verify
-DOS does not report the verify state in this version of Zorvane.
+VERIFY is off
 
 $ zorvane /C cls
 
@@ -40,9 +42,10 @@ $ zorvane /C beep
 $ zorvane /C rem echo nothing
 
 $ printf 'x\r\n' | zorvane /C pause
-String #92
+Press any key to continue . . .x
 
 
 $ printf 'x\r\n' | zorvane /C pause Press on
-Press on
+Press onx
+
 

@@ -8,7 +8,7 @@ CDD is not available in this version of Zorvane yet.
 CHCP is not available in this version of Zorvane yet.
 COPY is not available in this version of Zorvane yet.
 CTTY is not available in this version of Zorvane yet.
-DATE is not available in this version of Zorvane yet.
+
 DEL is not available in this version of Zorvane yet.
 DIR is not available in this version of Zorvane yet.
 DIRS is not available in this version of Zorvane yet.
@@ -33,12 +33,12 @@ REN is not available in this version of Zorvane yet.
 RD is not available in this version of Zorvane yet.
 SET is not available in this version of Zorvane yet.
 SHIFT is not available in this version of Zorvane yet.
-TIME is not available in this version of Zorvane yet.
+Invalid time
 TRUENAME is not available in this version of Zorvane yet.
 TYPE is not available in this version of Zorvane yet.
 VOL is not available in this version of Zorvane yet.
 WHICH is not available in this version of Zorvane yet.
 # A name that is not internal is looked for as a program, which this build reports as not found.
 $ zorvane /C hello.com
-String #16
+Bad command or file name - "HELLO.com"
 
