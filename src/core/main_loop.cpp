@@ -6,6 +6,7 @@
 #include "core/command_table.hpp"
 #include "core/shell_core.hpp"
 #include "core/shell_io.hpp"
+#include "frontend/country.hpp"
 #include "messages/catalogue.hpp"
 #include "messages/choice.hpp"
 #include "messages/message_ids.hpp"
@@ -37,11 +38,6 @@ bool take_line_unexpanded(const char* source, std::string& destination) {
 }
 
 }  // namespace
-
-bool is_filename_char(uint8_t c) {
-    // The DOS default file-name character table: above the blank, none of the terminators.
-    return c > 0x20 && std::strchr(".\"/\\[]:|<>+=;,", c) == nullptr;
-}
 
 bool read_command_line(Shell& shell, std::string& line) {
     if (shell.echo_on) print_prompt(shell);
@@ -184,7 +180,7 @@ uint16_t dispatch_command(Shell& shell, const std::string& text) {
     if (line.empty()) return 0;
     size_t p = 0;
     std::string name;
-    while (p < line.size() && is_filename_char(uint8_t(line[p])) && line[p] != '"')
+    while (p < line.size() && is_filename_char(shell, uint8_t(line[p])) && line[p] != '"')
         name.push_back(char(ascii_upper(uint8_t(line[p++]))));
     if (p < line.size() && line[p] == '"') name.clear();
 

@@ -62,7 +62,5 @@ void print_prompt(Shell& shell);
 // TIME and CTTY.
 uint16_t run_internal_command(Shell& shell, const char* name, const char* arguments);
 
-// A character that may stand in a file name (and so in a command name).
-bool is_filename_char(uint8_t c);
 
 }  // namespace zorvane::shell

@@ -2,6 +2,9 @@
 // the memory control block describes: a list without its terminator ends at the block end.
 #include "frontend/environment.hpp"
 
+#include "dosmem/dos_memory.hpp"
+#include "frontend/country.hpp"
+
 #include <algorithm>
 
 #include "core/shell_io.hpp"
@@ -50,7 +53,6 @@ Block block_of(Shell& shell, uint16_t seg) {
 
 uint16_t paragraphs_for(uint32_t bytes) { return uint16_t(std::min<uint32_t>((bytes + 15) / 16, 0xFFFF)); }
 
-uint8_t ascii_upper(uint8_t c) { return (c >= 'a' && c <= 'z') ? uint8_t(c - 32) : c; }
 
 bool resize_dos_block(Shell& shell, uint16_t seg, uint32_t bytes) {
     Registers r;
@@ -91,6 +93,7 @@ uint16_t env_used_size(Shell& shell, uint16_t seg) {
 }
 
 uint16_t env_free_size(Shell& shell, uint16_t seg) {
+    check_memory_chain(shell);
     seg = env_segment(shell, seg);
     uint16_t size = block_size_bytes(shell, seg);
     uint16_t used = env_used_size(shell, seg);
@@ -98,6 +101,7 @@ uint16_t env_free_size(Shell& shell, uint16_t seg) {
 }
 
 int env_find_entry(Shell& shell, uint16_t seg, const std::string* name) {
+    check_memory_chain(shell);
     if (seg == 0 || name == nullptr) return -1;
     Block b = block_of(shell, seg);
     uint32_t n = uint32_t(name->size());
@@ -140,7 +144,7 @@ int env_match_name(Shell& shell, uint16_t seg, std::string* name) {
             for (uint32_t i = 0; i < n; ++i) {
                 uint8_t c = b.at(off + i), w = uint8_t((*name)[i]);
                 exact = exact && c == w;
-                cased = cased && ascii_upper(c) == ascii_upper(w);
+                cased = cased && country_upcase(shell, c) == country_upcase(shell, w);
             }
             if (exact) {
                 bits |= (bits & ENV_MATCH_EXACT) ? ENV_MATCH_EXACT_MORE : ENV_MATCH_EXACT;
@@ -168,6 +172,7 @@ const std::string* get_env_var(Shell& shell, std::string& name) {
 }
 
 int env_set_entry(Shell& shell, uint16_t seg, const std::string* name, const std::string* value) {
+    check_memory_chain(shell);
     seg = env_segment(shell, seg);
     if (seg == 0) return 4;
     if (name == nullptr) return -1;
@@ -190,7 +195,7 @@ int set_env_var(Shell& shell, const std::string& name, const std::string* value)
 
 int set_env_var_cased(Shell& shell, bool keep_case, std::string& name, const std::string* value) {
     if (!keep_case && (env_match_name(shell, 0, &name) & 0x07) != 0)
-        for (char& c : name) c = char(ascii_upper(uint8_t(c)));
+        for (char& c : name) c = char(country_upcase(shell, uint8_t(c)));
     return set_env_var(shell, name, value);
 }
 
@@ -273,6 +278,7 @@ void env_delete_entry(Shell& shell, uint16_t seg, uint16_t offset) {
 }
 
 int env_for_each(Shell& shell, uint16_t seg, const std::function<int(uint16_t, uint16_t)>& callback) {
+    check_memory_chain(shell);
     seg = env_segment(shell, seg);
     if (seg == 0 || !callback) return -1;
     uint32_t off = 0;
@@ -287,68 +293,21 @@ int env_for_each(Shell& shell, uint16_t seg, const std::function<int(uint16_t, u
     }
 }
 
+// A block by the environment's allocation policy: from upper memory alone first when the
+// policy asks for it, then from conventional memory, with the policy's fit.
 uint16_t alloc_policy_block(Shell& shell, uint16_t paragraphs, uint16_t policy) {
     if (paragraphs == 0) return 0;
-    uint16_t strategy = 1;
-    if ((policy & ENV_STRATEGY_MASK) == ENV_STRATEGY_FIRST_FIT) strategy = 0;
-    if ((policy & ENV_STRATEGY_MASK) == ENV_STRATEGY_LAST_FIT) strategy = 2;
-
-    Registers r;
-    r.ax = 0x5800;
-    bool have_strategy = dos_ok(shell, r);
-    uint16_t saved_strategy = r.ax;
-    r = Registers{};
-    r.ax = 0x5802;
-    bool have_link = dos_ok(shell, r);
-    uint8_t saved_link = r.al();
-
-    auto try_alloc = [&](bool upper_only) -> uint16_t {
-        if (have_strategy) {
-            Registers s;
-            s.ax = 0x5801;
-            s.bx = uint16_t(strategy | (upper_only ? 0x40 : 0));
-            if (!dos_ok(shell, s) && upper_only) return 0;
-        } else if (upper_only) {
-            return 0;
-        }
-        Registers a;
-        a.ax = 0x4800;
-        a.bx = paragraphs;
-        return dos_ok(shell, a) ? a.ax : 0;
-    };
-
+    uint16_t fit = ALLOC_BEST_FIT;
+    if ((policy & ENV_STRATEGY_MASK) == ENV_STRATEGY_FIRST_FIT) fit = ALLOC_FIRST_FIT;
+    if ((policy & ENV_STRATEGY_MASK) == ENV_STRATEGY_LAST_FIT) fit = ALLOC_LAST_FIT;
     uint16_t seg = 0;
-    if ((policy & ENV_UPPER_MEMORY_FIRST) && have_link) {
-        Registers l;
-        l.ax = 0x5803;
-        l.bx = 1;
-        if (dos_ok(shell, l)) seg = try_alloc(true);
-    }
-    if (seg == 0) {
-        if (have_link) {
-            Registers l;
-            l.ax = 0x5803;
-            l.bx = 0;
-            dos_ok(shell, l);
-        }
-        seg = try_alloc(false);
-    }
-    if (have_strategy) {
-        Registers s;
-        s.ax = 0x5801;
-        s.bx = saved_strategy;
-        dos_ok(shell, s);
-    }
-    if (have_link) {
-        Registers l;
-        l.ax = 0x5803;
-        l.bx = saved_link;
-        dos_ok(shell, l);
-    }
+    if (policy & ENV_UPPER_MEMORY_FIRST) seg = dos_alloc_block(shell, paragraphs, uint16_t(fit | ALLOC_UPPER_ONLY));
+    if (seg == 0) seg = dos_alloc_block(shell, paragraphs, fit);
     return seg;
 }
 
 uint16_t env_alloc_block(Shell& shell, uint32_t bytes) {
+    check_memory_chain(shell);
     if (bytes == 0) return 0;
     uint16_t seg = alloc_policy_block(shell, paragraphs_for(bytes), shell.env_alloc_flags);
     if (seg != 0) shell.kernel.memory().fill(uint32_t(seg) << 4, 0, 4);
@@ -372,6 +331,7 @@ void env_retarget(Shell& shell, uint16_t old_seg, uint16_t new_seg) {
 }
 
 uint16_t env_relocate(Shell& shell, uint16_t seg, uint16_t flags, uint32_t x) {
+    check_memory_chain(shell);
     uint16_t given = seg;
     seg = env_segment(shell, seg);
     uint16_t target = 0;
@@ -403,6 +363,7 @@ uint16_t env_relocate(Shell& shell, uint16_t seg, uint16_t flags, uint32_t x) {
 }
 
 uint16_t env_resize(Shell& shell, uint16_t seg, uint32_t bytes) {
+    check_memory_chain(shell);
     if (bytes == 0) {
         env_free_block(shell, seg);
         return 0;
