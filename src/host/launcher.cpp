@@ -118,11 +118,11 @@ void* machine_thread(void* arg) {
     } else {
         bios_time.install(cpu);
         shell::install_shell_entry(kernel);
-        // Without --shell, the words that are not host options are the shell's command line.
+        // The words that are not host options are the first program's command line, after
+        // what --shell itself gives it.
         std::string first_program = o.shell.value_or(DEFAULT_SHELL);
         std::string tail;
-        if (!o.shell)
-            for (const auto& word : o.shell_arguments) tail += " " + word;
+        for (const auto& word : o.shell_arguments) tail += " " + word;
         int code = 0;
         if (tail.size() > MAX_COMMAND_TAIL) {
             // A DOS command tail holds 126 characters; a longer one would reach the shell

@@ -12,3 +12,11 @@ zorvane: --drive wants X=DIR, got 'Q'
 $ zorvane --drive C=/nonexistent/dir --shell 'C:\X.COM'
 zorvane: cannot open directory /nonexistent/dir: No such file or directory
 ? exit 2
+# Words that are not host options follow the --shell program's own arguments; a command line longer than a DOS command tail is refused, not cut.
+$ zorvane --drive C=@GUEST@ --shell 'C:\HELLO.COM a' b c
+Hello from DOS!
+[ a b c]
+? exit 7
+$ zorvane --drive C=@GUEST@ --shell 'C:\HELLO.COM yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy'
+zorvane: the command line of C:\HELLO.COM is longer than 126 characters
+? exit 127

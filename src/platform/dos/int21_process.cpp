@@ -275,7 +275,11 @@ int DosKernel::run_first_program(const std::string& command_line, std::string* e
     size_t end = command_line.find_first_of(" \t", start);
     std::string program = command_line.substr(start, end == std::string::npos ? std::string::npos : end - start);
     std::string tail = end == std::string::npos ? "" : command_line.substr(end);
-    if (tail.size() > 126) tail.resize(126);
+    if (tail.size() > 126) {
+        // A DOS command tail holds 126 characters; cut short, it would be another command.
+        if (error) *error = "the command line of " + program + " is longer than 126 characters";
+        return 1;
+    }
 
     // The master environment: empty until the shell fills its own.
     if (master_environment_ == 0) {
