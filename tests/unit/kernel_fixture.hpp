@@ -92,7 +92,7 @@ struct KernelFixture : ::testing::Test {
     // from the real catalogue.
     void use_command_com(shell::Shell& shell) {
         std::filesystem::copy_file(std::filesystem::path(ZORVANE_SYSTEM_DIR) / "COMMAND.COM",
-                                   drive_c / "COMMAND.COM");
+                                   drive_c / "COMMAND.COM", std::filesystem::copy_options::overwrite_existing);
         shell.comspec_path = "C:\\COMMAND.COM";
     }
 };
