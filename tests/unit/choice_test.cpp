@@ -53,6 +53,7 @@ struct ChoiceMachine {
         });
     }
     std::string output() { return pc.console().output; }
+    const std::vector<size_t>& bells() { return pc.console().bells; }
     ShellMachine pc;
 };
 
@@ -63,7 +64,9 @@ std::optional<std::string> no_batch_path(const Shell&) { return std::nullopt; }
 TEST(Choice, AskRefusesKeysOutsideTheTable) {
     ChoiceMachine m("xy");
     m.run([&](Shell& sh) { EXPECT_EQ(ask_choice(sh, MSG_CHOICE_OVERWRITE, "A.TXT"), 1); });
-    EXPECT_EQ(m.output(), "Overwrite A.TXT (Yes/No/All)? x\b\ay\b\r\n");
+    const std::string before_bell = "Overwrite A.TXT (Yes/No/All)? x\b";
+    EXPECT_EQ(m.output(), before_bell + "y\b\r\n");
+    EXPECT_EQ(m.bells(), std::vector<size_t>{before_bell.size()});
 }
 
 TEST(Choice, AnswersByKey) {
@@ -147,8 +150,10 @@ TEST(BreakCheck, InsideBatchAsksWhatToEnd) {
             EXPECT_EQ(read_pending_break(sh), 0) << c.key;
         });
         std::string expected = "Terminate C:\\JOB.BAT (Yes/No/All)? ";
-        if (std::string(c.key) == "xN") expected += "\a";
+        std::vector<size_t> bells;
+        if (std::string(c.key) == "xN") bells.push_back(expected.size());
         EXPECT_EQ(m.output(), expected + "\r\n") << c.key;
+        EXPECT_EQ(m.bells(), bells) << c.key;
     }
 }
 
@@ -186,7 +191,9 @@ TEST(BreakCheck, BreakDuringAChoicePromptInsideBatch) {
         EXPECT_EQ(ask_choice(sh, MSG_CHOICE_TRACE), 1);
         EXPECT_EQ(sh.breaks.abandon_all_batch, 0);
     });
-    EXPECT_EQ(m.output(), "Run (Y/N)?  \bTerminate C:\\JOB.BAT (Yes/No/All)? \r\n\ay\b\r\n");
+    const std::string before_bell = "Run (Y/N)?  \bTerminate C:\\JOB.BAT (Yes/No/All)? \r\n";
+    EXPECT_EQ(m.output(), before_bell + "y\b\r\n");
+    EXPECT_EQ(m.bells(), std::vector<size_t>{before_bell.size()});
 }
 
 }  // namespace

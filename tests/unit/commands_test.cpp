@@ -1,5 +1,6 @@
 // Internal commands run from the dispatcher against the kernel: BREAK changes the DOS
-// break flag, ECHO and EXIT change the shell's state, and a bad follower runs nothing.
+// break flag, ECHO and EXIT change the shell's state, and a bad follower runs nothing. The
+// shell's messages come from the catalogue in the built COMMAND.COM.
 #include <gtest/gtest.h>
 
 #include "core/command_table.hpp"
@@ -17,6 +18,7 @@ struct Commands : testing::KernelFixture {
         KernelFixture::SetUp();
         sh = std::make_unique<Shell>(*kernel);
         make_process(*sh, 0);
+        use_command_com(*sh);
     }
     uint8_t dos_break_flag() {
         Registers r;
@@ -36,9 +38,9 @@ TEST_F(Commands, BreakSetsTheDosFlag) {
     EXPECT_EQ(dos_break_flag(), 1);
     EXPECT_EQ(run("break,off"), "");
     EXPECT_EQ(dos_break_flag(), 0);
-    EXPECT_EQ(run("BREAK ONX"), "String #41\r\n");
+    EXPECT_EQ(run("BREAK ONX"), "Must specify ON or OFF\r\n");
     EXPECT_EQ(dos_break_flag(), 0);
-    EXPECT_EQ(run("BREAK"), "String #99\r\n");
+    EXPECT_EQ(run("BREAK"), "BREAK is off\r\n");
 }
 
 TEST_F(Commands, EchoAndExitChangeTheShellState) {
@@ -54,19 +56,20 @@ TEST_F(Commands, EchoAndExitChangeTheShellState) {
 }
 
 TEST_F(Commands, FollowerRulesAndHelp) {
+    const char* REM_HELP = "Records comments (remarks) in a batch file.\r\n\r\nREM [comment]\r\n";
     struct Case {
         const char* line;
         const char* output;
         uint16_t help_id;
     };
     const Case cases[] = {
-        {"EXIT.", "String #31\r\n", 0},
+        {"EXIT.", "Syntax error\r\n", 0},
         {"ECHO.", "\r\n", 200},
         {"ECHO:x", "x\r\n", 200},
-        {"REM/?", "String #216\r\n", 216},
-        {"rem ,; /?", "String #216\r\n", 216},
-        {"REMX", "String #16\r\n", 0},
-        {"\"REM\"", "String #16\r\n", 0},
+        {"REM/?", REM_HELP, 216},
+        {"rem ,; /?", REM_HELP, 216},
+        {"REMX", "Bad command or file name - \"REMX\"\r\n", 0},
+        {"\"REM\"", "Bad command or file name - \"REM\"\r\n", 0},
     };
     for (const Case& c : cases) {
         sh->command_help_id = 0;

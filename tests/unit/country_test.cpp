@@ -1,6 +1,7 @@
 // Country information from DOS, case mapping, file-name characters, date, time and number
 // formatting, and the DATE and TIME commands. A native INT 21h hook stands in for the
-// country and clock functions; the other calls go on to the kernel.
+// kernel's country and clock functions while a test body runs (to give other countries, a
+// fixed clock, or none of them); the other calls go on to the kernel.
 #include "frontend/country.hpp"
 
 #include <gtest/gtest.h>
@@ -32,14 +33,18 @@ const FakeCountry JAPAN{2, '/', ':', '.', 1};
 // The stand-in for the kernel's country and clock functions.
 struct FakeDos {
     bool serve_country = true;
+    bool serve_clock = true;
     FakeCountry country = USA;
     DosDate date{22, 12, 2026, 2};
     DosTime time{9, 5, 7, 25};
     GuestAddress tables{};  // upper-case table, file-name table
     int date_sets = 0, time_sets = 0;
+    GuestAddress ivt = layout::ivt_entry(0x21);
+    uint32_t kernel_vector = 0;
 
     void install(Shell& sh) {
-        GuestMemory& m = sh.kernel.memory();
+        DosKernel& kernel = sh.kernel;
+        GuestMemory& m = kernel.memory();
         uint16_t seg = dos_alloc_block(sh, 0x20, ALLOC_FIRST_FIT);
         tables = GuestAddress{seg, 0};
         // Case table: 128 entries for 80h..FFh, mapping 82h to 90h.
@@ -58,22 +63,28 @@ struct FakeDos {
         for (size_t i = 0; i + 1 < sizeof terminators; ++i)
             m.write8(f.plus(uint16_t(10 + i)), uint8_t(terminators[i]));
 
-        GuestAddress ivt = layout::ivt_entry(0x21);
-        uint32_t kernel_vector = m.read32(ivt);
-        GuestAddress hook = sh.kernel.cpu().add_service(ServiceKind::Interrupt, "fake DOS",
-                                                        [&, kernel_vector, ivt](Registers& r) {
-                                                            if (serve(sh, r)) return;
-                                                            uint32_t mine = m.read32(ivt);
-                                                            m.write32(ivt, kernel_vector);
-                                                            sh.kernel.dos_call(r);
-                                                            m.write32(ivt, mine);
-                                                        });
+        kernel_vector = m.read32(ivt);
+        GuestAddress hook = kernel.cpu().add_service(ServiceKind::Interrupt, "fake DOS",
+                                                     [this, &kernel, &m](Registers& r) {
+                                                         if (serve(m, r)) return;
+                                                         uint32_t mine = m.read32(ivt);
+                                                         m.write32(ivt, kernel_vector);
+                                                         kernel.dos_call(r);
+                                                         m.write32(ivt, mine);
+                                                     });
         m.write32(ivt, far_pointer_value(hook));
     }
 
-    bool serve(Shell& sh, Registers& r) {
-        GuestMemory& m = sh.kernel.memory();
+    // The kernel's own functions again, before the process ends.
+    void remove(Shell& sh) { sh.kernel.memory().write32(ivt, kernel_vector); }
+
+    bool serve(GuestMemory& m, Registers& r) {
         r.set_carry(false);
+        if (!serve_clock && (r.ah() >= 0x2A && r.ah() <= 0x2D)) {
+            r.set_carry(true);
+            r.ax = 1;
+            return true;
+        }
         switch (r.ah()) {
             case 0x2A:
                 r.cx = date.year, r.set_dh(date.month), r.set_dl(date.day), r.set_al(date.weekday);
@@ -140,12 +151,17 @@ struct CountryMachine {
         pc.write_file("SHELL.COM", image);
         pc.console().input = std::move(input);
     }
-    // Runs body with the fake (unless told otherwise) and the catalogue loaded.
-    void run(const std::function<void(Shell&, FakeDos&)>& body, bool with_fake = true) {
+    // Runs body with the fake and the catalogue loaded.
+    void run(const std::function<void(Shell&, FakeDos&)>& body) {
         pc.run([&](Shell& sh) {
             sh.comspec_path = "C:\\SHELL.COM";
             load_catalogue(sh);
-            if (with_fake) fake.install(sh);
+            fake.install(sh);
+            struct Removal {
+                FakeDos& fake;
+                Shell& sh;
+                ~Removal() { fake.remove(sh); }
+            } removal{fake, sh};
             body(sh, fake);
         });
     }
@@ -156,6 +172,7 @@ struct CountryMachine {
 
 TEST(Country, WithoutDosTablesTheFailureRulesApply) {
     CountryMachine m;
+    m.fake.serve_country = false;
     m.run(
         [&](Shell& sh, FakeDos&) {
             const CountryInfo& c = load_country_info(sh);
@@ -172,8 +189,7 @@ TEST(Country, WithoutDosTablesTheFailureRulesApply) {
             EXPECT_FALSE(is_filename_char(sh, ' '));
             EXPECT_EQ(format_date(sh, 0, 2026, 12, 22), "12222026");
             EXPECT_EQ(format_time(sh, 0, 13, 5, 9, 7), " 1050970 pm");
-        },
-        false);
+        });
 }
 
 TEST(Country, FromDosTables) {
@@ -196,6 +212,23 @@ TEST(Country, FromDosTables) {
         const Case cases[] = {{'A', true},  {'~', true},   {0x82, true}, {' ', false}, {0x10, false},
                               {'+', false}, {'\\', false}, {',', false}, {'.', false}};
         for (const Case& k : cases) EXPECT_EQ(is_filename_char(sh, k.c), k.allowed) << int(k.c);
+    });
+}
+
+TEST(Country, FromTheKernelsOwnTables) {
+    CountryMachine m;
+    m.pc.run([&](Shell& sh) {
+        const CountryInfo& c = country_info(sh);
+        EXPECT_TRUE(c.loaded);
+        EXPECT_NE(c.upcase_count, 0);
+        EXPECT_EQ(country_upcase(sh, 'q'), 'Q');
+        EXPECT_EQ(country_filename_upcase(sh, 'z'), 'Z');
+        EXPECT_TRUE(is_filename_char(sh, 'A'));
+        EXPECT_FALSE(is_filename_char(sh, '+'));
+        EXPECT_FALSE(is_filename_char(sh, ' '));
+        DosDate d;
+        EXPECT_TRUE(get_date(sh, d));
+        EXPECT_LE(d.weekday, 6);
     });
 }
 
@@ -242,12 +275,12 @@ TEST(Country, TodayAndNowAndReload) {
 
 TEST(Country, ClockFailureShowsOutOfMemory) {
     CountryMachine m;
+    m.fake.serve_clock = false;
     m.run(
         [&](Shell& sh, FakeDos&) {
-            EXPECT_FALSE(date_text(sh));  // the kernel without a clock
+            EXPECT_FALSE(date_text(sh));  // a kernel without a clock
             EXPECT_FALSE(time_text(sh));
-        },
-        false);
+        });
     EXPECT_EQ(m.output(), "<17><17>");
 }
 

@@ -25,6 +25,7 @@ struct Environment : testing::KernelFixture {
                              std::span(reinterpret_cast<const uint8_t*>(content.data()), content.size()));
         sh = std::make_unique<Shell>(*kernel);
         make_process(*sh, env);
+        use_command_com(*sh);
     }
 
     std::string bytes(uint16_t count) const {
@@ -139,15 +140,16 @@ TEST_F(Environment, FullEnvironmentIsReportedAndLeftUnchanged) {
     std::string name = "B", value = "x";
     EXPECT_EQ(set_env_var(*sh, name, &value), 4);
     EXPECT_EQ(bytes(16), z("A=123456789\0\0\0\0\0", 16));
-    EXPECT_EQ(console.output, "String #24\r\n");
+    EXPECT_EQ(console.output, "Out of environment space - B not set\r\n");
 }
 
 TEST_F(Environment, NoEnvironmentAtAll) {
     sh = std::make_unique<Shell>(*kernel);
     make_process(*sh, 0);
+    use_command_com(*sh);
     std::string name = "A", value = "1";
     EXPECT_EQ(set_env_var(*sh, name, &value), 10);
-    EXPECT_EQ(console.output, "String #26\r\n");
+    EXPECT_EQ(console.output, "No environment, or the variable cannot be set\r\n");
     EXPECT_EQ(get_env_var(*sh, name), nullptr);
     EXPECT_EQ(env_extra_string(*sh, 0, 0), 0);
     EXPECT_EQ(env_clear_extra_strings(*sh, 0), 53);

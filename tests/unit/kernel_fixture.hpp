@@ -87,6 +87,14 @@ struct KernelFixture : ::testing::Test {
         shell.scratch = GuestAddress{seg, 0x100};
         shell.scratch_size = 0x400;
     }
+
+    // The built COMMAND.COM on drive C: as the shell's own file, so that its messages come
+    // from the real catalogue.
+    void use_command_com(shell::Shell& shell) {
+        std::filesystem::copy_file(std::filesystem::path(ZORVANE_SYSTEM_DIR) / "COMMAND.COM",
+                                   drive_c / "COMMAND.COM", std::filesystem::copy_options::overwrite_existing);
+        shell.comspec_path = "C:\\COMMAND.COM";
+    }
 };
 
 }  // namespace zorvane::testing

@@ -1,6 +1,7 @@
 // A virtual PC for unit tests of the shell: memory, CPU, a capturing console and the DOS
 // kernel on a temporary C: drive, with a tiny program whose far call hands its process to a
-// native test body, as COMMAND.COM's start stub hands its process to the shell.
+// native test body, as COMMAND.COM's start stub hands its process to the shell. A BIOS
+// teletype stand-in (INT 10h 0Eh) records where the bell rang.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "platform/dos/kernel.hpp"
 #include "platform/machine/bios_data.hpp"
 #include "platform/machine/guest_memory.hpp"
+#include "platform/machine/layout.hpp"
 
 namespace zorvane::test {
 
@@ -41,6 +43,8 @@ public:
     bool input_ended() override { return input.empty(); }
     std::string output;
     std::string input;
+    // For each bell rung through the BIOS teletype, the length of the output at that moment.
+    std::vector<size_t> bells;
 };
 
 struct MachineOptions {
@@ -63,6 +67,7 @@ public:
         std::string error;
         started_ = kernel_->start(&error);
         EXPECT_TRUE(started_) << error;
+        install_teletype();
     }
     ~ShellMachine() {
         std::error_code ec;
@@ -132,6 +137,18 @@ public:
     std::optional<uint8_t> fatal_status;
 
 private:
+    // INT 10h: the teletype function only; the bell is recorded, other characters are output.
+    void install_teletype() {
+        GuestAddress video = cpu_.add_service(ServiceKind::Interrupt, "test teletype", [this](Registers& r) {
+            if (r.ah() != 0x0E) return;
+            if (r.al() == 0x07)
+                console_.bells.push_back(console_.output.size());
+            else
+                console_.output += char(r.al());
+        });
+        memory_.write32(layout::ivt_entry(0x10), far_pointer_value(video));
+    }
+
     MachineOptions options_;
     std::filesystem::path dir_;
     GuestMemory memory_;

@@ -52,6 +52,7 @@ struct ShellOptions : testing::KernelFixture {
         KernelFixture::SetUp();
         sh = std::make_unique<Shell>(*kernel);
         make_process(*sh, 0);
+        use_command_com(*sh);
         // A resident block for may_exit: a swap area inside the process block.
         sh->resident.segment = sh->psp;
         sh->resident.swap_area = 0x200;
@@ -106,9 +107,15 @@ TEST_F(ShellOptions, BadOptionsAreRefusedWithTheirMessage) {
         const char* message;
     };
     const Case cases[] = {
-        {"/LOWX", "String #1\r\n"}, {"/Q", "String #1\r\n"},     {"/MSGS", "String #1\r\n"},
-        {"/+", "String #2\r\n"},    {"/D:1", "String #3\r\n"},   {"/E", "String #4\r\n"},
-        {"/E:", "String #4\r\n"},   {"/E:12x", "String #5\r\n"}, {"/P:", ""},
+        {"/LOWX", "Invalid switch - /LOWX\r\n"},
+        {"/Q", "Invalid switch - /Q\r\n"},
+        {"/MSGS", "Invalid switch - /MSGS\r\n"},
+        {"/+", "Invalid option word - /+\r\n"},
+        {"/D:1", "Switch /D does not take a value\r\n"},
+        {"/E", "Switch /E requires a value\r\n"},
+        {"/E:", "Switch /E requires a value\r\n"},
+        {"/E:12x", "Switch /E requires a number\r\n"},
+        {"/P:", ""},
     };
     for (const Case& c : cases) {
         console.output.clear();
@@ -126,7 +133,7 @@ TEST_F(ShellOptions, CommandTailOf127BytesIsIgnoredWithMessage75) {
     memory.write8(tail, 127);
     memory.fill(tail.plus(1).linear(), 'x', 127);
     EXPECT_EQ(read_command_tail(*sh), "");
-    EXPECT_EQ(console.output, "String #75\r\n");
+    EXPECT_EQ(console.output, "Command line longer than 126 characters ignored\r\n");
     console.output.clear();
     memory.write8(tail, 126);
     EXPECT_EQ(read_command_tail(*sh), std::string(126, 'x'));
@@ -188,7 +195,8 @@ struct ShellInit : testing::KernelFixture {
             GuestAddress{env, 0},
             std::span(reinterpret_cast<const uint8_t*>(env_content.data()), env_content.size()));
         sh = std::make_unique<Shell>(*kernel);
-        uint16_t block = allocate(0x200);
+        // The block holds the PSP, the whole file and the scratch buffer behind the image.
+        uint16_t block = allocate(uint16_t((0x100 + image.size() + 1024 + 15) / 16));
         sh->psp = block;
         memory.fill(uint32_t(block) << 4, 0, 0x100);
         memory.copy_to_guest(GuestAddress{block, 0x100}, image);
@@ -269,7 +277,9 @@ TEST_F(ShellInit, TheFirstParameterNamesTheShellFile) {
     EXPECT_EQ(sh->comspec_path, std::optional<std::string>("C:\\COMMAND.COM"));
     start(" C:\\MISSING.COM /C rem", std::string("\0\0\0", 3));
     EXPECT_EQ(shell_init(*sh), 1);
-    EXPECT_EQ(console.output.substr(0, 12), "String #60\r\n");
+    // Without the named file there is no catalogue: its notice, then message 60 by number.
+    const std::string refusal = "\r\n\a[Could not load STRINGS resource.]\r\nString #60\r\n";
+    EXPECT_EQ(console.output.substr(0, refusal.size()), refusal);
 }
 
 TEST_F(ShellInit, AShellStartedFromItsSwpTwinRecordsTheComNameAndReadsTheTwin) {
