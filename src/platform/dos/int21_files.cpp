@@ -250,16 +250,21 @@ DosError DosKernel::open_path(const std::string& dos_path, uint8_t access, uint8
     return DosError::None;
 }
 
-DosError DosKernel::int21_create_file(Registers& r) {  // AH=3Ch
+// Creates DS:DX with the attributes in CX, read-write, as 3Ch (truncating) or 5Bh (new only).
+DosError DosKernel::create_from_registers(Registers& r, OpenKind kind) {
     OpenRequest q;
     if (DosError e = read_path(GuestAddress{r.ds, r.dx}, &q.path); e != DosError::None) return e;
-    q.kind = OpenKind::Create;
+    q.kind = kind;
     q.mode = 0x02;
     q.attributes = r.cx;
     uint16_t handle = 0;
     if (DosError e = open_file(q, &handle, nullptr); e != DosError::None) return e;
     r.ax = handle;
     return DosError::None;
+}
+
+DosError DosKernel::int21_create_file(Registers& r) {  // AH=3Ch
+    return create_from_registers(r, OpenKind::Create);
 }
 
 DosError DosKernel::int21_open_file(Registers& r) {  // AH=3Dh
@@ -301,15 +306,7 @@ DosError DosKernel::int21_create_temp_file(Registers& r) {  // AH=5Ah
 }
 
 DosError DosKernel::int21_create_new_file(Registers& r) {  // AH=5Bh
-    OpenRequest q;
-    if (DosError e = read_path(GuestAddress{r.ds, r.dx}, &q.path); e != DosError::None) return e;
-    q.kind = OpenKind::CreateNew;
-    q.mode = 0x02;
-    q.attributes = r.cx;
-    uint16_t handle = 0;
-    if (DosError e = open_file(q, &handle, nullptr); e != DosError::None) return e;
-    r.ax = handle;
-    return DosError::None;
+    return create_from_registers(r, OpenKind::CreateNew);
 }
 
 DosError DosKernel::int21_extended_open(Registers& r) {  // AH=6Ch
