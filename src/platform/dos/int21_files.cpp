@@ -237,19 +237,6 @@ DosError DosKernel::open_file(const OpenRequest& q, uint16_t* handle_out, uint16
     return DosError::None;
 }
 
-DosError DosKernel::open_path(const std::string& dos_path, uint8_t access, uint8_t* sft_index) {
-    // Opens without keeping a handle: the entry is made, then taken out of the job table.
-    OpenRequest q;
-    q.path = dos_path;
-    q.mode = access;
-    uint16_t handle = 0;
-    if (DosError e = open_file(q, &handle, nullptr); e != DosError::None) return e;
-    auto index = files_.sft_index(current_psp(), handle);
-    files_.set_handle(current_psp(), handle, psp::UNUSED_HANDLE);
-    *sft_index = *index;
-    return DosError::None;
-}
-
 // Creates DS:DX with the attributes in CX, read-write, as 3Ch (truncating) or 5Bh (new only).
 DosError DosKernel::create_from_registers(Registers& r, OpenKind kind) {
     OpenRequest q;

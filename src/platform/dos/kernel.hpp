@@ -127,7 +127,6 @@ private:
     };
     DosError open_file(const OpenRequest& q, uint16_t* handle, uint16_t* action_taken);
     DosError create_from_registers(Registers& r, OpenKind kind);
-    DosError open_path(const std::string& dos_path, uint8_t access, uint8_t* sft_index);
     DosError read_path(GuestAddress at, std::string* out) const;
     // A DOS path from the guest made canonical; wildcards only where allowed.
     DosError guest_path(GuestAddress at, bool wildcards, DosPath* out) const;
