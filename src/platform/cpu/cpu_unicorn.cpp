@@ -429,14 +429,14 @@ GuestAddress Cpu::add_service(ServiceKind kind, std::string name, ServiceHandler
 }
 
 RunEnd Cpu::interrupt(uint8_t vector, Registers& regs) {
-    if (Impl::Service* s = impl_->native_interrupt_service(vector)) {
-        s->handler(regs);
-        return unwinding() ? RunEnd::Unwound : RunEnd::Returned;
-    }
     if (regs.ss == 0) {
         Registers cur = current_registers();
         regs.ss = cur.ss;
         regs.sp = cur.sp;
+    }
+    if (Impl::Service* s = impl_->native_interrupt_service(vector)) {
+        s->handler(regs);
+        return unwinding() ? RunEnd::Unwound : RunEnd::Returned;
     }
     GuestAddress back = impl_->thunk_address(0);
     uint16_t caller_flags = regs.flags;
