@@ -227,5 +227,5 @@ $ zorvane '"/C"' echo not run </dev/null | head -2
 /C or /K must not be quoted: no command taken
 
 $ zorvane /Y /C echo traced
-C:\>echo tracedRun this command (Y/N)? 
+C:\>echo traced (Y/N)? 
 
