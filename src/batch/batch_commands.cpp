@@ -1,6 +1,7 @@
 // The batch control commands that need no batch file to run: ECHO, PAUSE, REM and EXIT.
 #include "core/command_table.hpp"
 #include "core/shell_io.hpp"
+#include "frontend/keyboard.hpp"
 #include "messages/catalogue.hpp"
 #include "messages/choice.hpp"
 #include "messages/message_ids.hpp"
@@ -42,9 +43,8 @@ uint16_t pause_command(Shell& shell, const char* arguments) {
         print_text(shell, arguments);
     else
         print_message(shell, MSG_PAUSE_PROMPT);
-    // One key from standard input; Ctrl-C is kept as a pending break.
-    if (auto key = read_byte(shell, STDIN_HANDLE); key && *key == 0x03)
-        shell.kernel.memory().write16(GuestAddress{shell.resident.segment, shell.resident.pending_break}, 1);
+    // One key, without echo; read_key keeps a Ctrl-C as a pending break for the next check.
+    read_key(shell);
     print_text(shell, "\n");
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "core/command_table.hpp"
 #include "core/shell_core.hpp"
 #include "core/shell_io.hpp"
+#include "dosmem/dos_memory.hpp"
 #include "frontend/country.hpp"
 #include "messages/catalogue.hpp"
 #include "messages/choice.hpp"
@@ -79,6 +80,9 @@ int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial
             shell.trace_mode = 0;
         }
         shell.command_help_id = 0;
+        // Each line starts on sound ground: a damaged heap or memory chain ends the shell.
+        check_heap(shell);
+        check_memory_chain(shell);
         const char* p = skip_delimiters(line.c_str());
         bool skip = false;
         if (*p == '?') {

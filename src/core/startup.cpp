@@ -7,6 +7,7 @@
 #include "core/resident_layout.hpp"
 #include "core/shell_core.hpp"
 #include "core/shell_io.hpp"
+#include "dosmem/dos_memory.hpp"
 #include "messages/catalogue.hpp"
 #include "messages/choice.hpp"
 #include "messages/message_ids.hpp"
@@ -64,20 +65,21 @@ bool read_resident_directory(Shell& shell, const Registers& regs) {
     r.resident_terminate = m.read16(dir.plus(resident::DIR_RESIDENT_TERMINATE));
     r.resident_end = m.read16(dir.plus(resident::DIR_RESIDENT_END));
     r.image_end = m.read16(dir.plus(resident::DIR_IMAGE_END));
-    return r.image_end != 0 && uint32_t(r.image_end) + SCRATCH_SIZE <= 0xFFFF;
+    return r.image_end != 0 && uint32_t(r.image_end) + SCRATCH_SIZE + 2 * HEAP_GUARD_SIZE <= 0xFFFF;
 }
 
 // The shell's block keeps the PSP, the image and the scratch buffer behind it.
 void shrink_own_block(Shell& shell) {
-    uint32_t bytes =
-        (uint32_t(shell.resident.segment - shell.psp) << 4) + shell.resident.image_end + SCRATCH_SIZE;
+    uint32_t bytes = (uint32_t(shell.resident.segment - shell.psp) << 4) + shell.resident.image_end +
+                     SCRATCH_SIZE + 2 * HEAP_GUARD_SIZE;
     Registers r;
     r.ax = 0x4A00;
     r.es = shell.psp;
     r.bx = uint16_t((bytes + 15) / 16);
     dos_ok(shell, r);
-    shell.scratch = GuestAddress{shell.resident.segment, shell.resident.image_end};
-    shell.scratch_size = SCRATCH_SIZE;
+    // The scratch buffer sits between guard words, which the heap check tests.
+    place_guarded_scratch(shell, GuestAddress{shell.resident.segment, shell.resident.image_end},
+                          uint16_t(SCRATCH_SIZE + 2 * HEAP_GUARD_SIZE));
 }
 
 void set_vector(Shell& shell, uint8_t vector, GuestAddress target) {
@@ -120,10 +122,14 @@ void run_shell_process(DosKernel& kernel, Registers& regs) {
         shell.psp = p.bx;
         if (!read_resident_directory(shell, regs)) return;
         shrink_own_block(shell);
+        shell.breaks.pending_break = GuestAddress{shell.resident.segment, shell.resident.pending_break};
+        shell.dosmem.exit_routine = [](Shell& sh, uint8_t status) { shell_exit(sh, status); };
         int status = shell_main(shell);
         shell_exit(shell, status);
     } catch (const ProcessUnwound&) {
         // The process has ended; the service call returns into the unwinding engine.
+    } catch (const FatalExit&) {
+        // fatal_exit has ended the process already.
     } catch (...) {
         // Nothing may escape into the CPU engine that called this service: a shell that
         // cannot go on ends its process with the fatal status.

@@ -41,11 +41,11 @@ $ zorvane /C beep
 
 $ zorvane /C rem echo nothing
 
+# PAUSE takes one key without echo.
 $ printf 'x\r\n' | zorvane /C pause
-Press any key to continue . . .x
-
+Press any key to continue . . .
 
 $ printf 'x\r\n' | zorvane /C pause Press on
-Press onx
+Press on
 
 
