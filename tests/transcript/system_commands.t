@@ -48,4 +48,3 @@ Press any key to continue . . .
 $ printf 'x\r\n' | zorvane /C pause Press on
 Press on
 
-
