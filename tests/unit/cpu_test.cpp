@@ -82,7 +82,7 @@ TEST_F(CpuTest, RunawayLoopIsStoppedBetweenSlices) {
     put(CODE, 0x100, {0xEB, 0xFE});  // jmp $
     int level = -1;
     int slices = 0;
-    cpu.set_slice_handler([&] {
+    cpu.add_slice_handler([&] {
         if (++slices == 3) cpu.unwind_to(level);
     });
     Registers r = program_at(CODE, 0x100);
@@ -99,7 +99,7 @@ TEST_F(CpuTest, InjectedInterruptReachesGuestHandler) {
     set_vector(0x61, cpu.add_service(ServiceKind::Interrupt, "end", [&](Registers&) { cpu.unwind_to(level); }));
     put(CODE, 0x100, {0xFB, 0x85, 0xDB, 0x74, 0xFC, 0xCD, 0x61});  // sti; test bx,bx; jz -4; int 61h
     bool injected = false;
-    cpu.set_slice_handler([&] {
+    cpu.add_slice_handler([&] {
         if (!injected) cpu.inject_interrupt(0x08);
         injected = true;
     });

@@ -69,17 +69,13 @@ public:
     // running program with unwind_to(); if it does not, the innermost run is unwound.
     void set_fault_handler(std::function<void(const std::string&)> handler);
 
-    // Called between time slices of running guest code (about every 10 ms of host time and
-    // whenever the guest halts), for the timer and the console.
-    void set_slice_handler(std::function<void()> handler);
-    // Adds one more slice handler beside the one above; all run, in the order added.
+    // Adds work to run between time slices of running guest code (about every 10 ms of host
+    // time, and whenever the guest halts), for the timer and the console; all run, in the
+    // order added.
     void add_slice_handler(std::function<void()> handler);
 
-    // I/O ports not used by the thunks.
-    void set_port_handlers(std::function<uint32_t(uint16_t port, int size)> in,
-                           std::function<void(uint16_t port, int size, uint32_t value)> out);
-    // Claims the ports first..last for one device; ports no device claims go to the
-    // handlers above.
+    // Claims the I/O ports first..last for one device (the trap port of the thunks aside);
+    // ports no device claims read as all ones and ignore writes.
     void add_port_device(uint16_t first, uint16_t last, std::function<uint32_t(uint16_t port, int size)> in,
                          std::function<void(uint16_t port, int size, uint32_t value)> out);
 

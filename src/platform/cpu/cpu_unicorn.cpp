@@ -245,7 +245,6 @@ struct Cpu::Impl {
             if (d->out) d->out(uint16_t(port), size, value);
             return;
         }
-        if (cpu.port_out) cpu.port_out(uint16_t(port), size, value);
     }
 
     // At the start of each translated block: ends the time slice when the watchdog asked.
@@ -264,7 +263,6 @@ struct Cpu::Impl {
         auto& level = *static_cast<Level*>(user);
         Impl& cpu = *level.cpu;
         if (const PortDevice* d = cpu.port_device(uint16_t(port)); d != nullptr && d->in) return d->in(uint16_t(port), size);
-        if (cpu.port_in) return cpu.port_in(uint16_t(port), size);
         return size == 1 ? 0xFF : size == 2 ? 0xFFFF : 0xFFFFFFFF;
     }
 
@@ -369,8 +367,7 @@ struct Cpu::Impl {
             }
             if (level.returned || (unwind_target >= 0 && unwind_target <= index)) continue;
             ++slice_count;
-            if (slice_handler) slice_handler();
-            for (auto& extra : extra_slice_handlers) extra();
+            for (auto& handler : slice_handlers) handler();
         }
         regs = read_registers(level.uc);
         running.store(outer);
@@ -391,8 +388,7 @@ struct Cpu::Impl {
     int unwind_target = -1;
     std::deque<uint8_t> pending;
     std::function<void(const std::string&)> fault_handler;
-    std::function<void()> slice_handler;
-    std::vector<std::function<void()>> extra_slice_handlers;
+    std::vector<std::function<void()>> slice_handlers;
     struct PortDevice {
         uint16_t first, last;
         std::function<uint32_t(uint16_t, int)> in;
@@ -404,8 +400,6 @@ struct Cpu::Impl {
             if (port >= d.first && port <= d.last) return &d;
         return nullptr;
     }
-    std::function<uint32_t(uint16_t, int)> port_in;
-    std::function<void(uint16_t, int, uint32_t)> port_out;
     uint64_t slice_count = 0;
 
     std::atomic<uc_engine*> running{nullptr};
@@ -488,16 +482,8 @@ void Cpu::set_fault_handler(std::function<void(const std::string&)> handler) {
     impl_->fault_handler = std::move(handler);
 }
 
-void Cpu::set_slice_handler(std::function<void()> handler) { impl_->slice_handler = std::move(handler); }
-
-void Cpu::set_port_handlers(std::function<uint32_t(uint16_t, int)> in,
-                            std::function<void(uint16_t, int, uint32_t)> out) {
-    impl_->port_in = std::move(in);
-    impl_->port_out = std::move(out);
-}
-
 void Cpu::add_slice_handler(std::function<void()> handler) {
-    impl_->extra_slice_handlers.push_back(std::move(handler));
+    impl_->slice_handlers.push_back(std::move(handler));
 }
 
 void Cpu::add_port_device(uint16_t first, uint16_t last, std::function<uint32_t(uint16_t, int)> in,
