@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <csetjmp>
+#include <csignal>
 #include <cassert>
 #include <chrono>
 #include <condition_variable>
@@ -32,6 +34,43 @@ constexpr int MAX_LEVELS = 512;
 constexpr auto SLICE = std::chrono::milliseconds(10);
 
 enum class RunMode { Program, Call };
+
+// The engine aborts the process on a few internal errors that odd guest code can provoke
+// while it translates (a guest program must never end the host). While an engine runs, an
+// abort on this thread jumps back to the run loop instead; that engine is then discarded.
+thread_local sigjmp_buf* engine_abort_target = nullptr;
+
+void on_engine_abort(int signal) {
+    if (engine_abort_target != nullptr) siglongjmp(*engine_abort_target, 1);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void guard_engine_aborts() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    struct sigaction action {};
+    action.sa_handler = on_engine_abort;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_NODEFER;
+    sigaction(SIGABRT, &action, nullptr);
+}
+
+// uc_emu_start under the abort guard; UC_ERR_EXCEPTION when the engine aborted.
+uc_err start_guarded(uc_engine* uc, uint64_t begin, bool* engine_broken) {
+    sigjmp_buf target;
+    sigjmp_buf* outer = engine_abort_target;
+    if (sigsetjmp(target, 1) != 0) {
+        engine_abort_target = outer;
+        *engine_broken = true;
+        return UC_ERR_EXCEPTION;
+    }
+    engine_abort_target = &target;
+    uc_err err = uc_emu_start(uc, begin, NEVER_REACHED, 0, 0);
+    engine_abort_target = outer;
+    return err;
+}
 
 const int REG_IDS[] = {UC_X86_REG_AX, UC_X86_REG_BX, UC_X86_REG_CX, UC_X86_REG_DX,
                        UC_X86_REG_SI, UC_X86_REG_DI, UC_X86_REG_BP, UC_X86_REG_SP,
@@ -75,6 +114,7 @@ struct Cpu::Impl {
             for (auto& level : levels)
                 uc_ctl_remove_cache(level->uc, uint64_t(linear), uint64_t(linear + length));
         });
+        guard_engine_aborts();
         watchdog = std::thread([this] { watchdog_loop(); });
     }
 
@@ -266,21 +306,30 @@ struct Cpu::Impl {
         return size == 1 ? 0xFF : size == 2 ? 0xFFFF : 0xFFFFFFFF;
     }
 
+    void open_engine(Level& level) {
+        if (uc_open(UC_ARCH_X86, UC_MODE_16, &level.uc) != UC_ERR_OK)
+            throw std::runtime_error("cannot open the CPU engine");
+        uc_mem_map_ptr(level.uc, 0, GuestMemory::SIZE, UC_PROT_ALL, memory.engine_buffer());
+        uc_hook h;
+        uc_hook_add(level.uc, &h, UC_HOOK_INTR, reinterpret_cast<void*>(&on_interrupt), &level, 1, 0);
+        uc_hook_add(level.uc, &h, UC_HOOK_INSN, reinterpret_cast<void*>(&on_out), &level, 1, 0, UC_X86_INS_OUT);
+        uc_hook_add(level.uc, &h, UC_HOOK_INSN, reinterpret_cast<void*>(&on_in), &level, 1, 0, UC_X86_INS_IN);
+        uc_hook_add(level.uc, &h, UC_HOOK_BLOCK, reinterpret_cast<void*>(&on_block), &level, 1, 0);
+    }
+
+    // An engine that aborted is left alone (its state cannot be trusted, not even to close
+    // it); the level gets a fresh one.
+    void replace_engine(Level& level) {
+        broken_engines.push_back(level.uc);
+        open_engine(level);
+    }
+
     Level* level_engine(int index) {
         while (int(levels.size()) <= index) {
             auto level = std::make_unique<Level>();
             level->cpu = this;
             level->index = int(levels.size());
-            if (uc_open(UC_ARCH_X86, UC_MODE_16, &level->uc) != UC_ERR_OK)
-                throw std::runtime_error("cannot open the CPU engine");
-            uc_mem_map_ptr(level->uc, 0, GuestMemory::SIZE, UC_PROT_ALL, memory.engine_buffer());
-            uc_hook h;
-            uc_hook_add(level->uc, &h, UC_HOOK_INTR, reinterpret_cast<void*>(&on_interrupt), level.get(), 1, 0);
-            uc_hook_add(level->uc, &h, UC_HOOK_INSN, reinterpret_cast<void*>(&on_out), level.get(), 1, 0,
-                        UC_X86_INS_OUT);
-            uc_hook_add(level->uc, &h, UC_HOOK_INSN, reinterpret_cast<void*>(&on_in), level.get(), 1, 0,
-                        UC_X86_INS_IN);
-            uc_hook_add(level->uc, &h, UC_HOOK_BLOCK, reinterpret_cast<void*>(&on_block), level.get(), 1, 0);
+            open_engine(*level);
             levels.push_back(std::move(level));
         }
         return levels[size_t(index)].get();
@@ -318,9 +367,10 @@ struct Cpu::Impl {
         if (delivered) write_registers(level.uc, r);
     }
 
-    static std::string describe_fault(uc_err err, const Registers& r) {
+    static std::string describe_fault(uc_err err, const Registers& r, const char* what = nullptr) {
         char where[32];
         std::snprintf(where, sizeof where, " at %04X:%04X", r.cs, r.ip);
+        if (what != nullptr) return std::string(what) + where;
         switch (err) {
             case UC_ERR_INSN_INVALID: return std::string("Invalid instruction") + where;
             case UC_ERR_READ_UNMAPPED:
@@ -357,7 +407,18 @@ struct Cpu::Impl {
             uint64_t ip = 0, cs = 0;
             uc_reg_read(level.uc, UC_X86_REG_CS, &cs);
             uc_reg_read(level.uc, UC_X86_REG_IP, &ip);
-            uc_err err = uc_emu_start(level.uc, (uint64_t(uint16_t(cs)) << 4) + uint16_t(ip), NEVER_REACHED, 0, 0);
+            bool engine_broken = false;
+            uc_err err = start_guarded(level.uc, (uint64_t(uint16_t(cs)) << 4) + uint16_t(ip), &engine_broken);
+            if (engine_broken) {
+                // The guest's registers went with the engine; the fault names where the slice began.
+                Registers r;
+                r.cs = uint16_t(cs);
+                r.ip = uint16_t(ip);
+                replace_engine(level);
+                if (fault_handler) fault_handler(describe_fault(UC_ERR_EXCEPTION, r, "Unrunnable code"));
+                if (!(unwind_target >= 0 && unwind_target <= index)) unwind_to(index);
+                continue;
+            }
             if (err != UC_ERR_OK) {
                 Registers r = read_registers(level.uc);
                 std::string what = describe_fault(err, r);
@@ -384,6 +445,7 @@ struct Cpu::Impl {
     GuestMemory& memory;
     std::vector<Service> services;
     std::vector<std::unique_ptr<Level>> levels;
+    std::vector<uc_engine*> broken_engines;
     int depth = 0;
     int unwind_target = -1;
     std::deque<uint8_t> pending;
