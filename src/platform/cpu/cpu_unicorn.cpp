@@ -3,9 +3,9 @@
 // Each nesting level of guest execution (a program, or a guest hook chain called from
 // native code) runs on an engine of its own, all mapping the one guest buffer, so that a
 // native service can run guest code while the engine that called it is inside a hook.
-// Engines are kept per level and reused. A watchdog thread stops the innermost engine
-// every few milliseconds, which gives the time slices in which the console and timer run;
-// there is no per-instruction hook.
+// Engines are kept per level and reused. A watchdog thread raises a flag every few
+// milliseconds, and a block hook stops the running engine at the next block start: those
+// are the time slices in which the console and timer run. There is no per-instruction hook.
 #include <unicorn/unicorn.h>
 
 #include <algorithm>
