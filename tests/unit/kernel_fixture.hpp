@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "console_double.hpp"
 #include "core/shell.hpp"
 #include "platform/cpu/cpu.hpp"
 #include "platform/dos/console_io.hpp"
@@ -19,25 +20,11 @@
 
 namespace zorvane::testing {
 
-// Console input from a prepared string; output collected in a string.
-class RecordingConsole : public ConsoleIo {
-public:
-    void write(std::span<const uint8_t> bytes) override { output.append(bytes.begin(), bytes.end()); }
-    std::optional<uint8_t> read() override {
-        if (input.empty()) return std::nullopt;
-        uint8_t c = uint8_t(input.front());
-        input.erase(input.begin());
-        return c;
-    }
-    std::string input;
-    std::string output;
-};
-
 struct KernelFixture : ::testing::Test {
     std::filesystem::path drive_c;
     GuestMemory memory;
     Cpu cpu{memory};
-    RecordingConsole console;
+    test::CaptureConsole console;
     std::unique_ptr<DosKernel> kernel;
 
     void SetUp() override {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "console_double.hpp"
 #include "core/shell.hpp"
 #include "dosmem/dos_memory.hpp"
 #include "platform/cpu/cpu.hpp"
@@ -22,30 +23,6 @@
 #include "platform/machine/layout.hpp"
 
 namespace zorvane::test {
-
-// Console output captured as bytes; input taken from a prepared string.
-class CaptureConsole : public ConsoleIo {
-public:
-    void write(std::span<const uint8_t> bytes) override { output.append(bytes.begin(), bytes.end()); }
-    std::optional<uint8_t> read() override {
-        if (input.empty()) return std::nullopt;
-        uint8_t c = uint8_t(input.front());
-        input.erase(0, 1);
-        return c;
-    }
-    // Keys for the DOS key functions come from the same prepared input.
-    ConsoleChar read_char(KeyWait, BreakCheck) override {
-        auto c = read();
-        if (!c) return {ConsoleChar::Kind::EndOfInput, 0x1A};
-        return {ConsoleChar::Kind::Char, *c};
-    }
-    bool char_ready() override { return !input.empty(); }
-    bool input_ended() override { return input.empty(); }
-    std::string output;
-    std::string input;
-    // For each bell rung through the BIOS teletype, the length of the output at that moment.
-    std::vector<size_t> bells;
-};
 
 struct MachineOptions {
     bool upper_memory = true;
@@ -88,12 +65,7 @@ public:
     // buffer is a guarded area in a block of its own. Returns the process's exit code.
     int run(const std::function<void(shell::Shell&)>& body) {
         if (!started_) return -1;
-        bool entered = false;
         GuestAddress entry = cpu_.add_service(ServiceKind::FarCall, "test body", [&](Registers&) {
-            // The body runs once: a service that outlasts a CPU time slice can be entered a
-            // second time when its engine resumes at the trap.
-            if (entered) return;
-            entered = true;
             shell::Shell sh(*kernel_);
             sh.psp = kernel_->current_psp();
             Registers r;
