@@ -179,22 +179,6 @@ show_al:
   pop ax
   ret
 
-; Prints AL as two decimal digits.
-dec2:
-  push ax
-  push dx
-  xor ah, ah
-  mov dl, 10
-  div dl
-  add ax, '00'
-  mov dx, ax
-  mov ah, 02h
-  int 21h
-  mov dl, dh
-  int 21h
-  pop dx
-  pop ax
-  ret
 
 show_date:
   mov ah, 2Ah
@@ -205,10 +189,10 @@ show_date:
   print_dec16
   print '-'
   mov al, dh
-  call dec2
+  print_dec2
   print '-'
   mov al, dl
-  call dec2
+  print_dec2
   print ' weekday '
   pop ax
   xor ah, ah
@@ -222,10 +206,10 @@ show_time:
   int 21h
   print '  time '
   mov al, ch
-  call dec2
+  print_dec2
   print ':'
   mov al, cl
-  call dec2
+  print_dec2
   println ''
   ret
 
