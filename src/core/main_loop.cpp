@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/command_table.hpp"
+#include "core/external_programs.hpp"
 #include "core/shell_core.hpp"
 #include "core/shell_io.hpp"
 #include "dosmem/dos_memory.hpp"
@@ -224,12 +225,6 @@ uint16_t dispatch_command(Shell& shell, const std::string& text) {
     std::string program = unquote_copy(command.c_str(), end);
     run_external(shell, program, end);
     return 0;
-}
-
-void run_external(Shell& shell, const std::string& program, const char*) {
-    // Searching for and running programs is not part of this build: every name that is not
-    // an internal command is reported as not found.
-    error_message(shell, MSG_COMMAND_NOT_FOUND, program);
 }
 
 uint16_t run_internal_command(Shell& shell, const char* name, const char* arguments) {

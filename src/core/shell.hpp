@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "frontend/country_info.hpp"
 #include "platform/dos/kernel.hpp"
@@ -29,6 +30,11 @@ struct ResidentBlock {
 };
 
 struct Shell;
+
+// What the first shell of the PC tells the host when it ends with status 0.
+struct HostReport {
+    std::optional<uint8_t> first_shell_error_level;
+};
 
 // The message catalogue block and its load state.
 struct CatalogueState {
@@ -79,6 +85,7 @@ struct Shell {
     // programs that hook the vector see the shell's calls too.
     DosKernel& kernel;
     uint16_t psp = 0;  // the shell's PSP segment
+    HostReport* host_report = nullptr;
 
     // A buffer in the shell's own memory block for strings and data passed to DOS calls.
     GuestAddress scratch{};
@@ -116,6 +123,9 @@ struct Shell {
     uint16_t error_level = 0;
     uint16_t swap_mode = 2;
     uint16_t default_swap_mode = 0;
+    // The context store's block (0 while there is none), and its bytes while a program runs.
+    uint16_t context_segment = 0;
+    std::optional<std::vector<uint8_t>> saved_context;
 
     // The environment block: allocation policy and the result ring of get_env_var, whose
     // next slot to reuse is the oldest result.

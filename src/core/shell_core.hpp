@@ -11,12 +11,13 @@
 namespace zorvane::shell {
 
 // Registers the native entry that COMMAND.COM's start stub calls and records its address
-// at kernel_data::SHELL_ENTRY.
-void install_shell_entry(DosKernel& kernel);
+// at kernel_data::SHELL_ENTRY. When the first program of the PC is the shell and it ends
+// normally, its last error level is written to *report, for the host's exit status.
+void install_shell_entry(DosKernel& kernel, HostReport* report = nullptr);
 
 // The shell's process, from the start stub's call to its termination. regs are those of
 // the call: DS:SI names the resident directory.
-void run_shell_process(DosKernel& kernel, Registers& regs);
+void run_shell_process(DosKernel& kernel, Registers& regs, HostReport* report = nullptr);
 
 // A fatal condition: start-up or the main loop is abandoned and the shell ends (or, when
 // permanent, refuses to).
@@ -52,7 +53,6 @@ int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial
 void execute_line(Shell& shell, std::string& line, bool redirect);
 uint16_t dispatch_command(Shell& shell, const std::string& line);
 int check_installable_command(Shell& shell, std::string& name, std::string& line);
-void run_external(Shell& shell, const std::string& program, const char* arguments);
 
 // Reads one line from standard input after the prompt; false at the end of the input.
 bool read_command_line(Shell& shell, std::string& line);

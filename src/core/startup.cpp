@@ -107,14 +107,16 @@ std::string read_command_tail(Shell& shell) {
     return tail;
 }
 
-void install_shell_entry(DosKernel& kernel) {
-    GuestAddress entry = kernel.cpu().add_service(
-        ServiceKind::FarCall, "shell entry", [&kernel](Registers& regs) { run_shell_process(kernel, regs); });
+void install_shell_entry(DosKernel& kernel, HostReport* report) {
+    GuestAddress entry = kernel.cpu().add_service(ServiceKind::FarCall, "shell entry", [&kernel, report](Registers& regs) {
+        run_shell_process(kernel, regs, report);
+    });
     kernel.memory().write32(kernel_data::at(kernel_data::SHELL_ENTRY), far_pointer_value(entry));
 }
 
-void run_shell_process(DosKernel& kernel, Registers& regs) {
+void run_shell_process(DosKernel& kernel, Registers& regs, HostReport* report) {
     Shell shell(kernel);
+    shell.host_report = report;
     try {
         Registers p;
         p.ax = 0x6200;
@@ -409,6 +411,11 @@ void shell_cleanup(Shell& shell) {
 }
 
 void shell_exit(Shell& shell, int status) {
+    // The first program of the PC is its own parent; a shell started by a program is not.
+    bool first_program =
+        shell.kernel.memory().read16(shell.resident.swap(resident::SAVED_PARENT_PSP)) == shell.psp;
+    if (status == 0 && first_program && shell.host_report != nullptr)
+        shell.host_report->first_shell_error_level = uint8_t(shell.error_level);
     shell_cleanup(shell);
     Registers r;
     r.ax = uint16_t(0x4C00 | uint8_t(status));

@@ -117,7 +117,8 @@ void* machine_thread(void* arg) {
         run.status = 2;
     } else {
         bios_time.install(cpu);
-        shell::install_shell_entry(kernel);
+        shell::HostReport report;
+        shell::install_shell_entry(kernel, &report);
         // The words that are not host options are the first program's command line, after
         // what --shell itself gives it.
         std::string first_program = o.shell.value_or(DEFAULT_SHELL);
@@ -131,6 +132,9 @@ void* machine_thread(void* arg) {
                 "the shell's command line is longer than " + std::to_string(MAX_COMMAND_TAIL) + " characters";
         } else {
             code = kernel.run_first_program(first_program + tail, &error);
+            // A shell that ended normally reports its last error level to the host, so
+            // that host scripts see a program's failure.
+            if (code == 0 && report.first_shell_error_level) code = *report.first_shell_error_level;
         }
         // The terminal is given back before any message of the host's own.
         console.finish();

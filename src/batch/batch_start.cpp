@@ -1,0 +1,13 @@
+// Starting a batch file: this build has no batch reader, and says so rather than pretend
+// to run the file.
+#include "batch/batch_start.hpp"
+
+#include "core/shell_io.hpp"
+
+namespace zorvane::shell {
+
+void batch_start(Shell& shell, const std::string& path, const std::string&, std::string_view) {
+    write_text(shell, STDERR_HANDLE, path + ": batch files are not available in this version of Zorvane yet.\n");
+}
+
+}  // namespace zorvane::shell
