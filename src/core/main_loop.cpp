@@ -49,6 +49,9 @@ bool read_command_line(Shell& shell, std::string& line) {
         auto c = read_byte(shell, STDIN_HANDLE);
         if (!c) {
             shell.input_ended = true;
+            // The prompt shown for a line that never came gets its line end, so that the
+            // output ends with a whole line.
+            if (!any && shell.echo_on) print_text(shell, "\n");
             break;
         }
         any = true;
@@ -75,7 +78,14 @@ int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial
             // An EXIT run by the start-up command ends a shell that may end before it asks
             // for another line.
             if (may_exit(shell) == 1 && shell.exit_requested) return 0;
-            if (shell.input_ended || stdin_is_nul(shell)) return 0;
+            if (shell.input_ended) return 0;
+            if (stdin_is_nul(shell)) {
+                shell.input_ended = true;
+                return 0;
+            }
+            // A break still pending from the last line (a program ended by Ctrl-C) is used
+            // up here: the user is asked for a new line, and it must not cancel that.
+            check_break(shell, BreakCheck::Command);
             shell.line_from_keyboard = 1;
             if (!read_command_line(shell, line)) return 0;
             shell.trace_mode = 0;

@@ -34,6 +34,9 @@ struct Shell;
 // What the first shell of the PC tells the host when it ends with status 0.
 struct HostReport {
     std::optional<uint8_t> first_shell_error_level;
+    // A permanent shell was asked to end when its standard input had ended: nobody can
+    // ever type to it again, so it stopped the PC instead of refusing for ever.
+    bool permanent_shell_stopped = false;
 };
 
 // The message catalogue block and its load state.

@@ -425,6 +425,14 @@ void shell_exit(Shell& shell, int status) {
 }
 
 void refuse_termination(Shell& shell) {
+    if (shell.input_ended && shell.host_report != nullptr) {
+        // With the input at its end nobody can type to this shell again: refusing for ever
+        // would only spin. The refusal is shown once and the PC stops; the host says why.
+        write_handle(shell, STDOUT_HANDLE, std::string(REFUSAL_TEXT) + "\r\n");
+        shell.host_report->permanent_shell_stopped = true;
+        shell.kernel.cpu().unwind_to(0);
+        throw ProcessUnwound{};
+    }
     for (;;) {
         write_handle(shell, STDOUT_HANDLE, std::string(REFUSAL_TEXT) + "\r\n");
         beep(shell);

@@ -30,6 +30,8 @@ namespace {
 constexpr size_t MACHINE_STACK_BYTES = size_t(512) << 20;
 const char* const DEFAULT_SHELL = "Z:\\COMMAND.COM";
 constexpr size_t MAX_COMMAND_TAIL = 126;
+// The host exit status when a permanent shell stopped the PC at the end of its input.
+constexpr int PERMANENT_SHELL_STOPPED = 125;
 
 // The system drive is the "system" folder beside the executable.
 std::string system_drive_dir() {
@@ -136,11 +138,15 @@ void* machine_thread(void* arg) {
             // that host scripts see a program's failure.
             if (code == 0 && report.first_shell_error_level) code = *report.first_shell_error_level;
         }
+        if (report.permanent_shell_stopped) {
+            error = "the permanent shell (/P) may not end, and its input has ended: the PC is stopped";
+            code = PERMANENT_SHELL_STOPPED;
+        }
         // The terminal is given back before any message of the host's own.
         console.finish();
         if (!error.empty()) {
             std::fprintf(stderr, "zorvane: %s\n", error.c_str());
-            code = 127;
+            if (!report.permanent_shell_stopped) code = 127;
         }
         run.status = code;
     }
