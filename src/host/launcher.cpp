@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/shell_core.hpp"
+#include "host/host_text.hpp"
 #include "platform/bios/bios_time.hpp"
 #include "platform/bios/headless_backend.hpp"
 #include "platform/bios/pc_console.hpp"
@@ -126,14 +127,23 @@ void* machine_thread(void* arg) {
         std::string first_program = o.shell.value_or(DEFAULT_SHELL);
         std::string tail;
         for (const auto& word : o.shell_arguments) tail += " " + word;
+        // The host's text is UTF-8; the PC's is in its code page, as typed input is.
+        HostTextResult program_text = host_text_to_code_page(first_program, o.code_page);
+        HostTextResult tail_text = host_text_to_code_page(tail, o.code_page);
         int code = 0;
-        if (tail.size() > MAX_COMMAND_TAIL) {
+        if (!program_text.text || !tail_text.text) {
+            char32_t c = program_text.text ? tail_text.missing : program_text.missing;
+            char number[16];
+            std::snprintf(number, sizeof number, "U+%04X", unsigned(c));
+            error = std::string("the command line holds a character that code page ") + std::to_string(o.code_page) +
+                    " has no byte for (" + number + ")";
+        } else if ((tail = *tail_text.text).size() > MAX_COMMAND_TAIL) {
             // A DOS command tail holds 126 characters; a longer one would reach the shell
             // cut short and run a different command.
             error =
                 "the shell's command line is longer than " + std::to_string(MAX_COMMAND_TAIL) + " characters";
         } else {
-            code = kernel.run_first_program(first_program + tail, &error);
+            code = kernel.run_first_program(*program_text.text + tail, &error);
             // A shell that ended normally reports its last error level to the host, so
             // that host scripts see a program's failure.
             if (code == 0 && report.first_shell_error_level) code = *report.first_shell_error_level;
