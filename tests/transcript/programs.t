@@ -95,3 +95,14 @@ Bad command or file name - "NOTES"
 rem
 $ cd c && printf 'args 5\r\nnotes\r\nver\r\nrem\r\n' | zorvane /K rem >/dev/null 2>&1
 ? exit 5
+# A program file DOS cannot load sets the error level to the DOS error, without a message: a truncated EXE header or one whose sizes lie is 11, a program too big for memory 8.
+$ cp @GUEST@/TRUNC.EXE c/trunc.exe && cp @GUEST@/LYING.EXE c/lying.exe && cp @GUEST@/BIGMIN.EXE c/big.exe
+$ cd c && zorvane /C trunc
+
+? exit 11
+$ cd c && zorvane /C lying.exe x
+
+? exit 11
+$ cd c && zorvane /C big
+
+? exit 8
