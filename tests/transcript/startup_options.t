@@ -1,7 +1,7 @@
 # The shell's own options: /C runs one command and ends, /K runs one and stays, help and bad command lines.
 $ printf 'exit\r\n' | zorvane
 
-~ ^Zorvane version [0-9.]+ pl [0-9]+ XMS_Swap \[.*\]$
+~ ^Zorvane version [0-9.]+ pl [0-9]+ XMS_Swap \[(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 123][0-9] [0-9]{4} [0-2][0-9]:[0-5][0-9]:[0-5][0-9]\]$
 
 Internal commands available:
 ALIAS     BEEP      BREAK     CALL      CD        CHDIR     CDD       CHCP
