@@ -37,14 +37,20 @@
 // themselves (UTF-8 text stays UTF-8). A block with no "|" lines is empty; a block ends at
 // the first line that does not start with "|". Nothing in a block is substituted.
 //
-// Example: a batch file with LF line ends and no final one, run with two lines of input.
-//   < file D/T.BAT lf
-//   | @echo off
-//   | echo one\c
-//   $ zorvane --drive D=@TMP@/D /C D:\T.BAT
+// Example: a file with LF line ends and no final one (which a "--drive D=@TMP@/D" would
+// show as D:\NOTE.TXT), then a shell that reads two commands from its standard input.
+//   < file D/NOTE.TXT lf
+//   | one
+//   | two\c
+//   $ od -An -tx1 D/NOTE.TXT
+//    6f 6e 65 0a 74 77 6f
+//   $ zorvane /K rem
 //   < stdin
+//   | echo hi
 //   | exit
-//   one
+//   ...
+//   hi
+//   ...
 //
 // The runner exits with 0 when every step matched, 1 when one did not (each such step is
 // reported as "FILE:LINE: $ COMMAND" with what was expected and what came), and 2 when the
