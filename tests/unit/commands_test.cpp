@@ -3,8 +3,8 @@
 // shell's messages come from the catalogue in the built COMMAND.COM.
 #include <gtest/gtest.h>
 
-#include "core/command_table.hpp"
-#include "core/shell_core.hpp"
+#include "shell/commands/command_table.hpp"
+#include "shell/core/shell_core.hpp"
 #include "kernel_fixture.hpp"
 
 namespace zorvane {
@@ -16,7 +16,7 @@ struct Commands : testing::KernelFixture {
     std::unique_ptr<Shell> sh;
     void SetUp() override {
         KernelFixture::SetUp();
-        sh = std::make_unique<Shell>(*kernel);
+        sh = make_shell();
         make_process(*sh, 0);
         use_command_com(*sh);
     }

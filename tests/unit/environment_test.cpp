@@ -1,6 +1,8 @@
 // The environment block in guest memory: its byte layout after each change, lookups,
 // the full and the absent environment, the strings after the list, growth and moves.
-#include "frontend/environment.hpp"
+#include "shell/environment/environment.hpp"
+#include "shell/dialogue/variables.hpp"
+#include "shell/dos/memory_services.hpp"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +25,7 @@ struct Environment : testing::KernelFixture {
         memory.fill(uint32_t(env) << 4, 0, size_t(paragraphs) * 16);
         memory.copy_to_guest(GuestAddress{env, 0},
                              std::span(reinterpret_cast<const uint8_t*>(content.data()), content.size()));
-        sh = std::make_unique<Shell>(*kernel);
+        sh = make_shell();
         make_process(*sh, env);
         use_command_com(*sh);
     }
@@ -144,7 +146,7 @@ TEST_F(Environment, FullEnvironmentIsReportedAndLeftUnchanged) {
 }
 
 TEST_F(Environment, NoEnvironmentAtAll) {
-    sh = std::make_unique<Shell>(*kernel);
+    sh = make_shell();
     make_process(*sh, 0);
     use_command_com(*sh);
     std::string name = "A", value = "1";

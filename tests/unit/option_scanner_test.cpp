@@ -1,13 +1,13 @@
 // The option scanner: words, quotes and slashes, options and their handlers, the setters,
 // and the word and number readers.
-#include "commands/option_scanner.hpp"
+#include "shell/dialogue/option_scanner.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "messages/catalogue.hpp"
-#include "messages/resource_format.hpp"
+#include "shell/dialogue/catalogue.hpp"
+#include "shell/messages/resource_format.hpp"
 #include "shell_fixture.hpp"
 
 namespace zorvane::shell {
@@ -183,7 +183,7 @@ TEST(OptionScanner, OptionsReachTheHandler) {
         std::string calls;
         m.run([&](Shell& sh) {
             sh.command_help_id = 195;
-            OptionHandler handler = [&](Shell& s, std::string_view name, char letter, int sign,
+            OptionHandler handler = [&](DialogueContext& s, std::string_view name, char letter, int sign,
                                         std::optional<std::string_view> value) -> int16_t {
                 calls += describe(name, letter, sign, value);
                 if (letter == 'K' || letter == 'Z') return OPT_KEEP;
@@ -259,7 +259,7 @@ TEST(OptionScanner, OptionVariableThenCommandLine) {
     ScanMachine m;
     m.run([&](Shell& sh) {
         bool wide = false, pause = false;
-        OptionHandler handler = [&](Shell& s, std::string_view name, char letter, int sign,
+        OptionHandler handler = [&](DialogueContext& s, std::string_view name, char letter, int sign,
                                     std::optional<std::string_view> value) -> int16_t {
             if (letter == 'W') return opt_bool(s, name, sign, value, wide);
             if (letter == 'P') return opt_bool(s, name, sign, value, pause);
@@ -296,7 +296,7 @@ TEST(OptionScanner, LeadingOptions) {
         ScanMachine m;
         std::string calls;
         m.run([&](Shell& sh) {
-            OptionHandler handler = [&](Shell&, std::string_view name, char letter, int sign,
+            OptionHandler handler = [&](DialogueContext&, std::string_view name, char letter, int sign,
                                         std::optional<std::string_view> value) -> int16_t {
                 calls += describe(name, letter, sign, value);
                 if (letter == 'K') return OPT_KEEP;

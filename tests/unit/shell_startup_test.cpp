@@ -6,10 +6,12 @@
 #include <iterator>
 #include <vector>
 
-#include "core/resident_layout.hpp"
-#include "core/shell_core.hpp"
-#include "commands/option_scanner.hpp"
-#include "frontend/environment.hpp"
+#include "shell/core/resident_layout.hpp"
+#include "shell/core/shell_core.hpp"
+#include "shell/dialogue/resources.hpp"
+#include "shell/dialogue/option_scanner.hpp"
+#include "shell/environment/environment.hpp"
+#include "shell/dialogue/variables.hpp"
 #include "kernel_fixture.hpp"
 
 namespace zorvane {
@@ -50,7 +52,7 @@ struct ShellOptions : testing::KernelFixture {
     std::unique_ptr<Shell> sh;
     void SetUp() override {
         KernelFixture::SetUp();
-        sh = std::make_unique<Shell>(*kernel);
+        sh = make_shell();
         make_process(*sh, 0);
         use_command_com(*sh);
         // A resident block for may_exit: a swap area inside the process block.
@@ -59,7 +61,12 @@ struct ShellOptions : testing::KernelFixture {
     }
     int scan(const char* text, const char** rest = nullptr) {
         const char* p = text;
-        int status = scan_leading_options(*sh, p, shell_option_handler);
+        int status = scan_leading_options(
+            *sh, p,
+            [this](DialogueContext&, std::string_view name, char letter, int sign,
+                   std::optional<std::string_view> value) {
+                return shell_option_handler(*sh, name, letter, sign, value);
+            });
         if (rest) *rest = p;
         return status;
     }
@@ -194,7 +201,7 @@ struct ShellInit : testing::KernelFixture {
         memory.copy_to_guest(
             GuestAddress{env, 0},
             std::span(reinterpret_cast<const uint8_t*>(env_content.data()), env_content.size()));
-        sh = std::make_unique<Shell>(*kernel);
+        sh = make_shell();
         // The block holds the PSP, the whole file and the scratch buffer behind the image.
         uint16_t block = allocate(uint16_t((0x100 + image.size() + 1024 + 15) / 16));
         sh->psp = block;
@@ -206,7 +213,8 @@ struct ShellInit : testing::KernelFixture {
         memory.write8(GuestAddress{block, psp::TAIL}, uint8_t(tail.size()));
         memory.copy_to_guest(GuestAddress{block, psp::TAIL + 1},
                              std::span(reinterpret_cast<const uint8_t*>(tail.data()), tail.size()));
-        Shell scratch_owner(*kernel);
+        auto owner = make_shell();
+        Shell& scratch_owner = *owner;
         make_process(scratch_owner, env);  // standard handles for a process
         // The shell's own PSP takes over those handles and becomes the current process.
         for (uint16_t h = 0; h < 20; ++h)
