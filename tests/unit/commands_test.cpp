@@ -45,14 +45,14 @@ TEST_F(Commands, BreakSetsTheDosFlag) {
 
 TEST_F(Commands, EchoAndExitChangeTheShellState) {
     EXPECT_EQ(run("ECHO OFF"), "");
-    EXPECT_EQ(sh->echo_on, 0);
+    EXPECT_EQ(sh->session.echo_on, 0);
     EXPECT_EQ(run("echo.on"), "");
-    EXPECT_EQ(sh->echo_on, 1);
+    EXPECT_EQ(sh->session.echo_on, 1);
     EXPECT_EQ(run("ECHO ON please"), "ON please\r\n");
-    EXPECT_EQ(sh->echo_on, 1);
-    EXPECT_EQ(sh->exit_requested, 0);
+    EXPECT_EQ(sh->session.echo_on, 1);
+    EXPECT_EQ(sh->session.exit_requested, 0);
     EXPECT_EQ(run("EXIT now"), "");
-    EXPECT_EQ(sh->exit_requested, 1);
+    EXPECT_EQ(sh->session.exit_requested, 1);
 }
 
 TEST_F(Commands, FollowerRulesAndHelp) {
@@ -73,10 +73,10 @@ TEST_F(Commands, FollowerRulesAndHelp) {
     };
     for (const Case& c : cases) {
         sh->command_help_id = 0;
-        sh->exit_requested = 0;
+        sh->session.exit_requested = 0;
         EXPECT_EQ(run(c.line), c.output) << c.line;
         EXPECT_EQ(sh->command_help_id, c.help_id) << c.line;
-        EXPECT_EQ(sh->exit_requested, 0) << c.line;
+        EXPECT_EQ(sh->session.exit_requested, 0) << c.line;
     }
 }
 

@@ -68,12 +68,13 @@ TEST(OptionScanner, Unquote) {
 TEST(OptionScanner, OnOffAndKeywords) {
     struct Case {
         const char* text;
-        int expected;
+        OnOff expected;
     };
-    const Case cases[] = {{"on", 2},     {"  ON  ", 2}, {"Off,", 3}, {"onx", 4},
-                          {"on off", 4}, {"", 0},       {" ; ", 0},  {"maybe", 4}};
+    const Case cases[] = {{"on", OnOff::On},       {"  ON  ", OnOff::On},   {"Off,", OnOff::Off},
+                          {"onx", OnOff::Other},   {"on off", OnOff::Other}, {"", OnOff::Empty},
+                          {" ; ", OnOff::Empty},   {" ,; ", OnOff::Empty},   {"maybe", OnOff::Other}};
     for (const Case& c : cases) EXPECT_EQ(parse_on_off(c.text), c.expected) << c.text;
-    EXPECT_EQ(parse_on_off(nullptr), 1);
+    EXPECT_EQ(parse_on_off(nullptr), OnOff::Missing);
     const char* t = "EXIST  file";
     EXPECT_EQ(match_keyword(t, "exist", 5), 1);
     EXPECT_STREQ(t, "file");

@@ -37,17 +37,6 @@ TEST(WordScan, WordEndsAndUnquoting) {
     }
 }
 
-TEST(WordScan, OnOffAndKeywords) {
-    struct Case {
-        const char* text;
-        int result;
-    };
-    const Case cases[] = {{"on", 2},     {"  ON  ", 2}, {"Off,", 3}, {"onx", 4},
-                          {"on off", 4}, {"", 0},       {" ,; ", 0}};
-    for (const Case& c : cases) EXPECT_EQ(parse_on_off(c.text), c.result) << c.text;
-    EXPECT_EQ(parse_on_off(nullptr), 1);
-}
-
 struct ShellOptions : testing::KernelFixture {
     std::unique_ptr<Shell> sh;
     void SetUp() override {
@@ -74,36 +63,36 @@ struct ShellOptions : testing::KernelFixture {
 
 TEST_F(ShellOptions, TogglesNumbersAndStrings) {
     EXPECT_EQ(scan("/D /E:512 /LOW /msg /SWAP /F /! /Y"), OPT_OK);
-    EXPECT_EQ(sh->skip_autoexec, 1);
-    EXPECT_EQ(sh->requested_env_size, 512);
-    EXPECT_EQ(sh->option_low, 1);
-    EXPECT_EQ(sh->keep_messages, 1);
-    EXPECT_EQ(sh->default_swap_mode, 1);
-    EXPECT_EQ(sh->option_f, 1);
-    EXPECT_EQ(sh->option_bang, 0);  // starts at 1
-    EXPECT_EQ(sh->trace_mode, 1);
+    EXPECT_EQ(sh->options.skip_autoexec, 1);
+    EXPECT_EQ(sh->options.requested_env_size, 512);
+    EXPECT_EQ(sh->options.option_low, 1);
+    EXPECT_EQ(sh->options.keep_messages, 1);
+    EXPECT_EQ(sh->options.default_swap_mode, 1);
+    EXPECT_EQ(sh->options.option_f, 1);
+    EXPECT_EQ(sh->options.option_bang, 0);  // starts at 1
+    EXPECT_EQ(sh->session.trace_mode, 1);
     EXPECT_EQ(scan("/-D /+LOW"), OPT_OK);
-    EXPECT_EQ(sh->skip_autoexec, 0);
-    EXPECT_EQ(sh->option_low, 1);
+    EXPECT_EQ(sh->options.skip_autoexec, 0);
+    EXPECT_EQ(sh->options.option_low, 1);
 }
 
 TEST_F(ShellOptions, PermanentShellWithAndWithoutAFile) {
     set_may_exit(*sh, 1);
     EXPECT_EQ(scan("/P"), OPT_OK);
     EXPECT_EQ(may_exit(*sh), 0);
-    EXPECT_FALSE(sh->autoexec_name);
+    EXPECT_FALSE(sh->options.autoexec_name);
     EXPECT_EQ(scan("/P:\\START.BAT"), OPT_OK);
-    EXPECT_EQ(sh->autoexec_name, std::optional<std::string>("\\START.BAT"));
+    EXPECT_EQ(sh->options.autoexec_name, std::optional<std::string>("\\START.BAT"));
 }
 
 TEST_F(ShellOptions, CommandOptionsStopTheScanAtTheirWord) {
     const char* rest = nullptr;
     EXPECT_EQ(scan("/D /Cdir /W", &rest), OPT_STOP_COMMAND);
     EXPECT_STREQ(rest, "/Cdir /W");
-    EXPECT_EQ(sh->init_exit_code, 7);
-    sh->init_exit_code = 0;
+    EXPECT_EQ(sh->options.init_exit_code, 7);
+    sh->options.init_exit_code = 0;
     EXPECT_EQ(scan("/K echo", &rest), OPT_STOP_COMMAND);
-    EXPECT_EQ(sh->init_exit_code, 0);
+    EXPECT_EQ(sh->options.init_exit_code, 0);
     EXPECT_EQ(scan("/COPY", &rest), OPT_STOP_COMMAND);
     EXPECT_STREQ(rest, "/COPY");
 }

@@ -8,31 +8,32 @@
 
 namespace zorvane::shell {
 
-uint16_t echo_command(Shell& shell, const char* arguments) {
+uint16_t echo_command(Shell& shell, std::string_view arguments) {
     // The first character after the name only separates; a dot or colon there asks for an
     // empty line rather than the state.
-    const char* rest = arguments;
     bool dropped_not_white = false;
-    if (*rest != 0) {
-        dropped_not_white = !is_white_space(*rest);
-        ++rest;
+    if (!arguments.empty()) {
+        dropped_not_white = !is_white_space(arguments.front());
+        arguments.remove_prefix(1);
     }
-    switch (parse_on_off(rest)) {
-        case 2: shell.echo_on = 1; break;
-        case 3: shell.echo_on = 0; break;
-        case 4: print_text(shell, std::string(rest) + "\n"); break;
-        default:
+    const std::string rest(arguments);
+    switch (parse_on_off(rest.c_str())) {
+        case OnOff::On: shell.session.echo_on = true; break;
+        case OnOff::Off: shell.session.echo_on = false; break;
+        case OnOff::Other: print_text(shell, rest + "\n"); break;
+        case OnOff::Empty:
+        case OnOff::Missing:
             if (dropped_not_white)
                 print_text(shell, "\n");
             else
-                print_message(shell, MSG_ECHO_STATE, shell.echo_on ? "on" : "off");
+                print_message(shell, MSG_ECHO_STATE, shell.session.echo_on ? "on" : "off");
             break;
     }
     return 0;
 }
 
-uint16_t pause_command(Shell& shell, const char* arguments) {
-    if (*arguments != 0)
+uint16_t pause_command(Shell& shell, std::string_view arguments) {
+    if (!arguments.empty())
         print_text(shell, arguments);
     else
         print_message(shell, MSG_PAUSE_PROMPT);
@@ -42,10 +43,10 @@ uint16_t pause_command(Shell& shell, const char* arguments) {
     return 0;
 }
 
-uint16_t rem_command(Shell&, const char*) { return 0; }
+uint16_t rem_command(Shell&, std::string_view) { return 0; }
 
-uint16_t exit_command(Shell& shell, const char*) {
-    shell.exit_requested = 1;
+uint16_t exit_command(Shell& shell, std::string_view) {
+    shell.session.exit_requested = true;
     return 0;
 }
 

@@ -9,7 +9,7 @@
 
 namespace zorvane::shell {
 
-uint16_t command_not_available(Shell& shell, const char* name) {
+uint16_t command_not_available(Shell& shell, std::string_view name) {
     write_text(shell, STDERR_HANDLE,
                std::string(name) + " is not available in this version of Zorvane yet.\n");
     return 1;
@@ -31,13 +31,9 @@ namespace {
                                     X(type_command, "TYPE") X(vol_command, "VOL") X(which_command, "WHICH")
 
 #define ZORVANE_DEFINE_UNAVAILABLE(handler, name) \
-    uint16_t handler(Shell& shell, const char*) { return command_not_available(shell, name); }
+    uint16_t handler(Shell& shell, std::string_view) { return command_not_available(shell, name); }
 ZORVANE_UNAVAILABLE_COMMANDS(ZORVANE_DEFINE_UNAVAILABLE)
 #undef ZORVANE_DEFINE_UNAVAILABLE
-
-// DATE and TIME take their arguments as a view.
-uint16_t date_command(Shell& shell, const char* args) { return cmd_date(shell, args); }
-uint16_t time_command(Shell& shell, const char* args) { return cmd_time(shell, args); }
 
 constexpr uint16_t S = CMD_FOLLOW_STANDARD;
 constexpr uint16_t A = CMD_FOLLOW_ANY;
@@ -55,7 +51,7 @@ constexpr InternalCommand INTERNAL_COMMANDS[] = {
     {"CLS", S, cls_command, 191},
     {"COPY", P, copy_command, 193},
     {"CTTY", S, ctty_command, 194},
-    {"DATE", S, date_command, 195},
+    {"DATE", S, cmd_date, 195},
     {"DEL", P, del_command, 196},
     {"DIR", P, dir_command, 197},
     {"DIRS", S, dirs_command, 214},
@@ -84,7 +80,7 @@ constexpr InternalCommand INTERNAL_COMMANDS[] = {
     {"RMDIR", P, rd_command, 215},
     {"SET", S, set_command, 218},
     {"SHIFT", S | CMD_BATCH_FLOW, shift_command, 219},
-    {"TIME", S, time_command, 220},
+    {"TIME", S, cmd_time, 220},
     {"TRUENAME", P, truename_command, 221},
     {"TYPE", P, type_command, 222},
     {"VER", S, ver_command, 223},

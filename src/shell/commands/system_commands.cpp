@@ -26,10 +26,10 @@ void report_dos_gap(Shell& shell, const char* what) {
 }
 
 struct VerOptions {
-    uint16_t show_dos_version = 0;
-    uint16_t show_text_w = 0;
-    uint16_t show_text_d = 0;
-    uint16_t show_text_c = 0;
+    bool show_dos_version = false;
+    bool show_text_w = false;
+    bool show_text_d = false;
+    bool show_text_c = false;
 };
 
 int16_t ver_option(DialogueContext& shell, VerOptions& o, std::string_view name, char letter, int sign,
@@ -45,15 +45,17 @@ int16_t ver_option(DialogueContext& shell, VerOptions& o, std::string_view name,
 
 }  // namespace
 
-uint16_t beep_command(Shell& shell, const char*) {
+uint16_t beep_command(Shell& shell, std::string_view) {
     bios::beep(shell);
     return 0;
 }
 
-uint16_t break_command(Shell& shell, const char* arguments) {
-    switch (parse_on_off(arguments)) {
-        case 0:
-        case 1: {
+uint16_t break_command(Shell& shell, std::string_view arguments) {
+    const std::string text(arguments);
+    OnOff choice = parse_on_off(text.c_str());
+    switch (choice) {
+        case OnOff::Empty:
+        case OnOff::Missing: {
             auto on = dos::get_break(shell);
             if (!on) {
                 report_dos_gap(shell, "report the break state");
@@ -62,22 +64,25 @@ uint16_t break_command(Shell& shell, const char* arguments) {
             print_message(shell, MSG_BREAK_STATE, on_off(*on));
             return 0;
         }
-        case 2:
-        case 3: {
-            if (!dos::set_break(shell, parse_on_off(arguments) == 2)) {
+        case OnOff::On:
+        case OnOff::Off: {
+            if (!dos::set_break(shell, choice == OnOff::On)) {
                 report_dos_gap(shell, "set the break state");
                 return 1;
             }
             return 0;
         }
-        default: error_message(shell, MSG_ON_OR_OFF); return 1;
+        case OnOff::Other: error_message(shell, MSG_ON_OR_OFF); return 1;
     }
+    return 1;
 }
 
-uint16_t verify_command(Shell& shell, const char* arguments) {
-    switch (parse_on_off(arguments)) {
-        case 0:
-        case 1: {
+uint16_t verify_command(Shell& shell, std::string_view arguments) {
+    const std::string text(arguments);
+    OnOff choice = parse_on_off(text.c_str());
+    switch (choice) {
+        case OnOff::Empty:
+        case OnOff::Missing: {
             auto on = dos::get_verify(shell);
             if (!on) {
                 report_dos_gap(shell, "report the verify state");
@@ -86,19 +91,20 @@ uint16_t verify_command(Shell& shell, const char* arguments) {
             print_message(shell, MSG_VERIFY_STATE, on_off(*on));
             return 0;
         }
-        case 2:
-        case 3: {
-            if (!dos::set_verify(shell, parse_on_off(arguments) == 2)) {
+        case OnOff::On:
+        case OnOff::Off: {
+            if (!dos::set_verify(shell, choice == OnOff::On)) {
                 report_dos_gap(shell, "set the verify state");
                 return 1;
             }
             return 0;
         }
-        default: error_message(shell, MSG_ON_OR_OFF); return 1;
+        case OnOff::Other: error_message(shell, MSG_ON_OR_OFF); return 1;
     }
+    return 1;
 }
 
-uint16_t cls_command(Shell& shell, const char*) {
+uint16_t cls_command(Shell& shell, std::string_view) {
     bios::ScreenShape screen = bios::screen_shape(shell);
     // Scroll the whole screen blank in light grey on black, then the cursor to the top.
     bios::scroll_up(shell, 0, 0x07, {0, 0}, {uint8_t(screen.columns - 1), uint8_t(screen.rows - 1)});
@@ -106,10 +112,11 @@ uint16_t cls_command(Shell& shell, const char*) {
     return 0;
 }
 
-uint16_t ver_command(Shell& shell, const char* arguments) {
+uint16_t ver_command(Shell& shell, std::string_view arguments) {
     print_banner(shell);
     VerOptions o;
-    const char* p = arguments;
+    const std::string text(arguments);
+    const char* p = text.c_str();
     for (;;) {
         p = skip_delimiters(p);
         if (*p == 0) break;
@@ -141,7 +148,7 @@ uint16_t ver_command(Shell& shell, const char* arguments) {
     return 0;
 }
 
-uint16_t command_summary(Shell& shell, const char*) {
+uint16_t command_summary(Shell& shell, std::string_view) {
     print_message(shell, MSG_HELP_HEADING);
     std::string listing;
     int column = 0;
@@ -162,7 +169,7 @@ uint16_t command_summary(Shell& shell, const char*) {
          {MSG_FEATURES_FIRST, MSG_FEATURE_ALIASES, MSG_FEATURE_HISTORY, MSG_FEATURE_COMPLETION,
           MSG_FEATURE_DIRECTORY_STACK, MSG_FEATURE_LAST_DIRECTORY, MSG_FEATURE_INSTALLABLE})
         print_message(shell, number);
-    if (shell.swap_mode != 2 && shell.default_swap_mode == 1) print_message(shell, MSG_FEATURES_SWAP);
+    if (shell.session.swap_mode != 2 && shell.options.default_swap_mode == 1) print_message(shell, MSG_FEATURES_SWAP);
     for (uint16_t number : {MSG_FEATURE_COUNTRY, MSG_FEATURE_CLOCK, MSG_FEATURES_LAST})
         print_message(shell, number);
     print_text(shell, "\n");

@@ -20,7 +20,7 @@ inline constexpr uint16_t CMD_FOLLOW_MASK = 3;
 inline constexpr uint16_t CMD_BATCH_FLOW = 4;
 
 // Every handler takes the argument text and returns a status nothing above it uses.
-using CommandHandler = uint16_t (*)(Shell& shell, const char* arguments);
+using CommandHandler = uint16_t (*)(Shell& shell, std::string_view arguments);
 
 struct InternalCommand {
     const char* name;

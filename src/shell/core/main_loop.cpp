@@ -39,13 +39,13 @@ bool take_line_unexpanded(const char* source, std::string& destination) {
 }  // namespace
 
 bool read_command_line(Shell& shell, std::string& line) {
-    if (shell.echo_on) print_prompt(shell);
+    if (shell.session.echo_on) print_prompt(shell);
     line.clear();
     bool any = false;
     for (;;) {
         auto c = read_byte(shell, STDIN_HANDLE);
         if (!c) {
-            shell.input_ended = true;
+            shell.session.input_ended = true;
             break;
         }
         any = true;
@@ -61,8 +61,7 @@ bool read_command_line(Shell& shell, std::string& line) {
 int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial_line) {
     bool initial_used = false;
     for (;;) {
-        shell.line_from_keyboard = 0;
-        bool echo_this = false, trace_this = false;
+        bool trace_this = false;
         std::string line;
         if (initial_line && !initial_used) {
             line = *initial_line;
@@ -71,11 +70,10 @@ int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial
             if (once) return 0;
             // An EXIT run by the start-up command ends a shell that may end before it asks
             // for another line.
-            if (may_exit(shell) == 1 && shell.exit_requested) return 0;
-            if (shell.input_ended || stdin_is_nul(shell)) return 0;
-            shell.line_from_keyboard = 1;
+            if (may_exit(shell) == 1 && shell.session.exit_requested) return 0;
+            if (shell.session.input_ended || stdin_is_nul(shell)) return 0;
             if (!read_command_line(shell, line)) return 0;
-            shell.trace_mode = 0;
+            shell.session.trace_mode = 0;
         }
         shell.command_help_id = 0;
         // Each line starts on sound ground: a damaged heap or memory chain ends the shell.
@@ -89,7 +87,6 @@ int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial
                 run_internal_command(shell, "?", "");
                 skip = true;
             } else {
-                echo_this = false;
                 trace_this = true;
             }
         }
@@ -98,25 +95,21 @@ int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial
             if (!take_line_unexpanded(p, expanded)) {
                 error_message(shell, MSG_LINE_TOO_LONG);
             } else {
-                if (echo_this) {
-                    print_prompt(shell);
-                    print_text(shell, expanded + "\n");
-                }
                 if (!expanded.empty() && *skip_delimiters(expanded.c_str()) != 0) {
-                    if (shell.swap_mode != 2) shell.swap_mode = shell.default_swap_mode;
-                    if (trace_this) ++shell.trace_mode;
+                    if (shell.session.swap_mode != 2) shell.session.swap_mode = shell.options.default_swap_mode;
+                    if (trace_this) ++shell.session.trace_mode;
                     execute_line(shell, expanded, true);
-                    if (trace_this) --shell.trace_mode;
-                    if (echo_this || shell.echo_on) print_text(shell, "\n");
+                    if (trace_this) --shell.session.trace_mode;
+                    if (shell.session.echo_on) print_text(shell, "\n");
                 }
             }
         }
-        if (may_exit(shell) == 1 && shell.exit_requested) return 0;
+        if (may_exit(shell) == 1 && shell.session.exit_requested) return 0;
     }
 }
 
 void execute_line(Shell& shell, std::string& line, bool) {
-    if (shell.trace_mode) {
+    if (shell.session.trace_mode) {
         print_prompt(shell);
         write_text(shell, STDOUT_HANDLE, line);
         if (ask_choice(shell, MSG_CHOICE_TRACE) != 1) return;
@@ -221,7 +214,7 @@ void run_external(Shell& shell, const std::string& program, const char*) {
     error_message(shell, MSG_COMMAND_NOT_FOUND, program);
 }
 
-uint16_t run_internal_command(Shell& shell, const char* name, const char* arguments) {
+uint16_t run_internal_command(Shell& shell, std::string_view name, std::string_view arguments) {
     const InternalCommand* row = find_internal_command(shell.commands, name);
     if (row == nullptr) return 1;
     uint16_t saved = shell.command_help_id;

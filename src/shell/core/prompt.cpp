@@ -12,8 +12,7 @@ namespace zorvane::shell {
 
 void print_prompt(Shell& shell) {
     std::string name = "PROMPT";
-    const std::string* value = get_env_var(shell, name);
-    std::string text = value ? *value : "$P$G";
+    std::string text = get_env_var(shell, name).value_or("$P$G");
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '$') {

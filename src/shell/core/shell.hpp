@@ -30,6 +30,34 @@ struct ResidentBlock {
     GuestAddress swap(uint16_t field) const { return {segment, uint16_t(swap_area + field)}; }
 };
 
+// The shell's own command line, read at start-up and fixed after it.
+struct StartupOptions {
+    bool show_help = false;                    // /?, or a command line that was refused
+    uint16_t init_exit_code = 0;               // 7 with /C
+    int16_t requested_env_size = 0;            // /E:n
+    std::optional<std::string> autoexec_name;  // /P:file
+    bool skip_autoexec = false;                // /D
+    bool keep_messages = false;                // /MSG
+    uint16_t option_l_value = 0;               // /L:n
+    uint16_t option_u_value = 0;               // /U:n
+    bool option_low = false;                   // /LOW
+    bool option_f = false;                     // /F
+    bool option_bang = true;                   // /!
+    bool default_swap_mode = false;            // /SWAP
+    bool show_banner = true;
+};
+
+// What the main loop and the commands change while the shell runs.
+struct SessionState {
+    bool exit_requested = false;
+    uint16_t trace_mode = 0;  // lines still to confirm: /Y, and one per "?" line
+    bool echo_on = true;
+    bool input_ended = false;  // standard input has reached its end
+    uint16_t error_level = 0;  // exit code of the last external program
+    uint16_t swap_mode = 2;
+    bool cleanup_done = false;  // the PSP links are put back
+};
+
 struct Shell : DialogueContext {
     // The machine as the shell reaches it (every call goes through the vectors, so programs
     // that hook them see the shell's calls too), and the internal command table.
@@ -38,35 +66,11 @@ struct Shell : DialogueContext {
 
     std::span<const InternalCommand> commands;
 
+    // Where the resident block's parts lie; fixed once the start stub has handed over.
     ResidentBlock resident;
 
-    // Start-up and its options.
-    uint16_t show_shell_help = 0;
-    uint16_t init_exit_code = 0;
-    int16_t requested_env_size = 0;
-    std::optional<std::string> autoexec_name;
-    uint16_t skip_autoexec = 0;
-    uint16_t keep_messages = 0;
-    uint16_t option_l_value = 0;
-    uint16_t option_u_value = 0;
-    uint16_t option_low = 0;
-    uint16_t option_f = 0;
-    uint16_t option_bang = 1;
-    uint16_t show_banner = 1;
-    bool cleanup_done = false;
-
-    // The main loop and the dispatcher.
-    uint16_t exit_requested = 0;
-    uint16_t trace_mode = 0;
-    uint16_t line_from_keyboard = 0;
-    uint16_t echo_on = 1;
-    bool input_ended = false;  // standard input has reached its end
-
-    // Running programs.
-    uint16_t error_level = 0;
-    uint16_t swap_mode = 2;
-    uint16_t default_swap_mode = 0;
-
+    StartupOptions options;
+    SessionState session;
 };
 
 }  // namespace zorvane::shell

@@ -53,7 +53,7 @@ void print_prompt(Shell& shell);
 
 // Runs the named internal command with an argument text, as start-up does with DATE,
 // TIME and CTTY.
-uint16_t run_internal_command(Shell& shell, const char* name, const char* arguments);
+uint16_t run_internal_command(Shell& shell, std::string_view name, std::string_view arguments);
 
 
 }  // namespace zorvane::shell

@@ -140,54 +140,58 @@ int16_t shell_option_handler(Shell& shell, std::string_view name, char letter, i
     switch (key) {
         case '?':
             if (long_name) break;
-            shell.show_shell_help = 1;
+            shell.options.show_help = 1;
             return OPT_OK;
         case '!':
             if (long_name) break;
-            return opt_bool(shell, name, sign, value, shell.option_bang);
-        case 'C': shell.init_exit_code = 7; return OPT_STOP_COMMAND;
+            return opt_bool(shell, name, sign, value, shell.options.option_bang);
+        case 'C': shell.options.init_exit_code = 7; return OPT_STOP_COMMAND;
         case 'K': return OPT_STOP_COMMAND;
         case 'D':
             if (long_name) break;
-            return opt_bool(shell, name, sign, value, shell.skip_autoexec);
+            return opt_bool(shell, name, sign, value, shell.options.skip_autoexec);
         case 'E': {
             if (long_name) break;
             uint16_t n = 0;
             int status = opt_number(shell, name, sign, value, n);
-            if (status == OPT_OK) shell.requested_env_size = int16_t(n);
+            if (status == OPT_OK) shell.options.requested_env_size = int16_t(n);
             return status;
         }
         case 'F':
             if (long_name) break;
-            return opt_bool(shell, name, sign, value, shell.option_f);
+            return opt_bool(shell, name, sign, value, shell.options.option_f);
         case 'L':
             if (long_name) {
                 if (equal_ignoring_case(name, "LOW"))
-                    return opt_bool(shell, name, sign, value, shell.option_low);
+                    return opt_bool(shell, name, sign, value, shell.options.option_low);
                 break;
             }
-            return opt_number(shell, name, sign, value, shell.option_l_value);
+            return opt_number(shell, name, sign, value, shell.options.option_l_value);
         case 'M':
             if (long_name && equal_ignoring_case(name, "MSG"))
-                return opt_bool(shell, name, sign, value, shell.keep_messages);
+                return opt_bool(shell, name, sign, value, shell.options.keep_messages);
             break;
         case 'S':
             if (long_name && equal_ignoring_case(name, "SWAP"))
-                return opt_bool(shell, name, sign, value, shell.default_swap_mode);
+                return opt_bool(shell, name, sign, value, shell.options.default_swap_mode);
             break;
         case 'P': {
             if (long_name) break;
             int status = OPT_OK;
-            if (value) status = opt_string(shell, name, sign, value, shell.autoexec_name);
+            if (value) status = opt_string(shell, name, sign, value, shell.options.autoexec_name);
             set_may_exit(shell, 0);
             return status;
         }
         case 'U':
             if (long_name) break;
-            return opt_number(shell, name, sign, value, shell.option_u_value);
-        case 'Y':
+            return opt_number(shell, name, sign, value, shell.options.option_u_value);
+        case 'Y': {
             if (long_name) break;
-            return opt_bool(shell, name, sign, value, shell.trace_mode);
+            bool trace = shell.session.trace_mode != 0;
+            int16_t status = opt_bool(shell, name, sign, value, trace);
+            shell.session.trace_mode = trace ? 1 : 0;
+            return status;
+        }
         default: break;
     }
     error_message(shell, MSG_UNKNOWN_OPTION, name);
@@ -244,8 +248,8 @@ int shell_init(Shell& shell) {
     if (env != 0 && is_memory_block(shell, uint16_t(env - 1)) == 0)
         m.write16(psp_at.plus(psp::ENVIRONMENT), 0);
 
-    shell.trace_mode = 0;
-    shell.show_banner = 1;
+    shell.session.trace_mode = 0;
+    shell.options.show_banner = 1;
     if (uint16_t p = env_extra_string(shell, 0, 0); p != 0) {
         uint16_t seg = env_segment(shell, 0);
         uint16_t size = block_size_bytes(shell, seg);
@@ -276,7 +280,7 @@ int shell_init(Shell& shell) {
             break;
         }
         if (status != OPT_OK) {
-            shell.show_shell_help = 1;
+            shell.options.show_help = 1;
             break;
         }
         if (*text == 0) break;
@@ -290,13 +294,13 @@ int shell_init(Shell& shell) {
             console_device = word;
         } else {
             error_message(shell, MSG_TOO_MANY_PARAMETERS, word);
-            shell.show_shell_help = 1;
+            shell.options.show_help = 1;
             break;
         }
     }
     // A command line that was refused runs nothing of itself, its console device included.
-    if (console_device && !shell.show_shell_help)
-        run_internal_command(shell, "CTTY", console_device->c_str());
+    if (console_device && !shell.options.show_help)
+        run_internal_command(shell, "CTTY", *console_device);
 
     if (!shell.comspec_path) {
         print_text(shell, std::string(NOT_FOUND_TEXT) + "\n");
@@ -304,8 +308,8 @@ int shell_init(Shell& shell) {
     }
 
     shell.env_alloc_flags |= ENV_STARTUP_FLAGS;
-    if (shell.requested_env_size > 16 && shell.requested_env_size < 32767) {
-        env_resize(shell, 0, uint32_t(shell.requested_env_size));
+    if (shell.options.requested_env_size > 16 && shell.options.requested_env_size < 32767) {
+        env_resize(shell, 0, uint32_t(shell.options.requested_env_size));
     } else if (env_free_size(shell, 0) < 256) {
         env_relocate(shell, 0, RELOC_NEW_BLOCK | RELOC_SIZE_PLUS_USED | RELOC_COPY | RELOC_FREE_OLD, 256);
     }
@@ -315,7 +319,7 @@ int shell_init(Shell& shell) {
         if (set_env_var(shell, comspec_name, &*shell.comspec_path) != 0)
             set_env_var(shell, comspec_name, nullptr);
     }
-    shell.shell_initialising = 0;
+    shell.shell_initialising = false;
 
     // The EXEC parameter block of the resident block.
     m.write32(shell.resident.swap(resident::EXEC_TAIL),
@@ -325,33 +329,33 @@ int shell_init(Shell& shell) {
     m.write32(shell.resident.swap(resident::EXEC_FCB2),
               far_pointer_value(shell.resident.swap(resident::FCB2)));
 
-    if (shell.option_l_value) error_message(shell, MSG_OPTION_L_UNSUPPORTED);
-    if (shell.option_u_value) error_message(shell, MSG_OPTION_U_UNSUPPORTED);
-    if (shell.trace_mode) shell.show_banner = 0;
-    if (shell.show_shell_help) print_message(shell, MSG_SHELL_USAGE);
-    if ((shell.show_shell_help || shell.exit_requested) && may_exit(shell) == 1) return 7;
+    if (shell.options.option_l_value) error_message(shell, MSG_OPTION_L_UNSUPPORTED);
+    if (shell.options.option_u_value) error_message(shell, MSG_OPTION_U_UNSUPPORTED);
+    if (shell.session.trace_mode) shell.options.show_banner = 0;
+    if (shell.options.show_help) print_message(shell, MSG_SHELL_USAGE);
+    if ((shell.options.show_help || shell.session.exit_requested) && may_exit(shell) == 1) return 7;
 
     if (may_exit(shell) == 0) {
-        shell.init_exit_code = 0;
-        std::string name = shell.autoexec_name.value_or("\\autoexec.bat");
-        shell.show_banner = 0;
+        shell.options.init_exit_code = 0;
+        std::string name = shell.options.autoexec_name.value_or("\\autoexec.bat");
+        shell.options.show_banner = 0;
         print_banner(shell);
-        if (shell.skip_autoexec) {
+        if (shell.options.skip_autoexec) {
             print_message(shell, MSG_STARTUP_SKIPPED, name);
         } else if (path_attributes(shell, name) != 0) {
             main_loop(shell, true, name);
         } else {
-            if (shell.autoexec_name) error_message(shell, MSG_FILE_NOT_FOUND, name);
+            if (shell.options.autoexec_name) error_message(shell, MSG_FILE_NOT_FOUND, name);
             run_internal_command(shell, "DATE", "");
             run_internal_command(shell, "TIME", "");
         }
-        shell.autoexec_name.reset();
+        shell.options.autoexec_name.reset();
     }
     if (command) {
         main_loop(shell, true, *command);
-        return shell.init_exit_code;
+        return shell.options.init_exit_code;
     }
-    if (shell.show_banner) {
+    if (shell.options.show_banner) {
         print_banner(shell);
         print_text(shell, "\n");
         run_internal_command(shell, "?", "");
@@ -361,8 +365,8 @@ int shell_init(Shell& shell) {
 }
 
 void shell_cleanup(Shell& shell) {
-    if (shell.cleanup_done || shell.resident.segment == 0) return;
-    shell.cleanup_done = true;
+    if (shell.session.cleanup_done || shell.resident.segment == 0) return;
+    shell.session.cleanup_done = true;
     auto& m = shell.memory();
     GuestAddress psp_at{shell.psp, 0};
     m.write16(psp_at.plus(psp::PARENT), m.read16(shell.resident.swap(resident::SAVED_PARENT_PSP)));

@@ -17,13 +17,13 @@ constexpr uint8_t ANSWER_CONTINUE = 2;
 constexpr uint8_t ANSWER_END_ALL = 3;
 
 // Asks message 111 on the console; the user's answer decides what stops.
-int ask_end_batch(DialogueContext& shell) {
+bool ask_end_batch(DialogueContext& shell) {
     BreakState& b = shell.breaks;
     auto message = split_choice_message(shell, MSG_CHOICE_END_BATCH);
     if (!message) {
-        b.abandon_all_batch = 1;
+        b.abandon_all_batch = true;
         write_pending_break(shell, 0);
-        return 1;
+        return true;
     }
     std::string job;
     if (!b.batch_path.empty()) {
@@ -49,18 +49,18 @@ int ask_end_batch(DialogueContext& shell) {
     }
     write_console_direct(shell, "\r\n");
     write_pending_break(shell, 0);
-    if (answer == ANSWER_CONTINUE) return 0;
-    if (answer == ANSWER_END_ALL) b.abandon_all_batch = 1;
-    return 1;
+    if (answer == ANSWER_CONTINUE) return false;
+    if (answer == ANSWER_END_ALL) b.abandon_all_batch = true;
+    return true;
 }
 
-int check_without_question(DialogueContext& shell) {
-    if (shell.breaks.abandon_all_batch) return 1;
+bool check_without_question(DialogueContext& shell) {
+    if (shell.breaks.abandon_all_batch) return true;
     if (read_pending_break(shell) != 0) {
         write_pending_break(shell, 0);
-        return 1;
+        return true;
     }
-    return 0;
+    return false;
 }
 
 }  // namespace
@@ -110,20 +110,20 @@ uint8_t ask_choice_with(DialogueContext& shell, uint16_t number, std::span<const
     return answer;
 }
 
-int check_break(DialogueContext& shell, BreakCheck kind) {
+bool check_break(DialogueContext& shell, BreakCheck kind) {
     BreakState& b = shell.breaks;
     switch (kind) {
         case BreakCheck::Command:
             return b.batch_running ? check_break(shell, BreakCheck::BatchLine)
                                        : check_without_question(shell);
         case BreakCheck::BatchLine:
-            if (b.abandon_all_batch) return 1;
-            if (read_pending_break(shell) == 0) return 0;
+            if (b.abandon_all_batch) return true;
+            if (read_pending_break(shell) == 0) return false;
             return ask_end_batch(shell);
-        case BreakCheck::BatchEmpty: b.abandon_all_batch = 0; return 0;
+        case BreakCheck::BatchEmpty: b.abandon_all_batch = false; return false;
         case BreakCheck::ForElement: return check_without_question(shell);
     }
-    return 0;
+    return false;
 }
 
 }  // namespace zorvane::shell

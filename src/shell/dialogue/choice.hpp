@@ -49,7 +49,7 @@ enum class BreakCheck : uint8_t {
     ForElement = 5,  // before each element of a FOR loop: no question
 };
 
-// 1 when the caller is to stop because of a break, 0 otherwise.
-int check_break(DialogueContext& shell, BreakCheck kind);
+// True when the caller is to stop because of a break.
+bool check_break(DialogueContext& shell, BreakCheck kind);
 
 }  // namespace zorvane::shell

@@ -32,7 +32,7 @@ struct BreakState {
     // The resident word pending_break (in the resident block). 0:0 while no resident block
     // is installed; the break check then has no pending break to look at.
     GuestAddress pending_break{};
-    uint16_t abandon_all_batch = 0;
+    bool abandon_all_batch = false;
     bool batch_running = false;  // a batch context is running
     std::string batch_path;      // the innermost batch file's path; empty when not known
 };
@@ -47,7 +47,7 @@ struct DialogueContext : EnvironmentContext {
     // start-up is over), and where its ".SWP" extension was (0: it was started as .COM).
     std::optional<std::string> comspec_path;
     uint16_t swp_extension_offset = 0;
-    uint16_t shell_initialising = 1;
+    bool shell_initialising = true;
 
     // The help message of the command that runs; /? shows it.
     uint16_t command_help_id = 0;

@@ -172,12 +172,4 @@ int16_t opt_string(DialogueContext& shell, std::string_view name, int, std::opti
     return OPT_OK;
 }
 
-int16_t opt_bool(DialogueContext& shell, std::string_view name, int sign, std::optional<std::string_view> value,
-                 uint16_t& flag) {
-    bool b = flag != 0;
-    int16_t status = opt_bool(shell, name, sign, value, b);
-    flag = b ? 1 : 0;
-    return status;
-}
-
 }  // namespace zorvane::shell

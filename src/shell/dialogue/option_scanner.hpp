@@ -51,9 +51,6 @@ int16_t scan_option_variable(DialogueContext& shell, const char* value, const Op
 
 int16_t opt_bool(DialogueContext& shell, std::string_view name, int sign, std::optional<std::string_view> value,
                  bool& flag);
-// The same for a 16-bit flag word, as the shell keeps its flags: 0 or 1 afterwards.
-int16_t opt_bool(DialogueContext& shell, std::string_view name, int sign, std::optional<std::string_view> value,
-                 uint16_t& flag);
 int16_t opt_number(DialogueContext& shell, std::string_view name, int sign, std::optional<std::string_view> value,
                    uint16_t& number);
 int16_t opt_string(DialogueContext& shell, std::string_view name, int sign, std::optional<std::string_view> value,

@@ -90,7 +90,7 @@ int resource_walk(DialogueContext& shell, std::string_view file_name, uint16_t w
 std::string shell_file_name(DialogueContext& shell) {
     if (!shell.shell_initialising) {
         std::string name = "COMSPEC";
-        if (const std::string* v = get_env_var(shell, name)) return *v;
+        if (auto value = get_env_var(shell, name)) return *value;
     }
     return shell.comspec_path.value_or("");
 }

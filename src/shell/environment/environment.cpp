@@ -152,14 +152,9 @@ int env_match_name(EnvironmentContext& shell, uint16_t seg, std::string* name) {
     return bits & 0x3C;
 }
 
-const std::string* get_env_var(EnvironmentContext& shell, std::string& name) {
-    if ((env_match_name(shell, 0, &name) & 0x07) != 0) return nullptr;
-    auto value = env_get_value(shell, 0, name);
-    // The oldest of the three results is released; the other two stay where they are.
-    auto& slot = shell.env_results[shell.env_result_next];
-    shell.env_result_next = uint16_t((shell.env_result_next + 1) % shell.env_results.size());
-    slot = std::move(value);
-    return slot ? &*slot : nullptr;
+std::optional<std::string> get_env_var(EnvironmentContext& shell, std::string& name) {
+    if ((env_match_name(shell, 0, &name) & 0x07) != 0) return std::nullopt;
+    return env_get_value(shell, 0, name);
 }
 
 int env_set_entry(EnvironmentContext& shell, uint16_t seg, const std::string* name, const std::string* value) {

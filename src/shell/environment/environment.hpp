@@ -4,7 +4,6 @@
 // 2Ch) unless an operation says otherwise.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -14,14 +13,11 @@
 
 namespace zorvane::shell {
 
-// The environment's allocation policy and the result ring of get_env_var, whose next slot
-// to reuse is the oldest result.
+// The environment's allocation policy.
 struct EnvironmentContext : DosContext {
     using DosContext::DosContext;
 
     uint16_t env_alloc_flags = 0x0004;
-    std::array<std::optional<std::string>, 3> env_results;
-    uint16_t env_result_next = 0;
 };
 
 // env_alloc_flags bits.
@@ -61,9 +57,8 @@ int env_find_entry(EnvironmentContext& shell, uint16_t seg, const std::string* n
 std::optional<std::string> env_get_value(EnvironmentContext& shell, uint16_t seg, const std::string& name);
 int env_match_name(EnvironmentContext& shell, uint16_t seg, std::string* name);
 // The value of a variable of the shell's environment, its name matched without regard to
-// case (name is rewritten to the stored spelling). The result stays valid for the next two
-// lookups; null when not found or ambiguous.
-const std::string* get_env_var(EnvironmentContext& shell, std::string& name);
+// case (name is rewritten to the stored spelling); nothing when not found or ambiguous.
+std::optional<std::string> get_env_var(EnvironmentContext& shell, std::string& name);
 
 // Change. A null value deletes.
 int env_set_entry(EnvironmentContext& shell, uint16_t seg, const std::string* name, const std::string* value);

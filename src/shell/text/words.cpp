@@ -104,18 +104,18 @@ int match_keyword(const char*& text, const char* keyword, size_t length) {
     return 1;
 }
 
-int parse_on_off(const char* text) {
-    if (text == nullptr) return 1;
+OnOff parse_on_off(const char* text) {
+    if (text == nullptr) return OnOff::Missing;
     const char* p = skip_delimiters(text);
-    if (*p == 0) return 0;
-    int result = 4;
+    if (*p == 0) return OnOff::Empty;
+    OnOff result;
     if (match_keyword(p, "off", 3))
-        result = 3;
+        result = OnOff::Off;
     else if (match_keyword(p, "on", 2))
-        result = 2;
+        result = OnOff::On;
     else
-        return 4;
-    return *skip_delimiters(p) == 0 ? result : 4;
+        return OnOff::Other;
+    return *skip_delimiters(p) == 0 ? result : OnOff::Other;
 }
 
 const char* parse_number_list(const char* text, int max_count, int* count_out, uint16_t* values) {

@@ -25,8 +25,10 @@ std::string unquote_copy(const char* start, const char* end);
 // Nothing only when memory runs out.
 std::optional<WordVector> split_words(const char* text);
 
-// 0 empty text, 1 null text, 2 "ON", 3 "OFF", 4 anything else.
-int parse_on_off(const char* text);
+// What an ON/OFF argument says: nothing after the delimiters, no text at all, the word ON
+// or OFF alone (any case, delimiters around it), or anything else.
+enum class OnOff : uint8_t { Empty = 0, Missing = 1, On = 2, Off = 3, Other = 4 };
+OnOff parse_on_off(const char* text);
 // 1, with the text advanced past the keyword and the delimiters after it, when the text
 // starts with the keyword as a whole word (ignoring ASCII case); 0 otherwise.
 int match_keyword(const char*& text, const char* keyword, size_t length);
