@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "core/shell_core.hpp"
+#include "shell/shell_entry.hpp"
 #include "host/host_text.hpp"
 #include "platform/bios/bios_time.hpp"
 #include "platform/bios/headless_backend.hpp"
@@ -121,7 +121,7 @@ void* machine_thread(void* arg) {
     } else {
         bios_time.install(cpu);
         shell::HostReport report;
-        shell::install_shell_entry(kernel, &report);
+        shell::install_shell_entry(memory, cpu, &report);
         // The words that are not host options are the first program's command line, after
         // what --shell itself gives it.
         std::string first_program = o.shell.value_or(DEFAULT_SHELL);

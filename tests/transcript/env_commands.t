@@ -15,7 +15,7 @@ A = b
 PATH=x
 path=y
 set A =
-set path=   
+set path=␣␣␣
 set gone=
 set
 COMSPEC=Z:\COMMAND.COM
@@ -40,19 +40,19 @@ set /x
 Invalid switch - /x
 set /c:1 a=b
 Switch /c does not take a value
-set /p q=Name? 
+set /p q=Name?␣
 Name? fred
 set
 COMSPEC=Z:\COMMAND.COM
 PATH=c:\dos
 Q=fred
-set /p q=Again: 
-Again: 
-prompt $p$g 
+set /p q=Again:␣
+Again:␣
+prompt $p$g␣
 set
 COMSPEC=Z:\COMMAND.COM
 PATH=c:\dos
-PROMPT=$p$g 
+PROMPT=$p$g␣
 prompt = [$p]
 set
 COMSPEC=Z:\COMMAND.COM

@@ -20,6 +20,6 @@ $ zorvane /C 'echo Ø'
 zorvane: the command line holds a character that code page 437 has no byte for (U+00D8)
 ? exit 127
 $ zorvane -h | head -1
-Usage: zorvane [host options] [shell options and command]
+Usage: zorvane [host options] [--] [shell options and command]
 $ zorvane --help | grep -c 'last error level'
 1

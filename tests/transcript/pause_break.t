@@ -10,7 +10,7 @@ Enter new date (mm-dd-yy): 01-02-2003
 
 C:\>date
 Current date is Thu 01-02-2003
-Enter new date (mm-dd-yy): 
+Enter new date (mm-dd-yy):␣
 
 C:\>
 $ zorvane --console=headless --fast-clock --keys 'pause{Enter}{Ctrl-C} date{Enter}01-02-2003{Enter}date{Enter}{Enter}exit{Enter}' --screen-dump - /K rem

@@ -1,7 +1,7 @@
 // run_external on lines that only expansion can make: an argument text over 125 characters
 // and a program word longer than any DOS path are refused with their messages, the error
 // level untouched; a text of exactly 125 characters reaches the program whole.
-#include "core/external_programs.hpp"
+#include "shell/core/external_programs.hpp"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +22,9 @@ ExternalRun run_external_in_machine(const std::string& program, const std::strin
     std::filesystem::copy_file(std::filesystem::path(ZORVANE_GUEST_DIR) / "ARGS.COM", pc.dir() / "ARGS.COM");
     ExternalRun r;
     pc.run([&](Shell& sh) {
-        sh.error_level = 77;
+        sh.session.error_level = 77;
         run_external(sh, program, arguments);
-        r.error_level = sh.error_level;
+        r.error_level = sh.session.error_level;
     });
     r.output = pc.console().output;
     return r;
@@ -45,7 +45,8 @@ TEST(ExternalPrograms, ArgumentTextOf125CharactersRunsWhole) {
 }
 
 TEST(ExternalPrograms, ProgramWordsThatNameNoProgram) {
-    for (const std::string& word : {std::string(200, 'A'), std::string(130, 'B') + "\\ARGS", std::string("ARG?")}) {
+    for (const std::string& word :
+         {std::string(200, 'A'), std::string(130, 'B') + "\\ARGS", std::string("ARG?")}) {
         ExternalRun r = run_external_in_machine(word, " 5");
         EXPECT_NE(r.output.find("String #16"), std::string::npos) << word;
         EXPECT_EQ(r.error_level, 77) << word;

@@ -1,12 +1,13 @@
 // File-name services through DOS on a real kernel: attributes, the current directory,
 // qualified and canonical names, true names, device names with a colon, the program
 // search and the stream copy.
-#include "commands/file_names.hpp"
+#include "shell/dos/file_names.hpp"
+#include "shell/dialogue/program_search.hpp"
+#include "shell/dos/int21.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "core/shell_io.hpp"
 #include "shell_fixture.hpp"
 
 namespace zorvane::shell {
@@ -44,12 +45,7 @@ TEST(FileNames, QualifiedAndCanonicalNames) {
     std::filesystem::create_directory(pc.dir() / "DOS");
     std::optional<std::string> cwd, full, canonical, relative, bad_drive, true_dot, missing_true;
     pc.run([&](Shell& sh) {
-        Registers r;
-        r.ax = 0x3B00;  // CD \DOS
-        put_scratch_string(sh, "\\DOS");
-        r.ds = sh.scratch.segment;
-        r.dx = sh.scratch.offset;
-        sh.kernel.dos_call(r);
+        ASSERT_TRUE(dos::change_directory(sh, "\\DOS"));
         cwd = drive_current_dir(sh, 'c');
         full = full_path(sh, "..\\x.txt");
         canonical = canonical_path(sh, "..\\x.txt");
@@ -76,8 +72,12 @@ TEST(FileNames, DeviceColon) {
         const char* out;
     };
     const Case cases[] = {
-        {"PRN:", true, "PRN"}, {"nul:", true, "nul"}, {"A:", false, "A:"},
-        {"FILE.TXT:", false, "FILE.TXT:"}, {"C:\\NUL:", false, "C:\\NUL:"}, {"NUL", false, "NUL"},
+        {"PRN:", true, "PRN"},
+        {"nul:", true, "nul"},
+        {"A:", false, "A:"},
+        {"FILE.TXT:", false, "FILE.TXT:"},
+        {"C:\\NUL:", false, "C:\\NUL:"},
+        {"NUL", false, "NUL"},
     };
     std::vector<std::pair<bool, std::string>> got;
     pc.run([&](Shell& sh) {
@@ -128,28 +128,11 @@ TEST(FileNames, CopyStream) {
     CopyResult big_result = CopyResult::NoBuffer, empty_result = CopyResult::NoBuffer;
     pc.run([&](Shell& sh) {
         auto copy = [&](const char* from, const char* to) {
-            Registers o;
-            put_scratch_string(sh, from);
-            o.ax = 0x3D00;
-            o.ds = sh.scratch.segment;
-            o.dx = sh.scratch.offset;
-            sh.kernel.dos_call(o);
-            uint16_t in = o.ax;
-            Registers c;
-            put_scratch_string(sh, to);
-            c.ax = 0x3C00;
-            c.cx = 0;
-            c.ds = sh.scratch.segment;
-            c.dx = sh.scratch.offset;
-            sh.kernel.dos_call(c);
-            uint16_t out = c.ax;
+            uint16_t in = dos::open(sh, from, dos::OPEN_READ).value_or(0xFFFF);
+            uint16_t out = dos::create(sh, to, 0).value_or(0xFFFF);
             CopyResult result = copy_stream(sh, out, in);
-            for (uint16_t h : {in, out}) {
-                Registers k;
-                k.ax = 0x3E00;
-                k.bx = h;
-                sh.kernel.dos_call(k);
-            }
+            dos::close(sh, in);
+            dos::close(sh, out);
             return result;
         };
         big_result = copy("BIG.DAT", "COPY.DAT");

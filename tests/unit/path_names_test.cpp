@@ -1,6 +1,7 @@
 // Path names as text: split and join, squeeze, qualification against a current directory,
 // dot resolution, wildcard target names and the order of the program search.
-#include "commands/path_names.hpp"
+#include "shell/text/path_names.hpp"
+#include "shell/text/words.hpp"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,8 @@ TEST(PathNames, BuildPath) {
         {"-", "-", "-", "-", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(build_path(part(c.drive), part(c.directory), part(c.name), part(c.extension)), c.path) << c.path;
+        EXPECT_EQ(build_path(part(c.drive), part(c.directory), part(c.name), part(c.extension)), c.path)
+            << c.path;
 }
 
 TEST(PathNames, FileNamePart) {
@@ -124,8 +126,8 @@ TEST(PathNames, ResolveDotComponents) {
         const char *in, *out;
     };
     const Case cases[] = {
-        {"C:\\A\\B\\..", "C:\\A\\"},  {"C:\\A\\.", "C:\\A\\"},     {"C:\\..", "C:\\"},
-        {"C:\\A\\..\\B", "C:\\B"},    {"C:\\..\\..\\X", "C:\\X"}, {"C:\\...\\X", "C:\\...\\X"},
+        {"C:\\A\\B\\..", "C:\\A\\"}, {"C:\\A\\.", "C:\\A\\"},    {"C:\\..", "C:\\"},
+        {"C:\\A\\..\\B", "C:\\B"},   {"C:\\..\\..\\X", "C:\\X"}, {"C:\\...\\X", "C:\\...\\X"},
         {"C:\\A\\.\\B", "C:\\A\\B"}, {"C:\\", "C:\\"},           {"C:\\A\\B\\..\\..\\..", "C:\\"},
     };
     for (const auto& c : cases) EXPECT_EQ(resolve_dot_components(c.in), c.out) << c.in;
@@ -146,7 +148,8 @@ TEST(PathNames, FillName) {
         {"??", "A", "A."},
         {"*.?", "README", "README."},
     };
-    for (const auto& c : cases) EXPECT_EQ(fill_name(c.pattern, c.source), c.out) << c.pattern << " " << c.source;
+    for (const auto& c : cases)
+        EXPECT_EQ(fill_name(c.pattern, c.source), c.out) << c.pattern << " " << c.source;
 }
 
 TEST(PathNames, ApplyNamePattern) {
@@ -163,8 +166,9 @@ TEST(PathNames, ListNamesCurrentDir) {
         bool dot;
     };
     const Case cases[] = {
-        {".", true},   {".;C:\\BIN", true}, {"C:\\BIN;.;D:\\", true}, {"C:\\BIN;.", true},
-        {"C:\\BIN;..;D:\\", false}, {".\\", false}, {"", false}, {"C:\\.", false},
+        {".", true},         {".;C:\\BIN", true},        {"C:\\BIN;.;D:\\", true},
+        {"C:\\BIN;.", true}, {"C:\\BIN;..;D:\\", false}, {".\\", false},
+        {"", false},         {"C:\\.", false},
     };
     for (const auto& c : cases) EXPECT_EQ(list_names_current_dir(c.list), c.dot) << c.list;
 }
@@ -208,22 +212,34 @@ TEST(PathNames, SearchOrder) {
     const Case cases[] = {
         // The current directory first, then each element; every extension in one place
         // before the next place.
-        {"C:\\BIN;D:\\", "FOO", {}, "-",
+        {"C:\\BIN;D:\\",
+         "FOO",
+         {},
+         "-",
          "FOO.COM FOO.EXE FOO.BAT C:\\BIN\\FOO.COM C:\\BIN\\FOO.EXE C:\\BIN\\FOO.BAT D:\\FOO.COM D:\\FOO.EXE "
          "D:\\FOO.BAT "},
         // "." as an element: the current directory takes its place in the list.
-        {"C:\\BIN;.;D:\\", "FOO", {}, "-",
+        {"C:\\BIN;.;D:\\",
+         "FOO",
+         {},
+         "-",
          "C:\\BIN\\FOO.COM C:\\BIN\\FOO.EXE C:\\BIN\\FOO.BAT .\\FOO.COM .\\FOO.EXE .\\FOO.BAT D:\\FOO.COM "
          "D:\\FOO.EXE D:\\FOO.BAT "},
         // ".." is not "."; empty elements are skipped.
-        {"C:\\BIN;;..", "FOO", {}, "-",
+        {"C:\\BIN;;..",
+         "FOO",
+         {},
+         "-",
          "FOO.COM FOO.EXE FOO.BAT C:\\BIN\\FOO.COM C:\\BIN\\FOO.EXE C:\\BIN\\FOO.BAT ..\\FOO.COM ..\\FOO.EXE "
          "..\\FOO.BAT "},
         // COM wins over EXE in one directory.
         {"-", "FOO", {"C:\\FOO.COM", "C:\\FOO.EXE"}, "C:\\FOO.COM", "C:\\FOO.COM "},
         // A BAT in an earlier place wins over a COM in a later one.
         {"C:\\BIN", "FOO", {"FOO.BAT", "C:\\BIN\\FOO.COM"}, "FOO.BAT", "FOO.COM FOO.EXE FOO.BAT "},
-        {"C:\\BIN", "FOO", {"C:\\BIN\\FOO.EXE"}, "C:\\BIN\\FOO.EXE",
+        {"C:\\BIN",
+         "FOO",
+         {"C:\\BIN\\FOO.EXE"},
+         "C:\\BIN\\FOO.EXE",
          "FOO.COM FOO.EXE FOO.BAT C:\\BIN\\FOO.COM C:\\BIN\\FOO.EXE "},
         // A given extension is the only one tried; an empty one too.
         {"C:\\BIN", "FOO.EXE", {}, "-", "FOO.EXE C:\\BIN\\FOO.EXE "},
