@@ -109,10 +109,10 @@ TEST(FileNames, ProgramSearchOnDisk) {
         along = search_path(sh, "BAR", std::string("C:\\NOPE;Q:\\;C:\\BIN\\..\\BIN"), std::nullopt);
         // Elements that cannot lead anywhere are passed over: a missing drive, a chain of
         // ".." above the root, one longer than any DOS path.
-        hostile = search_path(sh, "BAR",
-                              "Q:\\;..\\..\\..\\..\\..;C:\\" + std::string(200, 'D') + ";" + std::string(300, ';') +
-                                  "C:\\BIN",
-                              std::nullopt);
+        hostile = search_path(
+            sh, "BAR",
+            "Q:\\;..\\..\\..\\..\\..;C:\\" + std::string(200, 'D') + ";" + std::string(300, ';') + "C:\\BIN",
+            std::nullopt);
         above_root = search_path(sh, "BAR", std::string("..\\..\\..\\..\\BIN"), std::nullopt);
         missing = find_executable(sh, "NONE");
         wild = find_exact_name(sh, "F*.E?E");
