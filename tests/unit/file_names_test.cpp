@@ -127,6 +127,26 @@ TEST(FileNames, ProgramSearchOnDisk) {
     EXPECT_EQ(above_root, std::nullopt);
 }
 
+TEST(FileNames, CountryCaseOfNamesAndTexts) {
+    ShellMachine pc;
+    std::string name = "k\x84se.txt", text = "m\x81sli";
+    int equal = 1, shorter = 0, less = 0, none = 1;
+    pc.run([&](Shell& sh) {
+        upcase_filename(sh, name);
+        upcase_text(sh, text);
+        equal = compare_ci_n(sh, "abc\x84", "ABC\x8E", 4);
+        shorter = compare_ci_n(sh, "ab", "abc", 3);
+        less = compare_ci_n(sh, "abd", "ABC", 3);
+        none = compare_ci_n(sh, "x", "y", 0);
+    });
+    EXPECT_EQ(name, "K\x8ESE.TXT");  // code page 437: a and u with diaeresis
+    EXPECT_EQ(text, "M\x9ASLI");
+    EXPECT_EQ(equal, 0);
+    EXPECT_LT(shorter, 0);
+    EXPECT_GT(less, 0);
+    EXPECT_EQ(none, 0);
+}
+
 TEST(FileNames, CopyStream) {
     ShellMachine pc;
     std::string big(70000, 'z');
