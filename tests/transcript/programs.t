@@ -95,8 +95,11 @@ Bad command or file name - "NOTES"
 rem
 $ cd c && printf 'args 5\r\nnotes\r\nver\r\nrem\r\n' | zorvane /K rem >/dev/null 2>&1
 ? exit 5
-# A program file DOS cannot load sets the error level to the DOS error, without a message: a truncated EXE header or one whose sizes lie is 11, a program too big for memory 8.
-$ cp @GUEST@/TRUNC.EXE c/trunc.exe && cp @GUEST@/LYING.EXE c/lying.exe && cp @GUEST@/BIGMIN.EXE c/big.exe
+# A program file DOS cannot load sets the error level to the DOS error, without a message: an empty file, a truncated EXE header or one whose sizes lie is 11, a program too big for memory 8.
+$ cp @GUEST@/TRUNC.EXE c/trunc.exe && cp @GUEST@/LYING.EXE c/lying.exe && cp @GUEST@/BIGMIN.EXE c/big.exe && : > c/empty.com
+$ cd c && zorvane /C empty
+
+? exit 11
 $ cd c && zorvane /C trunc
 
 ? exit 11
