@@ -146,3 +146,17 @@ $ cd c && zorvane /C lying.exe x
 $ cd c && zorvane /C big
 
 ? exit 8
+# A shell started from the shell is a program too: it runs its command and ends, and the first shell goes on.
+$ cd c && zorvane /K rem
+< stdin
+| echo off
+| z:\\command.com /c args 4
+| args 6
+...
+[ 4]
+fcb1 0|4          |
+fcb2 0|           |
+...
+[ 6]
+...
+? exit 6
