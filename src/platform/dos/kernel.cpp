@@ -78,6 +78,8 @@ bool DosKernel::start(std::string* error) {
         std::string text = "\r\n" + what + "\r\n";
         write_console({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
         terminate(0xFF, EndType::Normal);
+        // The fault leaves no service call to return through: the CPU ends the run.
+        resume_.reset();
     });
     return true;
 }
@@ -107,17 +109,25 @@ void DosKernel::install_vectors() {
         memory_.write32(layout::ivt_entry(vector), far_pointer_value(a));
         return a;
     };
-    set(0x00, "divide error", [this](Registers&) {
+    set(0x00, "divide error", [this](Registers& r) {
         static const char text[] = "\r\nDivide overflow\r\n";
         write_console({reinterpret_cast<const uint8_t*>(text), sizeof text - 1});
         terminate(0xFF, EndType::Normal);
+        apply_resume(r);
     });
-    set(0x20, "terminate program", [this](Registers&) { terminate(0, EndType::Normal); });
+    set(0x20, "terminate program", [this](Registers& r) {
+        terminate(0, EndType::Normal);
+        apply_resume(r);
+    });
     int21_thunk_ = set(0x21, "DOS", [this](Registers& r) { int21(r); });
-    set(0x23, "Ctrl-C", [this](Registers&) { terminate(0, EndType::Break); });
+    set(0x23, "Ctrl-C", [this](Registers& r) {
+        terminate(0, EndType::Break);
+        apply_resume(r);
+    });
     set(0x24, "critical error", [](Registers& r) { r.set_al(3); });  // Fail
     set(0x27, "terminate and stay resident", [this](Registers& r) {
         terminate(0, EndType::Resident, uint16_t((uint32_t(r.dx) + 15) / 16));
+        apply_resume(r);
     });
     set(0x29, "fast console output", [this](Registers& r) {
         uint8_t c = r.al();
@@ -162,7 +172,10 @@ void DosKernel::int21(Registers& r) {
         break_raised_ = false;
         if (broken && !cpu_.unwinding()) {
             // Ctrl-C: INT 23h decides; when its handler returns, the call starts again.
-            if (!raise_break(r, entry)) return;
+            if (!raise_break(r, entry)) {
+                apply_resume(r);
+                return;
+            }
             continue;
         }
         if (error == DosError::None) {
@@ -171,6 +184,7 @@ void DosKernel::int21(Registers& r) {
             r.set_carry(true);
             r.ax = uint16_t(error);
         }
+        apply_resume(r);
         return;
     }
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/dos/dos_error.hpp"
 #include "platform/dos/dos_version.hpp"
 #include "platform/dos/drives.hpp"
+#include "platform/dos/exe_header.hpp"
 #include "platform/dos/file_table.hpp"
 #include "platform/dos/int21_functions.hpp"
 #include "platform/dos/memory_arena.hpp"
@@ -81,16 +83,23 @@ public:
     // (unless it stays resident), records the return code and unwinds to its EXEC.
     void terminate(uint8_t exit_code, EndType type, uint16_t keep_paragraphs = 0);
 
+    // 4B00h runs the program to its end; 4B01h loads it and hands its start registers back.
+    enum class ExecMode { Run, LoadOnly };
     struct ExecRequest {
+        ExecMode mode = ExecMode::Run;
         std::string path;         // DOS path of the program
         uint16_t environment = 0;  // 0: a copy of the parent's
         GuestAddress command_tail;  // count byte, text, CR
         GuestAddress fcb1;
         GuestAddress fcb2;
         GuestAddress return_address;  // where INT 22h of the child points
+        GuestAddress start_block;     // LoadOnly: where SS:SP and CS:IP are written
     };
-    // Loads and runs a program to its end (INT 21h 4B00h).
+    // Loads and runs a program to its end (INT 21h 4B00h), or loads it and leaves its PSP
+    // current for the caller to start (4B01h).
     DosError exec(const ExecRequest& request);
+    // Loads a program's image as an overlay at a segment, relocated by a factor (4B03h).
+    DosError load_overlay(const std::string& dos_path, uint16_t load_segment, uint16_t relocation);
 
 private:
 #define ZORVANE_DECLARE_HANDLER(number, handler, name) DosError handler(Registers& r);
@@ -167,7 +176,28 @@ private:
         uint16_t parent_psp;  // 0 for the first program
         int level;            // the CPU nesting level the program runs on
         GuestAddress parent_dta;
+        // Loaded by 4B01h and started by its parent's own jump, on the parent's level: its
+        // end returns to its terminate address on the parent's stack, not to an EXEC.
+        bool started_by_parent = false;
     };
+    // A program file read whole, with its EXE layout when it has an MZ header.
+    struct ProgramFile {
+        DosPath path;
+        std::vector<uint8_t> bytes;
+        bool is_exe = false;
+        ExeLayout exe{};
+    };
+    DosError read_program(const std::string& dos_path, ProgramFile* out);
+    // Writes an EXE's load image at a segment and adds `relocation` to every fix-up.
+    DosError place_exe_image(const ProgramFile& program, uint16_t load_segment, uint16_t relocation);
+    // Where the guest goes on after a program started by its parent has ended: set by
+    // terminate(), applied to the registers of the service call that ended it.
+    struct Resume {
+        GuestAddress code;
+        GuestAddress stack;
+    };
+    std::optional<Resume> resume_;
+    void apply_resume(Registers& r);
     void end_process(const ProcessRun& run, uint8_t exit_code, EndType type, uint16_t keep_paragraphs);
 
     GuestMemory& memory_;
