@@ -153,7 +153,10 @@ void PcConsole::pump(int timeout_ms) {
                     host_keys_.push_back(e);
                     break;
                 case KeyEvent::Kind::Key:
-                    if (host_keys_.size() < HOST_KEYS_MAX) host_keys_.push_back(e);  // else lost, as on a PC
+                    // Keys from a script or a pipe are read only while fewer than
+                    // HOST_KEYS_AHEAD wait, so all of one read is kept: none is lost.
+                    // Live keys beyond HOST_KEYS_MAX are lost, as on a PC.
+                    if (!backend_.live_input() || host_keys_.size() < HOST_KEYS_MAX) host_keys_.push_back(e);
                     break;
             }
         }
