@@ -1,0 +1,85 @@
+; output: TRASHMCB.COM
+; Memory calls on a damaged MCB chain answer error 7 (memory control blocks destroyed):
+; 49h on a block whose MCB size is trashed, 5803h and 48h on a chain with one MCB trashed
+; further on. Each damage is mended before the next call.
+%include "dos.inc"
+
+; report 'text' : prints the text, then how the call before it ended (flags kept for that).
+%macro report 1
+  pushf
+  print %1
+  popf
+  call result
+%endmacro
+
+org 100h
+  mov sp, 1000h
+  mov bx, 100h
+  mov ah, 4Ah
+  int 21h
+  mov bx, 10h
+  mov ah, 48h
+  int 21h
+  mov [first], ax
+  mov bx, 10h
+  mov ah, 48h
+  int 21h
+  mov [second], ax
+  ; The first block's size points into the middle of nowhere.
+  mov ax, [first]
+  dec ax
+  mov es, ax
+  mov ax, [es:3]
+  mov [saved], ax
+  mov word [es:3], 1234h
+  mov es, [first]
+  mov ah, 49h
+  int 21h
+  report 'free with its size trashed: '
+  mov ax, [first]
+  dec ax
+  mov es, ax
+  mov ax, [saved]
+  mov [es:3], ax
+  ; The second block's MCB loses its signature.
+  mov ax, [second]
+  dec ax
+  mov es, ax
+  mov byte [es:0], 'X'
+  mov bx, 1
+  mov ax, 5803h
+  int 21h
+  report 'link upper memory with a later MCB trashed: '
+  mov bx, 10h
+  mov ah, 48h
+  int 21h
+  report 'allocate with a later MCB trashed: '
+  mov ax, [second]
+  dec ax
+  mov es, ax
+  mov byte [es:0], 'M'
+  mov es, [first]
+  mov ah, 49h
+  int 21h
+  report 'free after mending: '
+  mov es, [second]
+  mov ah, 49h
+  int 21h
+  report 'free the other: '
+  exit 0
+
+; Prints "ok" or "error N" for the carry flag and AX of the call before.
+result:
+  jc .error
+  println 'ok'
+  ret
+.error:
+  print 'error '
+  print_dec16
+  println ''
+  ret
+
+  dos_helpers
+first dw 0
+second dw 0
+saved dw 0
