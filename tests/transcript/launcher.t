@@ -20,3 +20,7 @@ Hello from DOS!
 $ zorvane --drive C=@GUEST@ --shell 'C:\HELLO.COM yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy'
 zorvane: the command line of C:\HELLO.COM is longer than 126 characters
 ? exit 127
+# A screen dump that cannot be written (here the path is a directory) is an error: the host says so and ends with status 2.
+$ zorvane --console=headless --screen-dump @TMP@ --drive C=@GUEST@ --shell 'C:\HELLO.COM'
+~ zorvane: cannot write the screen dump .*
+? exit 2
