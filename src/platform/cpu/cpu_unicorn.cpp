@@ -654,6 +654,13 @@ void Cpu::set_fault_handler(std::function<void(const std::string&)> handler) {
     impl_->fault_handler = std::move(handler);
 }
 
+void Cpu::raise_fault(const std::string& what) {
+    int innermost = impl_->depth - 1;
+    if (innermost < 0) return;
+    if (impl_->fault_handler) impl_->fault_handler(what);
+    if (impl_->unwind_target < 0 || impl_->unwind_target > innermost) unwind_to(innermost);
+}
+
 void Cpu::add_slice_handler(std::function<void()> handler) {
     impl_->slice_handlers.push_back(std::move(handler));
 }
