@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs zorvane's terminal back end on a real pseudo-terminal inside tmux: keys go in, the
 # screen comes out, and the terminal's settings are the same afterwards (on a normal end,
-# on the stop key and on SIGTERM). Exits 77 (skipped) when tmux is not installed.
+# on the stop key, on SIGTERM and on SIGABRT). Exits 77 (skipped) when tmux is not installed.
 set -u
 ZORVANE=$1
 GUEST=$2
@@ -144,6 +144,20 @@ if wait_for DONE; then
   check_restored term
 else
   fail "term: the PC did not end on SIGTERM"
+fi
+
+# 4b. SIGABRT from outside while the PC waits for a key (an abort that is not the CPU
+# engine's): the terminal is given back as well.
+wrap abort "ulimit -c 0; '$ZORVANE' --drive C='$GUEST' --shell 'C:\\KEYS.COM' </dev/tty & echo \$! > '$work/abort.pid'; wait \$!"
+start abort
+wait_for 'before the PC' || fail "abort: the shell did not start"
+for _ in $(seq 50); do [ -s "$work/abort.pid" ] && break; sleep 0.1; done
+sleep 0.5
+kill -ABRT "$(cat "$work/abort.pid")"
+if wait_for DONE; then
+  check_restored abort
+else
+  fail "abort: the PC did not end on SIGABRT"
 fi
 
 # 5. The screen follows the terminal's size, within what the PC can hold (1x1 and 500

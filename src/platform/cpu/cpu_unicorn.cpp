@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/cpu/cpu.hpp"
+#include "platform/machine/fatal_signals.hpp"
 #include "platform/machine/layout.hpp"
 
 namespace zorvane {
@@ -57,21 +58,13 @@ enum class RunMode { Program, Call };
 // abort on this thread jumps back to the run loop instead; that engine is then discarded.
 thread_local sigjmp_buf* engine_abort_target = nullptr;
 
-void on_engine_abort(int signal) {
+void take_over_engine_abort() {
     if (engine_abort_target != nullptr) siglongjmp(*engine_abort_target, 1);
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
 }
 
 void guard_engine_aborts() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    struct sigaction action {};
-    action.sa_handler = on_engine_abort;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_NODEFER;
-    sigaction(SIGABRT, &action, nullptr);
+    fatal_signals::set_abort_interceptor(take_over_engine_abort);
+    fatal_signals::watch(SIGABRT);
 }
 
 // uc_emu_start under the abort guard; UC_ERR_EXCEPTION when the engine aborted.
