@@ -16,6 +16,8 @@
 #include <cstring>
 #include <deque>
 
+#include "platform/machine/code_page.hpp"
+
 namespace zorvane {
 
 namespace {
@@ -256,7 +258,14 @@ const Drive* DriveTable::drive(int index) const {
 }
 
 std::string DriveTable::new_host_name(std::string_view dos_name) const {
-    return name_case_ == NameCase::Lower ? dos_names::lower(dos_name) : dos_names::upper(dos_name);
+    std::string cased = name_case_ == NameCase::Lower ? dos_names::lower(dos_name) : dos_names::upper(dos_name);
+    return code_page_to_utf8(code_page_, cased);
+}
+
+void DriveTable::set_code_page(uint16_t code_page) {
+    if (code_page == code_page_) return;
+    code_page_ = code_page;
+    for (int i = 0; i < DRIVE_COUNT; ++i) invalidate(i);
 }
 
 std::optional<DosPath> DriveTable::canonical(std::string_view dos_path, int current_drive, DosError* error,
@@ -366,9 +375,15 @@ std::shared_ptr<Listing> DriveTable::load_listing(int drive_index, const std::st
         return a.dos != b.dos ? a.dos < b.dos : a.host < b.host;
     });
     std::vector<std::string> hosts;
+    std::vector<std::optional<std::string>> spellings;
     hosts.reserve(entries.size());
-    for (auto& e : entries) hosts.push_back(e.host);
-    auto dos = dos_names::map_directory(hosts);
+    spellings.reserve(entries.size());
+    for (auto& e : entries) {
+        hosts.push_back(e.host);
+        bool ascii = std::all_of(e.host.begin(), e.host.end(), [](char c) { return uint8_t(c) < 0x80; });
+        spellings.push_back(ascii ? std::nullopt : utf8_to_code_page(code_page_, e.host));
+    }
+    auto dos = dos_names::map_directory(hosts, spellings);
     listing->by_dos.reserve(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
         entries[i].dos = std::move(dos[i]);

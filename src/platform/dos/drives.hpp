@@ -130,6 +130,10 @@ public:
     const Drive* drive(int index) const;
 
     void set_name_case(NameCase c) { name_case_ = c; }
+    // The code page of DOS names: bytes 80h-FFh of a name DOS creates are the UTF-8 of
+    // their glyphs on the host, and a UTF-8 host name whose characters the code page has
+    // shows under those bytes. Changing it reads every directory afresh.
+    void set_code_page(uint16_t code_page);
     NameCase name_case() const { return name_case_; }
     // The host name for a DOS name that DOS creates.
     std::string new_host_name(std::string_view dos_name) const;
@@ -186,6 +190,7 @@ private:
 
     std::array<std::unique_ptr<Drive>, DRIVE_COUNT> drives_;
     NameCase name_case_ = NameCase::Lower;
+    uint16_t code_page_ = 437;
     // Cached listings, most recently used first; bounded.
     std::list<std::shared_ptr<Listing>> cache_;
 };

@@ -1,0 +1,117 @@
+; output: HIGHNAME.COM
+; File names with bytes 80h-FFh: a name the program creates can be opened, created again,
+; found and deleted under that name; a second one is left behind for the host to see; and
+; a file the host named in UTF-8 opens under its code-page bytes (CAF\x82.TXT for
+; "café.txt" in code page 437).
+%include "dos.inc"
+
+; call_dos 'label' : prints the label, then "ok" or "error N" for INT 21h as set up.
+%macro call_dos 1
+  int 21h
+  pushf
+  print %1
+  popf
+  call result
+%endmacro
+
+org 100h
+  mov dx, first
+  xor cx, cx
+  mov ah, 3Ch
+  call_dos 'create: '
+  mov bx, ax
+  mov dx, text
+  mov cx, 3
+  mov ah, 40h
+  int 21h
+  mov ah, 3Eh
+  int 21h
+  mov dx, first
+  mov ax, 3D00h
+  call_dos 'open again: '
+  mov bx, ax
+  mov dx, buffer
+  mov cx, 16
+  mov ah, 3Fh
+  int 21h
+  print 'read '
+  print_dec16
+  println ' bytes'
+  mov ah, 3Eh
+  int 21h
+  mov dx, first
+  xor cx, cx
+  mov ah, 3Ch
+  call_dos 'create again: '
+  mov bx, ax
+  mov ah, 3Eh
+  int 21h
+  mov dx, first
+  xor cx, cx
+  mov ah, 5Bh
+  call_dos 'create new: '
+  mov dx, first
+  xor cx, cx
+  mov ah, 4Eh
+  call_dos 'find: '
+  print 'found '
+  mov si, 80h + 1Eh
+.name:
+  lodsb
+  test al, al
+  jz .named
+  mov dl, al
+  mov ah, 02h
+  int 21h
+  jmp .name
+.named:
+  println ''
+  mov dx, first
+  mov ah, 41h
+  call_dos 'delete: '
+  mov dx, first
+  mov ax, 3D00h
+  call_dos 'open after delete: '
+  mov dx, second
+  xor cx, cx
+  mov ah, 3Ch
+  call_dos 'create the second: '
+  mov bx, ax
+  mov ah, 3Eh
+  int 21h
+  mov dx, host_named
+  mov ax, 3D00h
+  call_dos 'open the host-named file: '
+  mov bx, ax
+  mov dx, buffer
+  mov cx, 16
+  mov ah, 3Fh
+  int 21h
+  mov cx, ax
+  mov si, buffer
+  print 'it holds '
+.show:
+  lodsb
+  mov dl, al
+  mov ah, 02h
+  int 21h
+  loop .show
+  println ''
+  exit 0
+
+result:
+  jc .error
+  println 'ok'
+  ret
+.error:
+  print 'error '
+  print_dec16
+  println ''
+  ret
+
+  dos_helpers
+first db 82h, 'T', 0E1h, '.TXT', 0
+second db 'Z', 9Ah, '.DAT', 0
+host_named db 'CAF', 82h, '.TXT', 0
+text db 'abc'
+buffer times 16 db 0
