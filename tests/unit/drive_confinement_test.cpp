@@ -10,11 +10,18 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "platform/dos/drives.hpp"
 
 namespace zorvane {
+
+// Names the lookup in test output.
+void PrintTo(BeneathLookup lookup, std::ostream* out) {
+    *out << (lookup == BeneathLookup::Openat2 ? "openat2" : "component walk");
+}
+
 namespace {
 
 namespace fs = std::filesystem;
