@@ -40,7 +40,7 @@ org 100h
   print ' ['
   mov si, parsed
   mov cx, 12
-  call show_bytes
+  show_bytes
   println ']'
   ; EXEC with every buffer at the end of memory.
   mov dx, path
@@ -54,22 +54,6 @@ org 100h
   print_dec16
   println ''
   exit 1
-
-; Writes CX bytes from DS:SI as text, with a dot for each byte that is not printable.
-show_bytes:
-  lodsb
-  cmp al, ' '
-  jb .dot
-  cmp al, 7Eh
-  jbe .put
-.dot:
-  mov al, '.'
-.put:
-  mov dl, al
-  mov ah, 02h
-  int 21h
-  loop show_bytes
-  ret
 
   dos_helpers
 high_bytes db 30, 'abcdefghijklmno'           ; FFFF:FFF0-FFFF:FFFF

@@ -11,7 +11,7 @@
   pushf
   print %1
   popf
-  call result
+  print_result
 %endmacro
 
 org 100h
@@ -98,16 +98,6 @@ org 100h
   loop .show
   println ''
   exit 0
-
-result:
-  jc .error
-  println 'ok'
-  ret
-.error:
-  print 'error '
-  print_dec16
-  println ''
-  ret
 
   dos_helpers
 first db 82h, 'T', 0E1h, '.TXT', 0

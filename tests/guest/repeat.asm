@@ -11,34 +11,10 @@ org 100h
   mov [count], ax
   ; The program name: the word after the number.
   mov si, 81h
-.skip_number:
-  lodsb
-  cmp al, ' '
-  je .skip_number
-.in_number:
-  cmp al, '0'
-  jb .skip_blank
-  cmp al, '9'
-  ja .skip_blank
-  lodsb
-  jmp .in_number
-.skip_blank:
-  cmp al, ' '
-  jne .copy_start
-  lodsb
-  jmp .skip_blank
-.copy_start:
   mov di, path
-.copy:
-  cmp al, 0Dh
-  je .named
-  cmp al, ' '
-  je .named
-  stosb
-  lodsb
-  jmp .copy
-.named:
-  mov byte [di], 0
+  tail_word
+  mov di, path
+  tail_word
   mov [block + 4], cs
   mov [block + 8], cs
   mov [block + 12], cs

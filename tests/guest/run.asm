@@ -12,23 +12,7 @@ org 100h
   ; Program name: first word of the tail, copied as ASCIIZ.
   mov si, 81h
   mov di, path
-.skip:
-  lodsb
-  cmp al, ' '
-  je .skip
-  cmp al, 9
-  je .skip
-.copy:
-  cmp al, 0Dh
-  je .named
-  cmp al, ' '
-  je .named
-  stosb
-  lodsb
-  jmp .copy
-.named:
-  mov byte [di], 0
-  dec si
+  tail_word
   ; The rest of the tail becomes the child's tail.
   mov di, tail + 1
   xor cx, cx

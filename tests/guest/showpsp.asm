@@ -12,33 +12,18 @@ org 100h
   xor cx, cx
   mov cl, [80h]
   inc cx
-  call show_bytes
+  show_bytes
   println ']'
   print 'FCB1 ['
   mov si, 5Ch
   mov cx, 16
-  call show_bytes
+  show_bytes
   println ']'
   print 'FCB2 ['
   mov si, 6Ch
   mov cx, 16
-  call show_bytes
+  show_bytes
   println ']'
   exit 0
-
-show_bytes:
-  lodsb
-  cmp al, ' '
-  jb .dot
-  cmp al, 7Eh
-  jbe .put
-.dot:
-  mov al, '.'
-.put:
-  mov dl, al
-  mov ah, 02h
-  int 21h
-  loop show_bytes
-  ret
 
   dos_helpers

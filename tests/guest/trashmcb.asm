@@ -9,7 +9,7 @@
   pushf
   print %1
   popf
-  call result
+  print_result
 %endmacro
 
 org 100h
@@ -67,17 +67,6 @@ org 100h
   int 21h
   report 'free the other: '
   exit 0
-
-; Prints "ok" or "error N" for the carry flag and AX of the call before.
-result:
-  jc .error
-  println 'ok'
-  ret
-.error:
-  print 'error '
-  print_dec16
-  println ''
-  ret
 
   dos_helpers
 first dw 0

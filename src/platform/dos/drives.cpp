@@ -71,6 +71,20 @@ struct OpenedDirs {
     }
 };
 
+// The components of a host path or a symlink's text ("/" separates them; a backslash is a
+// character of a host name).
+std::deque<std::string> split_host_path(std::string_view path) {
+    std::deque<std::string> parts;
+    size_t start = 0;
+    for (size_t i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '/') {
+            if (i > start) parts.emplace_back(path.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return parts;
+}
+
 // Puts the components of a symlink's text in front of what is left to walk.
 bool expand_link(int link_fd, std::deque<std::string>& todo, int* links) {
     if (++*links > MAX_SYMLINKS) {
@@ -84,15 +98,7 @@ bool expand_link(int link_fd, std::deque<std::string>& todo, int* links) {
         errno = EXDEV;  // an absolute symlink leaves the root
         return false;
     }
-    std::string_view target(text, size_t(n));
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (size_t i = 0; i <= target.size(); ++i) {
-        if (i == target.size() || target[i] == '/') {
-            if (i > start) parts.emplace_back(target.substr(start, i - start));
-            start = i + 1;
-        }
-    }
+    std::deque<std::string> parts = split_host_path(std::string_view(text, size_t(n)));
     todo.insert(todo.begin(), parts.begin(), parts.end());
     return true;
 }
@@ -118,14 +124,7 @@ BeneathLookup beneath_lookup() { return current_lookup.load(); }
 void set_beneath_lookup(BeneathLookup lookup) { current_lookup.store(lookup); }
 
 int open_by_component_walk(int root, std::string_view path, int flags, int mode) {
-    std::deque<std::string> todo;
-    size_t start = 0;
-    for (size_t i = 0; i <= path.size(); ++i) {
-        if (i == path.size() || path[i] == '/') {
-            if (i > start) todo.emplace_back(path.substr(start, i - start));
-            start = i + 1;
-        }
-    }
+    std::deque<std::string> todo = split_host_path(path);
     OpenedDirs dirs;  // the directories entered below the root, innermost last
     int links = 0;
     auto here = [&] { return dirs.fds.empty() ? root : dirs.fds.back(); };
