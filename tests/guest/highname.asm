@@ -5,20 +5,12 @@
 ; "café.txt" in code page 437).
 %include "dos.inc"
 
-; call_dos 'label' : prints the label, then "ok" or "error N" for INT 21h as set up.
-%macro call_dos 1
-  int 21h
-  pushf
-  print %1
-  popf
-  print_result
-%endmacro
-
 org 100h
   mov dx, first
   xor cx, cx
   mov ah, 3Ch
-  call_dos 'create: '
+  int 21h
+  report 'create: '
   mov bx, ax
   mov dx, text
   mov cx, 3
@@ -28,7 +20,8 @@ org 100h
   int 21h
   mov dx, first
   mov ax, 3D00h
-  call_dos 'open again: '
+  int 21h
+  report 'open again: '
   mov bx, ax
   mov dx, buffer
   mov cx, 16
@@ -42,18 +35,21 @@ org 100h
   mov dx, first
   xor cx, cx
   mov ah, 3Ch
-  call_dos 'create again: '
+  int 21h
+  report 'create again: '
   mov bx, ax
   mov ah, 3Eh
   int 21h
   mov dx, first
   xor cx, cx
   mov ah, 5Bh
-  call_dos 'create new: '
+  int 21h
+  report 'create new: '
   mov dx, first
   xor cx, cx
   mov ah, 4Eh
-  call_dos 'find: '
+  int 21h
+  report 'find: '
   print 'found '
   mov si, 80h + 1Eh
 .name:
@@ -68,20 +64,24 @@ org 100h
   println ''
   mov dx, first
   mov ah, 41h
-  call_dos 'delete: '
+  int 21h
+  report 'delete: '
   mov dx, first
   mov ax, 3D00h
-  call_dos 'open after delete: '
+  int 21h
+  report 'open after delete: '
   mov dx, second
   xor cx, cx
   mov ah, 3Ch
-  call_dos 'create the second: '
+  int 21h
+  report 'create the second: '
   mov bx, ax
   mov ah, 3Eh
   int 21h
   mov dx, host_named
   mov ax, 3D00h
-  call_dos 'open the host-named file: '
+  int 21h
+  report 'open the host-named file: '
   mov bx, ax
   mov dx, buffer
   mov cx, 16

@@ -4,14 +4,6 @@
 ; further on. Each damage is mended before the next call.
 %include "dos.inc"
 
-; report 'text' : prints the text, then how the call before it ended (flags kept for that).
-%macro report 1
-  pushf
-  print %1
-  popf
-  print_result
-%endmacro
-
 org 100h
   mov sp, 1000h
   mov bx, 100h
