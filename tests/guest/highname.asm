@@ -10,7 +10,7 @@ org 100h
   xor cx, cx
   mov ah, 3Ch
   int 21h
-  report 'create: '
+  report_result 'create: '
   mov bx, ax
   mov dx, text
   mov cx, 3
@@ -21,7 +21,7 @@ org 100h
   mov dx, first
   mov ax, 3D00h
   int 21h
-  report 'open again: '
+  report_result 'open again: '
   mov bx, ax
   mov dx, buffer
   mov cx, 16
@@ -36,7 +36,7 @@ org 100h
   xor cx, cx
   mov ah, 3Ch
   int 21h
-  report 'create again: '
+  report_result 'create again: '
   mov bx, ax
   mov ah, 3Eh
   int 21h
@@ -44,12 +44,12 @@ org 100h
   xor cx, cx
   mov ah, 5Bh
   int 21h
-  report 'create new: '
+  report_result 'create new: '
   mov dx, first
   xor cx, cx
   mov ah, 4Eh
   int 21h
-  report 'find: '
+  report_result 'find: '
   print 'found '
   mov si, 80h + 1Eh
 .name:
@@ -65,23 +65,23 @@ org 100h
   mov dx, first
   mov ah, 41h
   int 21h
-  report 'delete: '
+  report_result 'delete: '
   mov dx, first
   mov ax, 3D00h
   int 21h
-  report 'open after delete: '
+  report_result 'open after delete: '
   mov dx, second
   xor cx, cx
   mov ah, 3Ch
   int 21h
-  report 'create the second: '
+  report_result 'create the second: '
   mov bx, ax
   mov ah, 3Eh
   int 21h
   mov dx, host_named
   mov ax, 3D00h
   int 21h
-  report 'open the host-named file: '
+  report_result 'open the host-named file: '
   mov bx, ax
   mov dx, buffer
   mov cx, 16

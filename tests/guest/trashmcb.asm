@@ -27,7 +27,7 @@ org 100h
   mov es, [first]
   mov ah, 49h
   int 21h
-  report 'free with its size trashed: '
+  report_result 'free with its size trashed: '
   mov ax, [first]
   dec ax
   mov es, ax
@@ -41,11 +41,11 @@ org 100h
   mov bx, 1
   mov ax, 5803h
   int 21h
-  report 'link upper memory with a later MCB trashed: '
+  report_result 'link upper memory with a later MCB trashed: '
   mov bx, 10h
   mov ah, 48h
   int 21h
-  report 'allocate with a later MCB trashed: '
+  report_result 'allocate with a later MCB trashed: '
   mov ax, [second]
   dec ax
   mov es, ax
@@ -53,11 +53,11 @@ org 100h
   mov es, [first]
   mov ah, 49h
   int 21h
-  report 'free after mending: '
+  report_result 'free after mending: '
   mov es, [second]
   mov ah, 49h
   int 21h
-  report 'free the other: '
+  report_result 'free the other: '
   exit 0
 
   dos_helpers
