@@ -501,8 +501,8 @@ struct Cpu::Impl {
                 if (!(unwind_target >= 0 && unwind_target <= index)) unwind_to(index);
                 continue;
             }
-            bound_translations(level);
             if (level.returned || (unwind_target >= 0 && unwind_target <= index)) continue;
+            bound_translations(level);
             ++slice_count;
             for (auto& handler : slice_handlers) handler();
         }
