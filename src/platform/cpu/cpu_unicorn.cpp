@@ -3,9 +3,11 @@
 // Each nesting level of guest execution (a program, or a guest hook chain called from
 // native code) runs on an engine of its own, all mapping the one guest buffer, so that a
 // native service can run guest code while the engine that called it is inside a hook.
-// Engines are kept per level and reused. A watchdog thread raises a flag every few
-// milliseconds, and a block hook stops the running engine at the next block start: those
-// are the time slices in which the console and timer run. There is no per-instruction hook.
+// Engines are kept per level and reused (a few beyond the deepest level running), and
+// nesting is bounded. A watchdog thread raises a flag every few milliseconds, and a block
+// hook stops the running engine at the next block start: those are the time slices in
+// which the console and timer run. There is no per-instruction hook. Between slices an
+// engine whose translations have grown too much is exchanged for a fresh one.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
@@ -36,8 +38,8 @@ namespace {
 
 constexpr uint64_t NEVER_REACHED = 0xFFFFFFFFull;  // an address real mode cannot reach
 // Guest code nests at most this deep (programs run by programs, and guest hook chains
-// called from native code): each level runs on an engine of its own, about 3 MB resident
-// and a 1 GiB translation buffer of address space.
+// called from native code): each level runs on an engine of its own, about 0.8 MB
+// resident and a 1 GiB translation buffer of address space.
 constexpr int MAX_LEVELS = 256;
 // Engines of levels that have ended are kept for reuse, this many beyond the deepest
 // level running; deeper ones are closed.
@@ -55,7 +57,8 @@ enum class RunMode { Program, Call };
 
 // The engine aborts the process on a few internal errors that odd guest code can provoke
 // while it translates (a guest program must never end the host). While an engine runs, an
-// abort on this thread jumps back to the run loop instead; that engine is then discarded.
+// abort on this thread jumps back to the run loop instead; that engine is then closed and
+// replaced.
 thread_local sigjmp_buf* engine_abort_target = nullptr;
 
 void take_over_engine_abort() {
