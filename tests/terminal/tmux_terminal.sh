@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs zorvane's terminal back end on a real pseudo-terminal inside tmux: keys go in, the
 # screen comes out, and the terminal's settings are the same afterwards (on a normal end,
-# on the stop key, on SIGTERM and on SIGABRT). Exits 77 (skipped) when tmux is not installed.
+# on the stop key (also for a PC halted with interrupts off), on SIGTERM and on SIGABRT). Exits 77 (skipped) when tmux is not installed.
 set -u
 ZORVANE=$1
 GUEST=$2
@@ -131,6 +131,20 @@ if wait_for DONE; then
   check_restored stop
 else
   fail "stop: the PC did not stop"
+fi
+
+# 3b. The stop key ends a PC halted with interrupts off, which waits without the CPU.
+wrap halted "'$ZORVANE' --drive C='$GUEST' --shell 'C:\\CLIHLT.COM'"
+start halted
+wait_for 'halting with interrupts off' || fail "halted: the program did not start"
+sleep 0.3
+tmux -S "$sock" send-keys -t run C-]
+if wait_for DONE; then
+  screen=$(tmux -S "$sock" capture-pane -p -t run)
+  grep -q 'stopped from the keyboard' <<<"$screen" || fail "halted: no message"
+  check_restored halted
+else
+  fail "halted: the PC did not stop"
 fi
 
 # 4. SIGTERM while the PC waits for a key: the terminal is given back.
