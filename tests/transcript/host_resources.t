@@ -12,3 +12,6 @@ $ /usr/bin/time -f %M -o @TMP@/peak zorvane --drive C=@GUEST@ --shell 'C:\NEST.C
 ~ Nesting too deep at [0-9A-F]{4}:0100
 exit 254
 peak under 400 MB
+# Under an address-space limit with room for only a few engines, the program that would nest past it ends with the fault message (the engine itself would end the whole host).
+$ (ulimit -v 4000000; zorvane --drive C=@GUEST@ --shell 'C:\NEST.COM 20') > @TMP@/out 2>&1; grep -c 'No host memory for deeper nesting at [0-9A-F]*:0100' @TMP@/out
+1
