@@ -14,7 +14,7 @@ $ /usr/bin/time -f '%U %S' -o @TMP@/cpu timeout 1 zorvane --drive C=@GUEST@ --sh
 halting with interrupts off
 exit 124
 host CPU under 0.3 s
-$ zorvane --console=headless --keys '{Ctrl-Break}' --screen-dump - --drive C=@GUEST@ --shell 'C:\CLIHLT.COM'
+$ timeout 10 zorvane --console=headless --keys '{Ctrl-Break}' --screen-dump - --drive C=@GUEST@ --shell 'C:\CLIHLT.COM'
 halting with interrupts off
 
 ~ Halted with interrupts off at [0-9A-F]{4}:0111, ended by Ctrl-Break
