@@ -367,10 +367,15 @@ struct Cpu::Impl {
         return opened;
     }
 
-    // A stopped engine exchanged for a fresh one that goes on with the same guest state:
-    // the registers at their full width, the FPU and the SSE registers. In real mode the
-    // segment registers alone give the segment bases.
+    // A stopped engine exchanged for a fresh one that goes on with the same real-mode guest
+    // state: the registers at their full width, the FPU and the SSE registers (in real
+    // mode the segment registers alone give the segment bases).
     void renew_engine(Level& level) {
+        // A guest that switched to protected mode has descriptor state that the registers
+        // do not carry: its engine is kept.
+        uint64_t cr0 = 0;
+        uc_reg_read(level.uc, UC_X86_REG_CR0, &cr0);
+        if (cr0 & 1) return;
         static const int scalar_ids[] = {
             UC_X86_REG_EAX, UC_X86_REG_EBX, UC_X86_REG_ECX, UC_X86_REG_EDX, UC_X86_REG_ESI, UC_X86_REG_EDI,
             UC_X86_REG_EBP, UC_X86_REG_ESP, UC_X86_REG_CS,  UC_X86_REG_DS,  UC_X86_REG_ES,  UC_X86_REG_FS,
