@@ -1,6 +1,7 @@
 ; output: HIGHNAME.COM
 ; File names with bytes 80h-FFh: a name the program creates can be opened, created again,
-; found and deleted under that name; a second one is left behind for the host to see; and
+; found and deleted under that name; a second one is renamed to a third and left behind
+; for the host to see, a folder is made, entered and removed; and
 ; a file the host named in UTF-8 opens under its code-page bytes (CAF\x82.TXT for
 ; "café.txt" in code page 437).
 %include "dos.inc"
@@ -78,6 +79,28 @@ org 100h
   mov bx, ax
   mov ah, 3Eh
   int 21h
+  mov dx, second
+  mov di, third
+  push ds
+  pop es
+  mov ah, 56h
+  int 21h
+  report_result 'rename it: '
+  mov dx, folder
+  mov ah, 39h
+  int 21h
+  report_result 'make a folder: '
+  mov dx, folder
+  mov ah, 3Bh
+  int 21h
+  report_result 'go into it: '
+  mov dx, root
+  mov ah, 3Bh
+  int 21h
+  mov dx, folder
+  mov ah, 3Ah
+  int 21h
+  report_result 'remove it: '
   mov dx, host_named
   mov ax, 3D00h
   int 21h
@@ -102,6 +125,9 @@ org 100h
   dos_helpers
 first db 82h, 'T', 0E1h, '.TXT', 0
 second db 'Z', 9Ah, '.DAT', 0
+third db 8Eh, 'X.DAT', 0
+folder db 99h, 'DIR', 0
+root db '\', 0
 host_named db 'CAF', 82h, '.TXT', 0
 text db 'abc'
 buffer times 16 db 0

@@ -11,9 +11,13 @@ found éTß.TXT
 delete: ok
 open after delete: error 2
 create the second: ok
+rename it: ok
+make a folder: ok
+go into it: ok
+remove it: ok
 open the host-named file: ok
 it holds coffee
 $ ls @TMP@/c | LC_ALL=C sort
 HIGHNAME.COM
 café.txt
-zÜ.dat
+Äx.dat
