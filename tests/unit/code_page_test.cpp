@@ -78,10 +78,10 @@ TEST(CodePageNames, RoundTripAndRefusals) {
         {"plain.txt", "plain.txt"},
         {"caf\xc3\xa9.txt", "caf\x82.txt"},
         {"\xe2\x95\x94.txt", "\xc9.txt"},  // a box-drawing glyph
-        {"\xe9t\xe9", nullptr},                // Latin-1 bytes, not UTF-8
-        {"\xc3", nullptr},                      // cut off inside a character
-        {"\xe2\x82\xac.txt", nullptr},        // the euro sign: not in code page 437
-        {"\xe2\x98\xba", nullptr},            // the glyph of byte 01h, a control byte
+        {"\xe9t\xe9", nullptr},            // Latin-1 bytes, not UTF-8
+        {"\xc3", nullptr},                 // cut off inside a character
+        {"\xe2\x82\xac.txt", nullptr},     // the euro sign: not in code page 437
+        {"\xe2\x98\xba", nullptr},         // the glyph of byte 01h, a control byte
     };
     for (const auto& c : cases) {
         auto got = utf8_to_code_page(CODE_PAGE_US, c.host);

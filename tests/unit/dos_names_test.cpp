@@ -119,7 +119,8 @@ TEST(DosNames, DirectoryMapIsCollisionFreeAndStable) {
 // A host name spelled in the code page's bytes keeps that spelling as its DOS name when it
 // is a plain 8.3 name; one without a spelling, or too long, gets an alias as before.
 TEST(DosNames, SpelledNamesKeepTheirBytes) {
-    std::vector<std::string> hosts = {"caf\xc3\xa9.txt", "\xe9t\xe9.txt", "r\xc3\xa9sum\xc3\xa9s.text", "plain.txt"};
+    std::vector<std::string> hosts = {"caf\xc3\xa9.txt", "\xe9t\xe9.txt", "r\xc3\xa9sum\xc3\xa9s.text",
+                                      "plain.txt"};
     std::vector<std::optional<std::string>> spellings = {std::string("caf\x82.txt"), std::nullopt,
                                                          std::string("r\x82sum\x82s.text"), std::nullopt};
     auto dos = map_directory(hosts, spellings);

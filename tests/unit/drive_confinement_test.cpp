@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(BothLookups, Confinement,
                          ::testing::Values(BeneathLookup::Openat2, BeneathLookup::ComponentWalk),
                          [](const ::testing::TestParamInfo<BeneathLookup>& lookup) {
                              return lookup.param == BeneathLookup::Openat2 ? std::string("Openat2")
-                                                                         : std::string("ComponentWalk");
+                                                                           : std::string("ComponentWalk");
                          });
 
 // The walk opens what openat2 opens and fails where it fails, with the same errno, for

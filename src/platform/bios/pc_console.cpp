@@ -74,8 +74,9 @@ void PcConsole::on_slice() {
 
 void PcConsole::wait_halted_without_interrupts(const Registers& r) {
     // No interrupt can wake a PC halted with interrupts off, so the host waits for its own
-    // input without using the CPU; timer ticks stay latched. The stop key and signals end the wait as ever; Ctrl-Break,
-    // which the halted guest can never take, ends the program as a CPU fault does.
+    // input without using the CPU; timer ticks stay latched. The stop key and signals end
+    // the wait as ever; Ctrl-Break, which the halted guest can never take, ends the
+    // program as a CPU fault does.
     if (backend_.live_input()) {
         pump(HALTED_POLL_MS);
     } else {
@@ -86,8 +87,8 @@ void PcConsole::wait_halted_without_interrupts(const Registers& r) {
     if (break_pending_) {
         discard_input();
         char where[64];
-        std::snprintf(where, sizeof where, "Halted with interrupts off at %04X:%04X, ended by Ctrl-Break", r.cs,
-                      uint16_t(r.ip - 1));
+        std::snprintf(where, sizeof where, "Halted with interrupts off at %04X:%04X, ended by Ctrl-Break",
+                      r.cs, uint16_t(r.ip - 1));
         cpu_.raise_fault(where);
     }
 }

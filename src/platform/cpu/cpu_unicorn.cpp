@@ -140,7 +140,8 @@ struct Cpu::Impl {
         memory.copy_to_guest(thunk_address(1), back);
         memory.add_code_change_listener([this](uint32_t linear, size_t length) {
             for (auto& level : levels)
-                if (level->uc != nullptr) uc_ctl_remove_cache(level->uc, uint64_t(linear), uint64_t(linear + length));
+                if (level->uc != nullptr)
+                    uc_ctl_remove_cache(level->uc, uint64_t(linear), uint64_t(linear + length));
         });
         guard_engine_aborts();
         // Each engine touches only the start of its translation buffer, which with huge
@@ -342,7 +343,8 @@ struct Cpu::Impl {
     // ends the whole process when it cannot map its translation buffer, so room for it is
     // tried first.
     bool open_engine(Level& level) {
-        void* room = mmap(nullptr, ENGINE_ADDRESS_SPACE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* room =
+            mmap(nullptr, ENGINE_ADDRESS_SPACE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (room == MAP_FAILED) return false;
         munmap(room, ENGINE_ADDRESS_SPACE);
         uc_engine* uc = nullptr;
@@ -377,10 +379,10 @@ struct Cpu::Impl {
         uc_reg_read(level.uc, UC_X86_REG_CR0, &cr0);
         if (cr0 & 1) return;
         static const int scalar_ids[] = {
-            UC_X86_REG_EAX, UC_X86_REG_EBX, UC_X86_REG_ECX, UC_X86_REG_EDX, UC_X86_REG_ESI, UC_X86_REG_EDI,
-            UC_X86_REG_EBP, UC_X86_REG_ESP, UC_X86_REG_CS,  UC_X86_REG_DS,  UC_X86_REG_ES,  UC_X86_REG_FS,
-            UC_X86_REG_GS,  UC_X86_REG_SS,  UC_X86_REG_EIP, UC_X86_REG_EFLAGS, UC_X86_REG_FPCW,
-            UC_X86_REG_FPSW, UC_X86_REG_FPTAG, UC_X86_REG_MXCSR};
+            UC_X86_REG_EAX,    UC_X86_REG_EBX,  UC_X86_REG_ECX,  UC_X86_REG_EDX,   UC_X86_REG_ESI,
+            UC_X86_REG_EDI,    UC_X86_REG_EBP,  UC_X86_REG_ESP,  UC_X86_REG_CS,    UC_X86_REG_DS,
+            UC_X86_REG_ES,     UC_X86_REG_FS,   UC_X86_REG_GS,   UC_X86_REG_SS,    UC_X86_REG_EIP,
+            UC_X86_REG_EFLAGS, UC_X86_REG_FPCW, UC_X86_REG_FPSW, UC_X86_REG_FPTAG, UC_X86_REG_MXCSR};
         constexpr int SCALARS = sizeof(scalar_ids) / sizeof(scalar_ids[0]);
         constexpr int WIDE = 16;  // FP0-FP7 then XMM0-XMM7, 16 bytes of room each
         uint64_t scalars[SCALARS] = {};

@@ -144,8 +144,7 @@ int open_by_component_walk(int root, std::string_view path, int flags, int mode)
         // Each step is opened without following a symlink, so what is checked is what is
         // used: a symlink is read through its own descriptor.
         bool last = todo.empty();
-        if (last && (flags & O_NOFOLLOW))
-            return openat(here(), name.c_str(), flags | O_CLOEXEC, mode);
+        if (last && (flags & O_NOFOLLOW)) return openat(here(), name.c_str(), flags | O_CLOEXEC, mode);
         int fd = openat(here(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) {
             // A file to create is made where the walk stands, never through a symlink.
@@ -257,7 +256,8 @@ const Drive* DriveTable::drive(int index) const {
 }
 
 std::string DriveTable::new_host_name(std::string_view dos_name) const {
-    std::string cased = name_case_ == NameCase::Lower ? dos_names::lower(dos_name) : dos_names::upper(dos_name);
+    std::string cased =
+        name_case_ == NameCase::Lower ? dos_names::lower(dos_name) : dos_names::upper(dos_name);
     return code_page_to_utf8(code_page_, cased);
 }
 
