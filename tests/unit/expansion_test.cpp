@@ -178,8 +178,8 @@ public:
 
 TEST(AliasExpansion, Cases) {
     TableAliases a;
-    a.aliases = {{"D", "DIR /W"},  {"PING", "PONG x"}, {"PONG", "PING y"}, {"LS.", "DIR /B"},
-                 {"STAR", "*D"}, {"E", "ECHO"},      {"CHAIN", "E chained"}};
+    a.aliases = {{"D", "DIR /W"}, {"PING", "PONG x"}, {"PONG", "PING y"},    {"LS.", "DIR /B"},
+                 {"STAR", "*D"},  {"E", "ECHO"},      {"CHAIN", "E chained"}};
     struct Case {
         const char* line;
         const char* expected;
