@@ -25,7 +25,7 @@ You must reboot the system or, if this shell runs in
 a multitasking environment, terminate this process/task manually.
 
 ? exit 124
-$ printf 'exit\r\necho still here\r\n' | timeout 1 zorvane /P /C echo first | head -9
+$ printf 'exit\r\necho still here\r\n' | timeout 1 zorvane /P /C echo first 2>&1 | head -9
 
 ~ ^Zorvane version .*$
 ~ Current date is [A-Z][a-z]{2} [0-9]{2}-[0-9]{2}-[0-9]{4}

@@ -223,7 +223,7 @@ COMMAND [[drive:]path] [device] [/E:nnnnn] [/L:nnnn] [/U:nnn] [/P] [/MSG]
   /Y            Steps through the batch program given with /C or /K.
   /C command    Executes the specified command and returns.
   /K command    Executes the specified command and continues running.
-$ zorvane '"/C"' echo not run </dev/null | head -2
+$ zorvane '"/C"' echo not run </dev/null 2>&1 | head -2
 /C or /K must not be quoted: no command taken
 
 $ zorvane /Y /C echo traced

@@ -1,5 +1,5 @@
 # Table commands that are not part of this build say so plainly instead of pretending to succeed.
-$ for c in ALIAS CALL CD CHDIR CDD CHCP COPY CTTY DATE DEL DIR DIRS DOSKEY ERASE FOR GOTO HISTORY IF LH LOADHIGH MEMORY MD MKDIR PATH PROMPT PUSHD POPD RD REN RENAME RMDIR SET SHIFT TIME TRUENAME TYPE VOL WHICH; do zorvane /C "$c x" | head -1; done
+$ for c in ALIAS CALL CD CHDIR CDD CHCP COPY CTTY DATE DEL DIR DIRS DOSKEY ERASE FOR GOTO HISTORY IF LH LOADHIGH MEMORY MD MKDIR PATH PROMPT PUSHD POPD RD REN RENAME RMDIR SET SHIFT TIME TRUENAME TYPE VOL WHICH; do zorvane /C "$c x" 2>&1 | head -1; done
 ALIAS is not available in this version of Zorvane yet.
 CALL is not available in this version of Zorvane yet.
 CD is not available in this version of Zorvane yet.
