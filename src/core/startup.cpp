@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/file_names.hpp"
+#include "commands/file_names.hpp"
 #include "core/resident_layout.hpp"
 #include "core/shell_core.hpp"
 #include "core/shell_io.hpp"

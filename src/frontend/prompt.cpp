@@ -1,5 +1,5 @@
 // The prompt: the PROMPT variable (or $P$G) with its $ codes interpreted.
-#include "core/file_names.hpp"
+#include "commands/file_names.hpp"
 #include "core/shell_core.hpp"
 #include "core/shell_io.hpp"
 #include "messages/catalogue.hpp"
@@ -46,7 +46,7 @@ void print_prompt(Shell& shell) {
             case 'P': {
                 write_text(shell, STDOUT_HANDLE, out);
                 out.clear();
-                if (auto dir = current_directory_text(shell)) {
+                if (auto dir = drive_current_dir(shell, 0)) {
                     out = *dir;
                 } else {
                     error_message(shell, MSG_OUT_OF_MEMORY);
