@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "core/command_table.hpp"
+#include "core/redirection.hpp"
+#include "core/shell_expansion.hpp"
 #include "core/shell_core.hpp"
 #include "core/shell_io.hpp"
 #include "dosmem/dos_memory.hpp"
@@ -17,8 +19,9 @@ namespace zorvane::shell {
 
 namespace {
 
-constexpr size_t MAX_LINE = 255;           // characters of a command line
-constexpr size_t MAX_EXPANDED_LINE = 254;  // characters of a line ready to run
+constexpr size_t MAX_LINE = 255;  // characters of a command line
+// The executor's line buffer: an alias and the rest of the line fit in one less.
+constexpr size_t ALIAS_LINE_SIZE = 256;
 constexpr size_t INSTALLABLE_NAME_LENGTH = 255;
 
 uint8_t ascii_upper(uint8_t c) { return (c >= 'a' && c <= 'z') ? uint8_t(c - 32) : c; }
@@ -29,13 +32,6 @@ bool stdin_is_nul(Shell& shell) {
     r.ax = 0x4400;
     r.bx = STDIN_HANDLE;
     return dos_ok(shell, r) && (r.dx & 0x84) == 0x84;
-}
-
-// The line as it goes to the executor. Variable expansion is not part of this build: the
-// text is taken as it stands, within the same length limit.
-bool take_line_unexpanded(const char* source, std::string& destination) {
-    destination = source;
-    return destination.size() <= MAX_EXPANDED_LINE;
 }
 
 }  // namespace
@@ -96,10 +92,11 @@ int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial
             }
         }
         if (!skip) {
-            std::string expanded;
-            if (!take_line_unexpanded(p, expanded)) {
+            ExpandedLine expansion = expand_variables(shell, p);
+            std::string& expanded = expansion.text;
+            if (expansion.status == ExpandStatus::TooLong) {
                 error_message(shell, MSG_LINE_TOO_LONG);
-            } else {
+            } else if (expansion.status == ExpandStatus::Done) {
                 if (echo_this) {
                     print_prompt(shell);
                     print_text(shell, expanded + "\n");
@@ -117,14 +114,17 @@ int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial
     }
 }
 
-void execute_line(Shell& shell, std::string& line, bool) {
+void execute_line(Shell& shell, std::string& line, bool redirect) {
+    expand_aliases(shell, line, ALIAS_LINE_SIZE);
     if (shell.trace_mode) {
         print_prompt(shell);
         write_text(shell, STDOUT_HANDLE, line);
         if (ask_choice(shell, MSG_CHOICE_TRACE) != 1) return;
     }
-    // Redirection and pipes are not part of this build: the line runs as one command.
-    dispatch_command(shell, line);
+    if (redirect)
+        run_redirected_line(shell, line);
+    else
+        dispatch_command(shell, line);
 }
 
 int check_installable_command(Shell& shell, std::string& name, std::string& line) {

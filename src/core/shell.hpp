@@ -112,6 +112,11 @@ struct Shell {
     uint16_t echo_on = 1;
     bool input_ended = false;  // standard input has reached its end
 
+    // Handles that become standard input and output when the current line ends: the
+    // originals while a line runs redirected, or a new console from CTTY.
+    std::optional<uint16_t> saved_stdin;
+    std::optional<uint16_t> saved_stdout;
+
     // Running programs.
     uint16_t error_level = 0;
     uint16_t swap_mode = 2;

@@ -28,4 +28,20 @@ std::optional<uint32_t> dos_seek(Shell& shell, uint16_t handle, uint8_t origin, 
 // AH=3Fh straight into guest memory; returns the count read.
 std::optional<uint16_t> dos_read(Shell& shell, uint16_t handle, GuestAddress to, uint16_t count);
 
+// Creates (or empties) a file with the attributes given and opens it for reading and
+// writing; the new handle.
+std::optional<uint16_t> dos_create(Shell& shell, std::string_view path, uint16_t attributes);      // AH=3Ch
+// The same, failing when the name exists.
+std::optional<uint16_t> dos_create_new(Shell& shell, std::string_view path, uint16_t attributes);  // AH=5Bh
+bool dos_delete(Shell& shell, std::string_view path);                                              // AH=41h
+// A new handle for the same open file.
+std::optional<uint16_t> dos_duplicate(Shell& shell, uint16_t handle);  // AH=45h
+// Makes target a handle of the same open file as handle (closing what target was).
+bool dos_force_duplicate(Shell& shell, uint16_t handle, uint16_t target);  // AH=46h
+// The device information word of a handle.
+std::optional<uint16_t> dos_device_info(Shell& shell, uint16_t handle);  // AX=4400h
+bool dos_set_device_info(Shell& shell, uint16_t handle, uint16_t info);  // AX=4401h
+// The boot drive, 1 for A:.
+std::optional<uint8_t> dos_boot_drive(Shell& shell);  // AX=3305h
+
 }  // namespace zorvane::shell
