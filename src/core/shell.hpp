@@ -66,6 +66,27 @@ struct DosMemoryState {
     void (*exit_routine)(Shell&, uint8_t status) = nullptr;
 };
 
+// The context store's bookkeeping for one kind of item; the items themselves live in the
+// context segment, so the block can be saved and restored byte for byte.
+struct ContextKindState {
+    uint16_t limit = 0xFFFF;  // byte budget of the kind
+    uint16_t used = 0;        // bytes of entries charged to the kind
+    uint16_t highest = 0;     // number of the newest item; FFFFh: the numbers are used up
+    uint16_t lowest = 0;      // items present are numbered lowest + 1 to highest
+};
+
+// The context segment (aliases, history, directory stack, last directory) and one record
+// per kind code 02h to 07h.
+struct ContextState {
+    uint16_t context_segment = 0;  // 0 until start-up has created it
+    std::array<ContextKindState, 6> kinds{{{256}, {256}, {5}, {0xFFFF}, {0xFFFF}, {1024}}};
+    // Room in the shell's own block for the block's bytes while a program runs, and how
+    // many bytes it holds now (0: the block is in place).
+    GuestAddress save_area{};
+    uint16_t save_area_size = 0;
+    uint16_t saved_bytes = 0;
+};
+
 // Country settings and whether they must be reloaded before the next use.
 struct CountryState {
     CountryInfo info;
@@ -133,6 +154,7 @@ struct Shell {
     BreakState breaks;
     DosMemoryState dosmem;
     CountryState country;
+    ContextState context;
 };
 
 }  // namespace zorvane::shell

@@ -12,6 +12,7 @@
 #include "messages/choice.hpp"
 #include "messages/message_ids.hpp"
 #include "commands/option_scanner.hpp"
+#include "frontend/context_store.hpp"
 #include "frontend/environment.hpp"
 #include "platform/dos/kernel_data.hpp"
 #include "platform/dos/psp.hpp"
@@ -65,13 +66,14 @@ bool read_resident_directory(Shell& shell, const Registers& regs) {
     r.resident_terminate = m.read16(dir.plus(resident::DIR_RESIDENT_TERMINATE));
     r.resident_end = m.read16(dir.plus(resident::DIR_RESIDENT_END));
     r.image_end = m.read16(dir.plus(resident::DIR_IMAGE_END));
-    return r.image_end != 0 && uint32_t(r.image_end) + SCRATCH_SIZE + 2 * HEAP_GUARD_SIZE <= 0xFFFF;
+    return r.image_end != 0 &&
+           uint32_t(r.image_end) + SCRATCH_SIZE + 2 * HEAP_GUARD_SIZE + context_block_bytes_reserved() <= 0xFFFF;
 }
 
 // The shell's block keeps the PSP, the image and the scratch buffer behind it.
 void shrink_own_block(Shell& shell) {
     uint32_t bytes = (uint32_t(shell.resident.segment - shell.psp) << 4) + shell.resident.image_end +
-                     SCRATCH_SIZE + 2 * HEAP_GUARD_SIZE;
+                     SCRATCH_SIZE + 2 * HEAP_GUARD_SIZE + context_block_bytes_reserved();
     Registers r;
     r.ax = 0x4A00;
     r.es = shell.psp;
@@ -80,6 +82,10 @@ void shrink_own_block(Shell& shell) {
     // The scratch buffer sits between guard words, which the heap check tests.
     place_guarded_scratch(shell, GuestAddress{shell.resident.segment, shell.resident.image_end},
                           uint16_t(SCRATCH_SIZE + 2 * HEAP_GUARD_SIZE));
+    // Behind it, the room that holds the context segment while a program runs.
+    shell.context.save_area = GuestAddress{
+        shell.resident.segment, uint16_t(shell.resident.image_end + SCRATCH_SIZE + 2 * HEAP_GUARD_SIZE)};
+    shell.context.save_area_size = context_block_bytes_reserved();
 }
 
 void set_vector(Shell& shell, uint8_t vector, GuestAddress target) {
@@ -354,6 +360,7 @@ int shell_init(Shell& shell) {
             set_env_var(shell, comspec_name, nullptr);
     }
     shell.shell_initialising = 0;
+    context_store_init(shell);
 
     // The EXEC parameter block of the resident block.
     m.write32(shell.resident.swap(resident::EXEC_TAIL),
