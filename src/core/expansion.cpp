@@ -105,11 +105,11 @@ AliasStatus expand_aliases(std::string& line, size_t size, AliasSource& aliases)
         if (end == p) return AliasStatus::Done;
         if (end < line.size() && (line[end] == '\\' || line[end] == ':' || line[end] == '"'))
             return AliasStatus::Done;
-        auto entry = aliases.find_alias(aliases.upcase_filename(std::string_view(line).substr(p, end - p)));
+        auto entry = aliases.find_alias(std::string_view(line).substr(p, end - p));
         if (!entry) return AliasStatus::Done;
-        for (uint16_t position : used)
-            if (position == entry->position) return AliasStatus::Done;
-        used.push_back(entry->position);
+        for (uint16_t offset : used)
+            if (offset == entry->offset) return AliasStatus::Done;
+        used.push_back(entry->offset);
         std::string_view rest = std::string_view(line).substr(end);
         if (entry->text.size() + rest.size() >= size) return AliasStatus::TooLong;
         line = entry->text + std::string(rest);

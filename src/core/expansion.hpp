@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "frontend/context_store.hpp"
+
 namespace zorvane::shell {
 
 // The most characters an expanded command line may hold.
@@ -42,21 +44,14 @@ struct ExpandedLine {
 // with no closing one is dropped. The result holds at most MAX_EXPANDED_LINE characters.
 ExpandedLine expand_variables(std::string_view source, VariableSource& source_values);
 
-// An alias of the context store: its entry's position (which tells aliases apart) and its
-// text.
-struct AliasEntry {
-    uint16_t position = 0;
-    std::string text;
-};
-
 // What alias expansion needs of the shell.
 class AliasSource {
 public:
     virtual ~AliasSource() = default;
     virtual bool is_filename_char(uint8_t c) = 0;
-    virtual std::string upcase_filename(std::string_view word) = 0;
-    // The alias of an upper-case name; nothing when there is none.
-    virtual std::optional<AliasEntry> find_alias(const std::string& name) = 0;
+    // The alias of a command word as typed (matched by its upper-case name); its offset
+    // tells aliases apart. Nothing when there is none.
+    virtual std::optional<AliasEntry> find_alias(std::string_view word) = 0;
 };
 
 enum class AliasStatus { Done, TooLong };

@@ -1,6 +1,7 @@
 // The shell's answers to the expansion engine's lookups.
 #include "core/shell_expansion.hpp"
 
+#include "frontend/context_store.hpp"
 #include "frontend/country.hpp"
 #include "frontend/environment.hpp"
 #include "messages/catalogue.hpp"
@@ -37,14 +38,7 @@ public:
     explicit ShellAliases(Shell& shell) : shell_(shell) {}
 
     bool is_filename_char(uint8_t c) override { return shell::is_filename_char(shell_, c); }
-    std::string upcase_filename(std::string_view word) override {
-        std::string out(word);
-        for (char& c : out) c = char(country_filename_upcase(shell_, uint8_t(c)));
-        return out;
-    }
-    std::optional<AliasEntry> find_alias(const std::string& name) override {
-        return shell::find_alias(shell_, name);
-    }
+    std::optional<AliasEntry> find_alias(std::string_view word) override { return shell::find_alias(shell_, word); }
 
 private:
     Shell& shell_;
@@ -61,12 +55,6 @@ void expand_aliases(Shell& shell, std::string& line, size_t size) {
     ShellAliases aliases(shell);
     if (expand_aliases(line, size, aliases) == AliasStatus::TooLong)
         error_message(shell, MSG_ALIAS_LINE_TOO_LONG);
-}
-
-std::optional<AliasEntry> find_alias(Shell&, const std::string&) {
-    // Aliases live in the context store's segment as NAME=text entries. This shell does not
-    // create the context store yet, so there is no alias to find.
-    return std::nullopt;
 }
 
 }  // namespace zorvane::shell

@@ -21,7 +21,4 @@ ExpandedLine expand_variables(Shell& shell, std::string_view source);
 // size - 1 characters stops the expansion with message 34.
 void expand_aliases(Shell& shell, std::string& line, size_t size);
 
-// The alias of an upper-case name in the context store.
-std::optional<AliasEntry> find_alias(Shell& shell, const std::string& name);
-
 }  // namespace zorvane::shell

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "commands/option_scanner.hpp"
-#include "core/file_names.hpp"
+#include "frontend/country.hpp"
 #include "core/shell_io.hpp"
 #include "frontend/context_store.hpp"
 #include "frontend/country.hpp"
@@ -140,7 +140,7 @@ uint16_t dirs_command(Shell& shell, const char*) {
 }
 
 uint16_t pushd_command(Shell& shell, const char* arguments) {
-    auto here = current_directory_text(shell);
+    auto here = current_directory_text(shell, 0);
     if (!here) {
         error_message(shell, MSG_OUT_OF_MEMORY);
         return 1;
@@ -153,7 +153,7 @@ uint16_t pushd_command(Shell& shell, const char* arguments) {
     // A directory that could not be entered leaves the stack as it was, as long as the
     // shell is still where it was (a drive that changed before the directory failed
     // keeps the way back on the stack).
-    if (status != 0 && current_directory_text(shell) == here) context_pop(shell, CTX_DIRSTACK);
+    if (status != 0 && current_directory_text(shell, 0) == here) context_pop(shell, CTX_DIRSTACK);
     return status;
 }
 

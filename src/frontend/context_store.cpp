@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/file_names.hpp"
+#include "frontend/country.hpp"
 #include "core/shell_core.hpp"
 #include "core/shell_io.hpp"
 #include "frontend/country.hpp"
@@ -295,7 +295,7 @@ std::optional<std::string> get_last_dir(Shell& shell) {
 }
 
 void save_last_dir(Shell& shell) {
-    auto dir = current_directory_text(shell);
+    auto dir = current_directory_text(shell, 0);
     if (!dir) {
         error_message(shell, MSG_OUT_OF_MEMORY);
         return;

@@ -167,9 +167,9 @@ public:
                c != '|' && c != '<' && c != '>' && c != '+' && c != '=' && c != ';' && c != ',' && c != '*' &&
                c != '?' && c != 0x7F;
     }
-    std::string upcase_filename(std::string_view word) override { return upper(word); }
-    std::optional<AliasEntry> find_alias(const std::string& name) override {
+    std::optional<AliasEntry> find_alias(std::string_view word) override {
         ++lookups;
+        std::string name = upper(word);
         for (size_t i = 0; i < aliases.size(); ++i)
             if (aliases[i].first == name) return AliasEntry{uint16_t(i * 10), aliases[i].second};
         return std::nullopt;
