@@ -38,7 +38,9 @@ public:
     explicit ShellAliases(Shell& shell) : shell_(shell) {}
 
     bool is_filename_char(uint8_t c) override { return shell::is_filename_char(shell_, c); }
-    std::optional<AliasEntry> find_alias(std::string_view word) override { return shell::find_alias(shell_, word); }
+    std::optional<AliasEntry> find_alias(std::string_view word) override {
+        return shell::find_alias(shell_, word);
+    }
 
 private:
     Shell& shell_;
