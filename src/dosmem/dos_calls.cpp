@@ -44,7 +44,8 @@ std::optional<uint32_t> dos_seek(Shell& shell, uint16_t handle, uint8_t origin, 
 
 namespace {
 
-std::optional<uint16_t> create_with(Shell& shell, uint8_t function, std::string_view path, uint16_t attributes) {
+std::optional<uint16_t> create_with(Shell& shell, uint8_t function, std::string_view path,
+                                    uint16_t attributes) {
     auto at = scratch_asciiz(shell, path);
     if (!at) return std::nullopt;
     Registers r;

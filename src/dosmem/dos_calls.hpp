@@ -30,7 +30,7 @@ std::optional<uint16_t> dos_read(Shell& shell, uint16_t handle, GuestAddress to,
 
 // Creates (or empties) a file with the attributes given and opens it for reading and
 // writing; the new handle.
-std::optional<uint16_t> dos_create(Shell& shell, std::string_view path, uint16_t attributes);      // AH=3Ch
+std::optional<uint16_t> dos_create(Shell& shell, std::string_view path, uint16_t attributes);  // AH=3Ch
 // The same, failing when the name exists.
 std::optional<uint16_t> dos_create_new(Shell& shell, std::string_view path, uint16_t attributes);  // AH=5Bh
 bool dos_delete(Shell& shell, std::string_view path);                                              // AH=41h
