@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "core/shell_core.hpp"
+#include "shell/shell_entry.hpp"
 #include "platform/bios/bios_time.hpp"
 #include "platform/bios/headless_backend.hpp"
 #include "platform/bios/pc_console.hpp"
@@ -117,7 +117,7 @@ void* machine_thread(void* arg) {
         run.status = 2;
     } else {
         bios_time.install(cpu);
-        shell::install_shell_entry(kernel);
+        shell::install_shell_entry(memory, cpu);
         // The words that are not host options are the first program's command line, after
         // what --shell itself gives it.
         std::string first_program = o.shell.value_or(DEFAULT_SHELL);

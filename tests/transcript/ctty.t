@@ -30,7 +30,7 @@ $ printf 'ctty nul | nosuch\r\n' | zorvane --drive C=@TMP@/c /K rem
 
 C:\>ctty nul | nosuch
 # A console device on the shell's own command line is CTTY before the first line: its output still reaches the screen, its error message does not, and afterwards the shell reads NUL and ends.
-$ printf 'echo typed\r\n' | zorvane 'Z:\' NUL /K 'echo first'
+$ printf 'echo typed\r\n' | zorvane 'Z:\COMMAND.COM' NUL /K 'echo first'
 first
-$ zorvane 'Z:\' NUL /C nosuch 2>&1 | wc -c
+$ zorvane 'Z:\COMMAND.COM' NUL /C nosuch 2>&1 | wc -c
 0

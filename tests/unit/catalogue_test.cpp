@@ -1,6 +1,6 @@
 // The resource walk and the message catalogue: the catalogue tool's output loaded by the
 // shell, the fallback texts, and damaged or missing catalogues.
-#include "messages/catalogue.hpp"
+#include "shell/dialogue/catalogue.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <iterator>
 #include <sstream>
 
-#include "dosmem/dos_memory.hpp"
-#include "messages/message_ids.hpp"
-#include "messages/resource_format.hpp"
-#include "messages/resources.hpp"
+#include "shell/dos/memory_services.hpp"
+#include "shell/messages/message_ids.hpp"
+#include "shell/messages/resource_format.hpp"
+#include "shell/dialogue/resources.hpp"
 #include "shell_fixture.hpp"
 
 namespace zorvane::shell {
@@ -249,12 +249,12 @@ TEST(Catalogue, ReleaseAndReload) {
         uint16_t first = load_catalogue(sh);
         ASSERT_NE(first, 0);
         // The block is the shell's, named like its own, and holds index then texts.
-        EXPECT_EQ(sh.kernel.memory().read16(GuestAddress{uint16_t(first - 1), 1}), sh.psp);
-        EXPECT_EQ(sh.kernel.memory().read8(GuestAddress{uint16_t(first - 1), 8}), 'T');
-        EXPECT_EQ(sh.kernel.memory().read16(GuestAddress{first, 12}), 4 * 4);  // rebased offset of 3
+        EXPECT_EQ(sh.memory().read16(GuestAddress{uint16_t(first - 1), 1}), sh.psp);
+        EXPECT_EQ(sh.memory().read8(GuestAddress{uint16_t(first - 1), 8}), 'T');
+        EXPECT_EQ(sh.memory().read16(GuestAddress{first, 12}), 4 * 4);  // rebased offset of 3
         release_catalogue(sh);
         EXPECT_EQ(sh.catalogue.catalogue_segment, 0);
-        EXPECT_EQ(sh.kernel.memory().read16(GuestAddress{uint16_t(first - 1), 1}), 0);
+        EXPECT_EQ(sh.memory().read16(GuestAddress{uint16_t(first - 1), 1}), 0);
         std::filesystem::remove(pc.dir() / "SHELL.COM");
         // Without the file, the reload fails and the fallback is used.
         print_message(sh, 3);
@@ -308,7 +308,7 @@ TEST(Catalogue, RestoredFromTheSwapCopyWithoutTheFile) {
         ASSERT_NE(seg, 0);
         uint16_t paragraphs = bytes_to_paragraphs(sh.catalogue.catalogue_bytes);
         xms_block.resize(size_t(paragraphs) * 16);
-        sh.kernel.memory().copy_from_guest(GuestAddress{seg, 0}, xms_block);
+        sh.memory().copy_from_guest(GuestAddress{seg, 0}, xms_block);
         sh.catalogue.catalogue_copy_paragraphs = paragraphs;
         sh.catalogue.xms_entry = entry;
         sh.catalogue.xms_handle = 7;

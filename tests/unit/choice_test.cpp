@@ -1,12 +1,12 @@
 // Choice prompts and the break check, with keys from the console's input.
-#include "messages/choice.hpp"
+#include "shell/dialogue/choice.hpp"
 
 #include <gtest/gtest.h>
 
-#include "dosmem/dos_memory.hpp"
-#include "frontend/keyboard.hpp"
-#include "messages/message_ids.hpp"
-#include "messages/resource_format.hpp"
+#include "shell/dos/memory_services.hpp"
+#include "shell/dialogue/keyboard.hpp"
+#include "shell/messages/message_ids.hpp"
+#include "shell/messages/resource_format.hpp"
 #include "shell_fixture.hpp"
 
 namespace zorvane::shell {
@@ -47,7 +47,7 @@ struct ChoiceMachine {
             sh.comspec_path = "C:\\SHELL.COM";
             ASSERT_NE(load_catalogue(sh), 0);
             uint16_t seg = dos_alloc_block(sh, 1, ALLOC_FIRST_FIT);
-            sh.kernel.memory().write16(GuestAddress{seg, 0}, 0);
+            sh.memory().write16(GuestAddress{seg, 0}, 0);
             sh.breaks.pending_break = GuestAddress{seg, 0};
             body(sh);
         });
@@ -56,10 +56,6 @@ struct ChoiceMachine {
     const std::vector<size_t>& bells() { return pc.console().bells; }
     ShellMachine pc;
 };
-
-bool batch_running(const Shell&) { return true; }
-std::optional<std::string> batch_path(const Shell&) { return std::string("C:\\JOB.BAT"); }
-std::optional<std::string> no_batch_path(const Shell&) { return std::nullopt; }
 
 TEST(Choice, AskRefusesKeysOutsideTheTable) {
     ChoiceMachine m("xy");
@@ -142,8 +138,8 @@ TEST(BreakCheck, InsideBatchAsksWhatToEnd) {
     for (const Case& c : cases) {
         ChoiceMachine m(c.key);
         m.run([&](Shell& sh) {
-            sh.breaks.batch_active = batch_running;
-            sh.breaks.batch_top_path = batch_path;
+            sh.breaks.batch_running = true;
+            sh.breaks.batch_path = "C:\\JOB.BAT";
             write_pending_break(sh, 1);
             EXPECT_EQ(check_break(sh, BreakCheck::Command), c.result) << c.key;
             EXPECT_EQ(sh.breaks.abandon_all_batch, c.abandon) << c.key;
@@ -160,8 +156,8 @@ TEST(BreakCheck, InsideBatchAsksWhatToEnd) {
 TEST(BreakCheck, JobNameWhenTheTopContextHasNoPath) {
     ChoiceMachine m("y");
     m.run([&](Shell& sh) {
-        sh.breaks.batch_active = batch_running;
-        sh.breaks.batch_top_path = no_batch_path;
+        sh.breaks.batch_running = true;
+        sh.breaks.batch_path.clear();
         write_pending_break(sh, 1);
         EXPECT_EQ(check_break(sh, BreakCheck::BatchLine), 1);
     });
@@ -172,7 +168,7 @@ TEST(BreakCheck, UnfetchableQuestionEndsAllBatchFiles) {
     MessageTexts texts{{MSG_CHOICE_TRACE, choice("Yy", "11", "Run? ")}};
     ChoiceMachine m("y", texts);
     m.run([&](Shell& sh) {
-        sh.breaks.batch_active = batch_running;
+        sh.breaks.batch_running = true;
         write_pending_break(sh, 1);
         EXPECT_EQ(check_break(sh, BreakCheck::BatchLine), 1);
         EXPECT_EQ(sh.breaks.abandon_all_batch, 1);
@@ -186,8 +182,8 @@ TEST(BreakCheck, BreakDuringAChoicePromptInsideBatch) {
     // go on and the prompt gets the Ctrl-C key, which its table refuses; "y" then answers.
     ChoiceMachine m("\x03ny");
     m.run([&](Shell& sh) {
-        sh.breaks.batch_active = batch_running;
-        sh.breaks.batch_top_path = batch_path;
+        sh.breaks.batch_running = true;
+        sh.breaks.batch_path = "C:\\JOB.BAT";
         EXPECT_EQ(ask_choice(sh, MSG_CHOICE_TRACE), 1);
         EXPECT_EQ(sh.breaks.abandon_all_batch, 0);
     });

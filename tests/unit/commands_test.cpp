@@ -3,8 +3,8 @@
 // shell's messages come from the catalogue in the built COMMAND.COM.
 #include <gtest/gtest.h>
 
-#include "core/command_table.hpp"
-#include "core/shell_core.hpp"
+#include "shell/commands/command_table.hpp"
+#include "shell/core/shell_core.hpp"
 #include "kernel_fixture.hpp"
 
 namespace zorvane {
@@ -16,7 +16,7 @@ struct Commands : testing::KernelFixture {
     std::unique_ptr<Shell> sh;
     void SetUp() override {
         KernelFixture::SetUp();
-        sh = std::make_unique<Shell>(*kernel);
+        sh = make_shell();
         make_process(*sh, 0);
         use_command_com(*sh);
     }
@@ -45,14 +45,14 @@ TEST_F(Commands, BreakSetsTheDosFlag) {
 
 TEST_F(Commands, EchoAndExitChangeTheShellState) {
     EXPECT_EQ(run("ECHO OFF"), "");
-    EXPECT_EQ(sh->echo_on, 0);
+    EXPECT_EQ(sh->session.echo_on, 0);
     EXPECT_EQ(run("echo.on"), "");
-    EXPECT_EQ(sh->echo_on, 1);
+    EXPECT_EQ(sh->session.echo_on, 1);
     EXPECT_EQ(run("ECHO ON please"), "ON please\r\n");
-    EXPECT_EQ(sh->echo_on, 1);
-    EXPECT_EQ(sh->exit_requested, 0);
+    EXPECT_EQ(sh->session.echo_on, 1);
+    EXPECT_EQ(sh->session.exit_requested, 0);
     EXPECT_EQ(run("EXIT now"), "");
-    EXPECT_EQ(sh->exit_requested, 1);
+    EXPECT_EQ(sh->session.exit_requested, 1);
 }
 
 TEST_F(Commands, FollowerRulesAndHelp) {
@@ -73,10 +73,10 @@ TEST_F(Commands, FollowerRulesAndHelp) {
     };
     for (const Case& c : cases) {
         sh->command_help_id = 0;
-        sh->exit_requested = 0;
+        sh->session.exit_requested = 0;
         EXPECT_EQ(run(c.line), c.output) << c.line;
         EXPECT_EQ(sh->command_help_id, c.help_id) << c.line;
-        EXPECT_EQ(sh->exit_requested, 0) << c.line;
+        EXPECT_EQ(sh->session.exit_requested, 0) << c.line;
     }
 }
 

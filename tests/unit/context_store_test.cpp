@@ -1,14 +1,14 @@
 // The context store in guest memory: the block after start-up, item names and listing,
 // the alias budget, eviction by fill ratio, pop and push with renumbering, history
 // positions, the last directory, alias lookup, and the block lifted out around a program.
-#include "frontend/context_store.hpp"
+#include "shell/core/context_store.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "frontend/context_commands.hpp"
-#include "frontend/environment.hpp"
+#include "shell/commands/context_commands.hpp"
+#include "shell/environment/environment.hpp"
 #include "kernel_fixture.hpp"
 
 namespace zorvane {
@@ -21,7 +21,7 @@ struct ContextStore : testing::KernelFixture {
 
     void SetUp() override {
         KernelFixture::SetUp();
-        sh = std::make_unique<Shell>(*kernel);
+        sh = make_shell();
         uint16_t env = allocate(8);
         memory.fill(uint32_t(env) << 4, 0, 128);
         make_process(*sh, env);

@@ -2,14 +2,16 @@
 // formatting, and the DATE and TIME commands. A native INT 21h hook stands in for the
 // kernel's country and clock functions while a test body runs (to give other countries, a
 // fixed clock, or none of them); the other calls go on to the kernel.
-#include "frontend/country.hpp"
+#include "shell/dos/country_services.hpp"
+#include "shell/dialogue/country_format.hpp"
+#include "shell/dialogue/current_directory.hpp"
 
 #include <gtest/gtest.h>
 
-#include "dosmem/dos_memory.hpp"
-#include "frontend/date_time.hpp"
-#include "messages/catalogue.hpp"
-#include "messages/resource_format.hpp"
+#include "shell/dos/memory_services.hpp"
+#include "shell/commands/date_time_commands.hpp"
+#include "shell/dialogue/catalogue.hpp"
+#include "shell/messages/resource_format.hpp"
 #include "platform/machine/layout.hpp"
 #include "shell_fixture.hpp"
 
@@ -35,15 +37,14 @@ struct FakeDos {
     bool serve_country = true;
     bool serve_clock = true;
     FakeCountry country = USA;
-    DosDate date{22, 12, 2026, 2};
-    DosTime time{9, 5, 7, 25};
+    dos::Date date{22, 12, 2026, 2};
+    dos::Time time{9, 5, 7, 25};
     GuestAddress tables{};  // upper-case table, file-name table
     int date_sets = 0, time_sets = 0;
     GuestAddress ivt = layout::ivt_entry(0x21);
     uint32_t kernel_vector = 0;
 
-    void install(Shell& sh) {
-        DosKernel& kernel = sh.kernel;
+    void install(Shell& sh, DosKernel& kernel) {
         GuestMemory& m = kernel.memory();
         uint16_t seg = dos_alloc_block(sh, 0x20, ALLOC_FIRST_FIT);
         tables = GuestAddress{seg, 0};
@@ -76,7 +77,7 @@ struct FakeDos {
     }
 
     // The kernel's own functions again, before the process ends.
-    void remove(Shell& sh) { sh.kernel.memory().write32(ivt, kernel_vector); }
+    void remove(Shell& sh) { sh.memory().write32(ivt, kernel_vector); }
 
     bool serve(GuestMemory& m, Registers& r) {
         r.set_carry(false);
@@ -91,7 +92,7 @@ struct FakeDos {
                 return true;
             case 0x2B:
                 ++date_sets;
-                date = DosDate{r.dl(), r.dh(), r.cx, date.weekday};
+                date = dos::Date{r.dl(), r.dh(), r.cx, date.weekday};
                 r.set_al(0);
                 return true;
             case 0x2C:
@@ -99,7 +100,7 @@ struct FakeDos {
                 return true;
             case 0x2D:
                 ++time_sets;
-                time = DosTime{r.ch(), r.cl(), r.dh(), r.dl()};
+                time = dos::Time{r.ch(), r.cl(), r.dh(), r.dl()};
                 r.set_al(0);
                 return true;
             case 0x65: break;
@@ -156,7 +157,7 @@ struct CountryMachine {
         pc.run([&](Shell& sh) {
             sh.comspec_path = "C:\\SHELL.COM";
             load_catalogue(sh);
-            fake.install(sh);
+            fake.install(sh, pc.kernel());
             struct Removal {
                 FakeDos& fake;
                 Shell& sh;
@@ -226,9 +227,9 @@ TEST(Country, FromTheKernelsOwnTables) {
         EXPECT_TRUE(is_filename_char(sh, 'A'));
         EXPECT_FALSE(is_filename_char(sh, '+'));
         EXPECT_FALSE(is_filename_char(sh, ' '));
-        DosDate d;
-        EXPECT_TRUE(get_date(sh, d));
-        EXPECT_LE(d.weekday, 6);
+        auto d = dos::get_date(sh);
+        ASSERT_TRUE(d);
+        EXPECT_LE(d->weekday, 6);
     });
 }
 
@@ -267,7 +268,7 @@ TEST(Country, TodayAndNowAndReload) {
         // The record is kept until country_info_current is cleared (CHCP, a program).
         fake.country = GERMANY;
         EXPECT_EQ(time_text(sh), " 9:05:07.25 am");
-        sh.country.country_info_current = nullptr;
+        sh.country.current = false;
         EXPECT_EQ(time_text(sh), " 9:05:07,25");
         EXPECT_EQ(date_text(sh), "Tue 22.12.2026");
     });
@@ -314,7 +315,7 @@ TEST(DateTime, ParseDate) {
         FakeCountry country;
         const char* text;
         int result;
-        DosDate date;  // when valid
+        dos::Date date;  // when valid
     };
     const Case cases[] = {
         {GERMANY, "24.12.03", DATE_VALID, {24, 12, 2003, 2}},
@@ -341,7 +342,7 @@ TEST(DateTime, ParseDate) {
         CountryMachine m;
         m.fake.country = c.country;
         m.run([&](Shell& sh, FakeDos&) {
-            DosDate d;
+            dos::Date d;
             EXPECT_EQ(parse_date(sh, c.text, d), c.result) << c.text;
             if (c.result == DATE_VALID) {
                 EXPECT_EQ(d.day, c.date.day) << c.text;
@@ -356,7 +357,7 @@ TEST(DateTime, ParseTime) {
     struct Case {
         const char* text;
         int result;
-        DosTime time;
+        dos::Time time;
     };
     const Case cases[] = {
         {"1:30pm", TIME_VALID, {13, 30, 0, 0}},
@@ -379,7 +380,7 @@ TEST(DateTime, ParseTime) {
     for (const Case& c : cases) {
         CountryMachine m;
         m.run([&](Shell& sh, FakeDos&) {
-            DosTime t;
+            dos::Time t;
             EXPECT_EQ(parse_time(sh, c.text, t), c.result) << c.text;
             if (c.result == TIME_VALID) {
                 EXPECT_EQ(t.hour, c.time.hour) << c.text;
@@ -397,7 +398,7 @@ TEST(DateTime, DateCommand) {
         const char* input;
         uint16_t status;
         const char* output;
-        DosDate date;
+        dos::Date date;
     };
     const Case cases[] = {
         {"/T", "", 0, "<100:Tue 12-22-2026>", {22, 12, 2026, 2}},
@@ -427,7 +428,7 @@ TEST(DateTime, TimeCommand) {
         const char* args;
         const char* input;
         const char* output;
-        DosTime time;
+        dos::Time time;
         int sets;
     };
     const Case cases[] = {

@@ -1,6 +1,7 @@
 // The shell's DOS memory services: allocation modes, strategy and link restoring, owner
 // names, and the fatal chain and heap checks.
-#include "dosmem/dos_memory.hpp"
+#include "shell/dos/int21.hpp"
+#include "shell/dos/memory_services.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,12 @@ using test::MachineOptions;
 using test::ShellMachine;
 
 uint16_t mcb_owner(Shell& sh, uint16_t block) {
-    return sh.kernel.memory().read16(GuestAddress{uint16_t(block - 1), 1});
+    return sh.memory().read16(GuestAddress{uint16_t(block - 1), 1});
 }
 std::string mcb_name(Shell& sh, uint16_t block) {
     std::string n;
     for (uint16_t i = 0; i < 8; ++i)
-        n += char(sh.kernel.memory().read8(GuestAddress{uint16_t(block - 1), uint16_t(8 + i)}));
+        n += char(sh.memory().read8(GuestAddress{uint16_t(block - 1), uint16_t(8 + i)}));
     return n;
 }
 
@@ -32,7 +33,7 @@ TEST(DosMemory, ModesPlaceBlocksAndRestoreSettings) {
         ASSERT_NE(last, 0);
         EXPECT_LT(first, last);
         EXPECT_EQ(last + 0x10, 0x9FFF);        // top of conventional memory
-        EXPECT_EQ(get_alloc_strategy(sh), 0);  // first fit, as before the calls
+        EXPECT_EQ(dos::get_strategy(sh).value_or(0xFFFF), 0);  // first fit, as before the calls
         EXPECT_EQ(mcb_owner(sh, first), sh.psp);
         EXPECT_EQ(mcb_name(sh, first), mcb_name(sh, sh.psp));
         EXPECT_EQ(mcb_name(sh, first).substr(0, 1), "T");
@@ -40,20 +41,20 @@ TEST(DosMemory, ModesPlaceBlocksAndRestoreSettings) {
         // Upper memory first: the block lands in upper memory, and the link is undone.
         uint16_t high = dos_alloc_block(sh, 0x10, ALLOC_UPPER_FIRST | ALLOC_LAST_FIT);
         EXPECT_GE(high, 0xD000);
-        EXPECT_EQ(get_umb_link(sh), 0);
+        EXPECT_EQ(dos::get_umb_link(sh).value_or(true), false);
         // Linked by the user: stays linked.
-        set_umb_link(sh, 1);
+        dos::set_umb_link(sh, true);
         uint16_t high2 = dos_alloc_block(sh, 0x10, ALLOC_UPPER_ONLY);
         EXPECT_GE(high2, 0xD000);
-        EXPECT_EQ(get_umb_link(sh), 1);
-        set_umb_link(sh, 0);
+        EXPECT_EQ(dos::get_umb_link(sh).value_or(false), true);
+        dos::set_umb_link(sh, false);
 
         // Keep-strategy mode neither reads nor changes it: a last-fit setting takes effect.
-        set_alloc_strategy(sh, ALLOC_LAST_FIT);
+        dos::set_strategy(sh, ALLOC_LAST_FIT);
         uint16_t kept = dos_alloc_block(sh, 0x10, ALLOC_KEEP_STRATEGY);
         EXPECT_EQ(kept + 0x10, last - 1);
-        EXPECT_EQ(get_alloc_strategy(sh), ALLOC_LAST_FIT);
-        set_alloc_strategy(sh, ALLOC_FIRST_FIT);
+        EXPECT_EQ(dos::get_strategy(sh).value_or(0xFFFF), ALLOC_LAST_FIT);
+        dos::set_strategy(sh, ALLOC_FIRST_FIT);
 
         EXPECT_EQ(dos_alloc_block(sh, 0, ALLOC_FIRST_FIT), 0);
         uint16_t largest = dos_alloc_block(sh, 0, ALLOC_QUERY_LARGEST);
@@ -78,7 +79,7 @@ TEST(DosMemory, WithoutUpperMemoryGoesConventional) {
         uint16_t seg = dos_alloc_block(sh, 0x10, ALLOC_UPPER_FIRST | ALLOC_LAST_FIT);
         ASSERT_NE(seg, 0);
         EXPECT_LT(seg, 0xA000);
-        EXPECT_EQ(get_alloc_strategy(sh), 0);
+        EXPECT_EQ(dos::get_strategy(sh).value_or(0xFFFF), 0);
     });
 }
 
@@ -87,7 +88,7 @@ TEST(DosMemory, DamagedChainEndsTheShell) {
     pc.console().input = "x";
     int code = pc.run([&](Shell& sh) {
         uint16_t seg = dos_alloc_block(sh, 0x10, ALLOC_FIRST_FIT);
-        sh.kernel.memory().write8(GuestAddress{uint16_t(seg - 1), 0}, 'Q');
+        sh.memory().write8(GuestAddress{uint16_t(seg - 1), 0}, 'Q');
         check_memory_chain(sh);
         ADD_FAILURE() << "check_memory_chain returned";
     });
@@ -101,13 +102,13 @@ TEST(DosMemory, BlockRunningPastTheTopIsDamage) {
     pc.console().input = "x";
     int code = pc.run([&](Shell& sh) {
         uint16_t seg = dos_alloc_block(sh, 0x10, ALLOC_FIRST_FIT);
-        sh.kernel.memory().write16(GuestAddress{uint16_t(seg - 1), 3}, uint16_t(0xFFFF - (seg - 1)));
+        sh.memory().write16(GuestAddress{uint16_t(seg - 1), 3}, uint16_t(0xFFFF - (seg - 1)));
         EXPECT_FALSE(memory_chain_sound(sh));
         // A check within a check does not walk.
-        sh.dosmem.chain_check_nesting = 2;
+        sh.memory_checks.chain_check_nesting = 2;
         check_memory_chain(sh);
-        EXPECT_EQ(sh.dosmem.chain_check_nesting, 2);
-        sh.dosmem.chain_check_nesting = 1;
+        EXPECT_EQ(sh.memory_checks.chain_check_nesting, 2);
+        sh.memory_checks.chain_check_nesting = 1;
         check_memory_chain(sh);
     });
     EXPECT_EQ(code, 124);
@@ -124,10 +125,10 @@ TEST(DosMemory, DamagedGuardEndsTheShell) {
         pc.console().input = "x";
         int code = pc.run([&](Shell& sh) {
             EXPECT_TRUE(heap_sound(sh));
-            GuestAddress a = sh.dosmem.guarded_area;
+            GuestAddress a = sh.memory_checks.guarded_area;
             uint16_t off =
-                c.damage_offset >= 0 ? uint16_t(c.damage_offset) : uint16_t(sh.dosmem.guarded_size - 2);
-            sh.kernel.memory().write8(a.plus(off), 0);
+                c.damage_offset >= 0 ? uint16_t(c.damage_offset) : uint16_t(sh.memory_checks.guarded_size - 2);
+            sh.memory().write8(a.plus(off), 0);
             check_heap(sh);
         });
         EXPECT_EQ(code, 124) << c.what;
@@ -146,7 +147,7 @@ TEST(DosMemory, ScratchMovedOutOfItsBlockIsDamage) {
         EXPECT_FALSE(heap_sound(sh));
         sh.scratch_size = uint16_t(sh.scratch_size - 1);
         // The block that holds the area freed: no longer the shell's.
-        dos_free_block(sh, sh.dosmem.guarded_area.segment);
+        dos_free_block(sh, sh.memory_checks.guarded_area.segment);
         EXPECT_FALSE(heap_sound(sh));
     });
 }

@@ -1,6 +1,8 @@
 // The environment block in guest memory: its byte layout after each change, lookups,
 // the full and the absent environment, the strings after the list, growth and moves.
-#include "frontend/environment.hpp"
+#include "shell/environment/environment.hpp"
+#include "shell/dialogue/variables.hpp"
+#include "shell/dos/memory_services.hpp"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +25,7 @@ struct Environment : testing::KernelFixture {
         memory.fill(uint32_t(env) << 4, 0, size_t(paragraphs) * 16);
         memory.copy_to_guest(GuestAddress{env, 0},
                              std::span(reinterpret_cast<const uint8_t*>(content.data()), content.size()));
-        sh = std::make_unique<Shell>(*kernel);
+        sh = make_shell();
         make_process(*sh, env);
         use_command_com(*sh);
     }
@@ -78,8 +80,8 @@ TEST_F(Environment, NamesMatchExactlyAndValuesMayHoldEquals) {
 TEST_F(Environment, GetEnvVarIgnoresCaseAndRewritesTheName) {
     make(4, z("Path=C:\\BIN\0\0\0\0", 15));
     std::string name = "PATH";
-    const std::string* value = get_env_var(*sh, name);
-    ASSERT_NE(value, nullptr);
+    auto value = get_env_var(*sh, name);
+    ASSERT_TRUE(value);
     EXPECT_EQ(*value, "C:\\BIN");
     EXPECT_EQ(name, "Path");
 }
@@ -87,7 +89,7 @@ TEST_F(Environment, GetEnvVarIgnoresCaseAndRewritesTheName) {
 TEST_F(Environment, ExactDuplicatesMakeGetEnvVarFail) {
     make(4, z("ABC=1\0ABC=2\0\0\0\0", 15));
     std::string name = "ABC";
-    EXPECT_EQ(get_env_var(*sh, name), nullptr);
+    EXPECT_EQ(get_env_var(*sh, name), std::nullopt);
     EXPECT_EQ(env_match_name(*sh, 0, &name), ENV_MATCH_EXACT | ENV_MATCH_EXACT_MORE);
 }
 
@@ -104,21 +106,21 @@ TEST_F(Environment, CasedSetterUpperCasesNewNamesAndKeepsStoredSpellings) {
     EXPECT_EQ(bytes(28), z("ABC=9\0ABC=2\0Path=9\0abc=9\0\0\0\0", 28));
 }
 
-TEST_F(Environment, ResultRingKeepsThreeResults) {
+TEST_F(Environment, ResultsAreValuesThatLaterChangesLeaveAlone) {
     make(4, z("A=1\0B=2\0C=3\0D=4\0\0\0\0", 19));
     std::string a = "A", b = "B", c = "C", d = "D";
-    const std::string* ra = get_env_var(*sh, a);
-    const std::string* rb = get_env_var(*sh, b);
-    const std::string* rc = get_env_var(*sh, c);
-    ASSERT_TRUE(ra && rb && rc);
-    EXPECT_EQ(*ra, "1");
+    auto ra = get_env_var(*sh, a);
+    auto rb = get_env_var(*sh, b);
+    auto rc = get_env_var(*sh, c);
+    auto rd = get_env_var(*sh, d);
+    ASSERT_TRUE(ra && rb && rc && rd);
+    std::string changed = "changed";
+    EXPECT_EQ(set_env_var(*sh, a, &changed), 0);
+    EXPECT_EQ(*ra, "1");  // every result stays as it was read
     EXPECT_EQ(*rb, "2");
     EXPECT_EQ(*rc, "3");
-    const std::string* rd = get_env_var(*sh, d);
-    ASSERT_NE(rd, nullptr);
     EXPECT_EQ(*rd, "4");
-    EXPECT_EQ(*rb, "2");  // the three newest results stay valid
-    EXPECT_EQ(*rc, "3");
+    EXPECT_EQ(get_env_var(*sh, a), "changed");
 }
 
 TEST_F(Environment, AppendMayUseTheFreeSpaceExactlyReplaceMayNot) {
@@ -144,13 +146,13 @@ TEST_F(Environment, FullEnvironmentIsReportedAndLeftUnchanged) {
 }
 
 TEST_F(Environment, NoEnvironmentAtAll) {
-    sh = std::make_unique<Shell>(*kernel);
+    sh = make_shell();
     make_process(*sh, 0);
     use_command_com(*sh);
     std::string name = "A", value = "1";
     EXPECT_EQ(set_env_var(*sh, name, &value), 10);
     EXPECT_EQ(console.output, "No environment, or the variable cannot be set\r\n");
-    EXPECT_EQ(get_env_var(*sh, name), nullptr);
+    EXPECT_EQ(get_env_var(*sh, name), std::nullopt);
     EXPECT_EQ(env_extra_string(*sh, 0, 0), 0);
     EXPECT_EQ(env_clear_extra_strings(*sh, 0), 53);
 }

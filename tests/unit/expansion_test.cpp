@@ -1,5 +1,5 @@
 // Variable and alias expansion over fixed lookup tables.
-#include "core/expansion.hpp"
+#include "shell/core/expansion.hpp"
 
 #include <gtest/gtest.h>
 

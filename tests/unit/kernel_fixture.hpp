@@ -9,7 +9,8 @@
 #include <string>
 
 #include "console_double.hpp"
-#include "core/shell.hpp"
+#include "shell/commands/command_table.hpp"
+#include "shell/core/shell.hpp"
 #include "platform/cpu/cpu.hpp"
 #include "platform/dos/console_io.hpp"
 #include "platform/dos/kernel.hpp"
@@ -37,6 +38,11 @@ struct KernelFixture : ::testing::Test {
         kernel = std::make_unique<DosKernel>(memory, cpu, console, config);
         std::string error;
         ASSERT_TRUE(kernel->start(&error)) << error;
+    }
+
+    // A shell record on this machine, with the shell's command table.
+    std::unique_ptr<shell::Shell> make_shell() {
+        return std::make_unique<shell::Shell>(shell::MachinePort(memory, cpu), shell::internal_commands());
     }
 
     void TearDown() override {

@@ -1,6 +1,6 @@
 // The catalogue's printf formatter: the DOS C forms, and arguments that are missing or of
 // the wrong kind.
-#include "messages/message_format.hpp"
+#include "shell/text/message_format.hpp"
 
 #include <gtest/gtest.h>
 

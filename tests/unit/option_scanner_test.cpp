@@ -1,13 +1,13 @@
 // The option scanner: words, quotes and slashes, options and their handlers, the setters,
 // and the word and number readers.
-#include "commands/option_scanner.hpp"
+#include "shell/dialogue/option_scanner.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "messages/catalogue.hpp"
-#include "messages/resource_format.hpp"
+#include "shell/dialogue/catalogue.hpp"
+#include "shell/messages/resource_format.hpp"
 #include "shell_fixture.hpp"
 
 namespace zorvane::shell {
@@ -68,12 +68,13 @@ TEST(OptionScanner, Unquote) {
 TEST(OptionScanner, OnOffAndKeywords) {
     struct Case {
         const char* text;
-        int expected;
+        OnOff expected;
     };
-    const Case cases[] = {{"on", 2},     {"  ON  ", 2}, {"Off,", 3}, {"onx", 4},
-                          {"on off", 4}, {"", 0},       {" ; ", 0},  {"maybe", 4}};
+    const Case cases[] = {{"on", OnOff::On},       {"  ON  ", OnOff::On},   {"Off,", OnOff::Off},
+                          {"onx", OnOff::Other},   {"on off", OnOff::Other}, {"", OnOff::Empty},
+                          {" ; ", OnOff::Empty},   {" ,; ", OnOff::Empty},   {"maybe", OnOff::Other}};
     for (const Case& c : cases) EXPECT_EQ(parse_on_off(c.text), c.expected) << c.text;
-    EXPECT_EQ(parse_on_off(nullptr), 1);
+    EXPECT_EQ(parse_on_off(nullptr), OnOff::Missing);
     const char* t = "EXIST  file";
     EXPECT_EQ(match_keyword(t, "exist", 5), 1);
     EXPECT_STREQ(t, "file");
@@ -183,7 +184,7 @@ TEST(OptionScanner, OptionsReachTheHandler) {
         std::string calls;
         m.run([&](Shell& sh) {
             sh.command_help_id = 195;
-            OptionHandler handler = [&](Shell& s, std::string_view name, char letter, int sign,
+            OptionHandler handler = [&](DialogueContext& s, std::string_view name, char letter, int sign,
                                         std::optional<std::string_view> value) -> int16_t {
                 calls += describe(name, letter, sign, value);
                 if (letter == 'K' || letter == 'Z') return OPT_KEEP;
@@ -259,7 +260,7 @@ TEST(OptionScanner, OptionVariableThenCommandLine) {
     ScanMachine m;
     m.run([&](Shell& sh) {
         bool wide = false, pause = false;
-        OptionHandler handler = [&](Shell& s, std::string_view name, char letter, int sign,
+        OptionHandler handler = [&](DialogueContext& s, std::string_view name, char letter, int sign,
                                     std::optional<std::string_view> value) -> int16_t {
             if (letter == 'W') return opt_bool(s, name, sign, value, wide);
             if (letter == 'P') return opt_bool(s, name, sign, value, pause);
@@ -296,7 +297,7 @@ TEST(OptionScanner, LeadingOptions) {
         ScanMachine m;
         std::string calls;
         m.run([&](Shell& sh) {
-            OptionHandler handler = [&](Shell&, std::string_view name, char letter, int sign,
+            OptionHandler handler = [&](DialogueContext&, std::string_view name, char letter, int sign,
                                         std::optional<std::string_view> value) -> int16_t {
                 calls += describe(name, letter, sign, value);
                 if (letter == 'K') return OPT_KEEP;

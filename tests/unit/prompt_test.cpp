@@ -1,7 +1,7 @@
 // The prompt's $ codes, read from the PROMPT variable found without regard to case.
 #include <gtest/gtest.h>
 
-#include "core/shell_core.hpp"
+#include "shell/core/shell_core.hpp"
 #include "kernel_fixture.hpp"
 
 namespace zorvane {
@@ -16,7 +16,8 @@ struct Prompt : testing::KernelFixture {
         memory.copy_to_guest(
             GuestAddress{env, 0},
             std::span(reinterpret_cast<const uint8_t*>(environment.data()), environment.size()));
-        Shell sh(*kernel);
+        auto owned = make_shell();
+        Shell& sh = *owned;
         make_process(sh, env);
         console.output.clear();
         print_prompt(sh);

@@ -1,5 +1,5 @@
 // Taking redirections and pipe stages out of command lines.
-#include "core/redirection_syntax.hpp"
+#include "shell/core/redirection_syntax.hpp"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <vector>
 
-#include "core/resident_layout.hpp"
+#include "shell/core/resident_layout.hpp"
 #include "kernel_fixture.hpp"
 #include "platform/machine/layout.hpp"
 

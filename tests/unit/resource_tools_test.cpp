@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "messages/catalogue.hpp"
-#include "messages/message_ids.hpp"
-#include "messages/resource_format.hpp"
-#include "messages/resources.hpp"
+#include "shell/dialogue/catalogue.hpp"
+#include "shell/messages/message_ids.hpp"
+#include "shell/messages/resource_format.hpp"
+#include "shell/dialogue/resources.hpp"
 #include "shell_fixture.hpp"
 
 namespace zorvane::shell {

@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "console_double.hpp"
-#include "core/shell.hpp"
-#include "dosmem/dos_memory.hpp"
+#include "shell/commands/command_table.hpp"
+#include "shell/core/shell.hpp"
+#include "shell/dos/int21.hpp"
+#include "shell/dos/memory_services.hpp"
 #include "platform/cpu/cpu.hpp"
 #include "platform/dos/kernel.hpp"
 #include "platform/machine/bios_data.hpp"
@@ -66,7 +68,7 @@ public:
     int run(const std::function<void(shell::Shell&)>& body) {
         if (!started_) return -1;
         GuestAddress entry = cpu_.add_service(ServiceKind::FarCall, "test body", [&](Registers&) {
-            shell::Shell sh(*kernel_);
+            shell::Shell sh(shell::MachinePort(memory_, cpu_), shell::internal_commands());
             sh.psp = kernel_->current_psp();
             Registers r;
             r.ax = 0x4A00;  // shrink the program's block so that blocks can be allocated
@@ -80,10 +82,17 @@ public:
             EXPECT_FALSE(r.carry());
             shell::place_guarded_scratch(sh, GuestAddress{r.ax, 0},
                                          uint16_t(options_.scratch_paragraphs * 16));
+            // As the shell's entry does: a fatal end ends the process with its status, and
+            // a process that ended during a call returns into the unwinding engine.
             try {
-                body(sh);
-            } catch (const shell::FatalExit& e) {
-                fatal_status = e.status;
+                try {
+                    body(sh);
+                } catch (const shell::FatalExit& e) {
+                    fatal_status = e.status;
+                    shell::dos::terminate(sh, e.status);
+                }
+            } catch (const shell::ProcessUnwound&) {
+                unwound = true;
             } catch (const std::exception& e) {
                 ADD_FAILURE() << "exception from the test body: " << e.what();
             }
@@ -107,6 +116,7 @@ public:
     }
 
     std::optional<uint8_t> fatal_status;
+    bool unwound = false;  // the body's process ended during one of its calls
 
 private:
     // INT 10h: the teletype function only; the bell is recorded, other characters are output.

@@ -6,10 +6,12 @@
 #include <iterator>
 #include <vector>
 
-#include "core/resident_layout.hpp"
-#include "core/shell_core.hpp"
-#include "commands/option_scanner.hpp"
-#include "frontend/environment.hpp"
+#include "shell/core/resident_layout.hpp"
+#include "shell/core/shell_core.hpp"
+#include "shell/dialogue/resources.hpp"
+#include "shell/dialogue/option_scanner.hpp"
+#include "shell/environment/environment.hpp"
+#include "shell/dialogue/variables.hpp"
 #include "kernel_fixture.hpp"
 
 namespace zorvane {
@@ -35,22 +37,11 @@ TEST(WordScan, WordEndsAndUnquoting) {
     }
 }
 
-TEST(WordScan, OnOffAndKeywords) {
-    struct Case {
-        const char* text;
-        int result;
-    };
-    const Case cases[] = {{"on", 2},     {"  ON  ", 2}, {"Off,", 3}, {"onx", 4},
-                          {"on off", 4}, {"", 0},       {" ,; ", 0}};
-    for (const Case& c : cases) EXPECT_EQ(parse_on_off(c.text), c.result) << c.text;
-    EXPECT_EQ(parse_on_off(nullptr), 1);
-}
-
 struct ShellOptions : testing::KernelFixture {
     std::unique_ptr<Shell> sh;
     void SetUp() override {
         KernelFixture::SetUp();
-        sh = std::make_unique<Shell>(*kernel);
+        sh = make_shell();
         make_process(*sh, 0);
         use_command_com(*sh);
         // A resident block for may_exit: a swap area inside the process block.
@@ -59,7 +50,12 @@ struct ShellOptions : testing::KernelFixture {
     }
     int scan(const char* text, const char** rest = nullptr) {
         const char* p = text;
-        int status = scan_leading_options(*sh, p, shell_option_handler);
+        int status = scan_leading_options(
+            *sh, p,
+            [this](DialogueContext&, std::string_view name, char letter, int sign,
+                   std::optional<std::string_view> value) {
+                return shell_option_handler(*sh, name, letter, sign, value);
+            });
         if (rest) *rest = p;
         return status;
     }
@@ -67,36 +63,36 @@ struct ShellOptions : testing::KernelFixture {
 
 TEST_F(ShellOptions, TogglesNumbersAndStrings) {
     EXPECT_EQ(scan("/D /E:512 /LOW /msg /SWAP /F /! /Y"), OPT_OK);
-    EXPECT_EQ(sh->skip_autoexec, 1);
-    EXPECT_EQ(sh->requested_env_size, 512);
-    EXPECT_EQ(sh->option_low, 1);
-    EXPECT_EQ(sh->keep_messages, 1);
-    EXPECT_EQ(sh->default_swap_mode, 1);
-    EXPECT_EQ(sh->option_f, 1);
-    EXPECT_EQ(sh->option_bang, 0);  // starts at 1
-    EXPECT_EQ(sh->trace_mode, 1);
+    EXPECT_EQ(sh->options.skip_autoexec, 1);
+    EXPECT_EQ(sh->options.requested_env_size, 512);
+    EXPECT_EQ(sh->options.option_low, 1);
+    EXPECT_EQ(sh->options.keep_messages, 1);
+    EXPECT_EQ(sh->options.default_swap_mode, 1);
+    EXPECT_EQ(sh->options.option_f, 1);
+    EXPECT_EQ(sh->options.option_bang, 0);  // starts at 1
+    EXPECT_EQ(sh->session.trace_mode, 1);
     EXPECT_EQ(scan("/-D /+LOW"), OPT_OK);
-    EXPECT_EQ(sh->skip_autoexec, 0);
-    EXPECT_EQ(sh->option_low, 1);
+    EXPECT_EQ(sh->options.skip_autoexec, 0);
+    EXPECT_EQ(sh->options.option_low, 1);
 }
 
 TEST_F(ShellOptions, PermanentShellWithAndWithoutAFile) {
     set_may_exit(*sh, 1);
     EXPECT_EQ(scan("/P"), OPT_OK);
     EXPECT_EQ(may_exit(*sh), 0);
-    EXPECT_FALSE(sh->autoexec_name);
+    EXPECT_FALSE(sh->options.autoexec_name);
     EXPECT_EQ(scan("/P:\\START.BAT"), OPT_OK);
-    EXPECT_EQ(sh->autoexec_name, std::optional<std::string>("\\START.BAT"));
+    EXPECT_EQ(sh->options.autoexec_name, std::optional<std::string>("\\START.BAT"));
 }
 
 TEST_F(ShellOptions, CommandOptionsStopTheScanAtTheirWord) {
     const char* rest = nullptr;
     EXPECT_EQ(scan("/D /Cdir /W", &rest), OPT_STOP_COMMAND);
     EXPECT_STREQ(rest, "/Cdir /W");
-    EXPECT_EQ(sh->init_exit_code, 7);
-    sh->init_exit_code = 0;
+    EXPECT_EQ(sh->options.init_exit_code, 7);
+    sh->options.init_exit_code = 0;
     EXPECT_EQ(scan("/K echo", &rest), OPT_STOP_COMMAND);
-    EXPECT_EQ(sh->init_exit_code, 0);
+    EXPECT_EQ(sh->options.init_exit_code, 0);
     EXPECT_EQ(scan("/COPY", &rest), OPT_STOP_COMMAND);
     EXPECT_STREQ(rest, "/COPY");
 }
@@ -194,7 +190,7 @@ struct ShellInit : testing::KernelFixture {
         memory.copy_to_guest(
             GuestAddress{env, 0},
             std::span(reinterpret_cast<const uint8_t*>(env_content.data()), env_content.size()));
-        sh = std::make_unique<Shell>(*kernel);
+        sh = make_shell();
         // The block holds the PSP, the whole file and the scratch buffer behind the image.
         uint16_t block = allocate(uint16_t((0x100 + image.size() + 1024 + 15) / 16));
         sh->psp = block;
@@ -206,7 +202,8 @@ struct ShellInit : testing::KernelFixture {
         memory.write8(GuestAddress{block, psp::TAIL}, uint8_t(tail.size()));
         memory.copy_to_guest(GuestAddress{block, psp::TAIL + 1},
                              std::span(reinterpret_cast<const uint8_t*>(tail.data()), tail.size()));
-        Shell scratch_owner(*kernel);
+        auto owner = make_shell();
+        Shell& scratch_owner = *owner;
         make_process(scratch_owner, env);  // standard handles for a process
         // The shell's own PSP takes over those handles and becomes the current process.
         for (uint16_t h = 0; h < 20; ++h)

@@ -13,6 +13,7 @@
 #include "platform/cpu/cpu.hpp"
 #include "platform/dos/console_io.hpp"
 #include "platform/dos/dos_error.hpp"
+#include "platform/dos/dos_version.hpp"
 #include "platform/dos/drives.hpp"
 #include "platform/dos/file_table.hpp"
 #include "platform/dos/int21_functions.hpp"
@@ -21,11 +22,6 @@
 #include "platform/xms/xms_driver.hpp"
 
 namespace zorvane {
-
-// Reported by INT 21h 30h: DOS 5.0 from the Zorvane family's own OEM number.
-inline constexpr uint8_t DOS_VERSION_MAJOR = 5;
-inline constexpr uint8_t DOS_VERSION_MINOR = 0;
-inline constexpr uint8_t ZORVANE_OEM_NUMBER = 0x5A;
 
 // How a program ended, as INT 21h 4Dh reports it in AH.
 enum class EndType : uint8_t { Normal = 0, Break = 1, CriticalError = 2, Resident = 3 };

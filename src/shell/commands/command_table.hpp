@@ -1,0 +1,31 @@
+// The internal command table of this shell and the handlers of the commands it runs.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "shell/core/internal_command.hpp"
+#include "shell/core/shell.hpp"
+
+namespace zorvane::shell {
+
+// The table in its documented order.
+std::span<const InternalCommand> internal_commands();
+
+uint16_t echo_command(Shell& shell, std::string_view arguments);
+uint16_t rem_command(Shell& shell, std::string_view arguments);
+uint16_t exit_command(Shell& shell, std::string_view arguments);
+uint16_t pause_command(Shell& shell, std::string_view arguments);
+uint16_t beep_command(Shell& shell, std::string_view arguments);
+uint16_t break_command(Shell& shell, std::string_view arguments);
+uint16_t verify_command(Shell& shell, std::string_view arguments);
+uint16_t cls_command(Shell& shell, std::string_view arguments);
+uint16_t ver_command(Shell& shell, std::string_view arguments);
+uint16_t command_summary(Shell& shell, std::string_view arguments);
+uint16_t ctty_command(Shell& shell, std::string_view arguments);
+
+// Says plainly that a command of the table cannot run in this build; status 1.
+uint16_t command_not_available(Shell& shell, std::string_view name);
+
+}  // namespace zorvane::shell

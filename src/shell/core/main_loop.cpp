@@ -1,0 +1,227 @@
+// The main loop: one line at a time from the start-up command or standard input, through
+// the executor to the dispatcher, which runs internal commands from the table or hands the
+// rest to run_external.
+#include <cstring>
+
+#include "shell/core/redirection.hpp"
+#include "shell/core/shell_core.hpp"
+#include "shell/core/shell_expansion.hpp"
+#include "shell/dialogue/catalogue.hpp"
+#include "shell/dialogue/choice.hpp"
+#include "shell/dos/country_services.hpp"
+#include "shell/dos/handle_io.hpp"
+#include "shell/dos/int21.hpp"
+#include "shell/dos/memory_services.hpp"
+#include "shell/dos/multiplex_calls.hpp"
+#include "shell/messages/message_ids.hpp"
+#include "shell/text/ascii.hpp"
+#include "shell/text/words.hpp"
+
+namespace zorvane::shell {
+
+namespace {
+
+constexpr size_t MAX_LINE = 255;  // characters of a command line
+// The executor's line buffer: an alias and the rest of the line fit in one less.
+constexpr size_t ALIAS_LINE_SIZE = 256;
+constexpr size_t INSTALLABLE_NAME_LENGTH = 255;
+
+// Standard input is the NUL device: the device word of handle 0 has both 80h and 04h.
+bool stdin_is_nul(Shell& shell) {
+    auto info = dos::device_information(shell, dos::STDIN);
+    return info && (*info & 0x84) == 0x84;
+}
+
+}  // namespace
+
+bool read_command_line(Shell& shell, std::string& line) {
+    if (shell.session.echo_on) print_prompt(shell);
+    line.clear();
+    bool any = false;
+    for (;;) {
+        auto c = read_byte(shell, STDIN_HANDLE);
+        if (!c) {
+            shell.session.input_ended = true;
+            break;
+        }
+        any = true;
+        if (*c == '\n') break;
+        if (*c == '\r' || *c == 0) continue;
+        // A line longer than the limit keeps one character too many, so that it is
+        // refused with its message rather than run cut short.
+        if (line.size() <= MAX_LINE) line.push_back(char(*c));
+    }
+    return any;
+}
+
+int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial_line) {
+    bool initial_used = false;
+    for (;;) {
+        bool trace_this = false;
+        std::string line;
+        if (initial_line && !initial_used) {
+            line = *initial_line;
+            initial_used = true;
+        } else {
+            if (once) return 0;
+            // An EXIT run by the start-up command ends a shell that may end before it asks
+            // for another line.
+            if (may_exit(shell) == 1 && shell.session.exit_requested) return 0;
+            if (shell.session.input_ended || stdin_is_nul(shell)) return 0;
+            if (!read_command_line(shell, line)) return 0;
+            shell.session.trace_mode = 0;
+        }
+        shell.command_help_id = 0;
+        // Each line starts on sound ground: a damaged heap or memory chain ends the shell.
+        check_heap(shell);
+        check_memory_chain(shell);
+        const char* p = skip_delimiters(line.c_str());
+        bool skip = false;
+        if (*p == '?') {
+            p = skip_delimiters(p + 1);
+            if (*p == 0) {
+                run_internal_command(shell, "?", "");
+                skip = true;
+            } else {
+                trace_this = true;
+            }
+        }
+        if (!skip) {
+            ExpandedLine expansion = expand_variables(shell, p);
+            std::string& expanded = expansion.text;
+            if (expansion.status == ExpandStatus::TooLong) {
+                error_message(shell, MSG_LINE_TOO_LONG);
+            } else if (expansion.status == ExpandStatus::Done) {
+                if (!expanded.empty() && *skip_delimiters(expanded.c_str()) != 0) {
+                    if (shell.session.swap_mode != 2) shell.session.swap_mode = shell.options.default_swap_mode;
+                    if (trace_this) ++shell.session.trace_mode;
+                    execute_line(shell, expanded, true);
+                    if (trace_this) --shell.session.trace_mode;
+                    if (shell.session.echo_on) print_text(shell, "\n");
+                }
+            }
+        }
+        if (may_exit(shell) == 1 && shell.session.exit_requested) return 0;
+    }
+}
+
+void execute_line(Shell& shell, std::string& line, bool redirect) {
+    expand_aliases(shell, line, ALIAS_LINE_SIZE);
+    if (shell.session.trace_mode) {
+        print_prompt(shell);
+        write_text(shell, STDOUT_HANDLE, line);
+        if (ask_choice(shell, MSG_CHOICE_TRACE) != 1) return;
+    }
+    if (redirect)
+        run_redirected_line(shell, line);
+    else
+        dispatch_command(shell, line);
+}
+
+int check_installable_command(Shell& shell, std::string& name, std::string& line) {
+    auto& m = shell.memory();
+    // Guest buffers in the scratch area: two bytes of room before each, then 256 bytes.
+    constexpr uint16_t NAME_AT = 2, LINE_AT = 2 + 258;
+    if (shell.scratch_size < LINE_AT + 257) return 0;
+    GuestAddress base = shell.scratch;
+    size_t n = std::min(name.size(), INSTALLABLE_NAME_LENGTH);
+    size_t l = std::min(line.size(), MAX_LINE);
+    m.write8(base.plus(NAME_AT - 2), 0xFF);
+    m.write8(base.plus(NAME_AT - 1), uint8_t(n));
+    for (size_t i = 0; i < INSTALLABLE_NAME_LENGTH; ++i)
+        m.write8(base.plus(uint16_t(NAME_AT + i)), i < n ? uint8_t(name[i]) : uint8_t(' '));
+    m.write8(base.plus(LINE_AT - 2), 0xFF);
+    m.write8(base.plus(LINE_AT - 1), uint8_t(l));
+    for (size_t i = 0; i < l; ++i) m.write8(base.plus(uint16_t(LINE_AT + i)), uint8_t(line[i]));
+    if (l < MAX_LINE) m.write8(base.plus(uint16_t(LINE_AT + l)), 0x0D);
+    m.write8(base.plus(uint16_t(LINE_AT + 255)), 0);
+
+    multiplex::InstallableCommand command{base.plus(LINE_AT - 2), base.plus(NAME_AT - 1), uint8_t(l)};
+    if (multiplex::installable_command_claimed(shell, command)) {
+        multiplex::run_installable_command(shell, command);
+        if (m.read8(base.plus(NAME_AT - 1)) == 0) return 1;
+    }
+    if (m.read8(base.plus(LINE_AT - 2)) != 0xFF || m.read8(base.plus(uint16_t(LINE_AT + 255))) != 0)
+        throw FatalUnwind{5};
+    size_t new_n = std::min<size_t>(m.read8(base.plus(NAME_AT - 1)), INSTALLABLE_NAME_LENGTH);
+    name.clear();
+    for (size_t i = 0; i < new_n; ++i) name.push_back(char(m.read8(base.plus(uint16_t(NAME_AT + i)))));
+    while (!name.empty() && std::strchr(" \t\r\n\v\f", name.back()) != nullptr) name.pop_back();
+    line.clear();
+    for (size_t i = 0; i < 255; ++i) {
+        uint8_t c = m.read8(base.plus(uint16_t(LINE_AT + i)));
+        if (c == 0x0D || c == 0) break;
+        line.push_back(char(c));
+    }
+    return 0;
+}
+
+uint16_t dispatch_command(Shell& shell, const std::string& text) {
+    const char* start = skip_delimiters(text.c_str());
+    if (std::strlen(start) > MAX_LINE) {
+        error_message(shell, MSG_LINE_TOO_LONG);
+        return 1;
+    }
+    std::string line = start;
+    if (line.empty()) return 0;
+    size_t p = 0;
+    std::string name;
+    while (p < line.size() && is_filename_char(shell, uint8_t(line[p])) && line[p] != '"')
+        name.push_back(char(ascii_upper(uint8_t(line[p++]))));
+    if (p < line.size() && line[p] == '"') name.clear();
+
+    const InternalCommand* row = nullptr;
+    if (!name.empty()) {
+        // An installable extension may take the command or rewrite the name and the line;
+        // the position after the name stays where it was.
+        if (check_installable_command(shell, name, line) == 1) return 0;
+        if (p > line.size()) p = line.size();
+        row = find_internal_command(shell.commands, name);
+    }
+    if (row != nullptr) {
+        const char* args = line.c_str() + p;
+        uint8_t c = uint8_t(*args);
+        uint16_t rule = row->flags & CMD_FOLLOW_MASK;
+        bool keep =
+            rule == CMD_FOLLOW_ANY || (rule == CMD_FOLLOW_PATH && (c == '\\' || c == '.' || c == ':'));
+        if (!keep) {
+            if (c == 0 || c == '/') {
+            } else if (is_delimiter(c)) {
+                args = skip_delimiters(args);
+            } else {
+                error_message(shell, MSG_SYNTAX_ERROR);
+                return 1;
+            }
+        }
+        shell.command_help_id = row->help_message;
+        const char* first = skip_delimiters(args);
+        if (first[0] == '/' && first[1] == '?') {
+            print_message(shell, row->help_message);
+            return 0;
+        }
+        return row->handler(shell, args);
+    }
+    std::string command = name.empty() ? line : name + line.substr(p);
+    const char* end = skip_word(command.c_str());
+    std::string program = unquote_copy(command.c_str(), end);
+    run_external(shell, program, end);
+    return 0;
+}
+
+void run_external(Shell& shell, const std::string& program, const char*) {
+    // Searching for and running programs is not part of this build: every name that is not
+    // an internal command is reported as not found.
+    error_message(shell, MSG_COMMAND_NOT_FOUND, program);
+}
+
+uint16_t run_internal_command(Shell& shell, std::string_view name, std::string_view arguments) {
+    const InternalCommand* row = find_internal_command(shell.commands, name);
+    if (row == nullptr) return 1;
+    uint16_t saved = shell.command_help_id;
+    shell.command_help_id = row->help_message;
+    uint16_t status = row->handler(shell, arguments);
+    shell.command_help_id = saved;
+    return status;
+}
+
+}  // namespace zorvane::shell

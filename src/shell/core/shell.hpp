@@ -1,0 +1,103 @@
+// The shell's state: one record per running COMMAND.COM instance, so that nested shells
+// never share mutable state. The lower layers' parts of it (DOS, the environment, the
+// dialogue) are its bases, so that each layer's functions take just the part they use.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "platform/machine/guest_memory.hpp"
+#include "shell/core/internal_command.hpp"
+#include "shell/dialogue/dialogue_context.hpp"
+#include "shell/dos/machine_port.hpp"
+
+namespace zorvane::shell {
+
+// Where the parts of the resident block lie: all in the shell's code segment as loaded.
+struct ResidentBlock {
+    uint16_t segment = 0;
+    uint16_t swap_area = 0;  // offset of the ResidentSwapArea
+    uint16_t pending_break = 0;
+    uint16_t ctrl_c_handler = 0;
+    uint16_t child_ctrl_c_handler = 0;
+    uint16_t critical_error_handler = 0;
+    uint16_t resident_terminate = 0;
+    uint16_t resident_end = 0;
+    uint16_t image_end = 0;
+
+    GuestAddress swap(uint16_t field) const { return {segment, uint16_t(swap_area + field)}; }
+};
+
+// The shell's own command line, read at start-up and fixed after it.
+struct StartupOptions {
+    bool show_help = false;                    // /?, or a command line that was refused
+    uint16_t init_exit_code = 0;               // 7 with /C
+    int16_t requested_env_size = 0;            // /E:n
+    std::optional<std::string> autoexec_name;  // /P:file
+    bool skip_autoexec = false;                // /D
+    bool keep_messages = false;                // /MSG
+    uint16_t option_l_value = 0;               // /L:n
+    uint16_t option_u_value = 0;               // /U:n
+    bool option_low = false;                   // /LOW
+    bool option_f = false;                     // /F
+    bool option_bang = true;                   // /!
+    bool default_swap_mode = false;            // /SWAP
+    bool show_banner = true;
+};
+
+// What the main loop and the commands change while the shell runs.
+struct SessionState {
+    bool exit_requested = false;
+    uint16_t trace_mode = 0;  // lines still to confirm: /Y, and one per "?" line
+    bool echo_on = true;
+    bool input_ended = false;  // standard input has reached its end
+    uint16_t error_level = 0;  // exit code of the last external program
+    uint16_t swap_mode = 2;
+    bool cleanup_done = false;  // the PSP links are put back
+    // Handles that become standard input and output when the current line ends: the
+    // originals while a line runs redirected, or a new console from CTTY.
+    std::optional<uint16_t> saved_stdin;
+    std::optional<uint16_t> saved_stdout;
+};
+
+// The context store's bookkeeping for one kind of item; the items themselves live in the
+// context segment, so the block can be saved and restored byte for byte.
+struct ContextKindState {
+    uint16_t limit = 0xFFFF;  // byte budget of the kind
+    uint16_t used = 0;        // bytes of entries charged to the kind
+    uint16_t highest = 0;     // number of the newest item; FFFFh: the numbers are used up
+    uint16_t lowest = 0;      // items present are numbered lowest + 1 to highest
+};
+
+// The context segment (aliases, history, directory stack, last directory) and one record
+// per kind code 02h to 07h.
+struct ContextState {
+    uint16_t context_segment = 0;  // 0 until start-up has created it
+    std::array<ContextKindState, 6> kinds{{{256}, {256}, {5}, {0xFFFF}, {0xFFFF}, {1024}}};
+    // Room in the shell's own block for the block's bytes while a program runs, and how
+    // many bytes it holds now (0: the block is in place).
+    GuestAddress save_area{};
+    uint16_t save_area_size = 0;
+    uint16_t saved_bytes = 0;
+};
+
+struct Shell : DialogueContext {
+    // The machine as the shell reaches it (every call goes through the vectors, so programs
+    // that hook them see the shell's calls too), and the internal command table.
+    explicit Shell(MachinePort machine, std::span<const InternalCommand> command_table = {})
+        : DialogueContext(machine), commands(command_table) {}
+
+    std::span<const InternalCommand> commands;
+
+    // Where the resident block's parts lie; fixed once the start stub has handed over.
+    ResidentBlock resident;
+
+    StartupOptions options;
+    SessionState session;
+    ContextState context;
+};
+
+}  // namespace zorvane::shell

@@ -1,0 +1,407 @@
+// Start-up and end of the shell: the entry from the start stub, the process links, the
+// shell's own options, COMSPEC, the banner, and the exit or the refusal to exit.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/dos/psp.hpp"
+#include "shell/core/resident_layout.hpp"
+#include "shell/core/shell_core.hpp"
+#include "shell/core/context_store.hpp"
+#include "shell/dialogue/catalogue.hpp"
+#include "shell/dialogue/option_scanner.hpp"
+#include "shell/dialogue/resources.hpp"
+#include "shell/dialogue/variables.hpp"
+#include "shell/dos/bios_calls.hpp"
+#include "shell/dos/file_names.hpp"
+#include "shell/dos/handle_io.hpp"
+#include "shell/dos/int21.hpp"
+#include "shell/dos/memory_services.hpp"
+#include "shell/environment/environment.hpp"
+#include "shell/messages/message_ids.hpp"
+#include "shell/text/ascii.hpp"
+#include "shell/text/words.hpp"
+
+namespace zorvane::shell {
+
+namespace {
+
+// Bytes of the shell's own block kept behind the image for its guest-side data.
+constexpr uint16_t SCRATCH_SIZE = 1024;
+constexpr uint16_t MAX_TAIL = 126;
+
+const char* const PRODUCT_NAME = "Zorvane";
+const char* const VERSION_NUMBER = "0.1";
+const char* const PATCH_LEVEL = "0";
+
+const char* const NOT_FOUND_TEXT =
+    "Zorvane executable not found.\n"
+    "You must specify the complete path to COMMAND.COM\n"
+    "as the first argument of COMMAND, for instance:\n"
+    "C:\\ZSYS\n";
+
+const char* const REFUSAL_TEXT =
+    "\r\n\r\nThe shell is about to be terminated, though, this is\r\n"
+    "forbidden (usually by enabling the \"/P\" option).\r\n"
+    "You must reboot the system or, if this shell runs in\r\n"
+    "a multitasking environment, terminate this process/task manually.\r\n";
+
+// Reads the resident directory that the start stub passes in DS:SI.
+bool read_resident_directory(Shell& shell, const Registers& regs) {
+    auto& m = shell.memory();
+    GuestAddress dir{regs.ds, regs.si};
+    if (m.read16(dir.plus(resident::DIR_MAGIC)) != resident::DIRECTORY_MAGIC ||
+        m.read16(dir.plus(resident::DIR_VERSION)) != resident::DIRECTORY_VERSION)
+        return false;
+    ResidentBlock& r = shell.resident;
+    r.segment = regs.ds;
+    r.swap_area = m.read16(dir.plus(resident::DIR_SWAP_AREA));
+    r.pending_break = m.read16(dir.plus(resident::DIR_PENDING_BREAK));
+    r.ctrl_c_handler = m.read16(dir.plus(resident::DIR_CTRL_C_HANDLER));
+    r.child_ctrl_c_handler = m.read16(dir.plus(resident::DIR_CHILD_CTRL_C_HANDLER));
+    r.critical_error_handler = m.read16(dir.plus(resident::DIR_CRITICAL_ERROR_HANDLER));
+    r.resident_terminate = m.read16(dir.plus(resident::DIR_RESIDENT_TERMINATE));
+    r.resident_end = m.read16(dir.plus(resident::DIR_RESIDENT_END));
+    r.image_end = m.read16(dir.plus(resident::DIR_IMAGE_END));
+    return r.image_end != 0 &&
+           uint32_t(r.image_end) + SCRATCH_SIZE + 2 * HEAP_GUARD_SIZE + context_block_bytes_reserved() <= 0xFFFF;
+}
+
+// The shell's block keeps the PSP, the image and the scratch buffer behind it.
+void shrink_own_block(Shell& shell) {
+    uint32_t bytes = (uint32_t(shell.resident.segment - shell.psp) << 4) + shell.resident.image_end +
+                     SCRATCH_SIZE + 2 * HEAP_GUARD_SIZE + context_block_bytes_reserved();
+    dos::resize(shell, shell.psp, uint16_t((bytes + 15) / 16));
+    // The scratch buffer sits between guard words, which the heap check tests.
+    place_guarded_scratch(shell, GuestAddress{shell.resident.segment, shell.resident.image_end},
+                          uint16_t(SCRATCH_SIZE + 2 * HEAP_GUARD_SIZE));
+    // Behind it, the room that holds the context segment while a program runs.
+    shell.context.save_area = GuestAddress{
+        shell.resident.segment, uint16_t(shell.resident.image_end + SCRATCH_SIZE + 2 * HEAP_GUARD_SIZE)};
+    shell.context.save_area_size = context_block_bytes_reserved();
+}
+
+}  // namespace
+
+std::string read_command_tail(Shell& shell) {
+    auto& m = shell.memory();
+    uint8_t length = m.read8(GuestAddress{shell.psp, psp::TAIL});
+    if (length > MAX_TAIL) {
+        error_message(shell, MSG_TAIL_TOO_LONG);
+        return {};
+    }
+    std::string tail(length, '\0');
+    for (uint8_t i = 0; i < length; ++i)
+        tail[i] = char(m.read8(GuestAddress{shell.psp, uint16_t(psp::TAIL + 1 + i)}));
+    // A 0 byte would end the text early; it is no character of a command line.
+    tail.erase(std::remove(tail.begin(), tail.end(), '\0'), tail.end());
+    return tail;
+}
+
+void run_shell_process(Shell& shell, const Registers& regs) {
+    try {
+        try {
+            shell.psp = dos::get_psp(shell);
+            if (!read_resident_directory(shell, regs)) return;
+            shrink_own_block(shell);
+            shell.breaks.pending_break = GuestAddress{shell.resident.segment, shell.resident.pending_break};
+            int status = shell_main(shell);
+            shell_exit(shell, status);
+        } catch (const FatalExit& fatal) {
+            // A damaged heap or memory chain: the shell ends with the fatal status.
+            shell_exit(shell, fatal.status);
+        }
+    } catch (const ProcessUnwound&) {
+        // The process has ended; the service call returns into the unwinding engine.
+    } catch (...) {
+        // Nothing may escape into the CPU engine that called this service: a shell that
+        // cannot go on ends its process with the fatal status.
+        try {
+            shell_exit(shell, FATAL_EXIT_STATUS);
+        } catch (...) {
+        }
+    }
+}
+
+uint8_t may_exit(Shell& shell) {
+    return shell.memory().read8(shell.resident.swap(resident::MAY_EXIT));
+}
+
+void set_may_exit(Shell& shell, uint8_t value) {
+    shell.memory().write8(shell.resident.swap(resident::MAY_EXIT), value);
+}
+
+int shell_main(Shell& shell) {
+    try {
+        if (shell_init(shell) == 0) main_loop(shell, false, std::nullopt);
+    } catch (const FatalUnwind&) {
+    }
+    if (may_exit(shell) == 0) refuse_termination(shell);
+    return 0;
+}
+
+int16_t shell_option_handler(Shell& shell, std::string_view name, char letter, int sign,
+                             std::optional<std::string_view> value) {
+    char key = letter != 0 ? letter : char(std::toupper(uint8_t(name.empty() ? 0 : name[0])));
+    bool long_name = letter == 0;
+    switch (key) {
+        case '?':
+            if (long_name) break;
+            shell.options.show_help = 1;
+            return OPT_OK;
+        case '!':
+            if (long_name) break;
+            return opt_bool(shell, name, sign, value, shell.options.option_bang);
+        case 'C': shell.options.init_exit_code = 7; return OPT_STOP_COMMAND;
+        case 'K': return OPT_STOP_COMMAND;
+        case 'D':
+            if (long_name) break;
+            return opt_bool(shell, name, sign, value, shell.options.skip_autoexec);
+        case 'E': {
+            if (long_name) break;
+            uint16_t n = 0;
+            int status = opt_number(shell, name, sign, value, n);
+            if (status == OPT_OK) shell.options.requested_env_size = int16_t(n);
+            return status;
+        }
+        case 'F':
+            if (long_name) break;
+            return opt_bool(shell, name, sign, value, shell.options.option_f);
+        case 'L':
+            if (long_name) {
+                if (equal_ignoring_case(name, "LOW"))
+                    return opt_bool(shell, name, sign, value, shell.options.option_low);
+                break;
+            }
+            return opt_number(shell, name, sign, value, shell.options.option_l_value);
+        case 'M':
+            if (long_name && equal_ignoring_case(name, "MSG"))
+                return opt_bool(shell, name, sign, value, shell.options.keep_messages);
+            break;
+        case 'S':
+            if (long_name && equal_ignoring_case(name, "SWAP"))
+                return opt_bool(shell, name, sign, value, shell.options.default_swap_mode);
+            break;
+        case 'P': {
+            if (long_name) break;
+            int status = OPT_OK;
+            if (value) status = opt_string(shell, name, sign, value, shell.options.autoexec_name);
+            set_may_exit(shell, 0);
+            return status;
+        }
+        case 'U':
+            if (long_name) break;
+            return opt_number(shell, name, sign, value, shell.options.option_u_value);
+        case 'Y': {
+            if (long_name) break;
+            bool trace = shell.session.trace_mode != 0;
+            int16_t status = opt_bool(shell, name, sign, value, trace);
+            shell.session.trace_mode = trace ? 1 : 0;
+            return status;
+        }
+        default: break;
+    }
+    error_message(shell, MSG_UNKNOWN_OPTION, name);
+    return OPT_FAILED;
+}
+
+void locate_shell_file(Shell& shell, int verbose, const std::string& text) {
+    if (text.empty() || text.size() >= 0x7FFF) {
+        if (verbose) error_message(shell, MSG_SYNTAX_ERROR);
+        return;
+    }
+    std::string path = text;
+    if (!(path.size() >= 3 && path[1] == ':' && path[2] == '\\')) {
+        auto full = full_path(shell, path);
+        if (!full) {
+            if (verbose) error_message(shell, MSG_OUT_OF_MEMORY);
+            return;
+        }
+        path = *full;
+        if (verbose) error_message(shell, MSG_SHELL_PATH_COMPLETED, path);
+    }
+    while (!path.empty() && path.back() == '\\') path.pop_back();
+    if (path_attributes(shell, path) & PATH_DIRECTORY) path += "\\COMMAND.COM";
+    if (!(path_attributes(shell, path) & PATH_REGULAR)) {
+        if (verbose) error_message(shell, MSG_FILE_NOT_OPENED, path);
+        return;
+    }
+    shell.comspec_path = path;
+    shell.swp_extension_offset = 0;
+    size_t name = file_name_part(*shell.comspec_path);
+    size_t dot = shell.comspec_path->find('.', name);
+    if (dot != std::string::npos && equal_ignoring_case(shell.comspec_path->substr(dot), ".swp")) {
+        shell.comspec_path->replace(dot + 1, 3, "COM");
+        shell.swp_extension_offset = uint16_t(dot + 1);
+    }
+}
+
+int shell_init(Shell& shell) {
+    auto& m = shell.memory();
+    GuestAddress psp_at{shell.psp, 0};
+    // Process links: the resident block remembers what the parent set.
+    m.write16(shell.resident.swap(resident::PSP_SEGMENT), shell.psp);
+    m.write16(shell.resident.swap(resident::RESIDENT_SEGMENT), shell.resident.segment);
+    m.write32(shell.resident.swap(resident::SAVED_TERMINATE_ADDRESS),
+              m.read32(psp_at.plus(psp::TERMINATE_VECTOR)));
+    m.write32(psp_at.plus(psp::TERMINATE_VECTOR),
+              far_pointer_value(GuestAddress{shell.resident.segment, shell.resident.resident_terminate}));
+    m.write16(shell.resident.swap(resident::SAVED_PARENT_PSP), m.read16(psp_at.plus(psp::PARENT)));
+    m.write16(psp_at.plus(psp::PARENT), shell.psp);
+    dos::set_vector(shell, 0x23, GuestAddress{shell.resident.segment, shell.resident.ctrl_c_handler});
+    dos::set_vector(shell, 0x24, GuestAddress{shell.resident.segment, shell.resident.critical_error_handler});
+
+    uint16_t env = m.read16(psp_at.plus(psp::ENVIRONMENT));
+    if (env != 0 && is_memory_block(shell, uint16_t(env - 1)) == 0)
+        m.write16(psp_at.plus(psp::ENVIRONMENT), 0);
+
+    shell.session.trace_mode = 0;
+    shell.options.show_banner = 1;
+    if (uint16_t p = env_extra_string(shell, 0, 0); p != 0) {
+        uint16_t seg = env_segment(shell, 0);
+        uint16_t size = block_size_bytes(shell, seg);
+        auto text = p < size ? m.read_asciiz(GuestAddress{seg, p}, size_t(size - p - 1)) : std::nullopt;
+        if (text) locate_shell_file(shell, 0, *text);
+    }
+    env_clear_extra_strings(shell, 0);
+
+    std::string tail = read_command_tail(shell);
+    set_may_exit(shell, 1);
+
+    std::optional<std::string> command;
+    std::optional<std::string> console_device;
+    int words = 0;
+    const char* text = tail.c_str();
+    for (;;) {
+        int status = scan_leading_options(
+            shell, text,
+            [&shell](DialogueContext&, std::string_view name, char letter, int sign,
+                     std::optional<std::string_view> value) {
+                return shell_option_handler(shell, name, letter, sign, value);
+            });
+        if (status == OPT_STOP_COMMAND) {
+            if (*text == '/')
+                command = std::string(text + 2);
+            else
+                error_message(shell, MSG_QUOTED_C_OR_K);
+            break;
+        }
+        if (status != OPT_OK) {
+            shell.options.show_help = 1;
+            break;
+        }
+        if (*text == 0) break;
+        const char* end = skip_word(text);
+        std::string word = unquote_copy(text, end);
+        text = end;
+        ++words;
+        if (words == 1) {
+            locate_shell_file(shell, 1, word);
+        } else if (words == 2) {
+            console_device = word;
+        } else {
+            error_message(shell, MSG_TOO_MANY_PARAMETERS, word);
+            shell.options.show_help = 1;
+            break;
+        }
+    }
+    // A command line that was refused runs nothing of itself, its console device included.
+    if (console_device && !shell.options.show_help)
+        run_internal_command(shell, "CTTY", *console_device);
+
+    if (!shell.comspec_path) {
+        print_text(shell, std::string(NOT_FOUND_TEXT) + "\n");
+        return 1;
+    }
+
+    shell.env_alloc_flags |= ENV_STARTUP_FLAGS;
+    if (shell.options.requested_env_size > 16 && shell.options.requested_env_size < 32767) {
+        env_resize(shell, 0, uint32_t(shell.options.requested_env_size));
+    } else if (env_free_size(shell, 0) < 256) {
+        env_relocate(shell, 0, RELOC_NEW_BLOCK | RELOC_SIZE_PLUS_USED | RELOC_COPY | RELOC_FREE_OLD, 256);
+    }
+    const std::string comspec_name = "COMSPEC";
+    if (set_env_var(shell, comspec_name, &*shell.comspec_path) != 0) {
+        env_resize_by(shell, 0, int32_t(shell.comspec_path->size() + 10));
+        if (set_env_var(shell, comspec_name, &*shell.comspec_path) != 0)
+            set_env_var(shell, comspec_name, nullptr);
+    }
+    shell.shell_initialising = false;
+    context_store_init(shell);
+
+    // The EXEC parameter block of the resident block.
+    m.write32(shell.resident.swap(resident::EXEC_TAIL),
+              far_pointer_value(GuestAddress{shell.psp, psp::TAIL}));
+    m.write32(shell.resident.swap(resident::EXEC_FCB1),
+              far_pointer_value(shell.resident.swap(resident::FCB1)));
+    m.write32(shell.resident.swap(resident::EXEC_FCB2),
+              far_pointer_value(shell.resident.swap(resident::FCB2)));
+
+    if (shell.options.option_l_value) error_message(shell, MSG_OPTION_L_UNSUPPORTED);
+    if (shell.options.option_u_value) error_message(shell, MSG_OPTION_U_UNSUPPORTED);
+    if (shell.session.trace_mode) shell.options.show_banner = 0;
+    if (shell.options.show_help) print_message(shell, MSG_SHELL_USAGE);
+    if ((shell.options.show_help || shell.session.exit_requested) && may_exit(shell) == 1) return 7;
+
+    if (may_exit(shell) == 0) {
+        shell.options.init_exit_code = 0;
+        std::string name = shell.options.autoexec_name.value_or("\\autoexec.bat");
+        shell.options.show_banner = 0;
+        print_banner(shell);
+        if (shell.options.skip_autoexec) {
+            print_message(shell, MSG_STARTUP_SKIPPED, name);
+        } else if (path_attributes(shell, name) != 0) {
+            main_loop(shell, true, name);
+        } else {
+            if (shell.options.autoexec_name) error_message(shell, MSG_FILE_NOT_FOUND, name);
+            run_internal_command(shell, "DATE", "");
+            run_internal_command(shell, "TIME", "");
+        }
+        shell.options.autoexec_name.reset();
+    }
+    if (command) {
+        main_loop(shell, true, *command);
+        return shell.options.init_exit_code;
+    }
+    if (shell.options.show_banner) {
+        print_banner(shell);
+        print_text(shell, "\n");
+        run_internal_command(shell, "?", "");
+        print_text(shell, "\n");
+    }
+    return 0;
+}
+
+void shell_cleanup(Shell& shell) {
+    if (shell.session.cleanup_done || shell.resident.segment == 0) return;
+    shell.session.cleanup_done = true;
+    auto& m = shell.memory();
+    GuestAddress psp_at{shell.psp, 0};
+    m.write16(psp_at.plus(psp::PARENT), m.read16(shell.resident.swap(resident::SAVED_PARENT_PSP)));
+    m.write32(psp_at.plus(psp::TERMINATE_VECTOR),
+              m.read32(shell.resident.swap(resident::SAVED_TERMINATE_ADDRESS)));
+}
+
+void shell_exit(Shell& shell, int status) {
+    shell_cleanup(shell);
+    dos::terminate(shell, uint8_t(status));
+}
+
+void refuse_termination(Shell& shell) {
+    for (;;) {
+        write_handle(shell, STDOUT_HANDLE, std::string(REFUSAL_TEXT) + "\r\n");
+        bios::beep(shell);
+        if (!bios::wait_milliseconds(shell, 1000)) {
+            // Without a BIOS wait the text would repeat without pause; it has been shown,
+            // and the shell stays here reading (and ignoring) input for ever.
+            for (;;) read_byte(shell, STDIN_HANDLE);
+        }
+    }
+}
+
+void print_banner(Shell& shell) {
+    std::string version = std::string("version ") + VERSION_NUMBER + " pl " + PATCH_LEVEL + " XMS_Swap [" +
+                          __DATE__ + " " + __TIME__ + "]";
+    print_text(shell, std::string("\n") + PRODUCT_NAME + " " + version + "\n");
+}
+
+}  // namespace zorvane::shell

@@ -1,0 +1,33 @@
+// Setting the shell's environment variables, with their messages.
+#include "shell/dialogue/variables.hpp"
+
+#include "shell/dialogue/catalogue.hpp"
+#include "shell/dos/country_services.hpp"
+#include "shell/environment/environment.hpp"
+#include "shell/messages/message_ids.hpp"
+
+namespace zorvane::shell {
+
+int set_env_var(DialogueContext& shell, const std::string& name, const std::string* value) {
+    int r = env_set_entry(shell, 0, &name, value);
+    if (r >= 1 && r <= 3) return 0;
+    if (r == 0) {
+        if (!shell.shell_initialising) error_message(shell, MSG_ENVIRONMENT_FULL, name);
+        return 4;
+    }
+    error_message(shell, MSG_NO_ENVIRONMENT);
+    return 10;
+}
+
+int set_env_var_cased(DialogueContext& shell, bool keep_case, std::string& name, const std::string* value) {
+    if (!keep_case && (env_match_name(shell, 0, &name) & 0x07) != 0)
+        for (char& c : name) c = char(country_upcase(shell, uint8_t(c)));
+    return set_env_var(shell, name, value);
+}
+
+int set_or_delete_env_var(DialogueContext& shell, const std::string& name, const std::string* value) {
+    if (value != nullptr && value->empty()) value = nullptr;
+    return set_env_var(shell, name, value);
+}
+
+}  // namespace zorvane::shell

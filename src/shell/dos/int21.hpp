@@ -1,0 +1,158 @@
+// The shell's DOS calls: one typed function per INT 21h function the shell uses, with the
+// function's number in a short comment. Arguments go in as values (strings are carried to
+// DOS in the scratch buffer), and a call gives its result or the DOS error it failed with.
+//
+// A call in the middle of which the shell's process ends (a program's hook ended it, or the
+// machine stops) does not return: it throws ProcessUnwound, which only the shell's entry
+// catches. So no caller has to tell "failed" from "the process is gone".
+//
+// To add a function: fill the registers, call raise(), read the result registers. Strings
+// go through scratch_asciiz(), buffers of the call in the scratch buffer or a guest address
+// the caller names.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/cpu/registers.hpp"
+#include "shell/dos/dos_context.hpp"
+#include "shell/dos/dos_result.hpp"
+
+namespace zorvane::shell::dos {
+
+// INT 21h with the registers as they are; the DOS error in AX when the carry flag comes
+// back set. The building block of the typed functions below.
+DosStatus raise(DosContext& dos, Registers& regs);
+
+// Copies the text and a terminating zero into the scratch buffer at the offset given and
+// returns its address; nothing when it does not fit or holds a zero byte.
+std::optional<GuestAddress> scratch_asciiz(DosContext& dos, std::string_view text, uint16_t at = 0);
+
+// Standard handles.
+inline constexpr uint16_t STDIN = 0;
+inline constexpr uint16_t STDOUT = 1;
+inline constexpr uint16_t STDERR = 2;
+
+// Console.
+DosResult<uint8_t> read_char_no_echo(DosContext& dos);  // AH=07h
+
+// Drives and the disk transfer area.
+DosResult<uint8_t> select_drive(DosContext& dos, uint8_t drive);  // AH=0Eh, 0 = A:; the drive count
+uint8_t current_drive(DosContext& dos);                           // AH=19h, 0 = A:
+void set_dta(DosContext& dos, GuestAddress dta);                  // AH=1Ah
+GuestAddress get_dta(DosContext& dos);                            // AH=2Fh
+
+struct DiskSpace {
+    uint16_t sectors_per_cluster = 0;
+    uint16_t free_clusters = 0;
+    uint16_t bytes_per_sector = 0;
+    uint16_t total_clusters = 0;
+};
+// drive: 0 the current one, 1 = A:.
+DosResult<DiskSpace> free_space(DosContext& dos, uint8_t drive);  // AH=36h
+
+// Interrupt vectors.
+void set_vector(DosContext& dos, uint8_t vector, GuestAddress handler);  // AH=25h
+GuestAddress get_vector(DosContext& dos, uint8_t vector);               // AH=35h
+
+// Date and time.
+struct Date {
+    uint8_t day = 0;
+    uint8_t month = 0;
+    uint16_t year = 0;
+    uint8_t weekday = 0;  // 0 = Sunday
+};
+struct Time {
+    uint8_t hour = 0;
+    uint8_t minute = 0;
+    uint8_t second = 0;
+    uint8_t hundredths = 0;
+};
+DosResult<Date> get_date(DosContext& dos);                    // AH=2Ah
+DosStatus set_date(DosContext& dos, const Date& date);        // AH=2Bh: InvalidData when refused
+DosResult<Time> get_time(DosContext& dos);                    // AH=2Ch
+DosStatus set_time(DosContext& dos, const Time& time);        // AH=2Dh: InvalidData when refused
+
+// Switches.
+DosStatus set_verify(DosContext& dos, bool on);  // AH=2Eh
+DosResult<bool> get_verify(DosContext& dos);     // AH=54h
+DosResult<bool> get_break(DosContext& dos);      // AX=3300h
+// The drive the system started from, 1 for A:.
+DosResult<uint8_t> boot_drive(DosContext& dos);  // AX=3305h
+DosStatus set_break(DosContext& dos, bool on);   // AX=3301h
+
+struct Version {
+    uint8_t major = 0;
+    uint8_t minor = 0;
+    uint8_t oem = 0;
+    uint8_t revision_high = 0;   // BL
+    uint16_t revision_low = 0;   // CX
+};
+Version get_version(DosContext& dos);  // AH=30h
+
+// Files and handles.
+enum class Seek : uint8_t { FromStart = 0, FromCurrent = 1, FromEnd = 2 };
+inline constexpr uint8_t OPEN_READ = 0x00;
+inline constexpr uint8_t OPEN_WRITE = 0x01;
+inline constexpr uint8_t OPEN_READ_WRITE = 0x02;
+
+DosResult<uint16_t> create(DosContext& dos, std::string_view path, uint16_t attributes);  // AH=3Ch
+// As create, but fails when the name exists.
+DosResult<uint16_t> create_new(DosContext& dos, std::string_view path, uint16_t attributes);  // AH=5Bh
+DosResult<uint16_t> open(DosContext& dos, std::string_view path, uint8_t mode);           // AH=3Dh
+DosStatus close(DosContext& dos, uint16_t handle);                                        // AH=3Eh
+// Straight into and out of guest memory; the count done.
+DosResult<uint16_t> read(DosContext& dos, uint16_t handle, GuestAddress to, uint16_t count);      // AH=3Fh
+DosResult<uint16_t> write(DosContext& dos, uint16_t handle, GuestAddress from, uint16_t count);   // AH=40h
+DosStatus delete_file(DosContext& dos, std::string_view path);                                    // AH=41h
+// The new position.
+DosResult<uint32_t> seek(DosContext& dos, uint16_t handle, Seek origin, int32_t offset);  // AH=42h
+DosResult<uint16_t> get_attributes(DosContext& dos, std::string_view path);               // AX=4300h
+DosStatus set_attributes(DosContext& dos, std::string_view path, uint16_t attributes);    // AX=4301h
+DosResult<uint16_t> device_information(DosContext& dos, uint16_t handle);                 // AX=4400h
+// A device's information word (DH must be 0).
+DosStatus set_device_information(DosContext& dos, uint16_t handle, uint16_t info);  // AX=4401h
+DosResult<uint16_t> duplicate_handle(DosContext& dos, uint16_t handle);                   // AH=45h
+DosStatus force_duplicate(DosContext& dos, uint16_t handle, uint16_t onto);              // AH=46h
+DosStatus rename(DosContext& dos, std::string_view from, std::string_view to);            // AH=56h
+
+// Directories.
+DosStatus make_directory(DosContext& dos, std::string_view path);    // AH=39h
+DosStatus remove_directory(DosContext& dos, std::string_view path);  // AH=3Ah
+DosStatus change_directory(DosContext& dos, std::string_view path);  // AH=3Bh
+// The current directory of a drive (0 the current one, 1 = A:), without drive and leading
+// backslash.
+DosResult<std::string> current_directory(DosContext& dos, uint8_t drive);  // AH=47h
+// The canonical form of a path.
+DosResult<std::string> true_name(DosContext& dos, std::string_view path);  // AH=60h
+
+// Searches: the record is the DTA's.
+DosStatus find_first(DosContext& dos, std::string_view pattern, uint16_t attributes);  // AH=4Eh
+DosStatus find_next(DosContext& dos);                                                 // AH=4Fh
+
+// Memory blocks.
+DosResult<uint16_t> allocate(DosContext& dos, uint16_t paragraphs);             // AH=48h
+uint16_t largest_free_block(DosContext& dos);                                   // AH=48h, BX=FFFFh
+DosStatus free(DosContext& dos, uint16_t segment);                              // AH=49h
+DosStatus resize(DosContext& dos, uint16_t segment, uint16_t paragraphs);       // AH=4Ah
+DosResult<uint16_t> get_strategy(DosContext& dos);                              // AX=5800h
+DosStatus set_strategy(DosContext& dos, uint16_t strategy);                     // AX=5801h
+DosResult<bool> get_umb_link(DosContext& dos);                                  // AX=5802h
+DosStatus set_umb_link(DosContext& dos, bool linked);                           // AX=5803h
+
+// Processes.
+// Runs a program to its end with the parameter block given.
+DosStatus exec(DosContext& dos, std::string_view path, GuestAddress parameter_block);  // AX=4B00h
+// Ends the shell's process; never returns (throws ProcessUnwound).
+[[noreturn]] void terminate(DosContext& dos, uint8_t exit_code);  // AH=4Ch
+// AL the exit code, AH how the program ended.
+uint16_t return_code(DosContext& dos);                        // AH=4Dh
+DosResult<GuestAddress> list_of_lists(DosContext& dos);       // AH=52h
+uint16_t get_psp(DosContext& dos);                            // AH=62h
+
+// Extended country information into a buffer, for the current country and code page.
+DosStatus extended_country_info(DosContext& dos, uint8_t function, GuestAddress buffer, uint16_t size);  // AH=65h
+
+}  // namespace zorvane::shell::dos

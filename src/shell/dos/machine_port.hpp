@@ -1,0 +1,42 @@
+// The shell's only way to the machine: guest memory, INT n raised through the guest IVT and
+// far calls into guest code. It holds no kernel, BIOS or XMS object, so every service the
+// shell uses goes through the vectors and entry points a DOS program would use, and programs
+// that hook them see the shell's calls too.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/cpu/cpu.hpp"
+#include "platform/cpu/registers.hpp"
+#include "platform/machine/guest_memory.hpp"
+
+namespace zorvane::shell {
+
+// Thrown by every call through the port that comes back unwound: the shell's process has
+// ended in the middle of the call (a program's hook ended it, or the machine stops). Only
+// the shell's entry catches it; it then returns into the unwinding engine at once.
+struct ProcessUnwound {};
+
+class MachinePort {
+public:
+    MachinePort(GuestMemory& memory, Cpu& cpu) : memory_(&memory), cpu_(&cpu) {}
+
+    GuestMemory& memory() const { return *memory_; }
+
+    // INT n with the registers given; throws ProcessUnwound when the call unwinds.
+    void interrupt(uint8_t vector, Registers& regs) const {
+        if (cpu_->interrupt(vector, regs) == RunEnd::Unwound) throw ProcessUnwound{};
+    }
+
+    // A far call into guest code (a driver's entry point); throws ProcessUnwound when the
+    // call unwinds.
+    void call_far(GuestAddress target, Registers& regs) const {
+        if (cpu_->call_far(target, regs) == RunEnd::Unwound) throw ProcessUnwound{};
+    }
+
+private:
+    GuestMemory* memory_;
+    Cpu* cpu_;
+};
+
+}  // namespace zorvane::shell

@@ -1,0 +1,246 @@
+// DOS memory blocks for the shell, and the fatal checks of the memory chain and the heap.
+#include "shell/dos/memory_services.hpp"
+
+#include <array>
+#include <string>
+
+#include "shell/dos/handle_io.hpp"
+#include "shell/dos/int21.hpp"
+
+namespace zorvane::shell {
+
+namespace {
+
+// The guard pattern before and after the transient data area.
+constexpr std::array<uint8_t, HEAP_GUARD_SIZE> HEAP_GUARD = {'Z', 'v', 'H', 'G', 0xA5, 0x5A, 0xC3, 0x3C};
+
+constexpr char CHAIN_CORRUPTED_TEXT[] =
+    "\r\nMemory Chain corrupted!\r\n\aPress any key to terminate application\r\n\a";
+constexpr char HEAP_CORRUPTED_NOTICE[] = "\r\nHeap corrupted\r\nPress any key to terminate application\r\n";
+
+// MCB fields.
+constexpr uint16_t MCB_TYPE = 0;
+constexpr uint16_t MCB_OWNER = 1;
+constexpr uint16_t MCB_SIZE = 3;
+constexpr uint16_t MCB_NAME = 8;
+
+// List of lists: the first upper-memory MCB (FFFFh when there is none).
+constexpr uint16_t LOL_FIRST_UMB_MCB = 0x66;
+
+// Walks one chain from an MCB; false at a block that is not M or Z or runs past the top
+// of the address space.
+bool chain_from_sound(GuestMemory& m, uint16_t segment) {
+    // Every step moves forward by at least one paragraph, so the walk ends.
+    for (;;) {
+        uint8_t type = m.read8(GuestAddress{segment, MCB_TYPE});
+        uint16_t size = m.read16(GuestAddress{segment, MCB_SIZE});
+        if (type != 'M' && type != 'Z') return false;
+        if (size >= uint16_t(0xFFFF - segment)) return false;
+        if (type == 'Z') return true;
+        segment = uint16_t(segment + size + 1);
+    }
+}
+
+}  // namespace
+
+uint16_t bytes_to_paragraphs(uint32_t bytes) { return uint16_t((bytes + 15) / 16); }
+
+uint16_t dos_alloc_block(DosContext& shell, uint16_t paragraphs, uint16_t mode) {
+    if (mode & ALLOC_QUERY_LARGEST)
+        paragraphs = 0xFFFF;
+    else if (paragraphs == 0)
+        return 0;
+
+    bool unlink_after = false;
+    if (mode & (ALLOC_UPPER_ONLY | ALLOC_UPPER_FIRST)) {
+        auto linked = dos::get_umb_link(shell);
+        if (!linked) {
+            mode &= 0x0F;  // no upper-memory support: conventional memory, and no query
+        } else if (!*linked) {
+            dos::set_umb_link(shell, true);
+            unlink_after = true;
+        }
+    }
+
+    uint16_t result = 0;
+    bool keep = (mode & 0x0F) == ALLOC_KEEP_STRATEGY;
+    std::optional<uint16_t> saved_strategy;
+    if (!keep) {
+        if (auto strategy = dos::get_strategy(shell)) {
+            saved_strategy = *strategy;
+            dos::set_strategy(shell, uint16_t(mode & ~ALLOC_QUERY_LARGEST));
+        }
+    }
+
+    if (keep || saved_strategy) {
+        if (mode & ALLOC_QUERY_LARGEST) {
+            result = dos::largest_free_block(shell);
+        } else if (auto block = dos::allocate(shell, paragraphs)) {
+            result = *block;
+            if (shell.psp != 0) {
+                GuestMemory& m = shell.memory();
+                std::array<uint8_t, 8> name{};
+                m.copy_from_guest(GuestAddress{uint16_t(shell.psp - 1), MCB_NAME}, name);
+                m.copy_to_guest(GuestAddress{uint16_t(result - 1), MCB_NAME}, name);
+            }
+        }
+        if (saved_strategy) dos::set_strategy(shell, *saved_strategy);
+    }
+
+    if (unlink_after) dos::set_umb_link(shell, false);
+    return result;
+}
+
+void dos_free_block(DosContext& shell, uint16_t segment) { dos::free(shell, segment); }
+
+uint16_t dos_resize_block(DosContext& shell, uint16_t segment, uint16_t paragraphs) {
+    if (segment == 0) return 1;
+    return dos::resize(shell, segment, paragraphs) ? 0 : 1;
+}
+
+uint16_t first_memory_block(DosContext& shell) {
+    GuestAddress lol = dos::list_of_lists(shell).value_or(GuestAddress{});
+    auto& m = shell.memory();
+    if (lol.offset < 2) return m.read16(GuestAddress{uint16_t(lol.segment - 1), uint16_t(lol.offset + 14)});
+    return m.read16(GuestAddress{lol.segment, uint16_t(lol.offset - 2)});
+}
+
+int walk_memory_chain(DosContext& shell, uint16_t start, const std::function<int(uint16_t)>& callback) {
+    auto linked = dos::get_umb_link(shell);
+    bool relink = linked && !*linked && dos::set_umb_link(shell, true);
+    uint32_t mcb = start != 0 ? start : first_memory_block(shell);
+    auto& m = shell.memory();
+    int result = -1;
+    // A chain longer than there are paragraphs is damaged too.
+    for (int steps = 0; steps < 0x10000 && mcb < 0xFFFF; ++steps) {
+        uint8_t type = m.read8(mcb << 4);
+        if (type != 'M' && type != 'Z') break;
+        if (int v = callback(uint16_t(mcb)); v != 0) {
+            result = v;
+            break;
+        }
+        if (type == 'Z') {
+            result = 0;
+            break;
+        }
+        mcb += uint32_t(m.read16((mcb << 4) + MCB_SIZE)) + 1;
+    }
+    if (relink) dos::set_umb_link(shell, false);
+    return result;
+}
+
+int is_memory_block(DosContext& shell, uint16_t mcb) {
+    return walk_memory_chain(shell, 0, [mcb](uint16_t seg) { return seg == mcb ? 1 : 0; });
+}
+
+
+bool memory_chain_sound(DosContext& shell) {
+    GuestMemory& m = shell.memory();
+    auto lol_result = dos::list_of_lists(shell);
+    if (!lol_result) return true;  // no list of lists: nothing to walk
+    GuestAddress lol = *lol_result;
+    uint16_t first = m.read16(GuestAddress{lol.segment, uint16_t(lol.offset - 2)});
+    if (!chain_from_sound(m, first)) return false;
+    // With upper memory unlinked, its chain is not reached from the first block.
+    uint16_t umb = m.read16(lol.plus(LOL_FIRST_UMB_MCB));
+    if (umb != 0xFFFF && umb != 0 && !chain_from_sound(m, umb)) return false;
+    return true;
+}
+
+void check_memory_chain(DosContext& shell) {
+    uint16_t& nesting = shell.memory_checks.chain_check_nesting;
+    --nesting;
+    if (nesting == 0 && !memory_chain_sound(shell)) {
+        nesting = 1;
+        write_console_direct(shell, CHAIN_CORRUPTED_TEXT);
+        wait_console_key(shell);
+        fatal_exit(shell, nullptr);
+    }
+    ++nesting;
+}
+
+bool place_guarded_scratch(DosContext& shell, GuestAddress area, uint16_t size) {
+    if (size <= 2 * HEAP_GUARD_SIZE) return false;
+    if (uint32_t(area.offset) + size > 0x10000 || !GuestMemory::range_ok(area.linear(), size)) return false;
+    GuestMemory& m = shell.memory();
+    m.copy_to_guest(area, HEAP_GUARD);
+    m.copy_to_guest(area.plus(uint16_t(size - HEAP_GUARD_SIZE)), HEAP_GUARD);
+    shell.memory_checks.guarded_area = area;
+    shell.memory_checks.guarded_size = size;
+    shell.scratch = area.plus(HEAP_GUARD_SIZE);
+    shell.scratch_size = uint16_t(size - 2 * HEAP_GUARD_SIZE);
+    return true;
+}
+
+bool heap_sound(DosContext& shell) {
+    const MemoryCheckState& d = shell.memory_checks;
+    if (d.guarded_size == 0) return true;  // no guarded area placed yet
+    GuestMemory& m = shell.memory();
+    std::array<uint8_t, HEAP_GUARD_SIZE> low{}, high{};
+    m.copy_from_guest(d.guarded_area, low);
+    m.copy_from_guest(d.guarded_area.plus(uint16_t(d.guarded_size - HEAP_GUARD_SIZE)), high);
+    if (low != HEAP_GUARD || high != HEAP_GUARD) return false;
+    // The scratch buffer must still be the inside of the guarded area.
+    if (shell.scratch != d.guarded_area.plus(HEAP_GUARD_SIZE) ||
+        shell.scratch_size != d.guarded_size - 2 * HEAP_GUARD_SIZE)
+        return false;
+    // And the area must lie inside a block the shell owns (its MCB sits right before it).
+    if (shell.psp != 0) {
+        uint32_t start = d.guarded_area.linear();
+        uint32_t end = start + d.guarded_size;
+        // Find the block that holds the area by walking the MCB chain.
+        auto lol = dos::list_of_lists(shell);
+        if (!lol) return true;
+        uint16_t mcb = m.read16(GuestAddress{lol->segment, uint16_t(lol->offset - 2)});
+        for (int guard = 0; guard < 0x10000; ++guard) {
+            uint8_t type = m.read8(GuestAddress{mcb, MCB_TYPE});
+            uint16_t size = m.read16(GuestAddress{mcb, MCB_SIZE});
+            if (type != 'M' && type != 'Z') return false;
+            uint32_t block_start = (uint32_t(mcb) + 1) << 4;
+            uint32_t block_end = block_start + (uint32_t(size) << 4);
+            if (start >= block_start && start < block_end) {
+                uint16_t owner = m.read16(GuestAddress{mcb, MCB_OWNER});
+                return end <= block_end && owner == shell.psp;
+            }
+            if (type == 'Z' || size >= uint16_t(0xFFFF - mcb)) return false;
+            mcb = uint16_t(mcb + size + 1);
+        }
+        return false;
+    }
+    return true;
+}
+
+void check_heap(DosContext& shell) {
+    if (heap_sound(shell)) return;
+    write_console_direct(shell, HEAP_CORRUPTED_NOTICE);
+    wait_console_key(shell);
+    fatal_exit(shell, "Heap corrupted");
+}
+
+void fatal_exit(DosContext& shell, const char* text) {
+    if (text != nullptr) write_console_direct(shell, std::string("\r\n") + text + "\r\n");
+    throw FatalExit{FATAL_EXIT_STATUS};
+}
+
+void write_console_direct(DosContext& shell, std::string_view text) {
+    auto con = dos::open(shell, "CON", dos::OPEN_WRITE);
+    if (!con) {
+        write_handle(shell, STDERR_HANDLE, text);
+        return;
+    }
+    write_handle(shell, *con, text);
+    dos::close(shell, *con);
+}
+
+std::optional<uint8_t> wait_console_key(DosContext& shell) {
+    if (auto key = dos::read_char_no_echo(shell)) return *key;
+    auto con = dos::open(shell, "CON", dos::OPEN_READ);
+    if (!con || shell.scratch_size == 0) return std::nullopt;
+    auto n = dos::read(shell, *con, shell.scratch, 1);
+    std::optional<uint8_t> key;
+    if (n && *n == 1) key = shell.memory().read8(shell.scratch);
+    dos::close(shell, *con);
+    return key;
+}
+
+}  // namespace zorvane::shell

@@ -1,0 +1,81 @@
+// DOS memory services of the shell: block allocation with a chosen fit and upper memory,
+// the thin wrappers of the other memory functions, and the checks of the memory chain and
+// of the shell's guarded transient data that end the shell when either is damaged.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "shell/dos/dos_context.hpp"
+
+namespace zorvane::shell {
+
+// Mode word of dos_alloc_block: the fit in bits 0-3 (or ALLOC_KEEP_STRATEGY), and the DOS
+// upper-memory strategy bits.
+inline constexpr uint16_t ALLOC_FIRST_FIT = 0x00;
+inline constexpr uint16_t ALLOC_BEST_FIT = 0x01;
+inline constexpr uint16_t ALLOC_LAST_FIT = 0x02;
+inline constexpr uint16_t ALLOC_KEEP_STRATEGY = 0x0F;
+inline constexpr uint16_t ALLOC_QUERY_LARGEST = 0x10;
+inline constexpr uint16_t ALLOC_UPPER_ONLY = 0x40;
+inline constexpr uint16_t ALLOC_UPPER_FIRST = 0x80;
+
+// The exit status of a shell ended by a damaged heap or memory chain.
+inline constexpr uint8_t FATAL_EXIT_STATUS = 124;
+
+// Thrown by fatal_exit, so that the native frames of the shell unwind to its entry point
+// (the fatal unwind point), which ends the shell with the status.
+struct FatalExit {
+    uint8_t status;
+};
+
+uint16_t bytes_to_paragraphs(uint32_t bytes);
+
+// Returns the new block's segment (0 on failure), or with ALLOC_QUERY_LARGEST the size of
+// the largest free block. The strategy and upper-memory link are put back as they were.
+uint16_t dos_alloc_block(DosContext& shell, uint16_t paragraphs, uint16_t mode);
+void dos_free_block(DosContext& shell, uint16_t segment);                             // AH=49h
+uint16_t dos_resize_block(DosContext& shell, uint16_t segment, uint16_t paragraphs);  // AH=4Ah: 0 ok, 1 failed
+
+// The DOS memory chain: the first MCB (from the list of lists), and a walk over the chain
+// with upper memory linked for the walk, calling callback(mcb segment) for each block; the
+// first nonzero result ends the walk and is returned (0 at the end of the chain, -1 when it
+// is damaged).
+uint16_t first_memory_block(DosContext& shell);
+int walk_memory_chain(DosContext& shell, uint16_t start, const std::function<int(uint16_t)>& callback);
+// 1 when mcb is the segment of an MCB of the chain, 0 when not, -1 when the chain is damaged.
+int is_memory_block(DosContext& shell, uint16_t mcb);
+
+// Whether every memory control block of the chain (conventional and upper memory) has an
+// M or Z type and ends inside the address space.
+bool memory_chain_sound(DosContext& shell);
+// Returns when the chain is sound; otherwise shows the fixed notice, waits for a key and
+// ends the shell with status 124.
+void check_memory_chain(DosContext& shell);
+
+// The shell's "heap" in guest memory: the transient data area in the shell's own block that
+// holds the scratch buffer for DOS calls. A guard pattern frames it on both sides; the heap
+// check tests the guards and that the area still lies inside a block the shell owns.
+inline constexpr uint16_t HEAP_GUARD_SIZE = 8;
+// Frames [area, area + size) with guards and makes the inside the shell's scratch buffer.
+// False when the area is too small or leaves guest memory.
+bool place_guarded_scratch(DosContext& shell, GuestAddress area, uint16_t size);
+bool heap_sound(DosContext& shell);
+// Returns when the heap is sound; otherwise shows the fixed notice, waits for a key and
+// ends the shell with status 124.
+void check_heap(DosContext& shell);
+
+// Writes the text (when given) on a line of its own to the console, then throws FatalExit
+// with status 124; the shell's entry catches it and ends the shell with that status.
+[[noreturn]] void fatal_exit(DosContext& shell, const char* text);
+
+// Console output that bypasses the shell's standard handles: written to the CON device,
+// so that it reaches the screen when standard output is redirected.
+void write_console_direct(DosContext& shell, std::string_view text);
+// Waits for one key from the console (INT 21h 07h, or one byte from CON where 07h is not
+// served). Returns nothing at the end of input.
+std::optional<uint8_t> wait_console_key(DosContext& shell);
+
+}  // namespace zorvane::shell

@@ -1,0 +1,400 @@
+// Environment-format blocks over guest memory. Every access stays inside the block that
+// the memory control block describes: a list without its terminator ends at the block end.
+#include "shell/environment/environment.hpp"
+
+#include <algorithm>
+
+#include "platform/dos/psp.hpp"
+#include "shell/dos/country_services.hpp"
+#include "shell/dos/int21.hpp"
+#include "shell/dos/memory_services.hpp"
+
+namespace zorvane::shell {
+
+namespace {
+
+constexpr uint16_t MCB_SIZE_WORD = 3;
+constexpr uint16_t MCB_OWNER_WORD = 1;
+
+struct Block {
+    GuestMemory& m;
+    uint16_t seg;
+    uint32_t size;
+
+    uint32_t linear(uint32_t off) const { return (uint32_t(seg) << 4) + off; }
+    uint8_t at(uint32_t off) const { return off < size ? m.read8(linear(off)) : 0; }
+    void put(uint32_t off, uint8_t v) {
+        if (off < size) m.write8(linear(off), v);
+    }
+    // Length of the string at off, bounded by the block.
+    uint32_t length(uint32_t off) const {
+        uint32_t n = 0;
+        while (off + n < size && at(off + n) != 0) ++n;
+        return n;
+    }
+    void write_string(uint32_t off, std::string_view s) {
+        for (size_t i = 0; i < s.size(); ++i) put(off + uint32_t(i), uint8_t(s[i]));
+    }
+    // Overlap-safe move of [from, from+count) to `to`, clipped to the block.
+    void move(uint32_t to, uint32_t from, uint32_t count) {
+        if (from >= size || to >= size) return;
+        count = std::min({count, size - from, size - to});
+        m.copy_within(linear(to), linear(from), count);
+    }
+};
+
+Block block_of(EnvironmentContext& shell, uint16_t seg) {
+    return Block{shell.memory(), seg, block_size_bytes(shell, seg)};
+}
+
+uint16_t paragraphs_for(uint32_t bytes) { return uint16_t(std::min<uint32_t>((bytes + 15) / 16, 0xFFFF)); }
+
+bool resize_dos_block(EnvironmentContext& shell, uint16_t seg, uint32_t bytes) {
+    return dos::resize(shell, seg, paragraphs_for(bytes)).ok();
+}
+
+}  // namespace
+
+uint16_t env_segment(EnvironmentContext& shell, uint16_t seg) {
+    if (seg != 0) return seg;
+    return shell.memory().read16(GuestAddress{shell.psp, psp::ENVIRONMENT});
+}
+
+uint16_t block_size_bytes(EnvironmentContext& shell, uint16_t seg) {
+    if (seg == 0) return 0;
+    uint16_t paragraphs = shell.memory().read16(GuestAddress{uint16_t(seg - 1), MCB_SIZE_WORD});
+    return paragraphs >= 0x1000 ? 0xFFFF : uint16_t(paragraphs * 16);
+}
+
+uint16_t env_list_end(EnvironmentContext& shell, uint16_t seg) {
+    Block b = block_of(shell, env_segment(shell, seg));
+    uint32_t off = 0;
+    while (off < b.size && b.at(off) != 0) off += b.length(off) + 1;
+    return uint16_t(std::min<uint32_t>(off, b.size));
+}
+
+uint16_t env_used_size(EnvironmentContext& shell, uint16_t seg) {
+    seg = env_segment(shell, seg);
+    Block b = block_of(shell, seg);
+    uint32_t end = env_list_end(shell, seg);
+    uint16_t count = uint16_t(b.at(end + 1) | (b.at(end + 2) << 8));
+    uint32_t off = end + 3;
+    for (uint16_t i = 0; i < count && off < b.size; ++i) off += b.length(off) + 1;
+    return uint16_t(std::min<uint32_t>(off, 0xFFFF));
+}
+
+uint16_t env_free_size(EnvironmentContext& shell, uint16_t seg) {
+    check_memory_chain(shell);
+    seg = env_segment(shell, seg);
+    uint16_t size = block_size_bytes(shell, seg);
+    uint16_t used = env_used_size(shell, seg);
+    return size > used ? uint16_t(size - used) : 0;
+}
+
+int env_find_entry(EnvironmentContext& shell, uint16_t seg, const std::string* name) {
+    check_memory_chain(shell);
+    if (seg == 0 || name == nullptr) return -1;
+    Block b = block_of(shell, seg);
+    uint32_t n = uint32_t(name->size());
+    uint32_t off = 0;
+    while (off < b.size && b.at(off) != 0) {
+        if (b.at(off + n) == '=') {
+            bool same = true;
+            for (uint32_t i = 0; i < n && same; ++i) same = b.at(off + i) == uint8_t((*name)[i]);
+            if (same) return int(off);
+        }
+        off += b.length(off) + 1;
+    }
+    return -1;
+}
+
+std::optional<std::string> env_get_value(EnvironmentContext& shell, uint16_t seg, const std::string& name) {
+    seg = env_segment(shell, seg);
+    int off = env_find_entry(shell, seg, &name);
+    if (off < 0) return std::nullopt;
+    Block b = block_of(shell, seg);
+    uint32_t start = uint32_t(off) + uint32_t(name.size()) + 1;
+    uint32_t n = b.length(start);
+    std::string value;
+    for (uint32_t i = 0; i < n; ++i) value.push_back(char(b.at(start + i)));
+    return value;
+}
+
+int env_match_name(EnvironmentContext& shell, uint16_t seg, std::string* name) {
+    if (name == nullptr) return 1;
+    seg = env_segment(shell, seg);
+    if (seg == 0) return 3;
+    Block b = block_of(shell, seg);
+    uint32_t n = uint32_t(name->size());
+    int bits = 0;
+    uint32_t remembered = 0;
+    uint32_t off = 0;
+    while (off < b.size && b.at(off) != 0) {
+        if (b.at(off + n) == '=') {
+            bool exact = true, cased = true;
+            for (uint32_t i = 0; i < n; ++i) {
+                uint8_t c = b.at(off + i), w = uint8_t((*name)[i]);
+                exact = exact && c == w;
+                cased = cased && country_upcase(shell, c) == country_upcase(shell, w);
+            }
+            if (exact) {
+                bits |= (bits & ENV_MATCH_EXACT) ? ENV_MATCH_EXACT_MORE : ENV_MATCH_EXACT;
+            } else if (cased) {
+                if (bits == 0) remembered = off;
+                bits |= (bits & ENV_MATCH_CASED) ? ENV_MATCH_CASED_MORE : ENV_MATCH_CASED;
+            }
+        }
+        off += b.length(off) + 1;
+    }
+    if (bits == 0) return 2;
+    if ((bits & (ENV_MATCH_EXACT | ENV_MATCH_EXACT_MORE)) == 0)
+        for (uint32_t i = 0; i < n; ++i) (*name)[i] = char(b.at(remembered + i));
+    return bits & 0x3C;
+}
+
+std::optional<std::string> get_env_var(EnvironmentContext& shell, std::string& name) {
+    if ((env_match_name(shell, 0, &name) & 0x07) != 0) return std::nullopt;
+    return env_get_value(shell, 0, name);
+}
+
+int env_set_entry(EnvironmentContext& shell, uint16_t seg, const std::string* name, const std::string* value) {
+    check_memory_chain(shell);
+    seg = env_segment(shell, seg);
+    if (seg == 0) return 4;
+    if (name == nullptr) return -1;
+    int off = env_find_entry(shell, seg, name);
+    if (off >= 0) return env_replace_entry(shell, seg, uint16_t(off), nullptr, value) == 0 ? 1 : 0;
+    if (value == nullptr) return 2;
+    return env_append_entry(shell, seg, name, value) == 0 ? 3 : 0;
+}
+
+int env_append_entry(EnvironmentContext& shell, uint16_t seg, const std::string* name, const std::string* value) {
+    seg = env_segment(shell, seg);
+    if (seg == 0) return 53;
+    return env_insert_entry(shell, seg, env_list_end(shell, seg), name, value);
+}
+
+int env_insert_entry(EnvironmentContext& shell, uint16_t seg, uint16_t offset, const std::string* name,
+                     const std::string* value) {
+    seg = env_segment(shell, seg);
+    if (seg == 0) return 53;
+    if (name == nullptr) return 50;
+    if (value == nullptr) return 0;
+    uint32_t need = uint32_t(name->size() + value->size() + 2);
+    if (need > env_free_size(shell, seg) || need > 0xFFFF) return 1;
+    Block b = block_of(shell, seg);
+    uint16_t used = env_used_size(shell, seg);
+    if (offset > used) return 1;
+    b.move(offset + need, offset, uint32_t(used - offset));
+    b.write_string(offset, *name);
+    b.put(offset + uint32_t(name->size()), '=');
+    b.write_string(offset + uint32_t(name->size()) + 1, *value);
+    b.put(offset + need - 1, 0);
+    return 0;
+}
+
+int env_replace_entry(EnvironmentContext& shell, uint16_t seg, uint16_t offset, const std::string* name,
+                      const std::string* value) {
+    seg = env_segment(shell, seg);
+    if (seg == 0) return 53;
+    if (value == nullptr) {
+        env_delete_entry(shell, seg, offset);
+        return 0;
+    }
+    Block b = block_of(shell, seg);
+    uint32_t off = offset, k = 0;
+    std::string stored_name;
+    if (name == nullptr) {
+        while (b.at(off) != '=') {
+            if (b.at(off) == 0) return 51;
+            ++off;
+            ++k;
+        }
+    } else {
+        stored_name = *name;
+    }
+    uint32_t old_size = b.length(off) + 1;
+    uint32_t new_size = uint32_t(stored_name.size() + value->size() + 2);
+    if (new_size + k > 0x7FFF) return 1;
+    if (new_size > old_size && new_size - old_size >= env_free_size(shell, seg)) return 1;
+    uint16_t used = env_used_size(shell, seg);
+    if (new_size != old_size && off + old_size <= used)
+        b.move(off + new_size, off + old_size, used - (off + old_size));
+    uint32_t at = off;
+    if (!stored_name.empty()) {
+        b.write_string(at, stored_name);
+        at += uint32_t(stored_name.size());
+    }
+    b.put(at++, '=');
+    b.write_string(at, *value);
+    b.put(at + uint32_t(value->size()), 0);
+    return 0;
+}
+
+void env_delete_entry(EnvironmentContext& shell, uint16_t seg, uint16_t offset) {
+    seg = env_segment(shell, seg);
+    if (seg == 0) return;
+    Block b = block_of(shell, seg);
+    uint32_t len = b.length(offset) + 1;
+    uint16_t used = env_used_size(shell, seg);
+    if (offset + len > used) return;
+    b.move(offset, offset + len, used - (offset + len));
+}
+
+int env_for_each(EnvironmentContext& shell, uint16_t seg, const std::function<int(uint16_t, uint16_t)>& callback) {
+    check_memory_chain(shell);
+    seg = env_segment(shell, seg);
+    if (seg == 0 || !callback) return -1;
+    uint32_t off = 0;
+    for (;;) {
+        Block b = block_of(shell, seg);
+        if (off >= b.size || b.at(off) == 0) return 0;
+        int r = callback(seg, uint16_t(off));
+        if (r != 0) return r;
+        Block after = block_of(shell, seg);
+        if (after.at(off) == 0) return r;
+        off += after.length(off) + 1;
+    }
+}
+
+// A block by the environment's allocation policy: from upper memory alone first when the
+// policy asks for it, then from conventional memory, with the policy's fit.
+uint16_t alloc_policy_block(EnvironmentContext& shell, uint16_t paragraphs, uint16_t policy) {
+    if (paragraphs == 0) return 0;
+    uint16_t fit = ALLOC_BEST_FIT;
+    if ((policy & ENV_STRATEGY_MASK) == ENV_STRATEGY_FIRST_FIT) fit = ALLOC_FIRST_FIT;
+    if ((policy & ENV_STRATEGY_MASK) == ENV_STRATEGY_LAST_FIT) fit = ALLOC_LAST_FIT;
+    uint16_t seg = 0;
+    if (policy & ENV_UPPER_MEMORY_FIRST) seg = dos_alloc_block(shell, paragraphs, uint16_t(fit | ALLOC_UPPER_ONLY));
+    if (seg == 0) seg = dos_alloc_block(shell, paragraphs, fit);
+    return seg;
+}
+
+uint16_t env_alloc_block(EnvironmentContext& shell, uint32_t bytes) {
+    check_memory_chain(shell);
+    if (bytes == 0) return 0;
+    uint16_t seg = alloc_policy_block(shell, paragraphs_for(bytes), shell.env_alloc_flags);
+    if (seg != 0) shell.memory().fill(uint32_t(seg) << 4, 0, 4);
+    return seg;
+}
+
+void env_free_block(EnvironmentContext& shell, uint16_t seg) {
+    seg = env_segment(shell, seg);
+    if (seg == 0) return;
+    shell.memory().write16(GuestAddress{uint16_t(seg - 1), MCB_OWNER_WORD}, shell.psp);
+    dos::free(shell, seg);
+    env_retarget(shell, seg, 0);
+}
+
+void env_retarget(EnvironmentContext& shell, uint16_t old_seg, uint16_t new_seg) {
+    GuestAddress at{shell.psp, psp::ENVIRONMENT};
+    if (shell.memory().read16(at) == old_seg) shell.memory().write16(at, new_seg);
+}
+
+uint16_t env_relocate(EnvironmentContext& shell, uint16_t seg, uint16_t flags, uint32_t x) {
+    check_memory_chain(shell);
+    uint16_t given = seg;
+    seg = env_segment(shell, seg);
+    uint16_t target = 0;
+    if (flags & RELOC_NEW_BLOCK) {
+        uint32_t used = seg != 0 ? env_used_size(shell, seg) : 0;
+        uint32_t size = x;
+        if (flags & RELOC_SIZE_USED) {
+            size = used;
+        } else if (flags & RELOC_SIZE_PLUS_USED) {
+            size = x + used;
+            if (size > 0xFFFF) return 0;
+        }
+        target = env_alloc_block(shell, size);
+        if (target == 0) return 0;
+    } else {
+        target = x == 0 ? env_segment(shell, 0) : uint16_t(x);
+        if (target == seg || target == 0) return 0;
+    }
+    auto& m = shell.memory();
+    if (flags & RELOC_COPY) {
+        uint32_t n = std::min(block_size_bytes(shell, target), block_size_bytes(shell, seg));
+        m.copy_within(uint32_t(target) << 4, uint32_t(seg) << 4, n);
+    } else if (flags & RELOC_CLEAR) {
+        m.fill(uint32_t(target) << 4, 0, 4);
+    }
+    if (given == 0) env_retarget(shell, seg, target);
+    if ((flags & RELOC_FREE_OLD) && seg != 0) env_free_block(shell, seg);
+    return target;
+}
+
+uint16_t env_resize(EnvironmentContext& shell, uint16_t seg, uint32_t bytes) {
+    check_memory_chain(shell);
+    if (bytes == 0) {
+        env_free_block(shell, seg);
+        return 0;
+    }
+    bytes = std::min<uint32_t>(bytes, 0xFFFF);
+    uint16_t given = seg;
+    seg = env_segment(shell, seg);
+    uint32_t current = block_size_bytes(shell, seg);
+    if (seg != 0 && current > bytes) {
+        uint16_t used = env_used_size(shell, seg);
+        if (bytes < used && !(shell.env_alloc_flags & ENV_SHRINK_BELOW_USED)) bytes = used;
+        resize_dos_block(shell, seg, bytes);
+        return seg;
+    }
+    if (seg != 0 && current == bytes) return seg;
+    if (seg == 0) {
+        uint16_t fresh = env_alloc_block(shell, bytes);
+        if (fresh != 0) shell.memory().write16(GuestAddress{shell.psp, psp::ENVIRONMENT}, fresh);
+        return fresh;
+    }
+    if (resize_dos_block(shell, seg, bytes)) return seg;
+    if (shell.env_alloc_flags & ENV_RELOCATE_ON_GROW)
+        return env_relocate(shell, given, RELOC_NEW_BLOCK | RELOC_COPY | RELOC_FREE_OLD, bytes);
+    return 0;
+}
+
+uint32_t env_resize_by(EnvironmentContext& shell, uint16_t seg, int32_t delta) {
+    uint32_t size = block_size_bytes(shell, env_segment(shell, seg));
+    if (delta == 0) return size;
+    uint32_t wanted;
+    if (delta < 0)
+        wanted = uint32_t(-delta) >= size ? 0 : size - uint32_t(-delta);
+    else
+        wanted = uint32_t(delta) > 0xFFFF - size ? 0xFFFF : size + uint32_t(delta);
+    return env_resize(shell, seg, wanted);
+}
+
+uint16_t env_extra_string(EnvironmentContext& shell, uint16_t seg, uint16_t n) {
+    seg = env_segment(shell, seg);
+    if (seg == 0) return 0;
+    Block b = block_of(shell, seg);
+    uint32_t end = env_list_end(shell, seg);
+    int16_t count = int16_t(b.at(end + 1) | (b.at(end + 2) << 8));
+    if (count < int32_t(n)) return 0;
+    uint32_t off = end + 3;
+    for (uint16_t i = 0; i < n; ++i) off += b.length(off) + 1;
+    return off < b.size ? uint16_t(off) : 0;
+}
+
+uint16_t env_adjust_extra_count(EnvironmentContext& shell, uint16_t seg, int16_t delta) {
+    seg = env_segment(shell, seg);
+    if (seg == 0) return 0;
+    Block b = block_of(shell, seg);
+    uint32_t end = env_list_end(shell, seg);
+    if (end + 3 > b.size) return 0;
+    uint16_t count = uint16_t((b.at(end + 1) | (b.at(end + 2) << 8)) + delta);
+    b.put(end + 1, uint8_t(count));
+    b.put(end + 2, uint8_t(count >> 8));
+    return count;
+}
+
+int env_clear_extra_strings(EnvironmentContext& shell, uint16_t seg) {
+    seg = env_segment(shell, seg);
+    if (seg == 0) return 53;
+    Block b = block_of(shell, seg);
+    uint32_t end = env_list_end(shell, seg);
+    if (b.size < 2 || end + 1 >= b.size - 2) return 1;
+    b.put(end + 1, 0);
+    b.put(end + 2, 0);
+    return 0;
+}
+
+}  // namespace zorvane::shell

@@ -1,0 +1,14 @@
+// The native shell's entry: the far call that COMMAND.COM's start stub makes, which runs the
+// shell as that process, with this shell's command table.
+#pragma once
+
+#include "platform/cpu/cpu.hpp"
+#include "platform/machine/guest_memory.hpp"
+
+namespace zorvane::shell {
+
+// Registers the native entry that COMMAND.COM's start stub calls and records its address
+// at kernel_data::SHELL_ENTRY. Each call runs one shell instance on the machine given.
+void install_shell_entry(GuestMemory& memory, Cpu& cpu);
+
+}  // namespace zorvane::shell
