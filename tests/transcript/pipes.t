@@ -5,16 +5,16 @@ $ printf 'echo 03-04-2031 | date\r\ndate < nul\r\nver | echo 05-06-2032 | date\r
 
 C:\>echo 03-04-2031 | date
 ~ ^Current date is [A-Z][a-z]{2} [0-9]{2}-[0-9]{2}-[0-9]{4}$
-Enter new date (mm-dd-yy): 
+Enter new date (mm-dd-yy):␣
 C:\>date < nul
 ~ ^Current date is [A-Z][a-z]{2} 03-04-2031$
-Enter new date (mm-dd-yy): 
+Enter new date (mm-dd-yy):␣
 C:\>ver | echo 05-06-2032 | date
 ~ ^Current date is [A-Z][a-z]{2} 03-04-2031$
-Enter new date (mm-dd-yy): 
+Enter new date (mm-dd-yy):␣
 C:\>date < nul
 ~ ^Current date is [A-Z][a-z]{2} 05-06-2032$
-Enter new date (mm-dd-yy): 
+Enter new date (mm-dd-yy):␣
 C:\>
 $ ls -A @TMP@/c
 ENVEXEC.COM
@@ -38,10 +38,10 @@ $ printf 'TEMP=C:\\NOSUCH\nTMP=E:\\\nTEMPDIR=D:\\\n' > @TMP@/c/ENV.TXT && printf
 
 C:\>echo 01-01-2040 | date
 ~ ^Current date is [A-Z][a-z]{2} [0-9]{2}-[0-9]{2}-[0-9]{4}$
-Enter new date (mm-dd-yy): 
+Enter new date (mm-dd-yy):␣
 C:\>date < nul
 ~ ^Current date is [A-Z][a-z]{2} 01-01-2040$
-Enter new date (mm-dd-yy): 
+Enter new date (mm-dd-yy):␣
 C:\>
 $ cd @TMP@ && ls -A d ro
 d:

@@ -15,7 +15,7 @@ $ cd @TMP@ && zorvane /C 'echo last > first.txt > second.txt' >/dev/null && ls f
 ls: cannot access 'first.txt': No such file or directory
 second.txt
 $ cd @TMP@ && zorvane /C 'echo to the screen > con:' && zorvane /C 'echo nowhere > NUL' && zorvane /C 'echo nowhere >nul:' && ls
-to the screen 
+to the screen␣
 
 
 
@@ -31,7 +31,7 @@ C:\>date < date.txt > nul
 
 C:\>date < nul
 Current date is Fri 07-08-2033
-Enter new date (mm-dd-yy): 
+Enter new date (mm-dd-yy):␣
 C:\>echo back on the screen
 back on the screen
 

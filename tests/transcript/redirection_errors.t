@@ -3,10 +3,10 @@ $ mkdir -p @TMP@/c @TMP@/ro && printf 'kept\r\n' > @TMP@/ro/old.txt
 $ printf 'echo no name >\r\necho no name <\r\necho not run < nofile.txt\r\necho not run < nofile.txt | date\r\necho x > e:\\new.txt\r\necho 01-01-2050 | date > e:\\old.txt\r\ndate < nul\r\necho x >> e:\\old.txt\r\necho to the printer > prn\r\necho to the printer > prn:\r\necho still here\r\n' | zorvane --drive C=@TMP@/c --drive E=@TMP@/ro,ro /K rem
 
 C:\>echo no name >
-Cannot open output file - 
+Cannot open output file -␣
 
 C:\>echo no name <
-Cannot open input file - 
+Cannot open input file -␣
 
 C:\>echo not run < nofile.txt
 Cannot open input file - nofile.txt
@@ -22,7 +22,7 @@ Cannot open output file - e:\old.txt
 
 C:\>date < nul
 ~ ^Current date is [A-Z][a-z]{2} (?!01-01-2050)[0-9]{2}-[0-9]{2}-[0-9]{4}$
-Enter new date (mm-dd-yy): 
+Enter new date (mm-dd-yy):␣
 C:\>echo x >> e:\old.txt
 
 C:\>echo to the printer > prn
