@@ -3,6 +3,7 @@
 // rest to run_external.
 #include <cstring>
 
+#include "shell/core/external_programs.hpp"
 #include "shell/core/redirection.hpp"
 #include "shell/core/shell_core.hpp"
 #include "shell/core/shell_expansion.hpp"
@@ -42,6 +43,9 @@ bool read_command_line(Shell& shell, std::string& line) {
         auto c = read_byte(shell, STDIN_HANDLE);
         if (!c) {
             shell.session.input_ended = true;
+            // The prompt shown for a line that never came gets its line end, so that the
+            // output ends with a whole line.
+            if (!any && shell.session.echo_on) print_text(shell, "\n");
             break;
         }
         any = true;
@@ -67,7 +71,14 @@ int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial
             // An EXIT run by the start-up command ends a shell that may end before it asks
             // for another line.
             if (may_exit(shell) == 1 && shell.session.exit_requested) return 0;
-            if (shell.session.input_ended || stdin_is_nul(shell)) return 0;
+            if (shell.session.input_ended) return 0;
+            if (stdin_is_nul(shell)) {
+                shell.session.input_ended = true;
+                return 0;
+            }
+            // A break still pending from the last line (a program ended by Ctrl-C) is used
+            // up here: the user is asked for a new line, and it must not cancel that.
+            check_break(shell, BreakCheck::Command);
             if (!read_command_line(shell, line)) return 0;
             shell.session.trace_mode = 0;
         }
@@ -206,12 +217,6 @@ uint16_t dispatch_command(Shell& shell, const std::string& text) {
     std::string program = unquote_copy(command.c_str(), end);
     run_external(shell, program, end);
     return 0;
-}
-
-void run_external(Shell& shell, const std::string& program, const char*) {
-    // Searching for and running programs is not part of this build: every name that is not
-    // an internal command is reported as not found.
-    error_message(shell, MSG_COMMAND_NOT_FOUND, program);
 }
 
 uint16_t run_internal_command(Shell& shell, std::string_view name, std::string_view arguments) {

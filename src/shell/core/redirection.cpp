@@ -46,17 +46,6 @@ void save_handle(Shell& shell, std::optional<uint16_t>& slot, uint16_t handle) {
     if (auto copy = dos::duplicate_handle(shell, handle)) slot = *copy;
 }
 
-// PRN: and the like: a device name written with a colon names the device.
-void strip_device_colon(Shell& shell, std::string& name) {
-    if (name.size() < 3 || name.back() != ':' || name.find_first_of(":\\/") != name.size() - 1) return;
-    std::string bare = name.substr(0, name.size() - 1);
-    auto handle = dos::open(shell, bare, dos::OPEN_READ);
-    if (!handle) return;
-    bool device = (dos::device_information(shell, *handle).value_or(0) & DEVICE_BIT) != 0;
-    dos::close(shell, *handle);
-    if (device) name = bare;
-}
-
 }  // namespace
 
 uint16_t device_info(Shell& shell, uint16_t handle) { return dos::device_information(shell, handle).value_or(0); }

@@ -114,6 +114,9 @@ DosStatus set_attributes(DosContext& dos, std::string_view path, uint16_t attrib
 DosResult<uint16_t> device_information(DosContext& dos, uint16_t handle);                 // AX=4400h
 // A device's information word (DH must be 0).
 DosStatus set_device_information(DosContext& dos, uint16_t handle, uint16_t info);  // AX=4401h
+// Whether a drive's medium is removable (drive 0 the current one, 1 = A:); an invalid drive
+// fails.
+DosResult<bool> removable_media(DosContext& dos, uint8_t drive);                          // AX=4408h
 DosResult<uint16_t> duplicate_handle(DosContext& dos, uint16_t handle);                   // AH=45h
 DosStatus force_duplicate(DosContext& dos, uint16_t handle, uint16_t onto);              // AH=46h
 DosStatus rename(DosContext& dos, std::string_view from, std::string_view to);            // AH=56h
@@ -141,6 +144,10 @@ DosResult<uint16_t> get_strategy(DosContext& dos);                              
 DosStatus set_strategy(DosContext& dos, uint16_t strategy);                     // AX=5801h
 DosResult<bool> get_umb_link(DosContext& dos);                                  // AX=5802h
 DosStatus set_umb_link(DosContext& dos, bool linked);                           // AX=5803h
+
+// Parses one file name at `from` into the FCB at `fcb`, leading separators skipped (AL=01h);
+// the position after the name, or InvalidDrive when the name's drive does not exist.
+DosResult<GuestAddress> parse_fcb_name(DosContext& dos, GuestAddress from, GuestAddress fcb);  // AH=29h
 
 // Processes.
 // Runs a program to its end with the parameter block given.
