@@ -20,8 +20,8 @@ zorvane="build/zorvane --console=stream --drive C=$work/c"
 $zorvane --raw-output --shell "C:\\GEN.COM $kib" > "$work/data.txt"
 tr a-z A-Z < "$work/data.txt" > "$work/expected.txt"
 $zorvane /C "GEN $kib | UPCASE > OUT.TXT" >/dev/null
-cmp "$work/c/OUT.TXT" "$work/expected.txt"
-rm "$work/c/OUT.TXT"
+cmp "$work/c/out.txt" "$work/expected.txt"  # new files get lower-case host names
+rm "$work/c/out.txt"
 echo "pipe: $(stat -c %s "$work/data.txt") bytes through one pipe file, output checked"
 hyperfine --warmup 3 --runs 20 --export-json "$work/pipe.json" \
   "tr a-z A-Z < $work/data.txt > /dev/null" \
