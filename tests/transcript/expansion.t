@@ -45,3 +45,22 @@ C:\>echo still running
 still running
 
 C:\>
+# %ERRORLEVEL% is the last program's exit code in decimal.
+$ mkdir -p @TMP@/e && cp @GUEST@/HELLO.COM @GUEST@/ERROUT.COM @TMP@/e/ && printf 'hello\r\necho [%%errorlevel%%]\r\nerrout\r\necho [%%ERRORLEVEL%%] [%%errorlevel%%%%]\r\n' | zorvane --drive C=@TMP@/e /K rem 2>&1
+
+C:\>hello
+Hello from DOS!
+[]
+
+C:\>echo [%errorlevel%]
+[7]
+
+C:\>errout
+to standard output
+to standard error
+standard output again
+
+C:\>echo [%ERRORLEVEL%] [%errorlevel%%]
+[3] [3]
+
+C:\>

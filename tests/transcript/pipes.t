@@ -61,3 +61,26 @@ C:\>echo next line
 next line
 
 C:\>
+# Programs in pipes: a generator through two filters into a file; a program's standard output goes into the pipe while its handle 2 stays the console (the host's standard error); no pipe file stays.
+$ mkdir -p @TMP@/p && cp @GUEST@/GEN.COM @GUEST@/UPCASE.COM @GUEST@/ERROUT.COM @TMP@/p/
+$ cd @TMP@/p && zorvane --drive C=. /C 'gen 2 | upcase | upcase > out.txt' >/dev/null && wc -c < out.txt && sort -u out.txt | od -An -c
+2048
+   A   B   C   D   E   F   G   H   I   J   K   L   M   N   O   P
+   Q   R   S   T   U   V   W   X   Y   Z   0   1   2   3   4   5
+   6   7   8   9   A   B   C   D   E   F   G   H   I   J   K   L
+   M   N   O   P   Q   R   S   T   U   V   W   X   Y   Z  \r  \n
+$ cd @TMP@/p && zorvane --drive C=. /C 'errout | upcase' 2>/dev/null
+TO STANDARD OUTPUT
+STANDARD OUTPUT AGAIN
+
+$ cd @TMP@/p && zorvane --drive C=. /C 'errout | upcase' 2>&1 >/dev/null
+to standard error
+$ cd @TMP@/p && zorvane --drive C=. /C 'upcase < out.txt | errout > res.txt' >/dev/null 2>&1; tr -d '\r' < res.txt
+to standard output
+standard output again
+$ ls -A @TMP@/p
+ERROUT.COM
+GEN.COM
+UPCASE.COM
+out.txt
+res.txt
