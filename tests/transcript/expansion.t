@@ -64,3 +64,4 @@ C:\>echo [%ERRORLEVEL%] [%errorlevel%%]
 [3] [3]
 
 C:\>
+? exit 3
