@@ -48,9 +48,13 @@ void save_handle(Shell& shell, std::optional<uint16_t>& slot, uint16_t handle) {
 
 }  // namespace
 
-uint16_t device_info(Shell& shell, uint16_t handle) { return dos::device_information(shell, handle).value_or(0); }
+uint16_t device_info(Shell& shell, uint16_t handle) {
+    return dos::device_information(shell, handle).value_or(0);
+}
 
-bool is_device_handle(Shell& shell, uint16_t handle) { return (device_info(shell, handle) & DEVICE_BIT) != 0; }
+bool is_device_handle(Shell& shell, uint16_t handle) {
+    return (device_info(shell, handle) & DEVICE_BIT) != 0;
+}
 
 std::optional<uint16_t> open_device(Shell& shell, std::string name) {
     strip_device_colon(shell, name);
@@ -101,7 +105,8 @@ std::optional<std::string> make_pipe_file(Shell& shell) {
     for (const char* directory : PIPE_DIRECTORIES)
         if (auto file = create_temp_file(shell, directory, "")) return file;
     std::string root = "C:\\";
-    if (auto boot = dos::boot_drive(shell); boot && *boot >= 1 && *boot <= 26) root[0] = char('A' + *boot - 1);
+    if (auto boot = dos::boot_drive(shell); boot && *boot >= 1 && *boot <= 26)
+        root[0] = char('A' + *boot - 1);
     if (auto file = create_temp_file(shell, root, "")) return file;
     error_message(shell, MSG_NO_PIPE_DIRECTORY);
     return std::nullopt;
