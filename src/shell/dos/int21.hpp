@@ -79,9 +79,9 @@ DosStatus set_time(DosContext& dos, const Time& time);        // AH=2Dh: Invalid
 DosStatus set_verify(DosContext& dos, bool on);  // AH=2Eh
 DosResult<bool> get_verify(DosContext& dos);     // AH=54h
 DosResult<bool> get_break(DosContext& dos);      // AX=3300h
+DosStatus set_break(DosContext& dos, bool on);   // AX=3301h
 // The drive the system started from, 1 for A:.
 DosResult<uint8_t> boot_drive(DosContext& dos);  // AX=3305h
-DosStatus set_break(DosContext& dos, bool on);   // AX=3301h
 
 struct Version {
     uint8_t major = 0;
