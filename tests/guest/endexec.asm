@@ -5,10 +5,7 @@
 ; so everything the parse and the child see is known.
 %include "dos.inc"
 org 100h
-  mov sp, 1000h
-  mov bx, 100h
-  mov ah, 4Ah
-  int 21h
+  keep_4k
   push es
   mov ax, 0FFFFh
   mov es, ax

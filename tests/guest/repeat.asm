@@ -3,10 +3,7 @@
 ; were and how many ended with return code 0 and with another code.
 %include "dos.inc"
 org 100h
-  mov sp, 1000h
-  mov bx, 100h
-  mov ah, 4Ah
-  int 21h
+  keep_4k
   tail_number
   mov [count], ax
   ; The program name: the word after the number.

@@ -4,11 +4,7 @@
 ; code is the child's, so chains of RUN.COM pass the innermost code outwards.
 %include "dos.inc"
 org 100h
-  ; Give back all memory but 4 KiB (stack at the top of it).
-  mov sp, 1000h
-  mov bx, 100h
-  mov ah, 4Ah
-  int 21h
+  keep_4k
   ; Program name: first word of the tail, copied as ASCIIZ.
   mov si, 81h
   mov di, path

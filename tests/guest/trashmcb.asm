@@ -5,10 +5,7 @@
 %include "dos.inc"
 
 org 100h
-  mov sp, 1000h
-  mov bx, 100h
-  mov ah, 4Ah
-  int 21h
+  keep_4k
   mov bx, 10h
   mov ah, 48h
   int 21h

@@ -119,33 +119,25 @@ else
   fail "video: the program did not end"
 fi
 
-# 3. The stop key ends a program that waits for keys for ever.
-wrap stop "'$ZORVANE' --drive C='$GUEST' --shell 'C:\\KEYS.COM'"
-start stop
-wait_for 'before the PC' || fail "stop: the shell did not start"
-sleep 0.5
-tmux -S "$sock" send-keys -t run C-]
-if wait_for DONE; then
-  screen=$(tmux -S "$sock" capture-pane -p -t run)
-  grep -q 'stopped from the keyboard' <<<"$screen" || fail "stop: no message"
-  check_restored stop
-else
-  fail "stop: the PC did not stop"
-fi
-
-# 3b. The stop key ends a PC halted with interrupts off, which waits without the CPU.
-wrap halted "'$ZORVANE' --drive C='$GUEST' --shell 'C:\\CLIHLT.COM'"
-start halted
-wait_for 'halting with interrupts off' || fail "halted: the program did not start"
-sleep 0.3
-tmux -S "$sock" send-keys -t run C-]
-if wait_for DONE; then
-  screen=$(tmux -S "$sock" capture-pane -p -t run)
-  grep -q 'stopped from the keyboard' <<<"$screen" || fail "halted: no message"
-  check_restored halted
-else
-  fail "halted: the PC did not stop"
-fi
+# 3. The stop key ends a program that waits for keys for ever, and a PC halted with
+# interrupts off (which waits without the CPU).
+# stop_key NAME PROGRAM READY: runs PROGRAM, waits for READY on the screen, sends Ctrl-].
+stop_key() {
+  wrap "$1" "'$ZORVANE' --drive C='$GUEST' --shell 'C:\\$2'"
+  start "$1"
+  wait_for "$3" || fail "$1: the program did not start"
+  sleep 0.5
+  tmux -S "$sock" send-keys -t run C-]
+  if wait_for DONE; then
+    screen=$(tmux -S "$sock" capture-pane -p -t run)
+    grep -q 'stopped from the keyboard' <<<"$screen" || fail "$1: no message"
+    check_restored "$1"
+  else
+    fail "$1: the PC did not stop"
+  fi
+}
+stop_key stop KEYS.COM 'before the PC'
+stop_key halted CLIHLT.COM 'halting with interrupts off'
 
 # 4. SIGTERM while the PC waits for a key: the terminal is given back.
 wrap term "'$ZORVANE' --drive C='$GUEST' --shell 'C:\\KEYS.COM' </dev/tty & echo \$! > '$work/pid'; wait \$!"
