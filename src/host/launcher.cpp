@@ -57,7 +57,7 @@ std::unique_ptr<ConsoleBackend> make_backend(const HostOptions& o, std::string* 
         if (t) return t;
         return nullptr;
     }
-    return std::make_unique<StreamBackend>(STDIN_FILENO, stdout, o.raw_output ? StreamOutput::Raw : StreamOutput::Text);
+    return std::make_unique<StreamBackend>(STDIN_FILENO, stdout, stderr, o.raw_output ? StreamOutput::Raw : StreamOutput::Text);
 }
 
 struct MachineRun {
@@ -157,6 +157,8 @@ void* machine_thread(void* arg) {
         if (!error.empty()) {
             std::fprintf(stderr, "zorvane: %s\n", error.c_str());
             if (!report.permanent_shell_stopped) code = 127;
+        } else if (backend->finish_failed()) {
+            code = 2;
         }
         run.status = code;
     }

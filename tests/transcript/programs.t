@@ -107,7 +107,7 @@ $ cd c && zorvane /K rem 2>&1 | grep -v -e '^fcb'
 < stdin
 | echo off
 | args 5
-| *.com
+| a*.com
 | ar?s
 | notes.txt
 | notes
@@ -116,8 +116,8 @@ $ cd c && zorvane /K rem 2>&1 | grep -v -e '^fcb'
 C:\>echo off
 args 5
 [ 5]
-*.com
-Bad command or file name - "*.com"
+a*.com
+Bad command or file name - "A*.com"
 ar?s
 Bad command or file name - "AR?S"
 notes.txt

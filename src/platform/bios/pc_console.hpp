@@ -36,6 +36,7 @@ public:
 
     // ConsoleIo
     void write(std::span<const uint8_t> bytes) override;
+    void write_error(std::span<const uint8_t> bytes) override;
     std::optional<uint8_t> read() override;
     void flush() override;
     ConsoleChar read_char(KeyWait wait, BreakCheck check) override;
@@ -77,6 +78,7 @@ private:
     void cleared() override { backend_.cleared(); }
 
     void on_slice();
+    void wait_halted_without_interrupts(const Registers& r);
     void install_video();
     void install_keyboard();
     void install_timer();
