@@ -238,61 +238,93 @@ DosError DosKernel::int21_serial_number(Registers& r) {  // AH=69h
 
 // ---- find first / next ----
 
+std::optional<DosKernel::FoundEntry> DosKernel::next_match(SearchSlot& slot, const dos_names::Fcb& pattern,
+                                                           uint8_t search, uint32_t* index) {
+    const Listing& dir = *slot.dir;
+    const Drive* d = drives_.drive(dir.drive);
+    size_t count = dir.entries.size() + 3;
+    for (; *index < count; ++*index) {
+        FoundEntry found;
+        struct stat st {};
+        if (*index == 0) {
+            // The volume label, in the root only.
+            if (!slot.root || d == nullptr || d->config.label.empty()) continue;
+            found.attributes = ATTR_VOLUME;
+            found.fcb = label_fcb(d->config.label);
+            if (!attribute_matches(search, found.attributes) || !dos_names::fcb_match(pattern, found.fcb)) continue;
+            fstat(dir.dir_fd, &st);
+            found.name = label_name(d->config.label);
+        } else if (*index <= 2) {
+            if (slot.root) continue;
+            found.name = *index == 1 ? "." : "..";
+            found.attributes = ATTR_DIRECTORY;
+            found.fcb = dos_names::to_fcb(found.name);
+            if (!attribute_matches(search, found.attributes) || !dos_names::fcb_match(pattern, found.fcb)) continue;
+            fstat(dir.dir_fd, &st);
+        } else {
+            const DirEntry& e = dir.entries[*index - 3];
+            if (e.dos.empty() || !dos_names::fcb_match(pattern, e.fcb)) continue;
+            if (!drives_.stat_entry(dir, e, &st)) continue;  // gone since the listing was read
+            found.attributes = attributes_of(e, st);
+            if (!attribute_matches(search, found.attributes)) continue;
+            found.name = e.dos;
+            found.fcb = e.fcb;
+        }
+        DosDateTime t = to_dos_time(st.st_mtime);
+        found.time = t.time;
+        found.date = t.date;
+        found.size = (found.attributes & (ATTR_DIRECTORY | ATTR_VOLUME))
+                         ? 0
+                         : uint32_t(std::min<off_t>(st.st_size, 0xFFFFFFFF));
+        ++*index;
+        slot.used = ++search_clock_;
+        return found;
+    }
+    // The end: the slot is free again.
+    slot = SearchSlot{};
+    return std::nullopt;
+}
+
 DosError DosKernel::find_next_entry(GuestAddress dta, SearchSlot& slot) {
     dos_names::Fcb pattern;
     for (size_t i = 0; i < pattern.size(); ++i)
         pattern[i] = char(memory_.read8(dta.plus(uint16_t(FIND_TEMPLATE + i))));
     uint8_t search = memory_.read8(dta.plus(FIND_SEARCH_ATTR));
     uint32_t index = memory_.read32(dta.plus(FIND_INDEX));
-    const Listing& dir = *slot.dir;
-    const Drive* d = drives_.drive(dir.drive);
-    size_t count = dir.entries.size() + 3;
-    for (; index < count; ++index) {
-        uint8_t attr = 0;
-        struct stat st {};
-        std::string name;
-        dos_names::Fcb fcb;
-        if (index == 0) {
-            // The volume label, in the root only.
-            if (!slot.root || d == nullptr || d->config.label.empty()) continue;
-            attr = ATTR_VOLUME;
-            fcb = label_fcb(d->config.label);
-            if (!attribute_matches(search, attr) || !dos_names::fcb_match(pattern, fcb)) continue;
-            fstat(dir.dir_fd, &st);
-            name = label_name(d->config.label);
-        } else if (index <= 2) {
-            if (slot.root) continue;
-            name = index == 1 ? "." : "..";
-            attr = ATTR_DIRECTORY;
-            fcb = dos_names::to_fcb(name);
-            if (!attribute_matches(search, attr) || !dos_names::fcb_match(pattern, fcb)) continue;
-            fstat(dir.dir_fd, &st);
-        } else {
-            const DirEntry& e = dir.entries[index - 3];
-            if (e.dos.empty() || !dos_names::fcb_match(pattern, e.fcb)) continue;
-            if (!drives_.stat_entry(dir, e, &st)) continue;  // gone since the listing was read
-            attr = attributes_of(e, st);
-            if (!attribute_matches(search, attr)) continue;
-            name = e.dos;
-        }
-        DosDateTime t = to_dos_time(st.st_mtime);
-        uint32_t size =
-            (attr & (ATTR_DIRECTORY | ATTR_VOLUME)) ? 0 : uint32_t(std::min<off_t>(st.st_size, 0xFFFFFFFF));
-        memory_.write32(dta.plus(FIND_INDEX), index + 1);
-        memory_.write8(dta.plus(FIND_ATTR), attr);
-        memory_.write16(dta.plus(FIND_TIME), t.time);
-        memory_.write16(dta.plus(FIND_DATE), t.date);
-        memory_.write32(dta.plus(FIND_SIZE), size);
-        uint8_t name_field[13] = {};
-        std::memcpy(name_field, name.data(), std::min<size_t>(name.size(), 12));
-        memory_.copy_to_guest(dta.plus(FIND_NAME), name_field);
-        slot.used = ++search_clock_;
-        return DosError::None;
+    auto found = next_match(slot, pattern, search, &index);
+    // At the end the DTA keeps saying "no more files".
+    memory_.write32(dta.plus(FIND_INDEX), index);
+    if (!found) return DosError::NoMoreFiles;
+    memory_.write8(dta.plus(FIND_ATTR), found->attributes);
+    memory_.write16(dta.plus(FIND_TIME), found->time);
+    memory_.write16(dta.plus(FIND_DATE), found->date);
+    memory_.write32(dta.plus(FIND_SIZE), found->size);
+    uint8_t name_field[13] = {};
+    std::memcpy(name_field, found->name.data(), std::min<size_t>(found->name.size(), 12));
+    memory_.copy_to_guest(dta.plus(FIND_NAME), name_field);
+    return DosError::None;
+}
+
+size_t DosKernel::claim_search_slot(std::optional<std::pair<uint8_t, uint16_t>> reuse,
+                                    std::shared_ptr<const Listing> dir, bool root) {
+    size_t slot_index = SEARCH_SLOTS;
+    if (reuse && reuse->first < SEARCH_SLOTS && searches_[reuse->first].tag != 0 &&
+        searches_[reuse->first].tag == reuse->second)
+        slot_index = reuse->first;
+    for (size_t i = 0; slot_index == SEARCH_SLOTS && i < SEARCH_SLOTS; ++i)
+        if (searches_[i].tag == 0) slot_index = i;
+    if (slot_index == SEARCH_SLOTS) {
+        slot_index = 0;
+        for (size_t i = 1; i < SEARCH_SLOTS; ++i)
+            if (searches_[i].used < searches_[slot_index].used) slot_index = i;
     }
-    // The end: the slot is free again; the DTA keeps saying "no more files".
-    memory_.write32(dta.plus(FIND_INDEX), uint32_t(count));
-    slot = SearchSlot{};
-    return DosError::NoMoreFiles;
+    SearchSlot& slot = searches_[slot_index];
+    slot.tag = next_search_tag_++;
+    if (next_search_tag_ == 0) next_search_tag_ = 1;
+    slot.dir = std::move(dir);
+    slot.root = root;
+    slot.used = ++search_clock_;
+    return slot_index;
 }
 
 DosError DosKernel::int21_find_first(Registers& r) {  // AH=4Eh
@@ -305,26 +337,12 @@ DosError DosKernel::int21_find_first(Registers& r) {  // AH=4Eh
     if (DosError e = locate(path, false, &loc); e != DosError::None) return e;
     if (!loc.parent) return DosError::PathNotFound;
 
-    // A search already named by this DTA gives its slot back; otherwise a free slot, or
-    // the least recently used one.
-    size_t slot_index = SEARCH_SLOTS;
-    uint8_t old_slot = memory_.read8(at.plus(FIND_SLOT));
-    if (memory_.read8(at.plus(FIND_SIGNATURE)) == FIND_MAGIC && old_slot < SEARCH_SLOTS &&
-        searches_[old_slot].tag != 0 && searches_[old_slot].tag == memory_.read16(at.plus(FIND_TAG)))
-        slot_index = old_slot;
-    for (size_t i = 0; slot_index == SEARCH_SLOTS && i < SEARCH_SLOTS; ++i)
-        if (searches_[i].tag == 0) slot_index = i;
-    if (slot_index == SEARCH_SLOTS) {
-        slot_index = 0;
-        for (size_t i = 1; i < SEARCH_SLOTS; ++i)
-            if (searches_[i].used < searches_[slot_index].used) slot_index = i;
-    }
+    // A search already named by this DTA gives its slot back.
+    std::optional<std::pair<uint8_t, uint16_t>> reuse;
+    if (memory_.read8(at.plus(FIND_SIGNATURE)) == FIND_MAGIC)
+        reuse = std::pair{memory_.read8(at.plus(FIND_SLOT)), memory_.read16(at.plus(FIND_TAG))};
+    size_t slot_index = claim_search_slot(reuse, loc.parent, path.parent().empty());
     SearchSlot& slot = searches_[slot_index];
-    slot.tag = next_search_tag_++;
-    if (next_search_tag_ == 0) next_search_tag_ = 1;
-    slot.dir = loc.parent;
-    slot.root = path.parent().empty();
-    slot.used = ++search_clock_;
 
     dos_names::Fcb pattern = dos_names::to_fcb(path.name());
     uint8_t reserved[21] = {};

@@ -366,11 +366,16 @@ DosError DosKernel::read_handle(uint16_t handle, std::span<uint8_t> out, uint16_
     *count = 0;
     OpenFile* f = files_.by_handle(current_psp(), handle, &err);
     if (f == nullptr) return err;
-    if (f->device != DeviceId::None) return device_read(*f, out, count);
-    if (!mode_reads(f->access)) return DosError::AccessDenied;
-    ssize_t n = pread(f->fd, out.data(), out.size(), off_t(f->position));
+    return file_read(*f, out, count);
+}
+
+DosError DosKernel::file_read(OpenFile& f, std::span<uint8_t> out, uint16_t* count) {
+    *count = 0;
+    if (f.device != DeviceId::None) return device_read(f, out, count);
+    if (!mode_reads(f.access)) return DosError::AccessDenied;
+    ssize_t n = pread(f.fd, out.data(), out.size(), off_t(f.position));
     if (n < 0) return DosError::ReadFault;
-    f->position += uint32_t(n);
+    f.position += uint32_t(n);
     *count = uint16_t(n);
     return DosError::None;
 }
@@ -455,6 +460,10 @@ DosError DosKernel::int21_force_duplicate_handle(Registers& r) {  // AH=46h
 DosError DosKernel::int21_delete_file(Registers& r) {  // AH=41h
     DosPath path;
     if (DosError e = guest_path(GuestAddress{r.ds, r.dx}, false, &path); e != DosError::None) return e;
+    return delete_file(path);
+}
+
+DosError DosKernel::delete_file(const DosPath& path) {
     if (path.components.empty() || devices::by_name(path.name()) != DeviceId::None)
         return DosError::AccessDenied;
     Location loc;
@@ -472,6 +481,10 @@ DosError DosKernel::int21_rename_file(Registers& r) {  // AH=56h
     DosPath from, to;
     if (DosError e = guest_path(GuestAddress{r.ds, r.dx}, false, &from); e != DosError::None) return e;
     if (DosError e = guest_path(GuestAddress{r.es, r.di}, false, &to); e != DosError::None) return e;
+    return rename_file(from, to);
+}
+
+DosError DosKernel::rename_file(const DosPath& from, const DosPath& to) {
     if (from.drive != to.drive) return DosError::NotSameDevice;
     if (from.components.empty() || devices::by_name(from.name()) != DeviceId::None)
         return DosError::FileNotFound;

@@ -16,10 +16,25 @@
     X(0x0C, int21_flush_and_read, "flush buffer and read standard input")           \
     X(0x0D, int21_disk_reset, "disk reset")                                         \
     X(0x0E, int21_select_drive, "select drive")                                     \
+    X(0x0F, int21_fcb_open, "open file using FCB")                                  \
+    X(0x10, int21_fcb_close, "close file using FCB")                                \
+    X(0x11, int21_fcb_find_first, "find first file using FCB")                      \
+    X(0x12, int21_fcb_find_next, "find next file using FCB")                        \
+    X(0x13, int21_fcb_delete, "delete file using FCB")                              \
+    X(0x14, int21_fcb_sequential_read, "sequential read using FCB")                 \
+    X(0x15, int21_fcb_sequential_write, "sequential write using FCB")               \
+    X(0x16, int21_fcb_create, "create file using FCB")                              \
+    X(0x17, int21_fcb_rename, "rename file using FCB")                              \
     X(0x19, int21_current_drive, "get current drive")                               \
     X(0x1A, int21_set_dta, "set disk transfer address")                             \
+    X(0x21, int21_fcb_random_read, "random read using FCB")                         \
+    X(0x22, int21_fcb_random_write, "random write using FCB")                       \
+    X(0x23, int21_fcb_file_size, "get file size using FCB")                         \
+    X(0x24, int21_fcb_set_random_record, "set random record number in FCB")         \
     X(0x25, int21_set_vector, "set interrupt vector")                               \
     X(0x26, int21_create_psp, "create new PSP")                                     \
+    X(0x27, int21_fcb_random_block_read, "random block read using FCB")             \
+    X(0x28, int21_fcb_random_block_write, "random block write using FCB")           \
     X(0x29, int21_parse_filename, "parse file name into FCB")                       \
     X(0x2A, int21_get_date, "get date")                                             \
     X(0x2B, int21_set_date, "set date")                                             \
@@ -81,15 +96,6 @@
     X(0x03, "auxiliary input")                                  \
     X(0x04, "auxiliary output")                                 \
     X(0x05, "printer output")                                   \
-    X(0x0F, "open file using FCB")                              \
-    X(0x10, "close file using FCB")                             \
-    X(0x11, "find first file using FCB")                        \
-    X(0x12, "find next file using FCB")                         \
-    X(0x13, "delete file using FCB")                            \
-    X(0x14, "sequential read using FCB")                        \
-    X(0x15, "sequential write using FCB")                       \
-    X(0x16, "create file using FCB")                            \
-    X(0x17, "rename file using FCB")                            \
     X(0x18, "null function")                                    \
     X(0x1B, "get allocation information for the default drive") \
     X(0x1C, "get allocation information for a drive")           \
@@ -97,12 +103,6 @@
     X(0x1E, "null function")                                    \
     X(0x1F, "get default drive parameter block")                \
     X(0x20, "null function")                                    \
-    X(0x21, "random read using FCB")                            \
-    X(0x22, "random write using FCB")                           \
-    X(0x23, "get file size using FCB")                          \
-    X(0x24, "set random record number in FCB")                  \
-    X(0x27, "random block read using FCB")                      \
-    X(0x28, "random block write using FCB")                     \
     X(0x32, "get drive parameter block")                        \
     X(0x34, "get address of the InDOS flag")                    \
     X(0x37, "get or set switch character")                      \

@@ -288,6 +288,7 @@ void DosKernel::end_process(const ProcessRun& run, uint8_t exit_code, EndType ty
         arena_.resize(run.psp, std::max<uint16_t>(keep_paragraphs, psp::PARAGRAPHS));
     } else {
         files_.close_all(run.psp);
+        close_fcb_files(run.psp);
         arena_.free_owned_by(run.psp);
     }
     memory_.write16(kernel_data::at(kernel_data::RETURN_CODE), uint16_t(exit_code | (uint16_t(type) << 8)));

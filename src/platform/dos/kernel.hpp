@@ -143,6 +143,9 @@ private:
     uint8_t attributes_of(const DirEntry& e, const struct stat& st) const;
     bool sharing_conflict(uint64_t dev, uint64_t ino, uint8_t mode) const;
     DosError file_write(OpenFile& f, std::span<const uint8_t> bytes, uint16_t* written);
+    DosError file_read(OpenFile& f, std::span<uint8_t> out, uint16_t* count);
+    DosError delete_file(const DosPath& path);
+    DosError rename_file(const DosPath& from, const DosPath& to);
 
     // Critical errors (critical_error.cpp): INT 24h through the guest vector; retries are
     // repeated, the answer is returned (Abort has already ended the program).
@@ -169,6 +172,39 @@ private:
     };
     static constexpr size_t SEARCH_SLOTS = 64;
     DosError find_next_entry(GuestAddress dta, SearchSlot& slot);
+    // One entry a search found: what the find record and the FCB search result show.
+    struct FoundEntry {
+        uint8_t attributes = 0;
+        uint16_t time = 0, date = 0;
+        uint32_t size = 0;
+        std::string name;      // "NAME.EXT"
+        dos_names::Fcb fcb{};  // the name as 8+3 blank-padded bytes
+    };
+    // The next entry at or after *index of the slot's directory that matches the template
+    // and the search attribute; *index moves past it. Nothing at the end.
+    std::optional<FoundEntry> next_match(SearchSlot& slot, const dos_names::Fcb& pattern, uint8_t search,
+                                         uint32_t* index);
+    // A search slot for a new search in a directory (the one named by `reuse` when it is
+    // still that search's, else a free or the least recently used one).
+    size_t claim_search_slot(std::optional<std::pair<uint8_t, uint16_t>> reuse,
+                             std::shared_ptr<const Listing> dir, bool root);
+
+    // FCB files (int21_fcb.cpp): an FCB opened by 0Fh or 16h names one of these slots,
+    // which holds its system file table entry; the slots of a program close at its end.
+    struct FcbSlot {
+        uint16_t tag = 0;  // 0: free
+        uint16_t psp = 0;
+        uint8_t sft = 0;
+        uint64_t used = 0;
+    };
+    static constexpr size_t FCB_SLOTS = 64;
+    std::array<FcbSlot, FCB_SLOTS> fcb_slots_{};
+    uint16_t next_fcb_tag_ = 1;
+    uint64_t fcb_clock_ = 0;
+    void close_fcb_files(uint16_t psp_segment);
+    uint8_t fcb_open_or_create(GuestAddress fcb_pointer, OpenKind kind);
+    OpenFile* fcb_file(GuestAddress fcb);
+    uint8_t fcb_transfer(GuestAddress fcb, uint32_t record, uint16_t records, bool write, uint16_t* done);
     void install_standard_handles(uint16_t psp_segment);
     void build_psp(uint16_t psp_segment, uint16_t memory_top, uint16_t parent, uint16_t environment);
 
