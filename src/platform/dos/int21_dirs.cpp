@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/dos/devices.hpp"
+#include "platform/dos/drive_space.hpp"
 #include "platform/dos/dos_time.hpp"
 #include "platform/dos/kernel.hpp"
 #include "platform/dos/kernel_data.hpp"
@@ -107,7 +108,11 @@ DosError DosKernel::int21_free_space(Registers& r) {  // AH=36h
     }
     struct statvfs vfs {};
     uint64_t total = 0, avail = 0;
-    if (fstatvfs(d->root_fd, &vfs) == 0) {
+    if (d->config.capacity != 0) {
+        // A drive with a capacity: what its tree takes up is gone from it.
+        total = d->config.capacity;
+        avail = total - std::min(total, bytes_in_use(d->root_fd));
+    } else if (fstatvfs(d->root_fd, &vfs) == 0) {
         total = uint64_t(vfs.f_blocks) * vfs.f_frsize;
         avail = uint64_t(vfs.f_bavail) * vfs.f_frsize;
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/dos/devices.hpp"
+#include "platform/dos/drive_space.hpp"
 #include "platform/dos/dos_time.hpp"
 #include "platform/dos/kernel.hpp"
 #include "platform/dos/kernel_data.hpp"
@@ -334,6 +335,8 @@ DosError DosKernel::file_write(OpenFile& f, std::span<const uint8_t> bytes, uint
     }
     size_t room = size_t(0xFFFFFFFFu - f.position);
     size_t want = std::min(bytes.size(), room);
+    if (const Drive* d = drives_.drive(f.drive); d != nullptr && d->config.capacity != 0)
+        want = std::min(want, room_on_drive(*d, f));
     size_t done = 0;
     while (done < want) {
         ssize_t n = pwrite(f.fd, bytes.data() + done, want - done, off_t(f.position) + off_t(done));
@@ -344,6 +347,17 @@ DosError DosKernel::file_write(OpenFile& f, std::span<const uint8_t> bytes, uint
     f.position += uint32_t(done);
     *written = uint16_t(done);  // a short count (disk full) is no error in DOS
     return DosError::None;
+}
+
+size_t DosKernel::room_on_drive(const Drive& d, const OpenFile& f) {
+    // The file may grow into the units it has and the drive's free ones; a write that
+    // does not fit writes what fits, and the program sees the short count.
+    struct stat st {};
+    if (fstat(f.fd, &st) != 0) return 0;
+    uint64_t in_use = bytes_in_use(d.root_fd);
+    uint64_t free = d.config.capacity - std::min(d.config.capacity, in_use);
+    uint64_t end = allocated(uint64_t(st.st_size)) + free / ALLOCATION_UNIT * ALLOCATION_UNIT;
+    return end > f.position ? size_t(end - f.position) : 0;
 }
 
 DosError DosKernel::write_handle(uint16_t handle, std::span<const uint8_t> bytes, uint16_t* written) {

@@ -144,6 +144,8 @@ private:
     bool sharing_conflict(uint64_t dev, uint64_t ino, uint8_t mode) const;
     DosError file_write(OpenFile& f, std::span<const uint8_t> bytes, uint16_t* written);
     DosError file_read(OpenFile& f, std::span<uint8_t> out, uint16_t* count);
+    // The bytes a write at the file's position may put on a drive with a capacity.
+    size_t room_on_drive(const Drive& d, const OpenFile& f);
     DosError delete_file(const DosPath& path);
     DosError rename_file(const DosPath& from, const DosPath& to);
 
