@@ -452,6 +452,25 @@ int DriveTable::rename(const Location& from, const Location& to_parent, const st
     return 0;
 }
 
+int DriveTable::replace(const Location& from, const Location& existing) {
+    const Drive* d = drive(from.drive);
+    if (d == nullptr || !d->has_medium()) return ENOENT;
+    if (d->read_only()) return EROFS;
+    if (from.drive != existing.drive) return EXDEV;
+    if (!from.parent || !from.entry || !existing.parent || !existing.entry) return ENOENT;
+    struct stat st {};
+    if (fstatat(existing.parent->dir_fd, existing.entry->host.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+    if (!S_ISREG(st.st_mode)) return EISDIR;
+    if (int rc = set_mode(from, st.st_mode & 07777); rc != 0) return rc;
+    int rc = int(syscall(SYS_renameat2, from.parent->dir_fd, from.entry->host.c_str(), existing.parent->dir_fd,
+                         existing.entry->host.c_str(), 0)) == 0
+                 ? 0
+                 : errno;
+    if (rc != 0) return rc;
+    note_removed(from.parent.get(), from.entry->host);
+    return 0;
+}
+
 int DriveTable::set_mode(const Location& what, mode_t mode) {
     const Drive* d = drive(what.drive);
     if (d == nullptr || !d->has_medium()) return ENOENT;
