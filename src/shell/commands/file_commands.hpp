@@ -1,0 +1,35 @@
+// What the file and directory commands share: the DOS error report that DEL and REN give,
+// the count message of DEL, the directory operations of MD, RD, CD and CDD, and the last
+// directory that CD goes back to.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/dos/dos_error.hpp"
+#include "shell/core/shell.hpp"
+
+namespace zorvane::shell {
+
+// The text of a DOS error, as a C library's error report words it.
+std::string_view dos_error_text(DosError error);
+// "SUBJECT: TEXT" and a line break on the error stream.
+void report_dos_error(Shell& shell, std::string_view subject, DosError error);
+
+// Message base for no item, base + 1 for one, base + 2 with the count for more.
+void print_count_message(Shell& shell, uint16_t count, uint16_t base);
+
+enum class DirectoryOperation : uint8_t { Make, Remove };
+uint16_t make_or_remove_dir(Shell& shell, const char* arguments, DirectoryOperation operation);
+
+enum class DriveChange : uint8_t { No, Yes };
+uint16_t change_dir_command(Shell& shell, const char* arguments, DriveChange drive_change);
+
+// The directory that was current before the last CD or CDD, and the step that records the
+// current one before a change. Kept in the shell's record until the context store holds it.
+std::optional<std::string> last_directory(Shell& shell);
+void remember_current_directory(Shell& shell);
+
+}  // namespace zorvane::shell
