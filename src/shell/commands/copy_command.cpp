@@ -115,6 +115,7 @@ private:
     bool copy_pass(const std::string& destination, const std::string& source_name,
                    std::span<const CopyItem> items, OpenMode mode);
     bool is_device(const std::string& name);
+    std::optional<bool> same_file_or_report(const std::string& a, const std::string& b);
     bool transfer(const OpenSource& source, uint16_t destination, const std::string& destination_name);
     bool write_all(uint16_t handle, std::string_view bytes);
 
@@ -172,13 +173,30 @@ bool CopyRun::expand_directories(std::vector<CopyGroup>& groups) {
     return true;
 }
 
+// Whether two names are one file, by their true names. A name DOS refuses (a path that
+// does not exist or leaves the drive) cannot be opened: message 60 with it; only a lack of
+// memory is message 17.
+std::optional<bool> CopyRun::same_file_or_report(const std::string& a, const std::string& b) {
+    std::string names[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string& name = i == 0 ? a : b;
+        DosName truename = true_name(shell_, name);
+        if (!truename.name) {
+            if (truename.error == DosError::InsufficientMemory || truename.error == DosError::None)
+                error_message(shell_, MSG_OUT_OF_MEMORY);
+            else
+                error_message(shell_, MSG_FILE_NOT_OPENED, name);
+            return std::nullopt;
+        }
+        names[i] = std::move(*truename.name);
+    }
+    return names[0] == names[1];
+}
+
 bool CopyRun::copy_one_group(const CopyGroup& group, const std::string& destination) {
     const std::string& first = group.items.front().name;
-    auto same = same_file(shell_, first, destination);
-    if (!same) {
-        error_message(shell_, MSG_OUT_OF_MEMORY);
-        return false;
-    }
+    auto same = same_file_or_report(first, destination);
+    if (!same) return false;
     std::span<const CopyItem> items(group.items);
     if (!*same) return copy_group_to(destination, first, items, OpenMode::Write);
     // COPY A+B A appends B to A.
@@ -289,11 +307,8 @@ bool CopyRun::copy_pass(const std::string& destination, const std::string& sourc
     std::vector<std::string> names;
     for (const CopyItem& item : items) {
         names.push_back(fill_name(item.name, source_name));
-        auto same = same_file(shell_, names.back(), target);
-        if (!same) {
-            error_message(shell_, MSG_OUT_OF_MEMORY);
-            return false;
-        }
+        auto same = same_file_or_report(names.back(), target);
+        if (!same) return false;
         if (*same) {
             error_message(shell_, MSG_COPY_ONTO_ITSELF, target);
             return false;
