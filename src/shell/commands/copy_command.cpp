@@ -22,7 +22,6 @@
 #include "shell/dos/file_names.hpp"
 #include "shell/dos/handle_io.hpp"
 #include "shell/dos/int21.hpp"
-#include "shell/environment/environment.hpp"
 #include "shell/messages/message_ids.hpp"
 
 namespace zorvane::shell {
@@ -444,10 +443,7 @@ uint16_t copy_command(Shell& shell, std::string_view argument_text) {
                                std::optional<std::string_view> value) {
         return run.mode_option(sh, name, letter, sign, value);
     };
-    std::string variable = "COPYCMD";
-    std::string preset = get_env_var(shell, variable).value_or("");
-    if (scan_option_variable(shell, preset.c_str(), handler) != OPT_OK) return 1;
-    auto line = scan_command_line(shell, arguments, handler);
+    auto line = scan_with_option_variable(shell, "COPYCMD", arguments, handler);
     if (!line) return 1;
 
     CopyArguments parsed = parse_copy_words(line->arguments, run.settings.current_mode(),

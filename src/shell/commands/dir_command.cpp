@@ -22,7 +22,6 @@
 #include "shell/dos/handle_io.hpp"
 #include "shell/dos/int21.hpp"
 #include "shell/dos/memory_services.hpp"
-#include "shell/environment/environment.hpp"
 #include "shell/messages/message_ids.hpp"
 
 namespace zorvane::shell {
@@ -458,12 +457,9 @@ uint16_t dir_command(Shell& shell, std::string_view argument_text) {
                               std::optional<std::string_view> value) {
         return listing.option(sh, name, letter, sign, value);
     };
-    std::string variable = "DIRCMD";
-    std::string preset = get_env_var(shell, variable).value_or("");
-    if (scan_option_variable(shell, preset.c_str(), handler) != OPT_OK) return STATUS_USAGE;
-    listing.settings.page_lines = 0;
-    auto line = scan_command_line(shell, arguments, handler);
+    auto line = scan_with_option_variable(shell, "DIRCMD", arguments, handler);
     if (!line) return STATUS_USAGE;
+    listing.settings.page_lines = 0;
     uint64_t directories = 0;
     uint16_t status = STATUS_OK;
     if (line->arguments.empty()) {

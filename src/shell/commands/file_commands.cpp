@@ -19,6 +19,7 @@
 #include "shell/dialogue/country_format.hpp"
 #include "shell/dialogue/current_directory.hpp"
 #include "shell/dos/country_services.hpp"
+#include "shell/environment/environment.hpp"
 #include "shell/messages/message_ids.hpp"
 
 namespace zorvane::shell {
@@ -94,6 +95,13 @@ std::string_view dos_error_text(DosError error) {
 
 void report_dos_error(Shell& shell, std::string_view subject, DosError error) {
     write_text(shell, STDERR_HANDLE, std::string(subject) + ": " + std::string(dos_error_text(error)) + "\n");
+}
+
+std::optional<ScannedLine> scan_with_option_variable(Shell& shell, std::string variable,
+                                                     const char* arguments, const OptionHandler& handler) {
+    std::string preset = get_env_var(shell, variable).value_or("");
+    if (scan_option_variable(shell, preset.c_str(), handler) != OPT_OK) return std::nullopt;
+    return scan_command_line(shell, arguments, handler);
 }
 
 void print_count_message(Shell& shell, uint16_t count, uint16_t base) {

@@ -10,6 +10,7 @@
 
 #include "platform/dos/dos_error.hpp"
 #include "shell/core/shell.hpp"
+#include "shell/dialogue/option_scanner.hpp"
 
 namespace zorvane::shell {
 
@@ -17,6 +18,12 @@ namespace zorvane::shell {
 std::string_view dos_error_text(DosError error);
 // "SUBJECT: TEXT" and a line break on the error stream.
 void report_dos_error(Shell& shell, std::string_view subject, DosError error);
+
+// The options of an environment variable (DIRCMD, COPYCMD; its other words are ignored),
+// then the command line, both with the command's handler, so that an option in both places
+// toggles back. Nothing after a refused option (its message has been shown).
+std::optional<ScannedLine> scan_with_option_variable(Shell& shell, std::string variable,
+                                                     const char* arguments, const OptionHandler& handler);
 
 // Message base for no item, base + 1 for one, base + 2 with the count for more.
 void print_count_message(Shell& shell, uint16_t count, uint16_t base);
