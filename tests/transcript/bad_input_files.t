@@ -1,4 +1,4 @@
-# Bad input for the file commands: 2 GiB+ files, a directory of 20,000 entries, paths that try to leave the drive, wildcards in odd places, a read-only drive, a drive with no medium, the current directory.
+# Bad input for the file commands: 2 GiB+ files, a directory of 20,000 entries, paths that try to leave the drive, wildcards in odd places, a read-only drive, a drive with no medium, the current directory, long-name aliases, a path too long for DEL.
 $ mkdir -p @TMP@/c/sub @TMP@/ro @TMP@/many && cd @TMP@/c && truncate -s 3G three.dat && truncate -s 5G five.dat && touch -d '2026-01-01 10:00' three.dat five.dat && printf 'x' > sub/one.txt && printf 'keep' > @TMP@/ro/r.txt && ln -s /etc outside && (cd @TMP@/many && seq -f 'F%05g.TXT' 1 20000 | xargs touch)
 # Files of 2 GiB and more: sizes and totals do not wrap; a file beyond 32-bit sizes shows the largest size DOS can carry.
 $ zorvane --drive C=@TMP@/c /C 'dir *.dat'
@@ -98,3 +98,25 @@ $ ls @TMP@/c
 five.dat
 outside
 three.dat
+# 8.3 aliases of long host names: COPY and REN address each file by its alias, and every file keeps its number.
+$ mkdir @TMP@/al && cd @TMP@/al && printf 1 > 'A long name.html' && printf 2 > 'A long name two.html' && printf 3 > 'A long name three.html'
+$ for i in 1 2 3; do zorvane --drive C=@TMP@/al /C "type alongn~$i.htm"; done
+3
+2
+1
+$ zorvane --drive C=@TMP@/al /C 'copy *.htm *.bak'
+ALONGN~1.htm => ALONGN~1.bak
+ALONGN~2.htm => ALONGN~2.bak
+ALONGN~3.htm => ALONGN~3.bak
+
+$ zorvane --drive C=@TMP@/al /C 'ren *.htm *.txt'
+
+$ cd @TMP@/al && for i in 1 2 3; do echo "$(cat alongn~$i.bak) $(cat alongn~$i.txt)"; done
+3 3
+2 2
+1 1
+# DEL refuses a qualified path of 80 characters or more.
+$ zorvane --drive C=@TMP@/c /C 'del aaaaaaaa\bbbbbbbb\cccccccc\dddddddd\eeeeeeee\ffffffff\gggggggg\hhhhhhhh\iiii.txt'
+Path too long - C:\AAAAAAAA\BBBBBBBB\CCCCCCCC\DDDDDDDD\EEEEEEEE\FFFFFFFF\GGGGGGGG\HHHHHHHH\IIII.TXT
+No file removed.
+

@@ -1,8 +1,11 @@
 # COPY's forms: binary copies that keep the stamp, joined and appended files, text and binary modes per file, wildcards and target names, the current directory, the console, the printer, the overwrite question.
 $ mkdir -p @TMP@/c/sub @TMP@/c/dest && cd @TMP@/c && printf 'one\r\n' > a.txt && printf 'two\nlone\rcr\n' > b.txt && printf 'keep me\r\n' > old.txt && printf 'x\0y\r\n' > z.bin && touch -d '2020-01-02 03:04' a.txt && chmod 640 old.txt
-# A plain copy is binary and keeps the date and time; the copy line names source and destination.
+# A plain copy is binary and keeps the date and time; the copy line names source and destination; /V is accepted.
 $ zorvane --drive C=@TMP@/c /C 'copy a.txt a2.txt'
 a.txt => a2.txt
+
+$ zorvane --drive C=@TMP@/c /C 'copy /v a.txt v.txt' && cmp @TMP@/c/a.txt @TMP@/c/v.txt && rm @TMP@/c/v.txt
+a.txt => v.txt
 
 $ cd @TMP@/c && cmp a.txt a2.txt && ls -l --time-style=+%F_%R a2.txt | cut -d' ' -f6-
 2020-01-02_03:04 a2.txt
