@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "shell/commands/context_commands.hpp"
 #include "shell/commands/date_time_commands.hpp"
 #include "shell/dos/handle_io.hpp"
 
@@ -18,22 +19,10 @@ uint16_t command_not_available(Shell& shell, std::string_view name) {
 
 namespace {
 
-#define ZORVANE_UNAVAILABLE_COMMANDS(X) \
-    X(alias_command, "ALIAS")           \
-    X(call_command, "CALL")             \
-    X(chcp_command, "CHCP")             \
-    X(ctty_command, "CTTY")             \
-    X(dirs_command, "DIRS")             \
-    X(doskey_command, "DOSKEY")         \
-    X(for_command, "FOR")               \
-    X(goto_command, "GOTO")             \
-    X(history_command, "HISTORY")       \
-    X(if_command, "IF")                 \
-    X(loadhigh_command, "LOADHIGH")     \
-    X(memory_command, "MEMORY")         \
-    X(pushd_command, "PUSHD")           \
-    X(popd_command, "POPD")             \
-    X(shift_command, "SHIFT")
+#define ZORVANE_UNAVAILABLE_COMMANDS(X)                                                                \
+    X(call_command, "CALL") X(chcp_command, "CHCP") X(for_command, "FOR") X(goto_command, "GOTO") \
+        X(if_command, "IF") X(loadhigh_command, "LOADHIGH") X(memory_command, "MEMORY")           \
+            X(shift_command, "SHIFT")
 
 #define ZORVANE_DEFINE_UNAVAILABLE(handler, name) \
     uint16_t handler(Shell& shell, std::string_view) { return command_not_available(shell, name); }

@@ -35,6 +35,7 @@ uint16_t which_command(Shell& shell, std::string_view arguments);
 uint16_t dir_command(Shell& shell, std::string_view arguments);
 uint16_t vol_command(Shell& shell, std::string_view arguments);
 uint16_t copy_command(Shell& shell, std::string_view arguments);
+uint16_t ctty_command(Shell& shell, std::string_view arguments);
 
 // Says plainly that a command of the table cannot run in this build; status 1.
 uint16_t command_not_available(Shell& shell, std::string_view name);
