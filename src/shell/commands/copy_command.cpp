@@ -28,8 +28,6 @@ namespace zorvane::shell {
 
 namespace {
 
-constexpr uint16_t FIND_RECORD_PARAGRAPHS = (find_record::SIZE + 15) / 16;
-constexpr uint16_t DEVICE_BIT = 0x80;
 constexpr uint8_t CTRL_Z = 0x1A;
 // The kernel keeps file sizes and positions in 32 bits and reports a larger file as this
 // size; such a file cannot be copied whole.
@@ -45,8 +43,6 @@ struct CopySettings {
 
     uint8_t current_mode() const { return mode_ascii ? COPY_ASCII : mode_binary ? COPY_BINARY : 0; }
 };
-
-bool has_wildcards(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
 
 // A DOS handle closed when its owner goes.
 class Handle {
@@ -116,6 +112,25 @@ private:
     bool is_device(const std::string& name);
     std::optional<bool> same_file_or_report(const std::string& a, const std::string& b);
     bool transfer(const OpenSource& source, uint16_t destination, const std::string& destination_name);
+
+    // The destination of one pass: its name as shown, the name it is opened by (a device's
+    // colon taken off), and what it is.
+    struct Target {
+        std::string name;
+        std::string open_name;
+        bool device = false;
+        bool exists = false;
+    };
+    // Where a pass writes: a device directly, or a new file beside the destination.
+    struct Output {
+        std::unique_ptr<Handle> device;
+        std::unique_ptr<PendingFile> pending;
+        uint16_t handle = 0;
+    };
+    Target examine_target(const std::string& name);
+    std::optional<std::vector<OpenSource>> open_sources(const std::vector<std::string>& names,
+                                                        std::span<const CopyItem> items);
+    std::optional<Output> open_output(const Target& target, OpenMode mode);
     bool write_all(uint16_t handle, std::string_view bytes);
 
     Shell& shell_;
@@ -150,7 +165,7 @@ bool CopyRun::is_device(const std::string& name) {
     if (!opened) return false;
     Handle h(shell_, *opened);
     auto info = dos::device_information(shell_, h.get());
-    return info && (*info & DEVICE_BIT);
+    return info && (*info & CHARACTER_DEVICE);
 }
 
 bool CopyRun::expand_directories(std::vector<CopyGroup>& groups) {
@@ -300,32 +315,105 @@ bool CopyRun::transfer(const OpenSource& source, uint16_t destination, const std
     return !check_break(shell_, BreakCheck::Command);
 }
 
+std::optional<std::vector<OpenSource>> CopyRun::open_sources(const std::vector<std::string>& names,
+                                                             std::span<const CopyItem> items) {
+    std::vector<OpenSource> sources;
+    for (size_t i = 0; i < items.size(); ++i) {
+        std::string open_name = names[i];
+        strip_device_colon(shell_, open_name);
+        auto opened = has_wildcards(open_name) ? DosResult<uint16_t>(DosError::FileNotFound)
+                                               : dos::open(shell_, open_name, dos::OPEN_READ);
+        if (!opened) {
+            error_message(shell_, MSG_FILE_NOT_OPENED, names[i]);
+            return std::nullopt;
+        }
+        OpenSource s;
+        s.name = names[i];
+        s.handle = std::make_unique<Handle>(shell_, *opened);
+        auto info = dos::device_information(shell_, *opened);
+        s.device = info && (*info & CHARACTER_DEVICE);
+        // A device is read as text unless /B was given for it.
+        s.text = (items[i].mode & COPY_ASCII) || (s.device && !(items[i].mode & COPY_BINARY));
+        sources.push_back(std::move(s));
+    }
+    return sources;
+}
+
+std::optional<CopyRun::Output> CopyRun::open_output(const Target& target, OpenMode mode) {
+    Output out;
+    if (target.device) {
+        auto opened = dos::open(shell_, target.open_name, dos::OPEN_WRITE);
+        if (!opened) {
+            error_message(shell_, MSG_FILE_NOT_OPENED, target.name);
+            return std::nullopt;
+        }
+        out.device = std::make_unique<Handle>(shell_, *opened);
+        out.handle = *opened;
+        return out;
+    }
+    // An existing destination must be one that may be written; it is not changed here.
+    if (target.exists) {
+        auto writable = dos::open(shell_, target.open_name, dos::OPEN_WRITE);
+        if (!writable) {
+            error_message(shell_, MSG_FILE_NOT_OPENED, target.name);
+            return std::nullopt;
+        }
+        dos::close(shell_, *writable);
+    }
+    auto qualified = full_path(shell_, target.open_name);
+    auto temp = qualified ? dos::create_temp_file(shell_, qualified->substr(0, file_name_part(*qualified)))
+                          : DosResult<dos::TempFile>(DosError::PathNotFound);
+    if (!temp) {
+        error_message(shell_, MSG_FILE_NOT_OPENED, target.name);
+        return std::nullopt;
+    }
+    out.pending = std::make_unique<PendingFile>(shell_, std::move(*temp));
+    out.handle = out.pending->handle();
+    if (mode == OpenMode::Append) {
+        // The new file starts as the old one.
+        auto old = dos::open(shell_, target.open_name, dos::OPEN_READ);
+        if (!old) {
+            error_message(shell_, MSG_FILE_NOT_OPENED, target.name);
+            return std::nullopt;
+        }
+        Handle old_handle(shell_, *old);
+        if (copy_stream(shell_, out.handle, old_handle.get()) != CopyResult::Copied) {
+            error_message(shell_, MSG_COPY_WRITE_ERROR, target.name);
+            return std::nullopt;
+        }
+    }
+    return out;
+}
+
+CopyRun::Target CopyRun::examine_target(const std::string& name) {
+    Target target{name, name, false, false};
+    target.device = strip_device_colon(shell_, target.open_name) || is_device(target.open_name);
+    if (!target.device) {
+        auto probe = dos::open(shell_, target.open_name, dos::OPEN_READ);
+        if (probe) {
+            dos::close(shell_, *probe);
+            target.exists = true;
+        }
+    }
+    return target;
+}
+
 bool CopyRun::copy_pass(const std::string& destination, const std::string& source_name,
                         std::span<const CopyItem> items, OpenMode mode) {
-    std::string target = fill_name(destination, source_name);
+    Target target = examine_target(fill_name(destination, source_name));
     std::vector<std::string> names;
     for (const CopyItem& item : items) {
         names.push_back(fill_name(item.name, source_name));
-        auto same = same_file_or_report(names.back(), target);
+        auto same = same_file_or_report(names.back(), target.name);
         if (!same) return false;
         if (*same) {
-            error_message(shell_, MSG_COPY_ONTO_ITSELF, target);
+            error_message(shell_, MSG_COPY_ONTO_ITSELF, target.name);
             return false;
         }
     }
-    std::string target_name = target;
-    bool device_target = strip_device_colon(shell_, target) || is_device(target);
-    bool target_exists = false;
-    if (!device_target) {
-        auto probe = dos::open(shell_, target, dos::OPEN_READ);
-        if (probe) {
-            dos::close(shell_, *probe);
-            target_exists = true;
-        }
-    }
     if (shell_.session.line_from_keyboard && mode == OpenMode::Write && !settings.overwrite_all &&
-        target_exists) {
-        switch (ask_choice(shell_, MSG_CHOICE_OVERWRITE, target_name)) {
+        target.exists) {
+        switch (ask_choice(shell_, MSG_CHOICE_OVERWRITE, target.name)) {
             case 1: break;
             case 2: return true;
             case 3: settings.overwrite_all = true; break;
@@ -335,97 +423,39 @@ bool CopyRun::copy_pass(const std::string& destination, const std::string& sourc
     if (check_break(shell_, BreakCheck::Command)) return false;
 
     // Every source is opened before the destination is touched.
-    std::vector<OpenSource> sources;
-    for (size_t i = 0; i < items.size(); ++i) {
-        OpenSource s;
-        s.name = names[i];
-        std::string open_name = names[i];
-        strip_device_colon(shell_, open_name);
-        auto opened = has_wildcards(open_name) ? DosResult<uint16_t>(DosError::FileNotFound)
-                                               : dos::open(shell_, open_name, dos::OPEN_READ);
-        if (!opened) {
-            error_message(shell_, MSG_FILE_NOT_OPENED, names[i]);
-            return false;
-        }
-        s.handle = std::make_unique<Handle>(shell_, *opened);
-        auto info = dos::device_information(shell_, *opened);
-        s.device = info && (*info & DEVICE_BIT);
-        s.text = (items[i].mode & COPY_ASCII) || (s.device && !(items[i].mode & COPY_BINARY));
-        sources.push_back(std::move(s));
-    }
-    bool keep_stamp = items.size() == 1 && !sources.front().device && !device_target;
+    auto sources = open_sources(names, items);
+    if (!sources) return false;
+    auto out = open_output(target, mode);
+    if (!out) return false;
 
-    std::unique_ptr<Handle> device_handle;
-    std::unique_ptr<PendingFile> pending;
-    uint16_t out;
-    if (device_target) {
-        auto opened = dos::open(shell_, target, dos::OPEN_WRITE);
-        if (!opened) {
-            error_message(shell_, MSG_FILE_NOT_OPENED, target_name);
-            return false;
-        }
-        device_handle = std::make_unique<Handle>(shell_, *opened);
-        out = *opened;
-    } else {
-        // An existing destination must be one that may be written.
-        if (target_exists) {
-            auto writable = dos::open(shell_, target, dos::OPEN_WRITE);
-            if (!writable) {
-                error_message(shell_, MSG_FILE_NOT_OPENED, target_name);
-                return false;
-            }
-            dos::close(shell_, *writable);
-        }
-        auto qualified = full_path(shell_, target);
-        auto temp = qualified
-                        ? dos::create_temp_file(shell_, qualified->substr(0, file_name_part(*qualified)))
-                        : DosResult<dos::TempFile>(DosError::PathNotFound);
-        if (!temp) {
-            error_message(shell_, MSG_FILE_NOT_OPENED, target_name);
-            return false;
-        }
-        pending = std::make_unique<PendingFile>(shell_, std::move(*temp));
-        out = pending->handle();
-        if (mode == OpenMode::Append) {
-            // The new file starts as the old one.
-            auto old = dos::open(shell_, target, dos::OPEN_READ);
-            if (!old) {
-                error_message(shell_, MSG_FILE_NOT_OPENED, target_name);
-                return false;
-            }
-            Handle old_handle(shell_, *old);
-            if (copy_stream(shell_, out, old_handle.get()) != CopyResult::Copied) {
-                error_message(shell_, MSG_COPY_WRITE_ERROR, target_name);
-                return false;
-            }
-        }
-    }
-
+    // The date and time go over only from a single file to a file.
+    bool keep_stamp = items.size() == 1 && !sources->front().device && !target.device;
     std::optional<dos::FileStamp> stamp;
-    for (size_t i = 0; i < sources.size(); ++i) {
+    for (size_t i = 0; i < sources->size(); ++i) {
+        OpenSource& source = (*sources)[i];
         if (keep_stamp) {
-            auto got = dos::get_file_stamp(shell_, sources[i].handle->get());
+            auto got = dos::get_file_stamp(shell_, source.handle->get());
             if (got) stamp = *got;
         }
         bool appending = mode == OpenMode::Append || i > 0;
-        print_message(shell_, MSG_COPY_LINE, sources[i].name, appending ? "=>>" : "=>", target_name);
+        print_message(shell_, MSG_COPY_LINE, source.name, appending ? "=>>" : "=>", target.name);
         if (check_break(shell_, BreakCheck::Command)) return false;
-        if (!transfer(sources[i], out, target_name)) return false;
-        sources[i].handle.reset();
+        if (!transfer(source, out->handle, target.name)) return false;
+        source.handle.reset();
     }
-    if ((items.back().mode & COPY_ASCII) && !write_all(out, std::string(1, char(CTRL_Z)))) {
-        error_message(shell_, MSG_COPY_WRITE_ERROR, target_name);
+    if ((items.back().mode & COPY_ASCII) && !write_all(out->handle, std::string(1, char(CTRL_Z)))) {
+        error_message(shell_, MSG_COPY_WRITE_ERROR, target.name);
         return false;
     }
-    if (!pending) return true;
-    if (stamp) dos::set_file_stamp(shell_, out, *stamp);
-    pending->close();
+    if (!out->pending) return true;
+    if (stamp) dos::set_file_stamp(shell_, out->handle, *stamp);
+    out->pending->close();
     // The finished copy takes the destination's place in one step.
-    if (!dos::replace_file(shell_, pending->path(), target)) {
-        error_message(shell_, MSG_COPY_WRITE_ERROR, target_name);
+    if (!dos::replace_file(shell_, out->pending->path(), target.open_name)) {
+        error_message(shell_, MSG_COPY_WRITE_ERROR, target.name);
         return false;
     }
-    pending->keep();
+    out->pending->keep();
     return true;
 }
 

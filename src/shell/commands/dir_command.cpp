@@ -23,6 +23,7 @@
 #include "shell/dos/int21.hpp"
 #include "shell/dos/memory_services.hpp"
 #include "shell/messages/message_ids.hpp"
+#include "shell/text/ascii.hpp"
 
 namespace zorvane::shell {
 
@@ -31,7 +32,6 @@ namespace {
 // One sort batch: as many find records as fit a 64 KiB DOS block.
 constexpr uint16_t SORT_BLOCK_PARAGRAPHS = 4096;
 constexpr uint16_t SORT_BATCH = 1524;
-constexpr uint16_t FIND_RECORD_PARAGRAPHS = (find_record::SIZE + 15) / 16;
 // Output is gathered and written in pieces of about this size.
 constexpr size_t OUTPUT_PIECE = 8192;
 
@@ -67,8 +67,6 @@ struct Totals {
         return *this;
     }
 };
-
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
 class DirListing {
 public:
@@ -247,7 +245,8 @@ uint16_t DirListing::print_volume_header(uint8_t drive) {
 uint16_t DirListing::print_entry(const FindRecord& found, const std::string& directory) {
     if (broken()) return STATUS_BREAK;
     std::string name = found.name;
-    if (settings.lower) std::transform(name.begin(), name.end(), name.begin(), ascii_lower);
+    if (settings.lower)
+        std::transform(name.begin(), name.end(), name.begin(), [](char c) { return ascii_lower(c); });
     bool is_dir = (found.attribute & ATTR_DIRECTORY) != 0;
     if (settings.wide) {
         emit_message(MSG_DIR_WIDE_CELL, is_dir ? "[" + name + "]" : name);
@@ -391,7 +390,8 @@ uint16_t DirListing::list_directory(std::string& path, size_t prefix, const std:
         for (; sub && status == STATUS_OK; sub = find_next(shell_, record.at())) {
             if (!(sub->attribute & ATTR_DIRECTORY) || sub->name == "." || sub->name == "..") continue;
             std::string name = sub->name;
-            if (settings.lower) std::transform(name.begin(), name.end(), name.begin(), ascii_lower);
+            if (settings.lower)
+                std::transform(name.begin(), name.end(), name.begin(), [](char c) { return ascii_lower(c); });
             path.resize(prefix);
             path += name;
             path += '\\';

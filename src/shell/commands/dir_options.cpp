@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
+#include "shell/text/ascii.hpp"
+
 namespace zorvane::shell {
 
 namespace {
-
-char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
 // The DOS search finds every kind of entry but volume labels with this set.
 constexpr uint8_t SEARCH_ALL = 0x37;
@@ -43,7 +43,7 @@ OptionValue<AttributeFilter> parse_attribute_filter(std::string_view text) {
     uint8_t required = 0;
     uint8_t mask = 0;
     for (size_t i = 0; i < text.size(); ++i) {
-        char c = upper(text[i]);
+        char c = ascii_upper(text[i]);
         if (c == '-') continue;
         uint8_t bit;
         switch (c) {
@@ -73,7 +73,7 @@ OptionValue<SortOrder> parse_sort_order(std::string_view text) {
     SortOrder& order = out.setting;
     size_t count = 0;
     for (size_t i = 0; i < text.size(); ++i) {
-        char c = upper(text[i]);
+        char c = ascii_upper(text[i]);
         bool minus = i > 0 && text[i - 1] == '-';
         uint8_t key;
         switch (c) {

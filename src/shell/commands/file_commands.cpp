@@ -29,10 +29,6 @@ namespace {
 // DEL keeps its path in a buffer of 79 characters, "\*.*" and the terminator.
 constexpr size_t DEL_PATH_LIMIT = 80;
 
-constexpr uint16_t FIND_RECORD_PARAGRAPHS = (find_record::SIZE + 15) / 16;
-
-bool has_wildcards(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
-
 // The pattern of a DEL argument asks before it deletes: *, *.* and *.X* (every name, or
 // every name of some extensions), but not *.TXT or A*.*.
 bool deletes_everything(std::string_view file_part) {

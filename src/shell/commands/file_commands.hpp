@@ -11,6 +11,7 @@
 #include "platform/dos/dos_error.hpp"
 #include "shell/core/shell.hpp"
 #include "shell/dialogue/option_scanner.hpp"
+#include "shell/dos/file_names.hpp"
 
 namespace zorvane::shell {
 
@@ -18,6 +19,15 @@ namespace zorvane::shell {
 std::string_view dos_error_text(DosError error);
 // "SUBJECT: TEXT" and a line break on the error stream.
 void report_dos_error(Shell& shell, std::string_view subject, DosError error);
+
+// A find record (43 bytes) in whole paragraphs, for the DOS block that holds one.
+inline constexpr uint16_t FIND_RECORD_PARAGRAPHS = (find_record::SIZE + 15) / 16;
+// The device-information bit of a character device (INT 21h 4400h).
+inline constexpr uint16_t CHARACTER_DEVICE = 0x80;
+
+inline bool has_wildcards(std::string_view name) {
+    return name.find_first_of("*?") != std::string_view::npos;
+}
 
 // The options of an environment variable (DIRCMD, COPYCMD; its other words are ignored),
 // then the command line, both with the command's handler, so that an option in both places
