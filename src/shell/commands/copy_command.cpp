@@ -465,14 +465,8 @@ uint16_t copy_command(Shell& shell, std::string_view argument_text) {
     std::string argument_copy(argument_text);
     const char* arguments = argument_copy.c_str();
     CopyRun run(shell);
-    auto handler = [&run](DialogueContext& sh, std::string_view name, char letter, int sign,
-                          std::optional<std::string_view> value) {
-        return run.option(sh, name, letter, sign, value);
-    };
-    auto mode_handler = [&run](DialogueContext& sh, std::string_view name, char letter, int sign,
-                               std::optional<std::string_view> value) {
-        return run.mode_option(sh, name, letter, sign, value);
-    };
+    OptionHandler handler = option_handler_of(run, &CopyRun::option);
+    OptionHandler mode_handler = option_handler_of(run, &CopyRun::mode_option);
     auto line = scan_with_option_variable(shell, "COPYCMD", arguments, handler);
     if (!line) return 1;
 

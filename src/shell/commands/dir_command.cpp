@@ -453,10 +453,7 @@ uint16_t dir_command(Shell& shell, std::string_view argument_text) {
     std::string argument_copy(argument_text);
     const char* arguments = argument_copy.c_str();
     DirListing listing(shell);
-    auto handler = [&listing](DialogueContext& sh, std::string_view name, char letter, int sign,
-                              std::optional<std::string_view> value) {
-        return listing.option(sh, name, letter, sign, value);
-    };
+    OptionHandler handler = option_handler_of(listing, &DirListing::option);
     auto line = scan_with_option_variable(shell, "DIRCMD", arguments, handler);
     if (!line) return STATUS_USAGE;
     listing.settings.page_lines = 0;

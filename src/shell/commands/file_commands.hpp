@@ -29,6 +29,16 @@ inline bool has_wildcards(std::string_view name) {
     return name.find_first_of("*?") != std::string_view::npos;
 }
 
+// An option handler that hands each option to a member function of a command's state.
+template <typename T>
+OptionHandler option_handler_of(T& state, int16_t (T::*member)(DialogueContext&, std::string_view, char, int,
+                                                               std::optional<std::string_view>)) {
+    return [&state, member](DialogueContext& sh, std::string_view name, char letter, int sign,
+                            std::optional<std::string_view> value) {
+        return (state.*member)(sh, name, letter, sign, value);
+    };
+}
+
 // The options of an environment variable (DIRCMD, COPYCMD; its other words are ignored),
 // then the command line, both with the command's handler, so that an option in both places
 // toggles back. Nothing after a refused option (its message has been shown).
