@@ -187,3 +187,16 @@ bin\tool	C:\BIN\TOOL.COM
 bin\run	C:\BIN\RUN.BAT
 dir
 
+# DEL /P /V asks and does not name the file again; TYPE CON types what comes on standard input.
+$ cd @TMP@/c && printf 'p' > p1.txt && printf 'p' > p2.txt
+$ printf 'yn' | zorvane --drive C=@TMP@/c /C 'del /p /v p?.txt'
+C:\P1.TXT, Delete (Yes/No/All/Quit)? y
+C:\P2.TXT, Delete (Yes/No/All/Quit)? n
+1 file removed.
+
+$ ls @TMP@/c | grep '^p'
+p2.txt
+$ printf 'typed\n' | zorvane --drive C=@TMP@/c /C 'type con'
+typed
+typed
+
