@@ -23,6 +23,7 @@
 #include "shell/dos/handle_io.hpp"
 #include "shell/dos/int21.hpp"
 #include "shell/messages/message_ids.hpp"
+#include "shell/text/line_ends.hpp"
 
 namespace zorvane::shell {
 
@@ -290,16 +291,9 @@ bool CopyRun::transfer(const OpenSource& source, uint16_t destination, const std
         bool ended = false;
         std::string out;
         if (source.text) {
-            out.reserve(bytes.size() + bytes.size() / 8);
-            for (char c : bytes) {
-                if (uint8_t(c) == CTRL_Z) {
-                    ended = true;
-                    break;
-                }
-                if (c == '\r') continue;
-                if (c == '\n') out += '\r';
-                out += c;
-            }
+            TextPiece text = text_mode_copy(bytes);
+            out = std::move(text.text);
+            ended = text.ended;
         } else {
             out = std::move(bytes);
         }

@@ -7,20 +7,20 @@
 
 #include "shell/commands/command_table.hpp"
 #include "shell/commands/dir_options.hpp"
-#include "shell/dialogue/option_scanner.hpp"
-#include "shell/dialogue/program_search.hpp"
-#include "shell/dos/file_names.hpp"
-#include "shell/dos/handle_io.hpp"
-#include "shell/dos/int21.hpp"
-#include "shell/dos/memory_services.hpp"
-
 #include "shell/dialogue/catalogue.hpp"
 #include "shell/dialogue/choice.hpp"
 #include "shell/dialogue/country_format.hpp"
 #include "shell/dialogue/current_directory.hpp"
+#include "shell/dialogue/option_scanner.hpp"
+#include "shell/dialogue/program_search.hpp"
 #include "shell/dos/country_services.hpp"
+#include "shell/dos/file_names.hpp"
+#include "shell/dos/handle_io.hpp"
+#include "shell/dos/int21.hpp"
+#include "shell/dos/memory_services.hpp"
 #include "shell/environment/environment.hpp"
 #include "shell/messages/message_ids.hpp"
+#include "shell/text/line_ends.hpp"
 
 namespace zorvane::shell {
 
@@ -349,30 +349,20 @@ uint16_t type_command(Shell& shell, std::string_view argument_text) {
         while (!ended) {
             auto got = dos::read(shell, *handle, buffer.at(), buffer.size());
             if (!got || *got == 0) break;
-            std::string piece(*got, '\0');
+            std::string bytes(*got, '\0');
             shell.memory().copy_from_guest(buffer.at(),
-                                           std::span(reinterpret_cast<uint8_t*>(piece.data()), piece.size()));
-            size_t stop = piece.find('\x1A');
-            if (stop != std::string::npos) {
-                piece.resize(stop);
-                ended = true;
-            }
-            std::string text;
-            text.reserve(piece.size() + piece.size() / 16);
-            for (char c : piece) {
-                if (c == '\r') continue;
-                if (c == '\n') text += '\r';
-                text += c;
-            }
+                                           std::span(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()));
+            TextPiece piece = text_mode_copy(bytes);
+            ended = piece.ended;
             if (check_break(shell, BreakCheck::Command)) {
                 dos::close(shell, *handle);
                 return 3;
             }
-            write_handle(shell, STDOUT_HANDLE, text);
+            write_handle(shell, STDOUT_HANDLE, piece.text);
             if (*got < buffer.size() && !ended) {
                 // A device gives what it has; a file that gave less has ended.
                 auto info = dos::device_information(shell, *handle);
-                if (!info || (*info & 0x80) == 0) break;
+                if (!info || (*info & CHARACTER_DEVICE) == 0) break;
             }
         }
         dos::close(shell, *handle);
