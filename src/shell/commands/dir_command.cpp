@@ -17,6 +17,7 @@
 #include "shell/dialogue/country_format.hpp"
 #include "shell/dialogue/current_directory.hpp"
 #include "shell/dialogue/option_scanner.hpp"
+#include "shell/dos/bios_calls.hpp"
 #include "shell/dos/country_services.hpp"
 #include "shell/dos/file_names.hpp"
 #include "shell/dos/handle_io.hpp"
@@ -130,8 +131,8 @@ void DirListing::emit(std::string_view text) {
         out_ += c;
         if (c != '\n' || !settings.paged) continue;
         // Paging: after the last text row's worth of lines, the pause of PAUSE.
-        uint8_t last_row = shell_.memory().read8(GuestAddress{0x0040, 0x0084});
-        if (++settings.page_lines >= std::max<uint8_t>(last_row, 1)) {
+        uint16_t last_row = uint16_t(bios::screen_shape(shell_).rows - 1);
+        if (++settings.page_lines >= last_row) {
             settings.page_lines = 0;
             flush();
             // The pause acts on a Ctrl-C itself; the listing stops at its next check.
