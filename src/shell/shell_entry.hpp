@@ -4,11 +4,12 @@
 
 #include "platform/cpu/cpu.hpp"
 #include "platform/machine/guest_memory.hpp"
+#include "shell/core/shell.hpp"
 
 namespace zorvane::shell {
 
 // Registers the native entry that COMMAND.COM's start stub calls and records its address
 // at kernel_data::SHELL_ENTRY. Each call runs one shell instance on the machine given.
-void install_shell_entry(GuestMemory& memory, Cpu& cpu);
+void install_shell_entry(GuestMemory& memory, Cpu& cpu, HostSettings settings = {});
 
 }  // namespace zorvane::shell

@@ -5,12 +5,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 
 #include "platform/machine/guest_memory.hpp"
 #include "shell/core/internal_command.hpp"
+#include "shell/core/lasting_history.hpp"
 #include "shell/dialogue/dialogue_context.hpp"
 #include "shell/dos/machine_port.hpp"
 
@@ -80,6 +82,15 @@ struct ContextState {
     uint16_t saved_bytes = 0;
 };
 
+// What the host tells every shell it starts.
+struct HostSettings {
+    // The console takes its keys from a user (a terminal or a key script), not from a pipe:
+    // the command line is then read with the editor.
+    bool keyboard_console = false;
+    // Where the history that lasts is kept; null: nowhere.
+    std::shared_ptr<LastingHistory> lasting_history;
+};
+
 struct Shell : DialogueContext {
     // The machine as the shell reaches it (every call goes through the vectors, so programs
     // that hook them see the shell's calls too), and the internal command table.
@@ -94,6 +105,9 @@ struct Shell : DialogueContext {
     StartupOptions options;
     SessionState session;
     ContextState context;
+    HostSettings host;
+    // The history that lasts, once an interactive first shell has loaded it.
+    std::shared_ptr<LastingHistory> lasting_history;
 };
 
 }  // namespace zorvane::shell

@@ -47,8 +47,6 @@ uint16_t dispatch_command(Shell& shell, const std::string& line);
 int check_installable_command(Shell& shell, std::string& name, std::string& line);
 void run_external(Shell& shell, const std::string& program, const char* arguments);
 
-// Reads one line from standard input after the prompt; false at the end of the input.
-bool read_command_line(Shell& shell, std::string& line);
 void print_prompt(Shell& shell);
 
 // Runs the named internal command with an argument text, as start-up does with DATE,

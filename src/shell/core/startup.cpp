@@ -6,6 +6,7 @@
 #include "platform/dos/psp.hpp"
 #include "shell/core/resident_layout.hpp"
 #include "shell/core/shell_core.hpp"
+#include "shell/core/command_line.hpp"
 #include "shell/core/context_store.hpp"
 #include "shell/dialogue/catalogue.hpp"
 #include "shell/dialogue/option_scanner.hpp"
@@ -358,6 +359,8 @@ int shell_init(Shell& shell) {
         }
         shell.options.autoexec_name.reset();
     }
+    // A shell that stays to read lines from the keyboard gets the lines of earlier sessions.
+    if (shell.options.init_exit_code == 0) load_lasting_history(shell);
     if (command) {
         main_loop(shell, true, *command);
         return shell.options.init_exit_code;

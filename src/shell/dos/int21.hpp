@@ -37,6 +37,7 @@ inline constexpr uint16_t STDERR = 2;
 
 // Console.
 DosResult<uint8_t> read_char_no_echo(DosContext& dos);  // AH=07h
+bool input_waiting(DosContext& dos);                    // AH=0Bh: a character can be read
 
 // Drives and the disk transfer area.
 DosResult<uint8_t> select_drive(DosContext& dos, uint8_t drive);  // AH=0Eh, 0 = A:; the drive count
