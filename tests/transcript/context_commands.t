@@ -3,7 +3,7 @@ $ printf 'alias ll=dir /w\r\nalias  d = dir  \r\nalias\r\nalias LL=dir /p\r\nali
 
 C:\>alias ll=dir /w
 
-C:\>alias  d = dir  
+C:\>alias  d = dir␣␣
 
 C:\>alias
 LL=dir /w
