@@ -108,12 +108,15 @@ TEST_F(HistoryFileTest, AFolderInPlaceOfTheFileIsRefused) {
 
 TEST_F(HistoryFileTest, ShellsAppendingAtOnceLoseNoLineWhileOneTrims) {
     std::filesystem::path p = dir / "history";
-    // Two processes: one appends 1500 lines, so that it trims the file after its first
-    // 1000; the other appends 400 at the same time. Every line of the second that came in
-    // after the trim, and every line at all when none was trimmed away, is in the file.
-    auto run = [&](const char* tag, int count) {
+    // Two processes: the first appends 1500 lines and so replaces the file by its newest
+    // 1000 lines after its own 1000th; the second appends 400 lines meanwhile, starting once
+    // the first has written 900, so that its lines are all among the newest when the trim
+    // comes. Every line of the second, and the first's after its trim, must be there.
+    auto count_lines = [&] { return lines_of(p).size(); };
+    auto run = [&](const char* tag, int count, size_t start_after) {
         pid_t pid = fork();
         if (pid == 0) {
+            for (int waited = 0; count_lines() < start_after && waited < 20000; ++waited) usleep(500);
             HistoryFile file(p.string());
             file.load();
             for (int i = 0; i < count; ++i)
@@ -122,8 +125,8 @@ TEST_F(HistoryFileTest, ShellsAppendingAtOnceLoseNoLineWhileOneTrims) {
         }
         return pid;
     };
-    pid_t a = run("a", 1500);
-    pid_t b = run("b", 400);
+    pid_t a = run("a", 1500, 0);
+    pid_t b = run("b", 400, 900);
     int status_a = 0, status_b = 0;
     waitpid(a, &status_a, 0);
     waitpid(b, &status_b, 0);
@@ -131,18 +134,11 @@ TEST_F(HistoryFileTest, ShellsAppendingAtOnceLoseNoLineWhileOneTrims) {
     ASSERT_TRUE(WIFEXITED(status_b) && WEXITSTATUS(status_b) == 0);
     auto lines = lines_of(p);
     std::set<std::string> seen(lines.begin(), lines.end());
-    EXPECT_EQ(seen.size(), lines.size());  // no line written twice, none torn apart
-    for (const auto& line : lines) EXPECT_TRUE(line[0] == 'a' || line[0] == 'b') << line;
-    // The last 500 lines of the first process came after its trim, so they are all there,
-    // in order.
+    EXPECT_EQ(seen.size(), lines.size());  // no line written twice
+    for (const auto& line : lines) EXPECT_TRUE(line[0] == 'a' || line[0] == 'b') << line;  // none torn apart
     for (int i = 1000; i < 1500; ++i) EXPECT_TRUE(seen.count("a" + std::to_string(i))) << i;
-    // Of the second process's lines, those after the trim are all there: the lines after
-    // the first of its lines still present are complete.
-    int first_b = -1;
-    for (int i = 0; i < 400 && first_b < 0; ++i)
-        if (seen.count("b" + std::to_string(i))) first_b = i;
-    ASSERT_GE(first_b, 0);
-    for (int i = first_b; i < 400; ++i) EXPECT_TRUE(seen.count("b" + std::to_string(i))) << i;
+    for (int i = 0; i < 400; ++i) EXPECT_TRUE(seen.count("b" + std::to_string(i))) << i;
+    EXPECT_LE(lines.size(), 1000u + 500u + 400u);
 }
 
 TEST_F(HistoryFileTest, TheDefaultPlaceFollowsTheStateFolder) {
