@@ -29,7 +29,7 @@ C:\>echo abc
 abc
 
 C:\>
-# Esc clears the line in place; a Ctrl-C that DOS sees while the line is echoed shows ^C and starts the line again under a fresh prompt; keys without a meaning change nothing.
+# Esc and Ctrl-C clear the line in place, a Ctrl-C typed ahead of the echo too; keys without a meaning change nothing.
 $ zorvane --console=headless --screen 40x8 --history none --keys 'echo gone{Esc}echo kept{Enter}' --screen-dump - /K rem
 
 C:\>echo kept
@@ -38,7 +38,6 @@ kept
 C:\>
 $ zorvane --console=headless --screen 40x8 --history none --keys 'echo partial{Ctrl-C}echo whole{Enter}' --screen-dump - /K rem
 
-C:\>echo partia^C
 C:\>echo whole
 whole
 

@@ -1,6 +1,7 @@
 // The internal command table as data, and the handlers of the commands that are not part
 // of this build yet, each of which says so.
 #include "shell/commands/command_table.hpp"
+#include "shell/commands/env_commands.hpp"
 
 #include <cstring>
 
@@ -24,9 +25,8 @@ namespace {
         X(ctty_command, "CTTY") X(del_command, "DEL") X(dir_command, "DIR")                   \
             X(for_command, "FOR") X(goto_command, "GOTO")                                     \
                 X(if_command, "IF") X(loadhigh_command, "LOADHIGH")                           \
-                    X(memory_command, "MEMORY") X(md_command, "MD") X(path_command, "PATH")   \
-                        X(prompt_command, "PROMPT")                                           \
-                            X(rd_command, "RD") X(ren_command, "REN") X(set_command, "SET")   \
+                    X(memory_command, "MEMORY") X(md_command, "MD")                           \
+                            X(rd_command, "RD") X(ren_command, "REN")                         \
                                 X(shift_command, "SHIFT") X(truename_command, "TRUENAME")     \
                                     X(type_command, "TYPE") X(vol_command, "VOL") X(which_command, "WHICH")
 

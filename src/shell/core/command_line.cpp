@@ -63,7 +63,20 @@ public:
 
     bool key_waiting() override { return dos::input_waiting(shell_); }
     bool take_break() override { return check_break(shell_, BreakCheck::Command); }
-    void write(std::string_view text) override { write_text(shell_, STDOUT_HANDLE, text); }
+    // The echo goes out with direct console output, which does not look for a break: a
+    // Ctrl-C typed ahead then reaches the editor as a key and clears the line in place,
+    // rather than being taken by DOS in the middle of the echo. (FFh, which that function
+    // cannot write, goes through the handle.)
+    void write(std::string_view text) override {
+        for (char c : text) {
+            uint8_t b = uint8_t(c);
+            if (b == '\n') dos::direct_output(shell_, '\r');
+            if (b == 0xFF)
+                write_text(shell_, STDOUT_HANDLE, std::string_view(&c, 1));
+            else
+                dos::direct_output(shell_, b);
+        }
+    }
 
     ScreenPosition cursor() override {
         bios::Cursor c = bios::get_cursor(shell_, 0);
@@ -153,6 +166,9 @@ bool read_plain_line(Shell& shell, std::string& line) {
         auto c = read_byte(shell, STDIN_HANDLE);
         if (!c) {
             shell.session.input_ended = true;
+            // The prompt shown for a line that never came gets its line end, so that the
+            // output ends with a whole line.
+            if (!any && shell.session.echo_on) print_text(shell, "\n");
             break;
         }
         any = true;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "shell/core/command_line.hpp"
+#include "shell/core/external_programs.hpp"
 #include "shell/core/shell_core.hpp"
 #include "shell/dialogue/catalogue.hpp"
 #include "shell/dialogue/choice.hpp"
@@ -52,7 +53,14 @@ int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial
             // An EXIT run by the start-up command ends a shell that may end before it asks
             // for another line.
             if (may_exit(shell) == 1 && shell.session.exit_requested) return 0;
-            if (shell.session.input_ended || stdin_is_nul(shell)) return 0;
+            if (shell.session.input_ended) return 0;
+            if (stdin_is_nul(shell)) {
+                shell.session.input_ended = true;
+                return 0;
+            }
+            // A break still pending from the last line (a program ended by Ctrl-C) is used
+            // up here: the user is asked for a new line, and it must not cancel that.
+            check_break(shell, BreakCheck::Command);
             if (!read_command_line(shell, line)) return 0;
             shell.session.trace_mode = 0;
         }
@@ -187,12 +195,6 @@ uint16_t dispatch_command(Shell& shell, const std::string& text) {
     std::string program = unquote_copy(command.c_str(), end);
     run_external(shell, program, end);
     return 0;
-}
-
-void run_external(Shell& shell, const std::string& program, const char*) {
-    // Searching for and running programs is not part of this build: every name that is not
-    // an internal command is reported as not found.
-    error_message(shell, MSG_COMMAND_NOT_FOUND, program);
 }
 
 uint16_t run_internal_command(Shell& shell, std::string_view name, std::string_view arguments) {

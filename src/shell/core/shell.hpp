@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/machine/guest_memory.hpp"
 #include "shell/core/internal_command.hpp"
@@ -91,6 +92,15 @@ struct HostSettings {
     std::shared_ptr<LastingHistory> lasting_history;
 };
 
+// What the first shell of the PC tells the host.
+struct HostReport {
+    // The error level of a first shell that ended normally, for the host's exit status.
+    std::optional<uint8_t> first_shell_error_level;
+    // A permanent shell was asked to end when its standard input had ended: nobody can
+    // ever type to it again, so it stopped the PC instead of refusing for ever.
+    bool permanent_shell_stopped = false;
+};
+
 struct Shell : DialogueContext {
     // The machine as the shell reaches it (every call goes through the vectors, so programs
     // that hook them see the shell's calls too), and the internal command table.
@@ -108,6 +118,9 @@ struct Shell : DialogueContext {
     HostSettings host;
     // The history that lasts, once an interactive first shell has loaded it.
     std::shared_ptr<LastingHistory> lasting_history;
+
+    // Where the shell reports to the host; null when nobody listens.
+    HostReport* host_report = nullptr;
 };
 
 }  // namespace zorvane::shell

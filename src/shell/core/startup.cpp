@@ -387,11 +387,22 @@ void shell_cleanup(Shell& shell) {
 }
 
 void shell_exit(Shell& shell, int status) {
+    // The first program of the PC is its own parent; a shell started by a program is not.
+    bool first_program = shell.memory().read16(shell.resident.swap(resident::SAVED_PARENT_PSP)) == shell.psp;
+    if (status == 0 && first_program && shell.host_report != nullptr)
+        shell.host_report->first_shell_error_level = uint8_t(shell.session.error_level);
     shell_cleanup(shell);
     dos::terminate(shell, uint8_t(status));
 }
 
 void refuse_termination(Shell& shell) {
+    if (shell.session.input_ended && shell.host_report != nullptr) {
+        // With the input at its end nobody can type to this shell again: refusing for ever
+        // would only spin. The refusal is shown once and the PC stops; the host says why.
+        write_handle(shell, STDOUT_HANDLE, std::string(REFUSAL_TEXT) + "\r\n");
+        shell.host_report->permanent_shell_stopped = true;
+        shell.port.stop_machine();
+    }
     for (;;) {
         write_handle(shell, STDOUT_HANDLE, std::string(REFUSAL_TEXT) + "\r\n");
         bios::beep(shell);

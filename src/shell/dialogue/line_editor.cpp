@@ -41,8 +41,9 @@ public:
             }
             uint16_t key = *read;
             // A break that is pending takes the place of the key that was read. A Ctrl-C
-            // read as a key clears the line in place; any other break was seen by DOS
-            // during the editor's output, which DOS has answered with ^C and a new line.
+            // read as a key clears the line in place; any other break was taken by DOS
+            // itself (while the prompt was written, say), which has answered it with ^C
+            // and a new line.
             if (console_.take_break() && key != KEY_BREAK) {
                 restart_after_break();
                 previous_key_ = KEY_BREAK;

@@ -55,6 +55,13 @@ DosResult<uint8_t> read_char_no_echo(DosContext& dos) {
     return value_unless(s, r.al());
 }
 
+void direct_output(DosContext& dos, uint8_t character) {
+    Registers r;
+    r.ax = 0x0600;
+    r.dx = character;
+    raise(dos, r);
+}
+
 bool input_waiting(DosContext& dos) {
     Registers r;
     r.ax = 0x0B00;
@@ -275,6 +282,14 @@ DosResult<uint16_t> device_information(DosContext& dos, uint16_t handle) {
     return value_unless(s, r.dx);
 }
 
+DosResult<bool> removable_media(DosContext& dos, uint8_t drive) {
+    Registers r;
+    r.ax = 0x4408;
+    r.bx = drive;
+    auto s = raise(dos, r);
+    return value_unless(s, r.ax == 0);
+}
+
 DosResult<uint16_t> duplicate_handle(DosContext& dos, uint16_t handle) {
     Registers r;
     r.ax = 0x4500;
@@ -410,6 +425,18 @@ DosStatus set_umb_link(DosContext& dos, bool linked) {
     r.ax = 0x5803;
     r.bx = linked ? 1 : 0;
     return raise(dos, r);
+}
+
+DosResult<GuestAddress> parse_fcb_name(DosContext& dos, GuestAddress from, GuestAddress fcb) {
+    Registers r;
+    r.ax = 0x2901;
+    r.ds = from.segment;
+    r.si = from.offset;
+    r.es = fcb.segment;
+    r.di = fcb.offset;
+    raise(dos, r);
+    if (r.al() == 0xFF) return DosError::InvalidDrive;
+    return GuestAddress{r.ds, r.si};
 }
 
 DosStatus exec(DosContext& dos, std::string_view path, GuestAddress parameter_block) {

@@ -38,6 +38,9 @@ inline constexpr uint16_t STDERR = 2;
 // Console.
 DosResult<uint8_t> read_char_no_echo(DosContext& dos);  // AH=07h
 bool input_waiting(DosContext& dos);                    // AH=0Bh: a character can be read
+// A character to standard output without the break check of the other console functions;
+// FFh cannot be written this way (it asks for input).
+void direct_output(DosContext& dos, uint8_t character);  // AH=06h
 
 // Drives and the disk transfer area.
 DosResult<uint8_t> select_drive(DosContext& dos, uint8_t drive);  // AH=0Eh, 0 = A:; the drive count
@@ -109,6 +112,9 @@ DosResult<uint32_t> seek(DosContext& dos, uint16_t handle, Seek origin, int32_t 
 DosResult<uint16_t> get_attributes(DosContext& dos, std::string_view path);               // AX=4300h
 DosStatus set_attributes(DosContext& dos, std::string_view path, uint16_t attributes);    // AX=4301h
 DosResult<uint16_t> device_information(DosContext& dos, uint16_t handle);                 // AX=4400h
+// Whether a drive's medium is removable (drive 0 the current one, 1 = A:); an invalid drive
+// fails.
+DosResult<bool> removable_media(DosContext& dos, uint8_t drive);                          // AX=4408h
 DosResult<uint16_t> duplicate_handle(DosContext& dos, uint16_t handle);                   // AH=45h
 DosStatus force_duplicate(DosContext& dos, uint16_t handle, uint16_t onto);              // AH=46h
 DosStatus rename(DosContext& dos, std::string_view from, std::string_view to);            // AH=56h
@@ -136,6 +142,10 @@ DosResult<uint16_t> get_strategy(DosContext& dos);                              
 DosStatus set_strategy(DosContext& dos, uint16_t strategy);                     // AX=5801h
 DosResult<bool> get_umb_link(DosContext& dos);                                  // AX=5802h
 DosStatus set_umb_link(DosContext& dos, bool linked);                           // AX=5803h
+
+// Parses one file name at `from` into the FCB at `fcb`, leading separators skipped (AL=01h);
+// the position after the name, or InvalidDrive when the name's drive does not exist.
+DosResult<GuestAddress> parse_fcb_name(DosContext& dos, GuestAddress from, GuestAddress fcb);  // AH=29h
 
 // Processes.
 // Runs a program to its end with the parameter block given.
