@@ -22,6 +22,11 @@ $ rm -rf state; XDG_STATE_HOME=$PWD/state zorvane --console=headless --history n
 none kept
 $ printf 'echo piped\r\nexit\r\n' | XDG_STATE_HOME=$PWD/state zorvane > /dev/null; XDG_STATE_HOME=$PWD/state zorvane --console=headless --keys 'x' --screen-dump /dev/null /C echo once; test -e state && echo kept || echo none kept
 none kept
+# A nested shell reads at the keyboard with a history of its own: it neither starts with the file's lines nor adds its own to the file.
+$ rm -rf state; XDG_STATE_HOME=$PWD/state zorvane --console=headless --screen 60x20 --keys 'echo before{Enter}z:\command.com{Enter}{Up}{Enter}echo nested{Enter}exit{Enter}echo outer{Enter}' --screen-dump /dev/null /K rem; cat state/zorvane/history
+echo before
+z:\command.com
+echo outer
 # The file keeps the newest 1000 lines.
 $ seq -f 'echo line %g' 1 1500 > long.txt && zorvane --console=headless --history long.txt --keys 'echo new{Enter}' --screen-dump /dev/null /K rem; wc -l < long.txt; head -1 long.txt; tail -1 long.txt
 1001
