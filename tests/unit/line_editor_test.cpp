@@ -347,6 +347,23 @@ TEST(LineEditor, AScreenThatShrinksWhileEditingKeepsTheCursorOnIt) {
     EXPECT_EQ(read_edited_line(con, 254).text, std::string(60, 'a'));
 }
 
+TEST(LineEditor, AResizedScreenShowsTheLineAgainUnderAFreshPrompt) {
+    struct Resized : ModelConsole {
+        using ModelConsole::ModelConsole;
+        int reads = 0;
+        std::optional<uint16_t> read_key() override {
+            if (++reads == 5) resize(20, 6);
+            return ModelConsole::read_key();
+        }
+    } con(40, 6);
+    con.type("echo abcdef");
+    con.keys.push_back(KEY_HOME);
+    con.keys.push_back('>');
+    con.keys.push_back(KEY_ENTER);
+    EXPECT_EQ(read_edited_line(con, 254).text, ">echo abcdef");
+    EXPECT_EQ(con.screen(), "C:\\>echo\nC:\\>>echo abcdef\n");
+}
+
 struct CompletionCase {
     const char* line;
     std::vector<FoundName> names;

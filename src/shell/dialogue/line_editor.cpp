@@ -27,6 +27,7 @@ public:
     EditedLine run() {
         if (console_.echo_on()) console_.print_prompt();
         record_start();
+        size_ = console_.screen_size();
         console_.set_cursor_shape(EditCursor::Normal);
         template_ = clipped(console_.history_get(-1).value_or(""));
         EditedLine result;
@@ -40,6 +41,7 @@ public:
                 break;
             }
             uint16_t key = *read;
+            redisplay_after_resize();
             // A break that is pending takes the place of the key that was read. A Ctrl-C
             // read as a key clears the line in place; any other break was taken by DOS
             // itself (while the prompt was written, say), which has answered it with ^C
@@ -148,6 +150,19 @@ private:
         if (!console_.echo_on()) console_.set_echo_on();
         console_.print_prompt();
         record_start();
+    }
+
+    // A screen that changed its size (a terminal resized) no longer has the line where the
+    // editor left it: the line is shown again, with the prompt, from a fresh row.
+    void redisplay_after_resize() {
+        ScreenSize now = console_.screen_size();
+        if (now.columns == size_.columns && now.rows == size_.rows) return;
+        size_ = now;
+        console_.write("\n");
+        if (console_.echo_on()) console_.print_prompt();
+        record_start();
+        write_tracked(line_, line_.size());
+        move_to(cursor_);
     }
 
     // --- the screen ------------------------------------------------------------------
@@ -365,7 +380,8 @@ private:
     std::string template_;
     int history_pos_ = 0;
     uint16_t previous_key_ = 0;
-    long start_ = 0;  // screen cell of the line's first character: row * columns + column
+    long start_ = 0;   // screen cell of the line's first character: row * columns + column
+    ScreenSize size_;  // the screen's size when the line was last shown whole
     bool owe_beep_ = false;
 };
 
