@@ -216,5 +216,23 @@ else
   fail "editor: the shell did not end"
 fi
 
+# 8. A terminal resized while a line is edited: the line is shown again and edits go on.
+wrap resize "'$ZORVANE' --history none /K rem"
+start resize
+wait_for 'C:\\>' || fail "resize: no prompt"
+long=$(printf 'abcdefghij%.0s' 1 2 3 4 5 6)
+keys -l "echo $long"; sleep 0.2
+tmux -S "$sock" resize-window -t run -x 30 -y 10; sleep 0.4
+keys Home; keys Right Right Right Right Right; keys -l '<<'; keys End; keys -l '>>'
+tmux -S "$sock" resize-window -t run -x 100 -y 30; sleep 0.4
+keys -H 7f; keys Enter
+wait_for "^<<$long>\$" || fail "resize: the line edited across two resizes did not run as edited"
+keys -l exit; keys Enter
+if wait_for DONE; then
+  check_restored resize
+else
+  fail "resize: the shell did not end"
+fi
+
 if [ "$failures" -ne 0 ]; then exit 1; fi
 echo "terminal back end: all checks passed"
