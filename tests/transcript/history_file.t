@@ -27,6 +27,18 @@ $ rm -rf state; XDG_STATE_HOME=$PWD/state zorvane --console=headless --screen 60
 echo before
 z:\command.com
 echo outer
+# The file is UTF-8: characters of the code page go in as their UTF-8 and come back as the code page's bytes; a tab comes back as a blank and a character the code page lacks as a question mark.
+$ zorvane --console=headless --history u.txt --keys 'echo café ½{Enter}' --screen-dump /dev/null /K rem; od -An -c u.txt
+   e   c   h   o       c   a   f 303 251     302 275  \n
+$ printf 'echo caf\303\251\techo \342\202\254\n' >> u.txt; zorvane --console=headless --history u.txt --keys '{Up}{Enter}{Up}{Up}{Up}{Enter}' --screen-dump - /K rem
+
+C:\>echo café echo ?
+café echo ?
+
+C:\>echo café ½
+café ½
+
+C:\>
 # The file keeps the newest 1000 lines.
 $ seq -f 'echo line %g' 1 1500 > long.txt && zorvane --console=headless --history long.txt --keys 'echo new{Enter}' --screen-dump /dev/null /K rem; wc -l < long.txt; head -1 long.txt; tail -1 long.txt
 1001
