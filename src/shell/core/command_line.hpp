@@ -1,4 +1,4 @@
-// Reading the command line at the prompt, and the history that lasts between sessions.
+// Reading the command line at the prompt, and the history that lasts between runs.
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-// The history that lasts between sessions, as the shell sees it: lines in the code page of
+// The history that lasts between runs, as the shell sees it: lines in the code page of
 // the console, loaded once and appended one by one. The host keeps them in a file of its
 // own, in its own text encoding.
 #pragma once
@@ -17,7 +17,7 @@ public:
 
     struct Loaded {
         std::vector<std::string> lines;  // oldest first, in the code page asked for
-        // Why nothing could be loaded; the history then stays off for this session.
+        // Why nothing could be loaded; the history then stays off for this run.
         std::optional<std::string> problem;
     };
     virtual Loaded load(uint16_t code_page) = 0;

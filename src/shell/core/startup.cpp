@@ -361,7 +361,7 @@ int shell_init(Shell& shell) {
         }
         shell.options.autoexec_name.reset();
     }
-    // A shell that stays to read lines from the keyboard gets the lines of earlier sessions.
+    // A shell that stays to read lines from the keyboard gets the lines of earlier runs.
     if (shell.options.init_exit_code == 0) load_lasting_history(shell);
     if (command) {
         main_loop(shell, true, *command);
