@@ -223,10 +223,10 @@ wait_for 'C:\\>' || fail "resize: no prompt"
 long=$(printf 'abcdefghij%.0s' 1 2 3 4 5 6)
 keys -l "echo $long"; sleep 0.2
 tmux -S "$sock" resize-window -t run -x 30 -y 10; sleep 0.4
-keys Home; keys Right Right Right Right Right; keys -l '<<'; keys End; keys -l '>>'
+keys Home; keys Right Right Right Right Right; keys -l '++'; keys End; keys -l '=='
 tmux -S "$sock" resize-window -t run -x 100 -y 30; sleep 0.4
 keys -H 7f; keys Enter
-wait_for "^<<$long>\$" || fail "resize: the line edited across two resizes did not run as edited"
+wait_for "^++$long=\$" || fail "resize: the line edited across two resizes did not run as edited"
 keys -l exit; keys Enter
 if wait_for DONE; then
   check_restored resize

@@ -9,10 +9,10 @@ yyyyyyyyy
 
 C:\>
 # A line that wraps over several rows at the bottom of the screen scrolls it, and stays in place while it is edited: characters inserted and deleted in its middle, Home and End across rows; the rows of the line show what runs.
-$ zorvane --console=headless --screen 20x6 --history none --keys 'echo 1{Enter}echo 2{Enter}echo abcdefghijklmnopqrstuvwxyz0123456789{Home}{Right}{Right}{Right}{Right}{Right}>>{End}{Backspace}{Left}{Left}{Left}{Left}{Left}{Left}{Left}{Left}{Left}{Left}{Left}{Left}{Left}{Left}{Left}{Left}{Left}{Left}{Left}{Left}{Del}{Enter}' --screen-dump - /K rem
+$ zorvane --console=headless --screen 20x6 --history none --keys 'echo 1{Enter}echo 2{Enter}echo abcdefghijklmnopqrstuvwxyz0123456789{Home}{Right}{Right}{Right}{Right}{Right}++{End}{Backspace}{Left}{Left}{Left}{Left}{Left}{Left}{Left}{Left}{Left}{Left}{Left}{Left}{Left}{Left}{Left}{Left}{Left}{Left}{Left}{Left}{Del}{Enter}' --screen-dump - /K rem
 jklmnoqrstuvwxyz0123
 45678
->>abcdefghijklmnoqrs
+++abcdefghijklmnoqrs
 tuvwxyz012345678
 
 C:\>

@@ -1,12 +1,11 @@
 # Table commands that are not part of this build say so plainly instead of pretending to succeed.
-$ for c in CALL CD CHDIR CDD CHCP COPY CTTY DATE DEL DIR ERASE FOR GOTO IF LH LOADHIGH MEMORY MD MKDIR RD REN RENAME RMDIR SHIFT TIME TRUENAME TYPE VOL WHICH; do zorvane /C "$c x" | head -1; done
+$ for c in CALL CD CHDIR CDD CHCP COPY DATE DEL DIR ERASE FOR GOTO IF LH LOADHIGH MEMORY MD MKDIR RD REN RENAME RMDIR SHIFT TIME TRUENAME TYPE VOL WHICH; do zorvane /C "$c x" 2>&1 | head -1; done
 CALL is not available in this version of Zorvane yet.
 CD is not available in this version of Zorvane yet.
 CD is not available in this version of Zorvane yet.
 CDD is not available in this version of Zorvane yet.
 CHCP is not available in this version of Zorvane yet.
 COPY is not available in this version of Zorvane yet.
-CTTY is not available in this version of Zorvane yet.
 
 DEL is not available in this version of Zorvane yet.
 DIR is not available in this version of Zorvane yet.

@@ -22,7 +22,7 @@ namespace {
 #define ZORVANE_UNAVAILABLE_COMMANDS(X)                                                       \
     X(call_command, "CALL")                                                                   \
     X(cd_command, "CD") X(cdd_command, "CDD") X(chcp_command, "CHCP") X(copy_command, "COPY") \
-        X(ctty_command, "CTTY") X(del_command, "DEL") X(dir_command, "DIR")                   \
+        X(del_command, "DEL") X(dir_command, "DIR")                                           \
             X(for_command, "FOR") X(goto_command, "GOTO")                                     \
                 X(if_command, "IF") X(loadhigh_command, "LOADHIGH")                           \
                     X(memory_command, "MEMORY") X(md_command, "MD")                           \

@@ -60,6 +60,10 @@ struct SessionState {
     uint16_t error_level = 0;  // exit code of the last external program
     uint16_t swap_mode = 2;
     bool cleanup_done = false;  // the PSP links are put back
+    // Handles that become standard input and output when the current line ends: the
+    // originals while a line runs redirected, or a new console from CTTY.
+    std::optional<uint16_t> saved_stdin;
+    std::optional<uint16_t> saved_stdout;
 };
 
 // The context store's bookkeeping for one kind of item; the items themselves live in the
