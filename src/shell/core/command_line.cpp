@@ -13,6 +13,7 @@
 #include "shell/dialogue/line_editor.hpp"
 #include "shell/dos/bios_calls.hpp"
 #include "shell/dos/country_services.hpp"
+#include "shell/dos/file_names.hpp"
 #include "shell/dos/handle_io.hpp"
 #include "shell/dos/int21.hpp"
 #include "shell/messages/message_ids.hpp"
@@ -28,11 +29,6 @@ constexpr uint8_t END_OF_INPUT_SCAN = 0x2C;       // the keyboard gives Ctrl-Z o
 constexpr uint16_t COMPLETION_ATTRIBUTES = 0x31;  // read-only, directory, archive
 constexpr size_t MAX_MATCHES = 4096;
 constexpr uint16_t DEFAULT_CODE_PAGE = 437;
-// The directory-search record: its size, and where the attribute and the name lie.
-constexpr uint16_t FIND_RECORD_SIZE = 43;
-constexpr uint16_t FIND_ATTRIBUTE = 21;
-constexpr uint16_t FIND_NAME = 30;
-constexpr size_t FIND_NAME_ROOM = 12;
 // The cursor's scan lines: an underline, a block.
 constexpr uint8_t CURSOR_NORMAL_START = 6, CURSOR_NORMAL_END = 7;
 constexpr uint8_t CURSOR_SOLID_START = 0, CURSOR_SOLID_END = 7;
@@ -115,20 +111,14 @@ public:
     }
 
     // The search record lies at the end of the scratch buffer, clear of the pattern at its
-    // start; the shell's DTA is put back afterwards.
+    // start.
     std::vector<FoundName> find_names(const std::string& pattern) override {
         std::vector<FoundName> names;
         if (shell_.scratch_size < 256) return names;
-        GuestAddress record = shell_.scratch.plus(uint16_t(shell_.scratch_size - FIND_RECORD_SIZE));
-        GuestAddress saved = dos::get_dta(shell_);
-        dos::set_dta(shell_, record);
-        auto& m = shell_.memory();
-        for (bool found = bool(dos::find_first(shell_, pattern, COMPLETION_ATTRIBUTES));
-             found && names.size() < MAX_MATCHES; found = bool(dos::find_next(shell_))) {
-            auto name = m.read_asciiz(record.plus(FIND_NAME), FIND_NAME_ROOM);
-            if (name) names.push_back({*name, m.read8(record.plus(FIND_ATTRIBUTE))});
-        }
-        dos::set_dta(shell_, saved);
+        GuestAddress record = shell_.scratch.plus(uint16_t(shell_.scratch_size - find_record::SIZE));
+        for (auto found = find_first(shell_, pattern, COMPLETION_ATTRIBUTES, record);
+             found && names.size() < MAX_MATCHES; found = find_next(shell_, record))
+            names.push_back({found->name, found->attribute});
         return names;
     }
 
