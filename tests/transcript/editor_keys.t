@@ -29,7 +29,7 @@ C:\>echo abc
 abc
 
 C:\>
-# Esc and Ctrl-C clear the line in place, a Ctrl-C typed ahead of the echo too; keys without a meaning change nothing.
+# Esc and Ctrl-C clear the line in place, a Ctrl-C typed ahead of the echo too; keys without a meaning (Ctrl-Z typed among others too) change nothing.
 $ zorvane --console=headless --screen 40x8 --history none --keys 'echo gone{Esc}echo kept{Enter}' --screen-dump - /K rem
 
 C:\>echo kept
@@ -42,7 +42,7 @@ C:\>echo whole
 whole
 
 C:\>
-$ zorvane --console=headless --screen 40x8 --history none --keys 'echo tmp{Ctrl-A}{F12}{PgUp}{Alt-X}{Enter}' --screen-dump - /K rem
+$ zorvane --console=headless --screen 40x8 --history none --keys 'echo t{Ctrl-Z}mp{Ctrl-A}{F12}{PgUp}{Alt-X}{Enter}' --screen-dump - /K rem
 
 C:\>echo tmp
 tmp
