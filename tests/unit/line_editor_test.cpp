@@ -169,7 +169,7 @@ TEST(LineEditor, EditingKeysChangeTheLineAndTheScreenAlike) {
         {"End after Home", {KEY_HOME, KEY_END, 'z'}, "ab", "abz", "C:\\>abz\n"},
         {"Esc clears", {KEY_ESC}, "dir /w", "", "C:\\>\n"},
         {"Esc then more", {KEY_ESC, 'v', 'e', 'r'}, "dir", "ver", "C:\\>ver\n"},
-        {"Ctrl-C clears", {KEY_BREAK, 'x'}, "echo partial", "x", "C:\\>x\n"},
+        {"Ctrl-C clears", {KEY_CTRL_C, 'x'}, "echo partial", "x", "C:\\>x\n"},
         {"Right at the end without a template", {KEY_RIGHT}, "ab", "ab", "C:\\>ab\n"},
         {"Left at the start", {KEY_HOME, KEY_LEFT, 'q'}, "ab", "qab", "C:\\>qab\n"},
     };
@@ -268,7 +268,7 @@ TEST(LineEditor, CtrlCWithEchoOffTurnsEchoOnAndShowsThePrompt) {
     ModelConsole con(40, 5);
     con.echo = false;
     con.type("abc");
-    con.keys.push_back(KEY_BREAK);
+    con.keys.push_back(KEY_CTRL_C);
     con.type("d");
     con.keys.push_back(KEY_ENTER);
     EditedLine got = read_edited_line(con, 254);
@@ -309,9 +309,9 @@ TEST(LineEditor, AWrappedLineAtTheBottomKeepsItsPlaceWhenTheScreenScrolls) {
 }
 
 TEST(LineEditor, EveryKeyAtEveryPositionOfAFullLineKeepsTheLineWithinItsLimit) {
-    const uint16_t all[] = {KEY_BREAK, KEY_BACKSPACE, KEY_TAB, KEY_ESC,  KEY_F1,    KEY_F3,
-                            KEY_F5,    KEY_HOME,      KEY_UP,  KEY_LEFT, KEY_RIGHT, KEY_END,
-                            KEY_DOWN,  KEY_INS,       KEY_DEL, 'q',      0x01,      0x1FF};
+    const uint16_t all[] = {KEY_CTRL_C, KEY_BACKSPACE, KEY_TAB, KEY_ESC,  KEY_F1,    KEY_F3,
+                            KEY_F5,     KEY_HOME,      KEY_UP,  KEY_LEFT, KEY_RIGHT, KEY_END,
+                            KEY_DOWN,   KEY_INS,       KEY_DEL, 'q',      0x01,      0x1FF};
     for (size_t position = 0; position <= 254; position += 23) {
         for (uint16_t key : all) {
             ModelConsole con(80, 3);

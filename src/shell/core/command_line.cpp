@@ -51,9 +51,9 @@ public:
         if (key == 0) {
             auto second = console_byte();
             if (!second) return std::nullopt;
-            key = uint16_t(KEY_EXTENDED_BASE + *second);
+            key = uint16_t(KEY_EXTENDED + *second);
         }
-        if (key == KEY_BREAK) write_pending_break(shell_, 1);
+        if (key == KEY_CTRL_C) write_pending_break(shell_, 1);
         return key;
     }
 

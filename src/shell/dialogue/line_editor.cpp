@@ -46,9 +46,9 @@ public:
             // read as a key clears the line in place; any other break was taken by DOS
             // itself (while the prompt was written, say), which has answered it with ^C
             // and a new line.
-            if (console_.take_break() && key != KEY_BREAK) {
+            if (console_.take_break() && key != KEY_CTRL_C) {
                 restart_after_break();
-                previous_key_ = KEY_BREAK;
+                previous_key_ = KEY_CTRL_C;
                 continue;
             }
             bool done = handle(key);
@@ -66,10 +66,10 @@ private:
     // Returns true when the line is finished.
     bool handle(uint16_t key) {
         switch (key) {
-            case KEY_BREAK:
+            case KEY_CTRL_C:
             case KEY_ESC:
                 erase_line();
-                if (key == KEY_BREAK && !console_.echo_on()) {
+                if (key == KEY_CTRL_C && !console_.echo_on()) {
                     console_.set_echo_on();
                     console_.print_prompt();
                     record_start();

@@ -10,11 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/dialogue/keyboard.hpp"
+
 namespace zorvane::shell {
 
-// Key codes: a character 01h-FFh, or 100h + the scan code of an extended key.
-inline constexpr uint16_t KEY_EXTENDED_BASE = 0x100;
-inline constexpr uint16_t KEY_BREAK = 0x03;
+// Key codes: a character 01h-FFh, or KEY_EXTENDED + the scan code of an extended key
+// (Ctrl-C is KEY_CTRL_C).
 inline constexpr uint16_t KEY_BACKSPACE = 0x08;
 inline constexpr uint16_t KEY_TAB = 0x09;
 inline constexpr uint16_t KEY_ENTER = 0x0D;
