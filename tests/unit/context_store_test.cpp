@@ -7,9 +7,9 @@
 
 #include <string>
 
+#include "kernel_fixture.hpp"
 #include "shell/commands/context_commands.hpp"
 #include "shell/environment/environment.hpp"
-#include "kernel_fixture.hpp"
 
 namespace zorvane {
 namespace {

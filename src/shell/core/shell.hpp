@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "platform/machine/guest_memory.hpp"
 #include "shell/core/internal_command.hpp"
+#include "shell/core/lasting_history.hpp"
 #include "shell/dialogue/dialogue_context.hpp"
 #include "shell/dos/machine_port.hpp"
 
@@ -86,6 +88,15 @@ struct ContextState {
     uint16_t saved_bytes = 0;
 };
 
+// What the host tells every shell it starts.
+struct HostSettings {
+    // The console takes its keys from a user (a terminal or a key script), not from a pipe:
+    // the command line is then read with the editor.
+    bool keyboard_console = false;
+    // Where the history that lasts is kept; null: nowhere.
+    std::shared_ptr<LastingHistory> lasting_history;
+};
+
 // What the first shell of the PC tells the host.
 struct HostReport {
     // The error level of a first shell that ended normally, for the host's exit status.
@@ -118,6 +129,9 @@ struct Shell : DialogueContext {
     SessionState session;
     ContextState context;
     FileCommandState files;
+    HostSettings host;
+    // The history that lasts, once an interactive first shell has loaded it.
+    std::shared_ptr<LastingHistory> lasting_history;
 
     // Where the shell reports to the host; null when nobody listens.
     HostReport* host_report = nullptr;

@@ -37,6 +37,10 @@ inline constexpr uint16_t STDERR = 2;
 
 // Console.
 DosResult<uint8_t> read_char_no_echo(DosContext& dos);  // AH=07h
+bool input_waiting(DosContext& dos);                    // AH=0Bh: a character can be read
+// A character to standard output without the break check of the other console functions;
+// FFh cannot be written this way (it asks for input).
+void direct_output(DosContext& dos, uint8_t character);  // AH=06h
 
 // Drives and the disk transfer area.
 DosResult<uint8_t> select_drive(DosContext& dos, uint8_t drive);  // AH=0Eh, 0 = A:; the drive count
