@@ -125,10 +125,8 @@ F7.TXT
 F8.TXT
 F9.TXT
 
-$ printf '\003' | zorvane --drive C=@TMP@/c /C 'dir /b /p /on p'
-^C
-F1.TXT
-F10.TXT
+# On a 12-row screen: Ctrl-C at the first pause stops the listing.
+$ zorvane --console=headless --screen 40x12 --keys '{Ctrl-C}' --screen-dump - --drive C=@TMP@/c /C 'dir /b /p /on p'
 F11.TXT
 F12.TXT
 F13.TXT
@@ -138,18 +136,4 @@ F16.TXT
 F17.TXT
 F18.TXT
 F19.TXT
-F2.TXT
-F20.TXT
-F21.TXT
-F22.TXT
-F23.TXT
-F24.TXT
-F25.TXT
-F26.TXT
-F27.TXT
-F28.TXT
-F29.TXT
-F3.TXT
-F30.TXT
 Press any key to continue . . .
-

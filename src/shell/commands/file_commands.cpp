@@ -7,6 +7,7 @@
 
 #include "shell/commands/command_table.hpp"
 #include "shell/commands/dir_options.hpp"
+#include "shell/core/context_store.hpp"
 #include "shell/dialogue/catalogue.hpp"
 #include "shell/dialogue/choice.hpp"
 #include "shell/dialogue/country_format.hpp"
@@ -48,13 +49,6 @@ std::optional<ScannedLine> scan_without_options(Shell& shell, const char* argume
 }
 
 }  // namespace
-
-std::optional<std::string> last_directory(Shell& shell) { return shell.files.last_directory; }
-
-void remember_current_directory(Shell& shell) {
-    auto current = drive_current_dir(shell, 0);
-    if (current) shell.files.last_directory = std::move(*current);
-}
 
 std::string_view dos_error_text(DosError error) {
     switch (error) {
@@ -285,8 +279,8 @@ uint16_t change_dir_command(Shell& shell, const char* arguments, DriveChange dri
     }
     std::optional<std::string> target = line->arguments[0];
     strip_trailing_backslashes(*target);
-    if (*target == "-") target = last_directory(shell);
-    remember_current_directory(shell);
+    if (*target == "-") target = get_last_dir(shell);
+    save_last_dir(shell);
     if (!target || target->empty()) return 0;
     const std::string& path = *target;
     if (path.size() >= 2 && path[1] == ':') {

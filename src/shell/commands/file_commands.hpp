@@ -1,6 +1,5 @@
 // What the file and directory commands share: the DOS error report that DEL and REN give,
-// the count message of DEL, the directory operations of MD, RD, CD and CDD, and the last
-// directory that CD goes back to.
+// the count message of DEL, and the directory operations of MD, RD, CD and CDD.
 #pragma once
 
 #include <cstdint>
@@ -54,9 +53,5 @@ uint16_t make_or_remove_dir(Shell& shell, const char* arguments, DirectoryOperat
 enum class DriveChange : uint8_t { No, Yes };
 uint16_t change_dir_command(Shell& shell, const char* arguments, DriveChange drive_change);
 
-// The directory that was current before the last CD or CDD, and the step that records the
-// current one before a change. Kept in the shell's record until the context store holds it.
-std::optional<std::string> last_directory(Shell& shell);
-void remember_current_directory(Shell& shell);
 
 }  // namespace zorvane::shell

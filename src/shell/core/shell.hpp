@@ -107,11 +107,10 @@ struct HostReport {
 };
 
 // What the file commands keep from one command to the next: DIR's sort order (only /O sets
-// it), and the directory that CD and CDD left last (until the context store holds it).
+// it).
 struct FileCommandState {
     std::array<uint8_t, 5> dir_sort_keys{};
     uint8_t dir_group_dirs = 0;
-    std::optional<std::string> last_directory;
 };
 
 struct Shell : DialogueContext {
