@@ -33,6 +33,8 @@ namespace {
 // One sort batch: as many find records as fit a 64 KiB DOS block.
 constexpr uint16_t SORT_BLOCK_PARAGRAPHS = 4096;
 constexpr uint16_t SORT_BATCH = 1524;
+// The longest DOS path with its terminating 0.
+constexpr size_t DOS_PATH_ROOM = 128;
 // Output is gathered and written in pieces of about this size.
 constexpr size_t OUTPUT_PIECE = 8192;
 
@@ -67,6 +69,34 @@ struct Totals {
         bytes += o.bytes;
         return *this;
     }
+};
+
+// A directory search that keeps its record as the DTA while it runs, so that each next
+// entry costs one DOS call; the DTA it found is put back when the search ends. Searches
+// nest (a subdirectory's inside its parent's walk) as the DTA they put back is their own.
+class HeldSearch {
+public:
+    HeldSearch(Shell& shell, GuestAddress record)
+        : shell_(shell), record_(record), saved_(dos::get_dta(shell)) {
+        dos::set_dta(shell, record);
+    }
+    ~HeldSearch() { dos::set_dta(shell_, saved_); }
+    HeldSearch(const HeldSearch&) = delete;
+    HeldSearch& operator=(const HeldSearch&) = delete;
+
+    std::optional<FindRecord> first(std::string_view pattern, uint16_t attributes) {
+        if (!dos::find_first(shell_, pattern, attributes)) return std::nullopt;
+        return read_find_record(shell_, record_);
+    }
+    std::optional<FindRecord> next() {
+        if (!dos::find_next(shell_)) return std::nullopt;
+        return read_find_record(shell_, record_);
+    }
+
+private:
+    Shell& shell_;
+    GuestAddress record_;
+    GuestAddress saved_;
 };
 
 class DirListing {
@@ -333,14 +363,28 @@ uint16_t DirListing::list_directory(std::string& path, size_t prefix, const std:
     path.resize(prefix);
     path[prefix - 1] = '\\';
     path += pattern;
-    auto found = find_first(shell_, path, settings.filter.search_attr, record.at());
+    std::optional<FindRecord> found;
+    std::optional<HeldSearch> search;
+    if (path.size() < DOS_PATH_ROOM) {
+        search.emplace(shell_, record.at());
+        found = search->first(path, settings.filter.search_attr);
+    }
     path.resize(prefix);
     // The heading names the directory without its final "\", but a root keeps it (X:\).
     std::string heading = prefix > 3 ? path.substr(0, prefix - 1) : path;
     column_ = 0;
     bool shown_any = false;
     uint16_t batch = 0;
-    for (; found && status == STATUS_OK; found = find_next(shell_, record.at())) {
+    // With the pattern *.* and directories among the entries searched for, this pass meets
+    // every subdirectory that the walk below would find, in the same order: they are kept,
+    // so that each directory is searched once.
+    bool walk_from_listing =
+        settings.recursive && pattern == "*.*" && (settings.filter.search_attr & ATTR_DIRECTORY) != 0;
+    std::vector<std::string> subdirectories;
+    for (; found && status == STATUS_OK; found = search->next()) {
+        if (walk_from_listing && (found->attribute & ATTR_DIRECTORY) && found->name != "." &&
+            found->name != "..")
+            subdirectories.push_back(found->name);
         if (!settings.filter.shows(found->attribute)) continue;
         if (!shown_any && !settings.bare) {
             emit_message(settings.recursive ? MSG_DIR_SUBDIR_HEADING : MSG_DIR_HEADING, heading);
@@ -373,6 +417,7 @@ uint16_t DirListing::list_directory(std::string& path, size_t prefix, const std:
         if (status == STATUS_OK && batch != 0) status = sort_and_print(sort_segment, batch, path);
         dos_free_block(shell_, sort_segment);
     }
+    search.reset();
     if (status != STATUS_OK) return status;
     if (settings.wide && column_ != 0) emit("\n");
     if (level.files != 0 || level.directories != 0)
@@ -384,13 +429,7 @@ uint16_t DirListing::list_directory(std::string& path, size_t prefix, const std:
     if (settings.recursive && status == STATUS_OK) {
         // Subdirectories in directory order, after this directory's own entries; the
         // attribute filter does not apply to the walk.
-        path += "*.*";
-        auto sub =
-            find_first(shell_, path, uint16_t(settings.filter.search_attr | ATTR_DIRECTORY), record.at());
-        path.resize(prefix);
-        for (; sub && status == STATUS_OK; sub = find_next(shell_, record.at())) {
-            if (!(sub->attribute & ATTR_DIRECTORY) || sub->name == "." || sub->name == "..") continue;
-            std::string name = sub->name;
+        auto visit = [&](std::string name) {
             if (settings.lower)
                 std::transform(name.begin(), name.end(), name.begin(), [](char c) { return ascii_lower(c); });
             path.resize(prefix);
@@ -398,6 +437,20 @@ uint16_t DirListing::list_directory(std::string& path, size_t prefix, const std:
             path += '\\';
             status = list_directory(path, prefix + name.size() + 1, pattern, level);
             path.resize(prefix);
+        };
+        if (walk_from_listing) {
+            for (size_t i = 0; i < subdirectories.size() && status == STATUS_OK; ++i)
+                visit(subdirectories[i]);
+        } else {
+            path += "*.*";
+            HeldSearch walk(shell_, record.at());
+            auto sub = path.size() < DOS_PATH_ROOM
+                           ? walk.first(path, uint16_t(settings.filter.search_attr | ATTR_DIRECTORY))
+                           : std::nullopt;
+            path.resize(prefix);
+            for (; sub && status == STATUS_OK; sub = walk.next())
+                if ((sub->attribute & ATTR_DIRECTORY) && sub->name != "." && sub->name != "..")
+                    visit(sub->name);
         }
     }
     caller += level;
