@@ -1,4 +1,4 @@
-# The kernel's replacing rename (INT 21h AX=5601h), which COPY finishes with: an existing file replaced in one step, keeping its permissions, and what it refuses.
+# The kernel's replacing rename (INT 21h AX=5601h), which COPY finishes with: an existing file replaced in one step, keeping its permissions, links kept, and what it refuses.
 $ mkdir -p @TMP@/d/sub @TMP@/ro && cd @TMP@/d && cp @GUEST@/PROBE.COM . && printf 'new' > a.txt && printf 'old' > b.txt && chmod 640 b.txt && printf 'ro' > ro.txt && chmod 444 ro.txt && printf 'z' > z.txt && printf 'r' > @TMP@/ro/r.txt
 # AX=5601h: the renamed file takes an existing file's place in one step and its host permissions; the plain rename still refuses an existing name.
 $ zorvane --drive C=@TMP@/d --shell 'C:\PROBE.COM e a.txt b.txt;E a.txt b.txt;o b.txt;o a.txt'
@@ -24,3 +24,17 @@ ro.txt
 sub
 r.txt
 ro
+# A link inside the drive stands for its file: the file it leads to is replaced and the link stays, as COPY onto the link shows.
+$ cd @TMP@/d && printf 'deep' > sub/t.txt && chmod 600 sub/t.txt && ln -s sub/t.txt link.txt && printf 'via' > v.txt
+$ zorvane --drive C=@TMP@/d --shell 'C:\PROBE.COM E v.txt link.txt;o link.txt'
+E v.txt link.txt: ok
+o link.txt: ok [via]
+$ cd @TMP@/d && readlink link.txt && stat -c '%a' sub/t.txt && cat sub/t.txt && echo
+sub/t.txt
+600
+via
+$ printf 'copied' > @TMP@/d/c.txt && zorvane --drive C=@TMP@/d /C 'copy c.txt link.txt' && cat @TMP@/d/sub/t.txt && echo && readlink @TMP@/d/link.txt
+c.txt => link.txt
+
+copied
+sub/t.txt

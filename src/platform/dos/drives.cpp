@@ -611,15 +611,66 @@ int DriveTable::replace(const Location& from, const Location& existing) {
     if (from.drive != existing.drive) return EXDEV;
     if (!from.parent || !from.entry || !existing.parent || !existing.entry) return ENOENT;
     struct stat st {};
-    if (fstatat(existing.parent->dir_fd, existing.entry->host.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+    if (fstatat(existing.parent->dir_fd, existing.entry->host.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    if (S_ISLNK(st.st_mode)) return replace_link_target(from, existing);
     if (!S_ISREG(st.st_mode)) return EISDIR;
     if (int rc = set_mode(from, st.st_mode & 07777); rc != 0) return rc;
-    int rc = int(syscall(SYS_renameat2, from.parent->dir_fd, from.entry->host.c_str(), existing.parent->dir_fd,
-                         existing.entry->host.c_str(), 0)) == 0
+    int rc = int(syscall(SYS_renameat2, from.parent->dir_fd, from.entry->host.c_str(),
+                         existing.parent->dir_fd, existing.entry->host.c_str(), 0)) == 0
                  ? 0
                  : errno;
     if (rc != 0) return rc;
     note_removed(from.parent.get(), from.entry->host);
+    return 0;
+}
+
+namespace {
+
+// The host path the kernel reports for an open descriptor; "" when there is none.
+std::string read_fd_path(int fd) {
+    char buf[4096];
+    std::string proc = "/proc/self/fd/" + std::to_string(fd);
+    ssize_t n = readlink(proc.c_str(), buf, sizeof buf);
+    return n > 0 && size_t(n) < sizeof buf ? std::string(buf, size_t(n)) : std::string();
+}
+
+}  // namespace
+
+// A link inside the drive stands for the file it leads to, as writing through it would
+// change that file: the file is replaced and the link stays. The file is found beneath
+// the root (a link leading outside is not there for DOS at all).
+int DriveTable::replace_link_target(const Location& from, const Location& link) {
+    const Drive* d = drive(link.drive);
+    int target_fd = open_beneath(link.drive, link.host(), O_PATH, 0);
+    if (target_fd < 0) return errno;
+    struct stat st {};
+    std::string target = read_fd_path(target_fd);
+    bool regular = fstat(target_fd, &st) == 0 && S_ISREG(st.st_mode);
+    close(target_fd);
+    if (!regular) return EISDIR;
+    int root_fd = open_beneath(link.drive, ".", O_PATH | O_DIRECTORY, 0);
+    if (root_fd < 0) return errno;
+    std::string root = read_fd_path(root_fd);
+    close(root_fd);
+    if (d == nullptr || root.empty() || target.size() <= root.size() + 1 ||
+        target.compare(0, root.size(), root) != 0 || target[root.size()] != '/')
+        return EACCES;
+    std::string relative = target.substr(root.size() + 1);
+    size_t slash = relative.rfind('/');
+    std::string parent = slash == std::string::npos ? "." : relative.substr(0, slash);
+    std::string name = slash == std::string::npos ? relative : relative.substr(slash + 1);
+    int parent_fd = open_beneath(link.drive, parent, O_PATH | O_DIRECTORY, 0);
+    if (parent_fd < 0) return errno;
+    int rc = set_mode(from, st.st_mode & 07777);
+    if (rc == 0)
+        rc = int(syscall(SYS_renameat2, from.parent->dir_fd, from.entry->host.c_str(), parent_fd,
+                         name.c_str(), 0)) == 0
+                 ? 0
+                 : errno;
+    close(parent_fd);
+    if (rc != 0) return rc;
+    invalidate(link.drive);  // the replaced file may lie in another listing
     return 0;
 }
 

@@ -190,6 +190,7 @@ private:
     void note_added(const Listing* dir, const std::string& host_name, bool directory);
     void note_removed(const Listing* dir, const std::string& host_name);
     Listing* cached(const Listing* dir);
+    int replace_link_target(const Location& from, const Location& link);
 
     std::array<std::unique_ptr<Drive>, DRIVE_COUNT> drives_;
     NameCase name_case_ = NameCase::Lower;
