@@ -1,5 +1,6 @@
 // What the file and directory commands share: the DOS error report that DEL and REN give,
-// the count message of DEL, and the directory operations of MD, RD, CD and CDD.
+// the count message of DEL, the directory operations of MD, RD, CD and CDD, and the small
+// pieces DIR, COPY and TYPE use alike (options from an environment variable, wildcards).
 #pragma once
 
 #include <cstdint>
@@ -52,6 +53,5 @@ uint16_t make_or_remove_dir(Shell& shell, const char* arguments, DirectoryOperat
 
 enum class DriveChange : uint8_t { No, Yes };
 uint16_t change_dir_command(Shell& shell, const char* arguments, DriveChange drive_change);
-
 
 }  // namespace zorvane::shell
