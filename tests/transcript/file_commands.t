@@ -200,3 +200,10 @@ $ printf 'typed\n' | zorvane --drive C=@TMP@/c /C 'type con'
 typed
 typed
 
+# WHICH searches PATH with the extensions COM, EXE and BAT.
+$ printf 'set PATH=C:\\BIN\r\nwhich tool run nosuch\r\n' | zorvane --drive C=@TMP@/c /K 'echo off'
+set PATH=C:\BIN
+which tool run nosuch
+tool	C:\BIN\TOOL.COM
+run	C:\BIN\RUN.BAT
+nosuch
