@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the shell's layering in the sources: a layer of src/shell includes only its own
 # headers and those of the layers below it; the shell reaches the platform only through
-# the machine and CPU interfaces and the DOS layout and error headers; nothing below the
+# the machine and CPU interfaces, the DOS error, version and kernel-data headers, and the
+# DOS data layouts (platform/dos/layout, the XMS move block); nothing below the
 # shell includes it, and the launcher includes only the shell's entry.
 # Usage: check_layers.sh SRC_DIR
 set -euo pipefail
@@ -14,7 +15,7 @@ rank_of() {
     done
     echo ${#layers[@]}  # files directly in src/shell: the top
 }
-allowed_platform='^platform/(machine/[a-z_]+|cpu/(cpu|registers)|dos/(dos_error|dos_version|kernel_data|psp))\.hpp$'
+allowed_platform='^platform/(machine/[a-z_]+|cpu/(cpu|registers)|dos/(dos_error|dos_version|kernel_data)|dos/layout/[a-z_]+|xms/xms_move_block)\.hpp$'
 status=0
 fail() { echo "$1"; status=1; }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/dos/layout/mcb.hpp"
+
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -249,12 +251,12 @@ TEST(Catalogue, ReleaseAndReload) {
         uint16_t first = load_catalogue(sh);
         ASSERT_NE(first, 0);
         // The block is the shell's, named like its own, and holds index then texts.
-        EXPECT_EQ(sh.memory().read16(GuestAddress{uint16_t(first - 1), 1}), sh.psp);
-        EXPECT_EQ(sh.memory().read8(GuestAddress{uint16_t(first - 1), 8}), 'T');
+        EXPECT_EQ(sh.memory().read16(mcb::of_block(first, mcb::OWNER)), sh.psp);
+        EXPECT_EQ(sh.memory().read8(mcb::of_block(first, mcb::NAME)), 'T');
         EXPECT_EQ(sh.memory().read16(GuestAddress{first, 12}), 4 * 4);  // rebased offset of 3
         release_catalogue(sh);
         EXPECT_EQ(sh.catalogue.catalogue_segment, 0);
-        EXPECT_EQ(sh.memory().read16(GuestAddress{uint16_t(first - 1), 1}), 0);
+        EXPECT_EQ(sh.memory().read16(mcb::of_block(first, mcb::OWNER)), 0);
         std::filesystem::remove(pc.dir() / "SHELL.COM");
         // Without the file, the reload fails and the fallback is used.
         print_message(sh, 3);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/dos/layout/mcb.hpp"
+
 #include "shell_fixture.hpp"
 
 namespace zorvane::shell {
@@ -14,12 +16,12 @@ using test::MachineOptions;
 using test::ShellMachine;
 
 uint16_t mcb_owner(Shell& sh, uint16_t block) {
-    return sh.memory().read16(GuestAddress{uint16_t(block - 1), 1});
+    return sh.memory().read16(mcb::of_block(block, mcb::OWNER));
 }
 std::string mcb_name(Shell& sh, uint16_t block) {
     std::string n;
     for (uint16_t i = 0; i < 8; ++i)
-        n += char(sh.memory().read8(GuestAddress{uint16_t(block - 1), uint16_t(8 + i)}));
+        n += char(sh.memory().read8(mcb::of_block(block, uint16_t(mcb::NAME + i))));
     return n;
 }
 
@@ -88,7 +90,7 @@ TEST(DosMemory, DamagedChainEndsTheShell) {
     pc.console().input = "x";
     int code = pc.run([&](Shell& sh) {
         uint16_t seg = dos_alloc_block(sh, 0x10, ALLOC_FIRST_FIT);
-        sh.memory().write8(GuestAddress{uint16_t(seg - 1), 0}, 'Q');
+        sh.memory().write8(mcb::of_block(seg, mcb::TYPE), 'Q');
         check_memory_chain(sh);
         ADD_FAILURE() << "check_memory_chain returned";
     });
@@ -102,7 +104,7 @@ TEST(DosMemory, BlockRunningPastTheTopIsDamage) {
     pc.console().input = "x";
     int code = pc.run([&](Shell& sh) {
         uint16_t seg = dos_alloc_block(sh, 0x10, ALLOC_FIRST_FIT);
-        sh.memory().write16(GuestAddress{uint16_t(seg - 1), 3}, uint16_t(0xFFFF - (seg - 1)));
+        sh.memory().write16(mcb::of_block(seg, mcb::SIZE), uint16_t(0xFFFF - (seg - 1)));
         EXPECT_FALSE(memory_chain_sound(sh));
         // A check within a check does not walk.
         sh.memory_checks.chain_check_nesting = 2;

@@ -192,7 +192,7 @@ TEST_F(Environment, RelocateToANewBlockLeavesTheRequestedFreeSpace) {
     EXPECT_EQ(memory.read16(GuestAddress{sh->psp, psp::ENVIRONMENT}), moved);
     auto old_mcb = kernel->arena().mcb(uint16_t(old - 1));
     ASSERT_TRUE(old_mcb);
-    EXPECT_EQ(old_mcb->owner, MCB_OWNER_FREE);
+    EXPECT_EQ(old_mcb->owner, mcb::OWNER_FREE);
 }
 
 TEST_F(Environment, ShrinkStopsAtTheUsedSize) {

@@ -15,7 +15,7 @@
 #include "platform/dos/console_io.hpp"
 #include "platform/dos/kernel.hpp"
 #include "platform/dos/memory_arena.hpp"
-#include "platform/dos/psp.hpp"
+#include "platform/dos/layout/psp.hpp"
 #include "platform/machine/bios_data.hpp"
 #include "platform/machine/guest_memory.hpp"
 
@@ -52,7 +52,7 @@ struct KernelFixture : ::testing::Test {
 
     // A block of `paragraphs` owned by `owner` (0: the block itself).
     uint16_t allocate(uint16_t paragraphs, uint16_t owner = 0) {
-        auto a = kernel->arena().allocate(paragraphs, owner == 0 ? MCB_OWNER_DOS : owner, STRATEGY_FIRST_FIT);
+        auto a = kernel->arena().allocate(paragraphs, owner == 0 ? mcb::OWNER_DOS : owner, STRATEGY_FIRST_FIT);
         EXPECT_EQ(a.error, DosError::None);
         if (owner == 0) kernel->arena().set_owner(a.segment, a.segment);
         return a.segment;

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <vector>
 
-#include "shell/core/resident_layout.hpp"
+#include "resident/resident_layout.hpp"
 #include "shell/core/shell_core.hpp"
 #include "shell/dialogue/resources.hpp"
 #include "shell/dialogue/option_scanner.hpp"

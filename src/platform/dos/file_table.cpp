@@ -3,7 +3,7 @@
 
 #include <unistd.h>
 
-#include "platform/dos/psp.hpp"
+#include "platform/dos/layout/psp.hpp"
 
 namespace zorvane {
 

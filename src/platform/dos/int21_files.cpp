@@ -14,17 +14,12 @@
 #include "platform/dos/dos_time.hpp"
 #include "platform/dos/kernel.hpp"
 #include "platform/dos/kernel_data.hpp"
-#include "platform/dos/psp.hpp"
+#include "platform/dos/layout/file_attributes.hpp"
+#include "platform/dos/layout/psp.hpp"
 
 namespace zorvane {
 
 namespace {
-
-constexpr uint8_t ATTR_READ_ONLY = 0x01;
-constexpr uint8_t ATTR_HIDDEN = 0x02;
-constexpr uint8_t ATTR_VOLUME = 0x08;
-constexpr uint8_t ATTR_DIRECTORY = 0x10;
-constexpr uint8_t ATTR_ARCHIVE = 0x20;
 
 // Largest path string a program may pass (DOS's 128-byte path buffers).
 constexpr size_t MAX_GUEST_PATH = 127;
@@ -100,9 +95,9 @@ DosError DosKernel::check_writable(int drive, DiskArea area, bool* ignored) {
 }
 
 uint8_t DosKernel::attributes_of(const DirEntry& e, const struct stat& st) const {
-    uint8_t a = e.directory ? ATTR_DIRECTORY : ATTR_ARCHIVE;
-    if (!e.directory && (st.st_mode & 0222) == 0) a |= ATTR_READ_ONLY;
-    if (!e.host.empty() && e.host[0] == '.') a |= ATTR_HIDDEN;
+    uint8_t a = e.directory ? file_attr::DIRECTORY : file_attr::ARCHIVE;
+    if (!e.directory && (st.st_mode & 0222) == 0) a |= file_attr::READ_ONLY;
+    if (!e.host.empty() && e.host[0] == '.') a |= file_attr::HIDDEN;
     return a;
 }
 
@@ -130,7 +125,7 @@ DosError DosKernel::open_file(const OpenRequest& q, uint16_t* handle_out, uint16
     if (!path) return err == DosError::InvalidDrive ? DosError::PathNotFound : err;
     if (path->components.empty()) return DosError::AccessDenied;  // the root directory
     bool creating = q.kind != OpenKind::Open;
-    if (creating && (q.attributes & (ATTR_VOLUME | ATTR_DIRECTORY))) return DosError::AccessDenied;
+    if (creating && (q.attributes & (file_attr::VOLUME | file_attr::DIRECTORY))) return DosError::AccessDenied;
 
     OpenFile file;
     file.access = q.mode;
@@ -183,7 +178,7 @@ DosError DosKernel::open_file(const OpenRequest& q, uint16_t* handle_out, uint16
                 drives_.create_file(loc, drives_.new_host_name(path->name()), O_RDWR | O_NONBLOCK | O_NOCTTY);
             if (rc < 0) return from_errno(-rc);
             fd = rc;
-            if (q.attributes & ATTR_READ_ONLY) {
+            if (q.attributes & file_attr::READ_ONLY) {
                 struct stat st {};
                 if (fstat(fd, &st) == 0) fchmod(fd, st.st_mode & ~0222 & 07777);
             }
@@ -502,13 +497,13 @@ DosError DosKernel::int21_file_attributes(Registers& r) {  // AH=43h
         r.cx = r.ax = attributes_of(*loc.entry, st);
         return DosError::None;
     }
-    if (r.cx & (ATTR_VOLUME | ATTR_DIRECTORY | 0xC0)) return DosError::AccessDenied;
+    if (r.cx & (file_attr::VOLUME | file_attr::DIRECTORY | 0xC0)) return DosError::AccessDenied;
     if (DosError e = check_writable(path.drive, DiskArea::Directory); e != DosError::None) return e;
     // Only the read-only bit has a host meaning (the write permissions); hidden, system
     // and archive are accepted and not kept.
     if (loc.entry->directory) return DosError::None;
     mode_t mode = st.st_mode & 07777;
-    mode_t want = (r.cx & ATTR_READ_ONLY) ? (mode & ~mode_t(0222)) : (mode | 0200);
+    mode_t want = (r.cx & file_attr::READ_ONLY) ? (mode & ~mode_t(0222)) : (mode | 0200);
     if (want == mode) return DosError::None;
     return from_errno(drives_.set_mode(loc, want));
 }

@@ -11,7 +11,8 @@
 #include "platform/dos/fcb_name.hpp"
 #include "platform/dos/kernel.hpp"
 #include "platform/dos/kernel_data.hpp"
-#include "platform/dos/psp.hpp"
+#include "platform/dos/layout/exec_block.hpp"
+#include "platform/dos/layout/psp.hpp"
 #include "platform/machine/layout.hpp"
 
 namespace zorvane {
@@ -129,7 +130,7 @@ DosError DosKernel::exec(const ExecRequest& q) {
     env.insert(env.end(), full_name.begin(), full_name.end());
     env.push_back(0);
     // Both blocks belong to the system until the child's PSP exists.
-    auto env_block = arena_.allocate(paragraphs_for(uint32_t(env.size())), MCB_OWNER_DOS, strategy);
+    auto env_block = arena_.allocate(paragraphs_for(uint32_t(env.size())), mcb::OWNER_DOS, strategy);
     if (env_block.error != DosError::None) return env_block.error;
     memory_.copy_to_guest(GuestAddress{env_block.segment, 0}, env);
 
@@ -150,9 +151,9 @@ DosError DosKernel::exec(const ExecRequest& q) {
         max_paras = 0xFFFF;
     }
     if (max_paras < min_paras) max_paras = min_paras;
-    auto block = arena_.allocate(max_paras, MCB_OWNER_DOS, strategy);
+    auto block = arena_.allocate(max_paras, mcb::OWNER_DOS, strategy);
     if (block.error == DosError::InsufficientMemory && block.largest >= min_paras)
-        block = arena_.allocate(block.largest, MCB_OWNER_DOS, strategy);
+        block = arena_.allocate(block.largest, mcb::OWNER_DOS, strategy);
     if (block.error != DosError::None) {
         arena_.free(env_block.segment);
         return block.error;
@@ -283,7 +284,7 @@ int DosKernel::run_first_program(const std::string& command_line, std::string* e
 
     // The master environment: empty until the shell fills its own.
     if (master_environment_ == 0) {
-        auto a = arena_.allocate(1, MCB_OWNER_DOS, STRATEGY_FIRST_FIT);
+        auto a = arena_.allocate(1, mcb::OWNER_DOS, STRATEGY_FIRST_FIT);
         if (a.error != DosError::None) {
             if (error) *error = "no memory for the environment";
             return 1;
@@ -368,10 +369,10 @@ DosError DosKernel::int21_exec(Registers& r) {  // AH=4Bh
     GuestAddress block{r.es, r.bx};
     ExecRequest q;
     q.path = *path;
-    q.environment = memory_.read16(block);
-    q.command_tail = far_pointer_address(memory_.read32(block.plus(2)));
-    q.fcb1 = far_pointer_address(memory_.read32(block.plus(6)));
-    q.fcb2 = far_pointer_address(memory_.read32(block.plus(10)));
+    q.environment = memory_.read16(block.plus(exec_block::ENVIRONMENT));
+    q.command_tail = far_pointer_address(memory_.read32(block.plus(exec_block::COMMAND_TAIL)));
+    q.fcb1 = far_pointer_address(memory_.read32(block.plus(exec_block::FCB1)));
+    q.fcb2 = far_pointer_address(memory_.read32(block.plus(exec_block::FCB2)));
     q.return_address = GuestAddress{r.cs, r.ip};
     return exec(q);
 }

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "platform/dos/kernel_data.hpp"
-#include "platform/dos/psp.hpp"
+#include "platform/dos/layout/psp.hpp"
 #include "platform/machine/layout.hpp"
 
 namespace zorvane {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/dos/psp.hpp"
-#include "shell/core/resident_layout.hpp"
+#include "platform/dos/layout/psp.hpp"
+#include "resident/resident_layout.hpp"
 #include "shell/core/shell_core.hpp"
 #include "shell/dialogue/catalogue.hpp"
 #include "shell/dialogue/option_scanner.hpp"

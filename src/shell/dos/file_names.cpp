@@ -3,6 +3,7 @@
 // served).
 #include "shell/dos/file_names.hpp"
 
+#include "platform/dos/layout/file_attributes.hpp"
 #include "shell/dos/int21.hpp"
 #include "shell/text/ascii.hpp"
 
@@ -11,7 +12,7 @@ namespace zorvane::shell {
 uint16_t path_attributes(DosContext& shell, std::string_view path) {
     if (path.empty()) return 0;
     auto attributes = dos::get_attributes(shell, path);
-    if (attributes) return (*attributes & 0x10) ? PATH_DIRECTORY : PATH_REGULAR;
+    if (attributes) return (*attributes & file_attr::DIRECTORY) ? PATH_DIRECTORY : PATH_REGULAR;
     if (attributes.error() != DosError::InvalidFunction) return 0;
     // Without the attribute call, a file that opens for reading exists.
     auto handle = dos::open(shell, path, dos::OPEN_READ);

@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/dos/psp.hpp"
+#include "platform/dos/layout/mcb.hpp"
+#include "platform/dos/layout/psp.hpp"
 #include "shell/dos/country_services.hpp"
 #include "shell/dos/int21.hpp"
 #include "shell/dos/memory_services.hpp"
@@ -12,9 +13,6 @@
 namespace zorvane::shell {
 
 namespace {
-
-constexpr uint16_t MCB_SIZE_WORD = 3;
-constexpr uint16_t MCB_OWNER_WORD = 1;
 
 struct Block {
     GuestMemory& m;
@@ -62,7 +60,7 @@ uint16_t env_segment(EnvironmentContext& shell, uint16_t seg) {
 
 uint16_t block_size_bytes(EnvironmentContext& shell, uint16_t seg) {
     if (seg == 0) return 0;
-    uint16_t paragraphs = shell.memory().read16(GuestAddress{uint16_t(seg - 1), MCB_SIZE_WORD});
+    uint16_t paragraphs = shell.memory().read16(mcb::of_block(seg, mcb::SIZE));
     return paragraphs >= 0x1000 ? 0xFFFF : uint16_t(paragraphs * 16);
 }
 
@@ -281,7 +279,7 @@ uint16_t env_alloc_block(EnvironmentContext& shell, uint32_t bytes) {
 void env_free_block(EnvironmentContext& shell, uint16_t seg) {
     seg = env_segment(shell, seg);
     if (seg == 0) return;
-    shell.memory().write16(GuestAddress{uint16_t(seg - 1), MCB_OWNER_WORD}, shell.psp);
+    shell.memory().write16(mcb::of_block(seg, mcb::OWNER), shell.psp);
     dos::free(shell, seg);
     env_retarget(shell, seg, 0);
 }
