@@ -111,6 +111,7 @@ TEST_F(ShellOptions, BadOptionsAreRefusedWithTheirMessage) {
         {"/E", "Switch /E requires a value\r\n"},
         {"/E:", "Switch /E requires a value\r\n"},
         {"/E:12x", "Switch /E requires a number\r\n"},
+        {"/E:70000", "Switch /E requires a number\r\n"},
         {"/P:", ""},
     };
     for (const Case& c : cases) {
