@@ -12,7 +12,7 @@
 #include "shell/commands/command_table.hpp"
 #include "shell/core/shell.hpp"
 #include "platform/cpu/cpu.hpp"
-#include "platform/dos/console_io.hpp"
+#include "platform/machine/console_io.hpp"
 #include "platform/dos/kernel.hpp"
 #include "platform/dos/memory_arena.hpp"
 #include "platform/dos/layout/psp.hpp"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/bios/virtual_clock.hpp"
+#include "platform/machine/virtual_clock.hpp"
 #include "platform/cpu/cpu.hpp"
-#include "platform/dos/console_io.hpp"
+#include "platform/machine/console_io.hpp"
 #include "platform/dos/dos_error.hpp"
 #include "platform/dos/dos_version.hpp"
 #include "platform/dos/drives.hpp"
