@@ -14,13 +14,13 @@
 #include "shell/messages/message_ids.hpp"
 #include "shell/messages/resource_format.hpp"
 #include "shell/dialogue/resources.hpp"
-#include "shell_fixture.hpp"
+#include "test_machine.hpp"
 
 namespace zorvane::shell {
 namespace {
 
 using test::MachineOptions;
-using test::ShellMachine;
+using test::Machine;
 
 const std::string NOTICE = "\r\n\a[Could not load STRINGS resource.]\r\n";
 
@@ -47,7 +47,7 @@ std::string read_host_file(const char* path) {
 // Runs body in a shell whose own file is SHELL.COM with the given bytes.
 std::string run_with_file(const std::vector<uint8_t>& file, const std::function<void(Shell&)>& body,
                           MachineOptions options = {}) {
-    ShellMachine pc(options);
+    Machine pc(options);
     pc.write_file("SHELL.COM", file);
     pc.run([&](Shell& sh) {
         sh.comspec_path = "C:\\SHELL.COM";
@@ -84,7 +84,7 @@ TEST(ResourceWalk, VisitsNewestFirstAndStopsAtDamage) {
 }
 
 TEST(ResourceWalk, EdgesOfTheFile) {
-    ShellMachine pc;
+    Machine pc;
     pc.write_file("TINY.COM", std::vector<uint8_t>(10, 'x'));
     pc.write_file("NONE.COM", program_image());
     // A resource whose data starts at offset 0 of the file.
@@ -244,7 +244,7 @@ TEST(Catalogue, EntriesWithoutTextOrOutsideTheCatalogue) {
 
 TEST(Catalogue, ReleaseAndReload) {
     MessageTexts texts{{3, "three\n"}};
-    ShellMachine pc;
+    Machine pc;
     pc.write_file("SHELL.COM", with_resources({{0, 0, catalogue_of(texts)}}));
     pc.run([&](Shell& sh) {
         sh.comspec_path = "C:\\SHELL.COM";
@@ -284,7 +284,7 @@ TEST(Catalogue, NoMemoryForTheBlock) {
 TEST(Catalogue, RestoredFromTheSwapCopyWithoutTheFile) {
     MessageTexts texts{{3, "three\n"}};
     auto cat = catalogue_of(texts);
-    ShellMachine pc;
+    Machine pc;
     pc.write_file("SHELL.COM", with_resources({{0, 0, cat}}));
     // A stand-in for the XMS driver: one block whose contents live here.
     std::vector<uint8_t> xms_block;
@@ -340,7 +340,7 @@ TEST(Catalogue, RandomDamageNeverReadsOutside) {
         seed = seed * 1103515245u + 12345u;
         return seed >> 8;
     };
-    ShellMachine pc;
+    Machine pc;
     pc.run([&](Shell& sh) {
         sh.comspec_path = "C:\\SHELL.COM";
         for (int round = 0; round < 60; ++round) {

@@ -13,12 +13,12 @@
 #include "shell/dialogue/catalogue.hpp"
 #include "shell/messages/resource_format.hpp"
 #include "platform/machine/layout.hpp"
-#include "shell_fixture.hpp"
+#include "test_machine.hpp"
 
 namespace zorvane::shell {
 namespace {
 
-using test::ShellMachine;
+using test::Machine;
 
 struct FakeCountry {
     uint16_t date_format = 0;
@@ -167,7 +167,7 @@ struct CountryMachine {
         });
     }
     std::string output() { return pc.console().output; }
-    ShellMachine pc;
+    Machine pc;
     FakeDos fake;
 };
 

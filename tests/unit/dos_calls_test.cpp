@@ -6,15 +6,15 @@
 
 #include "shell/core/shell_core.hpp"
 #include "shell/dos/memory_services.hpp"
-#include "shell_fixture.hpp"
+#include "test_machine.hpp"
 
 namespace zorvane::shell {
 namespace {
 
-using test::ShellMachine;
+using test::Machine;
 
 TEST(DosCalls, FilesRoundTripAndErrorsAreValues) {
-    ShellMachine pc;
+    Machine pc;
     pc.run([&](Shell& sh) {
         EXPECT_EQ(dos::open(sh, "NOFILE.TXT", dos::OPEN_READ).error(), DosError::FileNotFound);
         EXPECT_EQ(dos::open(sh, "NODIR\\A.TXT", dos::OPEN_READ).error(), DosError::PathNotFound);
@@ -51,7 +51,7 @@ TEST(DosCalls, FilesRoundTripAndErrorsAreValues) {
 }
 
 TEST(DosCalls, HandlesDuplicateOntoEachOther) {
-    ShellMachine pc;
+    Machine pc;
     pc.run([&](Shell& sh) {
         auto file = dos::create(sh, "OUT.TXT", 0);
         ASSERT_TRUE(file);
@@ -81,7 +81,7 @@ std::vector<uint8_t> ending_hook(GuestAddress old_vector) {
 }
 
 TEST(DosCalls, ProcessEndedInsideACallUnwindsTheShell) {
-    ShellMachine pc;
+    Machine pc;
     bool went_on = false;
     int code = pc.run([&](Shell& sh) {
         uint16_t seg = dos_alloc_block(sh, 1, ALLOC_FIRST_FIT);

@@ -7,13 +7,13 @@
 
 #include "platform/dos/layout/mcb.hpp"
 
-#include "shell_fixture.hpp"
+#include "test_machine.hpp"
 
 namespace zorvane::shell {
 namespace {
 
 using test::MachineOptions;
-using test::ShellMachine;
+using test::Machine;
 
 uint16_t mcb_owner(Shell& sh, uint16_t block) {
     return sh.memory().read16(mcb::of_block(block, mcb::OWNER));
@@ -26,7 +26,7 @@ std::string mcb_name(Shell& sh, uint16_t block) {
 }
 
 TEST(DosMemory, ModesPlaceBlocksAndRestoreSettings) {
-    ShellMachine pc;
+    Machine pc;
     pc.run([&](Shell& sh) {
         // The program's own block carries the name "T"; the shell's blocks get the same.
         uint16_t first = dos_alloc_block(sh, 0x10, ALLOC_FIRST_FIT);
@@ -76,7 +76,7 @@ TEST(DosMemory, ModesPlaceBlocksAndRestoreSettings) {
 }
 
 TEST(DosMemory, WithoutUpperMemoryGoesConventional) {
-    ShellMachine pc(MachineOptions{.upper_memory = false});
+    Machine pc(MachineOptions{.upper_memory = false});
     pc.run([&](Shell& sh) {
         uint16_t seg = dos_alloc_block(sh, 0x10, ALLOC_UPPER_FIRST | ALLOC_LAST_FIT);
         ASSERT_NE(seg, 0);
@@ -86,7 +86,7 @@ TEST(DosMemory, WithoutUpperMemoryGoesConventional) {
 }
 
 TEST(DosMemory, DamagedChainEndsTheShell) {
-    ShellMachine pc;
+    Machine pc;
     pc.console().input = "x";
     int code = pc.run([&](Shell& sh) {
         uint16_t seg = dos_alloc_block(sh, 0x10, ALLOC_FIRST_FIT);
@@ -100,7 +100,7 @@ TEST(DosMemory, DamagedChainEndsTheShell) {
 }
 
 TEST(DosMemory, BlockRunningPastTheTopIsDamage) {
-    ShellMachine pc;
+    Machine pc;
     pc.console().input = "x";
     int code = pc.run([&](Shell& sh) {
         uint16_t seg = dos_alloc_block(sh, 0x10, ALLOC_FIRST_FIT);
@@ -123,7 +123,7 @@ TEST(DosMemory, DamagedGuardEndsTheShell) {
     };
     const Case cases[] = {{"low guard", 3}, {"high guard", -1}};
     for (const Case& c : cases) {
-        ShellMachine pc;
+        Machine pc;
         pc.console().input = "x";
         int code = pc.run([&](Shell& sh) {
             EXPECT_TRUE(heap_sound(sh));
@@ -142,7 +142,7 @@ TEST(DosMemory, DamagedGuardEndsTheShell) {
 }
 
 TEST(DosMemory, ScratchMovedOutOfItsBlockIsDamage) {
-    ShellMachine pc;
+    Machine pc;
     pc.run([&](Shell& sh) {
         EXPECT_TRUE(heap_sound(sh));
         sh.scratch_size = uint16_t(sh.scratch_size + 1);

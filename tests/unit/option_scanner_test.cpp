@@ -8,12 +8,12 @@
 
 #include "shell/dialogue/catalogue.hpp"
 #include "shell/messages/resource_format.hpp"
-#include "shell_fixture.hpp"
+#include "test_machine.hpp"
 
 namespace zorvane::shell {
 namespace {
 
-using test::ShellMachine;
+using test::Machine;
 
 std::string join(const WordVector& words) {
     std::string s;
@@ -147,7 +147,7 @@ struct ScanMachine {
             body(sh);
         });
     }
-    ShellMachine pc;
+    Machine pc;
 };
 
 std::string describe(std::string_view name, char letter, int sign, std::optional<std::string_view> value) {

@@ -8,18 +8,17 @@
 #include <vector>
 
 #include "resident/resident_layout.hpp"
-#include "kernel_fixture.hpp"
+#include "test_machine.hpp"
 #include "platform/machine/layout.hpp"
 
 namespace zorvane {
 namespace {
 
-struct ResidentHandlers : testing::KernelFixture {
+struct ResidentHandlers : test::MachineTest {
     uint16_t seg = 0;
     uint16_t stack_top = 0x1FF0;
 
     void SetUp() override {
-        KernelFixture::SetUp();
         std::ifstream in(std::string(ZORVANE_SYSTEM_DIR) + "/COMMAND.COM", std::ios::binary);
         std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ASSERT_GT(image.size(), 0x100u);
