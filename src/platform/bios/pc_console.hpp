@@ -9,10 +9,10 @@
 
 #include "platform/bios/console_backend.hpp"
 #include "platform/bios/text_screen.hpp"
-#include "platform/machine/virtual_clock.hpp"
 #include "platform/cpu/cpu.hpp"
 #include "platform/machine/console_io.hpp"
 #include "platform/machine/guest_memory.hpp"
+#include "platform/machine/virtual_clock.hpp"
 
 namespace zorvane {
 

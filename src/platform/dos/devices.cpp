@@ -107,7 +107,7 @@ DosError DosKernel::device_write(OpenFile& f, std::span<const uint8_t> bytes, ui
         case DeviceId::Prn:
         case DeviceId::Lpt1: {
             if (bytes.empty()) break;
-            if (printer_fd_ < 0) {
+            if (!printer_fd_.valid()) {
                 // The printer is not ready: a critical error on a character device.
                 CriticalAnswer a =
                     critical_error(0x80 | 0x01 | 0x08 | 0x10 | 0x20, 0, 0x02, device_header(f.device));
@@ -116,7 +116,7 @@ DosError DosKernel::device_write(OpenFile& f, std::span<const uint8_t> bytes, ui
             }
             size_t done = 0;
             while (done < bytes.size()) {
-                ssize_t n = write(printer_fd_, bytes.data() + done, bytes.size() - done);
+                ssize_t n = write(printer_fd_.get(), bytes.data() + done, bytes.size() - done);
                 if (n <= 0) break;
                 done += size_t(n);
             }
@@ -190,12 +190,12 @@ DosError DosKernel::int21_ioctl(Registers& r) {  // AH=44h
             if (f->device == DeviceId::None) {
                 if (r.al() == 0x06) {
                     struct stat st {};
-                    ready = fstat(f->fd, &st) == 0 && off_t(f->position) < st.st_size;
+                    ready = fstat(f->fd.get(), &st) == 0 && off_t(f->position) < st.st_size;
                 }
             } else if (f->device == DeviceId::Nul) {
                 ready = r.al() == 0x07;
             } else if (f->device == DeviceId::Prn || f->device == DeviceId::Lpt1) {
-                ready = r.al() == 0x07 && printer_fd_ >= 0;
+                ready = r.al() == 0x07 && printer_fd_.valid();
             } else if (f->device == DeviceId::Aux || f->device == DeviceId::Com1 ||
                        f->device == DeviceId::Clock) {
                 ready = r.al() == 0x07;

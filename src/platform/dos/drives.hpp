@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/machine/unique_fd.hpp"
 #include "platform/dos/dos_error.hpp"
 #include "platform/dos/dos_names.hpp"
 
@@ -43,10 +44,10 @@ enum class NameCase { Lower, Upper };
 
 struct Drive {
     DriveConfig config;
-    int root_fd = -1;         // O_PATH descriptor of the host directory
+    UniqueFd root_fd;         // O_PATH descriptor of the host directory
     std::string current_dir;  // DOS path below the root, without drive or leading backslash
     uint32_t serial = 0;      // volume serial number, stable per drive and directory
-    bool has_medium() const { return root_fd >= 0; }
+    bool has_medium() const { return root_fd.valid(); }
     bool read_only() const { return config.read_only; }
 };
 
@@ -75,7 +76,7 @@ struct Listing {
     std::string host_dir;  // relative to the drive root: "." or "./a/b"
     std::vector<DirEntry> entries;
     std::unordered_map<std::string, size_t> by_dos;
-    int dir_fd = -1;  // O_PATH descriptor of the directory
+    UniqueFd dir_fd;  // O_PATH descriptor of the directory
     dev_t dev = 0;
     ino_t ino = 0;
     timespec mtime{}, ctime{};

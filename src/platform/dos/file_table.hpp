@@ -10,6 +10,7 @@
 
 #include "platform/dos/dos_error.hpp"
 #include "platform/machine/guest_memory.hpp"
+#include "platform/machine/unique_fd.hpp"
 
 namespace zorvane {
 
@@ -18,7 +19,7 @@ enum class DeviceId : uint8_t { None, Con, Nul, Aux, Prn, Clock, Com1, Lpt1 };
 
 struct OpenFile {
     DeviceId device = DeviceId::None;  // None: a host file
-    int fd = -1;
+    UniqueFd fd;
     uint32_t position = 0;
     uint8_t access = 0;  // open mode byte: bits 0-2 access, 4-6 sharing, 7 no inherit
     uint16_t references = 0;

@@ -81,7 +81,7 @@ DosError DosKernel::int21_free_space(Registers& r) {  // AH=36h
     }
     struct statvfs vfs {};
     uint64_t total = 0, avail = 0;
-    if (fstatvfs(d->root_fd, &vfs) == 0) {
+    if (fstatvfs(d->root_fd.get(), &vfs) == 0) {
         total = uint64_t(vfs.f_blocks) * vfs.f_frsize;
         avail = uint64_t(vfs.f_bavail) * vfs.f_frsize;
     }
@@ -232,7 +232,7 @@ DosError DosKernel::find_next_entry(GuestAddress dta, SearchSlot& slot) {
             attr = file_attr::VOLUME;
             fcb = label_fcb(d->config.label);
             if (!attribute_matches(search, attr) || !dos_names::fcb_match(pattern, fcb)) continue;
-            fstat(dir.dir_fd, &st);
+            fstat(dir.dir_fd.get(), &st);
             name = label_name(d->config.label);
         } else if (index <= 2) {
             if (slot.root) continue;
@@ -240,7 +240,7 @@ DosError DosKernel::find_next_entry(GuestAddress dta, SearchSlot& slot) {
             attr = file_attr::DIRECTORY;
             fcb = dos_names::to_fcb(name);
             if (!attribute_matches(search, attr) || !dos_names::fcb_match(pattern, fcb)) continue;
-            fstat(dir.dir_fd, &st);
+            fstat(dir.dir_fd.get(), &st);
         } else {
             const DirEntry& e = dir.entries[index - 3];
             if (e.dos.empty() || !dos_names::fcb_match(pattern, e.fcb)) continue;

@@ -54,7 +54,7 @@ void DosKernel::build_psp(uint16_t seg, uint16_t memory_top, uint16_t parent, ui
 
 void DosKernel::install_standard_handles(uint16_t psp_segment) {
     // Handles 0-2 share one CON entry; 3 is AUX and 4 is PRN.
-    auto con = files_.add(OpenFile{DeviceId::Con, -1, 0, 0x02, 0, -1, "CON"});
+    auto con = files_.add(OpenFile{DeviceId::Con, UniqueFd(), 0, 0x02, 0, -1, "CON"});
     if (con) {
         files_.set_handle(psp_segment, 0, *con);
         files_.set_handle(psp_segment, 1, *con);
@@ -62,8 +62,8 @@ void DosKernel::install_standard_handles(uint16_t psp_segment) {
         files_.add_reference(*con);
         files_.add_reference(*con);
     }
-    if (auto aux = files_.add(OpenFile{DeviceId::Aux, -1, 0, 0x02, 0, -1, "AUX"})) files_.set_handle(psp_segment, 3, *aux);
-    if (auto prn = files_.add(OpenFile{DeviceId::Prn, -1, 0, 0x01, 0, -1, "PRN"})) files_.set_handle(psp_segment, 4, *prn);
+    if (auto aux = files_.add(OpenFile{DeviceId::Aux, UniqueFd(), 0, 0x02, 0, -1, "AUX"})) files_.set_handle(psp_segment, 3, *aux);
+    if (auto prn = files_.add(OpenFile{DeviceId::Prn, UniqueFd(), 0, 0x01, 0, -1, "PRN"})) files_.set_handle(psp_segment, 4, *prn);
 }
 
 DosError DosKernel::exec(const ExecRequest& q) {
@@ -73,21 +73,19 @@ DosError DosKernel::exec(const ExecRequest& q) {
     if (!path) return err == DosError::InvalidDrive ? DosError::PathNotFound : err;
     auto host = drives_.host_path(*path, &err);
     if (!host) return err;
-    int fd = drives_.open_beneath(path->drive, *host, O_RDONLY, 0);
-    if (fd < 0) return DosError::FileNotFound;
+    UniqueFd fd(drives_.open_beneath(path->drive, *host, O_RDONLY, 0));
+    if (!fd.valid()) return DosError::FileNotFound;
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
+    if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return S_ISDIR(st.st_mode) ? DosError::AccessDenied : DosError::FileNotFound;
-    }
     std::vector<uint8_t> file(size_t(std::min<off_t>(st.st_size, off_t(GuestMemory::SIZE))));
     size_t got = 0;
     while (got < file.size()) {
-        ssize_t n = pread(fd, file.data() + got, file.size() - got, off_t(got));
+        ssize_t n = pread(fd.get(), file.data() + got, file.size() - got, off_t(got));
         if (n <= 0) break;
         got += size_t(n);
     }
-    close(fd);
+    fd.reset();
     file.resize(got);
 
     bool is_exe = is_exe_signature(file);
