@@ -2,6 +2,7 @@
 #include "host/host_options.hpp"
 
 #include <cctype>
+#include <cstddef>
 
 #include "platform/dos/country_tables.hpp"
 #include "platform/bios/headless_backend.hpp"
@@ -94,12 +95,16 @@ std::optional<uint32_t> parse_xms_size(const std::string& value, std::string* er
 
 std::optional<HostOptions> parse_host_options(const std::vector<std::string>& args, std::string* error) {
     HostOptions o;
-    for (size_t i = 0; i < args.size(); ++i) {
+    // Host options come first: they end at the first word that is not one, or at "--",
+    // and every word after that is the shell's, however it looks ("/C echo --version").
+    size_t i = 0;
+    for (; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a.rfind("--", 0) != 0) {
-            o.shell_arguments.push_back(a);
-            continue;
+        if (a == "--") {
+            ++i;
+            break;
         }
+        if (a.rfind("--", 0) != 0) break;
         std::string name = a, value;
         bool has_value = false;
         if (size_t eq = a.find('='); eq != std::string::npos) {
@@ -197,13 +202,18 @@ std::optional<HostOptions> parse_host_options(const std::vector<std::string>& ar
             return std::nullopt;
         }
     }
+    o.shell_arguments.assign(args.begin() + std::ptrdiff_t(i), args.end());
     return o;
 }
 
 const char* host_usage() {
-    return "Usage: zorvane [host options] [shell options and command]\n"
+    return "Usage: zorvane [host options] [--] [shell options and command]\n"
            "\n"
            "Runs a DOS command interpreter in a small virtual PC.\n"
+           "\n"
+           "Host options come first; they end at the first word that is not one, or at --.\n"
+           "The words after them are the shell's command line (with --shell, they follow\n"
+           "that program's own arguments).\n"
            "\n"
            "Host options:\n"
            "  --drive X=DIR[,ro][,label=NAME]  map drive X to a host directory (C: is the\n"

@@ -1,5 +1,5 @@
-// The launcher's own options (they start with "--"); everything else is the shell's
-// command line.
+// The launcher's own options: the words at the front of the command line that start with
+// "--", up to the first word that does not or up to "--"; the rest is the shell's command line.
 #pragma once
 
 #include <cstdint>

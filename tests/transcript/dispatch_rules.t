@@ -59,5 +59,5 @@ Features available:
 
 # A question mark before a command asks for confirmation first; without a catalogue the question cannot be asked, so the command does not run.
 $ zorvane /C '? echo not confirmed'
-C:\>echo not confirmed (Y/N)? 
+C:\>echo not confirmed (Y/N)?␣
 

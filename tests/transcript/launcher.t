@@ -2,7 +2,7 @@
 $ zorvane --version
 ~ zorvane [0-9]+\.[0-9]+\.[0-9]+
 $ zorvane --help | head -1
-Usage: zorvane [host options] [shell options and command]
+Usage: zorvane [host options] [--] [shell options and command]
 $ zorvane --frobnicate
 zorvane: unknown option --frobnicate (see --help)
 ? exit 2
@@ -20,3 +20,25 @@ Hello from DOS!
 $ zorvane --drive C=@GUEST@ --shell 'C:\HELLO.COM yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy'
 zorvane: the command line of C:\HELLO.COM is longer than 126 characters
 ? exit 127
+# Host options come first: the first word that is not one ends them, and every later word is the shell's, however it looks.
+$ zorvane /C echo --version
+--version
+
+$ zorvane --fast-clock /C echo --help --frobnicate
+--help --frobnicate
+
+$ zorvane --xms 0 --drive C=@GUEST@ --shell 'C:\HELLO.COM a' b --umb off
+Hello from DOS!
+[ a b --umb off]
+? exit 7
+# "--" ends the host options explicitly; it is not passed on, and a second one is the shell's.
+$ zorvane --fast-clock -- /C echo --version
+--version
+
+$ zorvane -- /C echo -- --frobnicate
+-- --frobnicate
+
+# An unknown option before the shell's words is still an error.
+$ zorvane --frobnicate /C echo hi
+zorvane: unknown option --frobnicate (see --help)
+? exit 2

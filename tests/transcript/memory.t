@@ -1,9 +1,9 @@
 # The MCB chain as programs see it, the three fit strategies, and upper memory linked and unlinked.
 $ zorvane --drive C=@GUEST@ --shell 'C:\MEMWALK.COM'
-0200 M owner 0008 size 0001 
-0202 M owner 0206 size 0002 
+0200 M owner 0008 size 0001␣
+0202 M owner 0206 size 0002␣
 0205 M owner 0206 size 0100 MEMWALK
-0306 M owner 0000 size 9CF8 
+0306 M owner 0000 size 9CF8␣
 9FFF Z owner 0008 size 3000 SC
 fit 0: first hole
 fit 1: second hole

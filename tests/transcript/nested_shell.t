@@ -21,46 +21,10 @@ parent goes on
 ? exit 3
 $ zorvane --drive C=@GUEST@ --shell 'C:\SPAWN.COM /X'
 Invalid switch - /X
-Starts a new copy of the Zorvane command interpreter.
-
-COMMAND [[drive:]path] [device] [/E:nnnnn] [/L:nnnn] [/U:nnn] [/P] [/MSG]
-        [/LOW] [/Y [/C|/K] command]
-
-  [drive:]path  Specifies the directory containing COMMAND.COM.
-  device        Specifies the device to use for command input and output.
-  /E:nnnnn      Sets the initial environment size to nnnnn bytes.
-  /L:nnnn       Specifies internal buffers length (not supported).
-  /U:nnn        Specifies the input buffer length (not supported).
-  /P            Makes the new command interpreter permanent (can't exit).
-  /MSG          Keeps all messages in memory.
-  /LOW          Keeps the resident data in low memory.
-  /SWAP         Swaps the shell to extended memory while programs run.
-  /D            Skips AUTOEXEC.BAT (with /P).
-  /F            Answers Fail to critical errors automatically.
-  /Y            Steps through the batch program given with /C or /K.
-  /C command    Executes the specified command and returns.
-  /K command    Executes the specified command and continues running.
+@include include/command_help.txt
 child ended, return code 0
 Invalid switch - /X
-Starts a new copy of the Zorvane command interpreter.
-
-COMMAND [[drive:]path] [device] [/E:nnnnn] [/L:nnnn] [/U:nnn] [/P] [/MSG]
-        [/LOW] [/Y [/C|/K] command]
-
-  [drive:]path  Specifies the directory containing COMMAND.COM.
-  device        Specifies the device to use for command input and output.
-  /E:nnnnn      Sets the initial environment size to nnnnn bytes.
-  /L:nnnn       Specifies internal buffers length (not supported).
-  /U:nnn        Specifies the input buffer length (not supported).
-  /P            Makes the new command interpreter permanent (can't exit).
-  /MSG          Keeps all messages in memory.
-  /LOW          Keeps the resident data in low memory.
-  /SWAP         Swaps the shell to extended memory while programs run.
-  /D            Skips AUTOEXEC.BAT (with /P).
-  /F            Answers Fail to critical errors automatically.
-  /Y            Steps through the batch program given with /C or /K.
-  /C command    Executes the specified command and returns.
-  /K command    Executes the specified command and continues running.
+@include include/command_help.txt
 child ended, return code 0
 parent goes on
 ? exit 3

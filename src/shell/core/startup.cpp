@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "build_date.hpp"
 #include "platform/dos/layout/psp.hpp"
 #include "resident/resident_layout.hpp"
 #include "shell/core/shell_core.hpp"
@@ -393,7 +394,7 @@ void refuse_termination(Shell& shell) {
 
 void print_banner(Shell& shell) {
     std::string version = std::string("version ") + VERSION_NUMBER + " pl " + PATCH_LEVEL + " XMS_Swap [" +
-                          __DATE__ + " " + __TIME__ + "]";
+                          ZORVANE_BUILD_DATE + "]";
     print_text(shell, std::string("\n") + PRODUCT_NAME + " " + version + "\n");
 }
 
