@@ -73,8 +73,6 @@ std::string Location::host() const {
     return join_host(parent->host_dir, entry->host);
 }
 
-std::string Location::parent_host() const { return parent ? parent->host_dir : std::string("."); }
-
 DriveTable::DriveTable() = default;
 
 DriveTable::~DriveTable() {

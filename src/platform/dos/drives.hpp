@@ -98,7 +98,6 @@ struct Location {
     bool is_root() const { return path.components.empty(); }
     // Host path of the last component relative to the root ("." for the root).
     std::string host() const;
-    std::string parent_host() const;
 };
 
 class DriveTable {

@@ -194,17 +194,6 @@ MemoryArena::Allocation MemoryArena::allocate(uint16_t paragraphs, uint16_t owne
     return result;
 }
 
-MemoryArena::Allocation MemoryArena::largest_free(uint16_t strategy) {
-    Allocation probe = allocate(0xFFFF, mcb::OWNER_FREE, strategy);
-    if (probe.error == DosError::None) {
-        // A block of FFFFh paragraphs cannot exist below 1 MiB, but be safe.
-        free(probe.segment);
-        probe.largest = 0xFFFF;
-    }
-    probe.error = probe.error == DosError::ArenaTrashed ? DosError::ArenaTrashed : DosError::None;
-    return probe;
-}
-
 DosError MemoryArena::free(uint16_t block_segment) {
     auto m = mcb(uint16_t(block_segment - 1));
     if (block_segment == 0 || !m) return DosError::InvalidBlock;

@@ -50,8 +50,6 @@ public:
     };
 
     Allocation allocate(uint16_t paragraphs, uint16_t owner, uint16_t strategy);
-    // The largest free block the strategy could give.
-    Allocation largest_free(uint16_t strategy);
     DosError free(uint16_t block_segment);
     // On InsufficientMemory, `largest` is the most the block could grow to.
     Allocation resize(uint16_t block_segment, uint16_t paragraphs);
