@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/machine/virtual_clock.hpp"
+
 #include "shell/dialogue/catalogue.hpp"
 #include "shell/dialogue/choice.hpp"
 #include "shell/dialogue/country_format.hpp"
@@ -17,11 +19,6 @@
 namespace zorvane::shell {
 
 namespace {
-
-constexpr uint8_t DAYS_IN_MONTH[2][13] = {
-    {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
-    {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
-};
 
 constexpr size_t MAX_REPLY = 39;
 
@@ -135,8 +132,9 @@ DateParse parse_date(Shell& shell, const char* text, dos::Date& record) {
         year += 2000;
     else if (year < 200)
         year += 1900;
-    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    if (month < 1 || month > 12 || day < 1 || day > DAYS_IN_MONTH[leap][month] || year < 1980 || year > 2099)
+    // The calendar check is the clock's own, so that every date DOS would refuse is refused
+    // here first.
+    if (year > 0xFFFF || month > 12 || day > 31 || !valid_dos_date(uint16_t(year), uint8_t(month), uint8_t(day)))
         return DateParse::Invalid;
     record.day = uint8_t(day);
     record.month = uint8_t(month);

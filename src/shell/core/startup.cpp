@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "build_date.hpp"
+#include "version.hpp"
 #include "platform/dos/layout/psp.hpp"
 #include "resident/resident_layout.hpp"
 #include "shell/core/shell_core.hpp"
@@ -30,8 +31,6 @@ constexpr uint16_t SCRATCH_SIZE = 1024;
 constexpr uint16_t MAX_TAIL = 126;
 
 const char* const PRODUCT_NAME = "Zorvane";
-const char* const VERSION_NUMBER = "0.1";
-const char* const PATCH_LEVEL = "0";
 
 const char* const NOT_FOUND_TEXT =
     "Zorvane executable not found.\n"
@@ -393,9 +392,9 @@ void refuse_termination(Shell& shell) {
 }
 
 void print_banner(Shell& shell) {
-    std::string version = std::string("version ") + VERSION_NUMBER + " pl " + PATCH_LEVEL + " XMS_Swap [" +
-                          ZORVANE_BUILD_DATE + "]";
-    print_text(shell, std::string("\n") + PRODUCT_NAME + " " + version + "\n");
+    std::string text = std::string("version ") + version::NUMBER + " pl " + version::PATCH_LEVEL + " XMS_Swap [" +
+                       ZORVANE_BUILD_DATE + "]";
+    print_text(shell, std::string("\n") + PRODUCT_NAME + " " + text + "\n");
 }
 
 }  // namespace zorvane::shell
