@@ -22,16 +22,26 @@ constexpr char HEAP_CORRUPTED_NOTICE[] = "\r\nHeap corrupted\r\nPress any key to
 
 // Walks one chain from an MCB; false at a block that is not M or Z or runs past the top
 // of the address space.
-bool chain_from_sound(GuestMemory& m, uint16_t segment) {
+// The one walk over an MCB chain: from `first`, visit(mcb segment) for each block of type
+// M or Z; the first nonzero result of visit ends the walk and is returned. 0 at the end of
+// the chain (a Z block), -1 at a damaged block: one that is not M or Z, or that runs past
+// the top of the address space.
+int walk_mcbs(GuestMemory& m, uint16_t first, const std::function<int(uint16_t)>& visit) {
+    uint16_t segment = first;
     // Every step moves forward by at least one paragraph, so the walk ends.
     for (;;) {
         uint8_t type = m.read8(GuestAddress{segment, mcb::TYPE});
         uint16_t size = m.read16(GuestAddress{segment, mcb::SIZE});
-        if (type != mcb::TYPE_MIDDLE && type != mcb::TYPE_LAST) return false;
-        if (size >= uint16_t(0xFFFF - segment)) return false;
-        if (type == mcb::TYPE_LAST) return true;
+        if (type != mcb::TYPE_MIDDLE && type != mcb::TYPE_LAST) return -1;
+        if (int v = visit(segment); v != 0) return v;
+        if (size >= uint16_t(0xFFFF - segment)) return -1;
+        if (type == mcb::TYPE_LAST) return 0;
         segment = uint16_t(segment + size + 1);
     }
+}
+
+bool chain_from_sound(GuestMemory& m, uint16_t first) {
+    return walk_mcbs(m, first, [](uint16_t) { return 0; }) == 0;
 }
 
 }  // namespace
@@ -101,23 +111,7 @@ uint16_t first_memory_block(DosContext& shell) {
 int walk_memory_chain(DosContext& shell, uint16_t start, const std::function<int(uint16_t)>& callback) {
     auto linked = dos::get_umb_link(shell);
     bool relink = linked && !*linked && dos::set_umb_link(shell, true);
-    uint32_t mcb_segment = start != 0 ? start : first_memory_block(shell);
-    auto& m = shell.memory();
-    int result = -1;
-    // A chain longer than there are paragraphs is damaged too.
-    for (int steps = 0; steps < 0x10000 && mcb_segment < 0xFFFF; ++steps) {
-        uint8_t type = m.read8(mcb_segment << 4);
-        if (type != mcb::TYPE_MIDDLE && type != mcb::TYPE_LAST) break;
-        if (int v = callback(uint16_t(mcb_segment)); v != 0) {
-            result = v;
-            break;
-        }
-        if (type == mcb::TYPE_LAST) {
-            result = 0;
-            break;
-        }
-        mcb_segment += uint32_t(m.read16((mcb_segment << 4) + mcb::SIZE)) + 1;
-    }
+    int result = walk_mcbs(shell.memory(), start != 0 ? start : first_memory_block(shell), callback);
     if (relink) dos::set_umb_link(shell, false);
     return result;
 }
@@ -184,21 +178,15 @@ bool heap_sound(DosContext& shell) {
         // Find the block that holds the area by walking the MCB chain.
         auto lol = dos::list_of_lists(shell);
         if (!lol) return true;
-        uint16_t mcb_segment = m.read16(list_of_lists::first_mcb_word(*lol));
-        for (int guard = 0; guard < 0x10000; ++guard) {
-            uint8_t type = m.read8(GuestAddress{mcb_segment, mcb::TYPE});
-            uint16_t size = m.read16(GuestAddress{mcb_segment, mcb::SIZE});
-            if (type != mcb::TYPE_MIDDLE && type != mcb::TYPE_LAST) return false;
+        // The block that holds the area: 1 when the shell owns it and the area ends inside,
+        // 2 when not; the walk's end or damage leaves it without a block.
+        int found = walk_mcbs(m, m.read16(list_of_lists::first_mcb_word(*lol)), [&](uint16_t mcb_segment) {
             uint32_t block_start = (uint32_t(mcb_segment) + 1) << 4;
-            uint32_t block_end = block_start + (uint32_t(size) << 4);
-            if (start >= block_start && start < block_end) {
-                uint16_t owner = m.read16(GuestAddress{mcb_segment, mcb::OWNER});
-                return end <= block_end && owner == shell.psp;
-            }
-            if (type == mcb::TYPE_LAST || size >= uint16_t(0xFFFF - mcb_segment)) return false;
-            mcb_segment = uint16_t(mcb_segment + size + 1);
-        }
-        return false;
+            uint32_t block_end = block_start + (uint32_t(m.read16(GuestAddress{mcb_segment, mcb::SIZE})) << 4);
+            if (start < block_start || start >= block_end) return 0;
+            return end <= block_end && m.read16(GuestAddress{mcb_segment, mcb::OWNER}) == shell.psp ? 1 : 2;
+        });
+        return found == 1;
     }
     return true;
 }
