@@ -135,7 +135,7 @@ int shell_main(Shell& shell) {
 
 int16_t shell_option_handler(Shell& shell, std::string_view name, char letter, int sign,
                              std::optional<std::string_view> value) {
-    char key = letter != 0 ? letter : char(std::toupper(uint8_t(name.empty() ? 0 : name[0])));
+    char key = letter != 0 ? letter : ascii_upper(name.empty() ? char(0) : name[0]);
     bool long_name = letter == 0;
     switch (key) {
         case '?':

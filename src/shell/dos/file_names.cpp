@@ -30,7 +30,7 @@ std::optional<std::string> full_path(DosContext& shell, std::string_view path) {
     std::string rest(path);
     uint8_t drive;
     if (rest.size() >= 2 && rest[1] == ':') {
-        drive = uint8_t((rest[0] & ~0x20) - 'A');
+        drive = uint8_t(ascii_upper(rest[0]) - 'A');
         rest = rest.substr(2);
     } else {
         drive = dos::current_drive(shell);
