@@ -13,15 +13,6 @@ namespace {
 using namespace shell;
 
 struct Commands : test::MachineTest {
-    Shell* sh = nullptr;
-    // Runs the body as the shell's process, its messages from the real catalogue.
-    void in_process(const std::function<void()>& body) {
-        pc.run([&](Shell& s) {
-            sh = &s;
-            pc.use_command_com(s);
-            body();
-        });
-    }
     uint8_t dos_break_flag() { return dos::get_break(*sh).value_or(false) ? 1 : 0; }
     std::string run(const char* line) {
         console.output.clear();

@@ -16,17 +16,7 @@ namespace {
 using namespace shell;
 
 struct Environment : test::MachineTest {
-    Shell* sh = nullptr;
     uint16_t env = 0;
-
-    // Runs the body as the shell's process, its messages from the real catalogue.
-    void in_process(const std::function<void()>& body) {
-        pc.run([&](Shell& s) {
-            sh = &s;
-            pc.use_command_com(s);
-            body();
-        });
-    }
 
     // The process's environment becomes a block of `paragraphs` holding `content` (the
     // rest zero).

@@ -12,17 +12,8 @@ namespace {
 
 using namespace shell;
 
+// The shell's process has the real catalogue: weekday names and the am/pm texts.
 struct Prompt : test::MachineTest {
-    Shell* sh = nullptr;
-    // Runs the body as the shell's process, its messages (weekday names, the am/pm texts)
-    // from the real catalogue.
-    void in_process(const std::function<void()>& body) {
-        pc.run([&](Shell& s) {
-            sh = &s;
-            pc.use_command_com(s);
-            body();
-        });
-    }
     // The prompt with the environment given.
     std::string show(const std::string& environment) {
         pc.set_environment(*sh, 8, environment);

@@ -38,15 +38,12 @@ TEST(WordScan, WordEndsAndUnquoting) {
 }
 
 struct ShellOptions : test::MachineTest {
-    Shell* sh = nullptr;
-    // Runs the body as the shell's process, its messages from the real catalogue, with a
-    // resident block for may_exit: a swap area inside the process block.
+    // The shell's process, with a resident block for may_exit: a swap area inside the
+    // process block.
     void in_process(const std::function<void()>& body) {
-        pc.run([&](Shell& s) {
-            sh = &s;
-            pc.use_command_com(s);
-            s.resident.segment = s.psp;
-            s.resident.swap_area = 0x200;
+        MachineTest::in_process([&] {
+            sh->resident.segment = sh->psp;
+            sh->resident.swap_area = 0x200;
             body();
         });
     }
@@ -190,7 +187,7 @@ namespace {
 // Start-up run on a process that holds the real COMMAND.COM image, as the start stub leaves it.
 struct ShellInit : test::MachineTest {
     Shell* process = nullptr;  // the test body's process, whose handles the shell takes over
-    std::unique_ptr<Shell> sh;
+    std::unique_ptr<Shell> sh;  // the shell under test: a record of its own, not the process's
     uint16_t env = 0;
 
     // Runs the body in a process; each start() in it prepares a shell to start there.

@@ -183,6 +183,17 @@ struct MachineTest : ::testing::Test {
     const std::filesystem::path& drive_c = pc.dir();
 
     uint16_t allocate(uint16_t paragraphs, uint16_t owner = 0) { return pc.allocate(paragraphs, owner); }
+
+    shell::Shell* sh = nullptr;  // the shell record of the process that in_process runs
+
+    // Runs the body as the shell's process, its messages from the real catalogue.
+    void in_process(const std::function<void()>& body) {
+        pc.run([&](shell::Shell& s) {
+            sh = &s;
+            pc.use_command_com(s);
+            body();
+        });
+    }
 };
 
 }  // namespace zorvane::test
