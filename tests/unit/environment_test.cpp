@@ -29,8 +29,7 @@ struct Environment : test::MachineTest {
     }
 
     int set(const char* name, const char* value) {
-        std::string n = name, v = value ? value : "";
-        return env_set_entry(*sh, 0, &n, value ? &v : nullptr);
+        return env_set_entry(*sh, 0, name, value ? std::optional<std::string_view>(value) : std::nullopt);
     }
 };
 
@@ -67,11 +66,11 @@ TEST_F(Environment, NamesMatchExactlyAndValuesMayHoldEquals) {
     in_process([&] {
         make(4, z("AB=1\0A=x=y\0\0\0\0", 15));
         std::string a = "A";
-        EXPECT_EQ(env_find_entry(*sh, env, &a), 5);
+        EXPECT_EQ(env_find_entry(*sh, env, a), 5);
         EXPECT_EQ(env_get_value(*sh, 0, a), std::optional<std::string>("x=y"));
         std::string lower = "ab";
-        EXPECT_EQ(env_find_entry(*sh, env, &lower), -1);
-        EXPECT_EQ(env_find_entry(*sh, 0, &a), -1);  // segment 0 is not substituted here
+        EXPECT_EQ(env_find_entry(*sh, env, lower), -1);
+        EXPECT_EQ(env_find_entry(*sh, 0, a), -1);  // segment 0 is not substituted here
     });
 }
 
@@ -91,7 +90,7 @@ TEST_F(Environment, ExactDuplicatesMakeGetEnvVarFail) {
         make(4, z("ABC=1\0ABC=2\0\0\0\0", 15));
         std::string name = "ABC";
         EXPECT_EQ(get_env_var(*sh, name), std::nullopt);
-        EXPECT_EQ(env_match_name(*sh, 0, &name), ENV_MATCH_EXACT | ENV_MATCH_EXACT_MORE);
+        EXPECT_EQ(env_match_name(*sh, 0, name), ENV_MATCH_EXACT | ENV_MATCH_EXACT_MORE);
     });
 }
 
@@ -99,13 +98,13 @@ TEST_F(Environment, CasedSetterUpperCasesNewNamesAndKeepsStoredSpellings) {
     in_process([&] {
         make(4, z("ABC=1\0ABC=2\0Path=x\0\0\0\0", 22));
         std::string dup = "abc", value = "9";
-        EXPECT_EQ(set_env_var_cased(*sh, false, dup, &value), 0);  // duplicates: upper-cased, the first replaced
+        EXPECT_EQ(set_env_var_cased(*sh, false, dup, value), 0);  // duplicates: upper-cased, the first replaced
         EXPECT_EQ(dup, "ABC");
         std::string path = "PATH";
-        EXPECT_EQ(set_env_var_cased(*sh, false, path, &value), 0);
+        EXPECT_EQ(set_env_var_cased(*sh, false, path, value), 0);
         EXPECT_EQ(path, "Path");
         std::string kept = "abc";
-        EXPECT_EQ(set_env_var_cased(*sh, true, kept, &value), 0);  // keep-case appends a second spelling
+        EXPECT_EQ(set_env_var_cased(*sh, true, kept, value), 0);  // keep-case appends a second spelling
         EXPECT_EQ(bytes(28), z("ABC=9\0ABC=2\0Path=9\0abc=9\0\0\0\0", 28));
     });
 }
@@ -120,7 +119,7 @@ TEST_F(Environment, ResultsAreValuesThatLaterChangesLeaveAlone) {
         auto rd = get_env_var(*sh, d);
         ASSERT_TRUE(ra && rb && rc && rd);
         std::string changed = "changed";
-        EXPECT_EQ(set_env_var(*sh, a, &changed), 0);
+        EXPECT_EQ(set_env_var(*sh, a, changed), 0);
         EXPECT_EQ(*ra, "1");  // every result stays as it was read
         EXPECT_EQ(*rb, "2");
         EXPECT_EQ(*rc, "3");
@@ -149,7 +148,7 @@ TEST_F(Environment, FullEnvironmentIsReportedAndLeftUnchanged) {
         make(1, z("A=123456789\0\0\0\0", 15));
         sh->shell_initialising = 0;
         std::string name = "B", value = "x";
-        EXPECT_EQ(set_env_var(*sh, name, &value), 4);
+        EXPECT_EQ(set_env_var(*sh, name, value), 4);
         EXPECT_EQ(bytes(16), z("A=123456789\0\0\0\0\0", 16));
         EXPECT_EQ(console.output, "Out of environment space - B not set\r\n");
     });
@@ -159,7 +158,7 @@ TEST_F(Environment, NoEnvironmentAtAll) {
     in_process([&] {
         pc.set_environment(*sh, 0, "");
         std::string name = "A", value = "1";
-        EXPECT_EQ(set_env_var(*sh, name, &value), 10);
+        EXPECT_EQ(set_env_var(*sh, name, value), 10);
         EXPECT_EQ(console.output, "No environment, or the variable cannot be set\r\n");
         EXPECT_EQ(get_env_var(*sh, name), std::nullopt);
         EXPECT_EQ(env_extra_string(*sh, 0, 0), 0);

@@ -314,10 +314,9 @@ int shell_init(Shell& shell) {
         env_relocate(shell, 0, RELOC_NEW_BLOCK | RELOC_SIZE_PLUS_USED | RELOC_COPY | RELOC_FREE_OLD, 256);
     }
     const std::string comspec_name = "COMSPEC";
-    if (set_env_var(shell, comspec_name, &*shell.comspec_path) != 0) {
+    if (set_env_var(shell, comspec_name, *shell.comspec_path) != 0) {
         env_resize_by(shell, 0, int32_t(shell.comspec_path->size() + 10));
-        if (set_env_var(shell, comspec_name, &*shell.comspec_path) != 0)
-            set_env_var(shell, comspec_name, nullptr);
+        if (set_env_var(shell, comspec_name, *shell.comspec_path) != 0) set_env_var(shell, comspec_name, std::nullopt);
     }
     shell.shell_initialising = false;
 
