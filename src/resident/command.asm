@@ -9,7 +9,7 @@ org 100h
 %include "resident_layout.inc"
 
 ; Stops the build when the next byte is not at the offset the layout gives it.
-%macro at 2
+%macro expect_offset 2
 %if ($ - %1) != %2
 %error "the resident block no longer matches resident_layout.hpp"
 %endif
@@ -23,73 +23,73 @@ entry:
 ; It is read once, at start-up, through DS:SI of the call into the shell.
 align 2
 resident_directory:
-    at resident_directory, DIR_MAGIC
+    expect_offset resident_directory, DIR_MAGIC
     dw DIRECTORY_MAGIC
-    at resident_directory, DIR_VERSION
+    expect_offset resident_directory, DIR_VERSION
     dw DIRECTORY_VERSION
-    at resident_directory, DIR_SWAP_AREA
+    expect_offset resident_directory, DIR_SWAP_AREA
     dw swap_area
-    at resident_directory, DIR_PENDING_BREAK
+    expect_offset resident_directory, DIR_PENDING_BREAK
     dw pending_break
-    at resident_directory, DIR_CTRL_C_HANDLER
+    expect_offset resident_directory, DIR_CTRL_C_HANDLER
     dw ctrl_c_handler
-    at resident_directory, DIR_CHILD_CTRL_C_HANDLER
+    expect_offset resident_directory, DIR_CHILD_CTRL_C_HANDLER
     dw child_ctrl_c_handler
-    at resident_directory, DIR_CRITICAL_ERROR_HANDLER
+    expect_offset resident_directory, DIR_CRITICAL_ERROR_HANDLER
     dw critical_error_handler
-    at resident_directory, DIR_RESIDENT_TERMINATE
+    expect_offset resident_directory, DIR_RESIDENT_TERMINATE
     dw resident_terminate
-    at resident_directory, DIR_RESIDENT_END
+    expect_offset resident_directory, DIR_RESIDENT_END
     dw resident_end
-    at resident_directory, DIR_IMAGE_END
+    expect_offset resident_directory, DIR_IMAGE_END
     dw image_end
 
 ; ResidentSwapArea: the offsets the native shell uses (resident_layout.hpp).
 align 16
 swap_area:
-    at swap_area, SWAP_FCB1
+    expect_offset swap_area, SWAP_FCB1
 .fcb1:              times SWAP_FCB_SIZE db 0
-    at swap_area, SWAP_FCB2
+    expect_offset swap_area, SWAP_FCB2
 .fcb2:              times SWAP_FCB_SIZE db 0
-    at swap_area, SWAP_PROGRAM_PATH
+    expect_offset swap_area, SWAP_PROGRAM_PATH
 .program_path:      times SWAP_STUB_STACK_TOP - SWAP_PROGRAM_PATH db 0  ; the stub's stack grows down from its end
-    at swap_area, SWAP_EXEC_ENVIRONMENT
+    expect_offset swap_area, SWAP_EXEC_ENVIRONMENT
 .exec_environment:  dw 0
-    at swap_area, SWAP_EXEC_TAIL
+    expect_offset swap_area, SWAP_EXEC_TAIL
 .exec_tail:         dd 0
-    at swap_area, SWAP_EXEC_FCB1
+    expect_offset swap_area, SWAP_EXEC_FCB1
 .exec_fcb1:         dd 0
-    at swap_area, SWAP_EXEC_FCB2
+    expect_offset swap_area, SWAP_EXEC_FCB2
 .exec_fcb2:         dd 0
-    at swap_area, SWAP_RESERVED
+    expect_offset swap_area, SWAP_RESERVED
 .reserved:          times SWAP_XMS_ENTRY - SWAP_RESERVED db 0
-    at swap_area, SWAP_XMS_ENTRY
+    expect_offset swap_area, SWAP_XMS_ENTRY
 .xms_entry:         dd 0
-    at swap_area, SWAP_RESIDENT_PARAGRAPHS
+    expect_offset swap_area, SWAP_RESIDENT_PARAGRAPHS
 .resident_paras:    dw 0
-    at swap_area, SWAP_IMAGE_PARAGRAPHS
+    expect_offset swap_area, SWAP_IMAGE_PARAGRAPHS
 .image_paras:       dw 0
-    at swap_area, SWAP_MOVE_BLOCK
+    expect_offset swap_area, SWAP_MOVE_BLOCK
 .move_block:        times SWAP_SAVED_TERMINATE_ADDRESS - SWAP_MOVE_BLOCK db 0
-    at swap_area, SWAP_SAVED_TERMINATE_ADDRESS
+    expect_offset swap_area, SWAP_SAVED_TERMINATE_ADDRESS
 .saved_terminate:   dd 0
-    at swap_area, SWAP_PSP_SEGMENT
+    expect_offset swap_area, SWAP_PSP_SEGMENT
 .psp_segment:       dw 0
-    at swap_area, SWAP_RESIDENT_SEGMENT
+    expect_offset swap_area, SWAP_RESIDENT_SEGMENT
 .resident_segment:  dw 0
-    at swap_area, SWAP_SAVED_PARENT_PSP
+    expect_offset swap_area, SWAP_SAVED_PARENT_PSP
 .saved_parent:      dw 0
-    at swap_area, SWAP_MAY_EXIT
+    expect_offset swap_area, SWAP_MAY_EXIT
 .may_exit:          db 0
-    at swap_area, SWAP_SAVED_SS
+    expect_offset swap_area, SWAP_SAVED_SS
 .saved_ss:          dw 0
-    at swap_area, SWAP_SAVED_SP
+    expect_offset swap_area, SWAP_SAVED_SP
 .saved_sp:          dw 0
-    at swap_area, SWAP_EXEC_STATUS
+    expect_offset swap_area, SWAP_EXEC_STATUS
 .exec_status:       dw 0
-    at swap_area, SWAP_FIRST_SWAP
+    expect_offset swap_area, SWAP_FIRST_SWAP
 .first_swap:        db 1
-    at swap_area, SWAP_AREA_SIZE
+    expect_offset swap_area, SWAP_AREA_SIZE
 ; The resident code follows directly.
 
 ; Ctrl-C count; the transient shell reads and clears it at its break checks.
