@@ -1,6 +1,6 @@
 // DOS memory services of the shell: block allocation with a chosen fit and upper memory,
-// the thin wrappers of the other memory functions, and the checks of the memory chain and
-// of the shell's guarded transient data that end the shell when either is damaged.
+// the walk over the memory chain, and the checks of the chain and of the shell's guarded
+// transient data that end the shell when either is damaged.
 #pragma once
 
 #include <cstdint>
