@@ -104,6 +104,10 @@ std::optional<HostOptions> parse_host_options(const std::vector<std::string>& ar
             ++i;
             break;
         }
+        if (a == "-h") {
+            o.show_help = true;
+            continue;
+        }
         if (a.rfind("--", 0) != 0) break;
         std::string name = a, value;
         bool has_value = false;
@@ -238,10 +242,13 @@ const char* host_usage() {
            "  --keys SCRIPT                    headless: the keys typed, e.g. 'dir{Enter}'\n"
            "  --screen-dump FILE               headless: write the final screen to FILE\n"
            "  --fast-clock                     waits move the virtual clock instead of sleeping\n"
-           "  --help                           show this text\n"
+           "  --help, -h                       show this text\n"
            "  --version                        show the version\n"
            "\n"
-           "The exit status is the exit code of the first program.\n"
+           "The exit status is the exit code of the first program. When that is the shell\n"
+           "and it ends normally (status 0), it is the shell's last error level: the exit\n"
+           "code of the last program it ran. Other shell statuses are passed on unchanged;\n"
+           "125 means a permanent shell (/P) stopped the PC when its input had ended.\n"
            "\n"
            "In the terminal, Ctrl-] stops the PC at once; Ctrl-\\ is a prefix for keys a\n"
            "terminal cannot send: Ctrl-\\ b Ctrl-Break, Ctrl-\\ a KEY Alt+KEY, Ctrl-\\ c KEY\n"

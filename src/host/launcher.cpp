@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "host/host_text.hpp"
 #include "platform/bios/bios_time.hpp"
 #include "platform/bios/headless_backend.hpp"
 #include "platform/bios/pc_console.hpp"
@@ -30,6 +31,8 @@ namespace {
 constexpr size_t MACHINE_STACK_BYTES = size_t(512) << 20;
 const char* const DEFAULT_SHELL = "Z:\\COMMAND.COM";
 constexpr size_t MAX_COMMAND_TAIL = 126;
+// The host exit status when a permanent shell stopped the PC at the end of its input.
+constexpr int PERMANENT_SHELL_STOPPED = 125;
 
 // The system drive is the "system" folder beside the executable.
 std::string system_drive_dir() {
@@ -54,7 +57,7 @@ std::unique_ptr<ConsoleBackend> make_backend(const HostOptions& o, std::string* 
         if (t) return t;
         return nullptr;
     }
-    return std::make_unique<StreamBackend>(STDIN_FILENO, stdout, o.raw_output ? StreamOutput::Raw : StreamOutput::Text);
+    return std::make_unique<StreamBackend>(STDIN_FILENO, stdout, stderr, o.raw_output ? StreamOutput::Raw : StreamOutput::Text);
 }
 
 struct MachineRun {
@@ -117,26 +120,43 @@ void* machine_thread(void* arg) {
         run.status = 2;
     } else {
         bios_time.install(cpu);
-        shell::install_shell_entry(memory, cpu);
+        shell::HostReport report;
+        shell::install_shell_entry(memory, cpu, &report);
         // The words that are not host options are the first program's command line, after
         // what --shell itself gives it.
         std::string first_program = o.shell.value_or(DEFAULT_SHELL);
         std::string tail;
         for (const auto& word : o.shell_arguments) tail += " " + word;
+        // The host's text is UTF-8; the PC's is in its code page, as typed input is.
+        HostTextResult program_text = host_text_to_code_page(first_program, o.code_page);
+        HostTextResult tail_text = host_text_to_code_page(tail, o.code_page);
         int code = 0;
-        if (tail.size() > MAX_COMMAND_TAIL) {
+        if (!program_text.text || !tail_text.text) {
+            char32_t c = program_text.text ? tail_text.missing : program_text.missing;
+            char number[16];
+            std::snprintf(number, sizeof number, "U+%04X", unsigned(c));
+            error = std::string("the command line holds a character that code page ") + std::to_string(o.code_page) +
+                    " has no byte for (" + number + ")";
+        } else if ((tail = *tail_text.text).size() > MAX_COMMAND_TAIL) {
             // A DOS command tail holds 126 characters; a longer one would reach the shell
             // cut short and run a different command.
             error =
                 "the shell's command line is longer than " + std::to_string(MAX_COMMAND_TAIL) + " characters";
         } else {
-            code = kernel.run_first_program(first_program + tail, &error);
+            code = kernel.run_first_program(*program_text.text + tail, &error);
+            // A shell that ended normally reports its last error level to the host, so
+            // that host scripts see a program's failure.
+            if (code == 0 && report.first_shell_error_level) code = *report.first_shell_error_level;
+        }
+        if (report.permanent_shell_stopped) {
+            error = "the permanent shell (/P) may not end, and its input has ended: the PC is stopped";
+            code = PERMANENT_SHELL_STOPPED;
         }
         // The terminal is given back before any message of the host's own.
         console.finish();
         if (!error.empty()) {
             std::fprintf(stderr, "zorvane: %s\n", error.c_str());
-            code = 127;
+            if (!report.permanent_shell_stopped) code = 127;
         }
         run.status = code;
     }

@@ -4,11 +4,13 @@
 
 #include "platform/cpu/cpu.hpp"
 #include "platform/machine/guest_memory.hpp"
+#include "shell/core/shell.hpp"
 
 namespace zorvane::shell {
 
 // Registers the native entry that COMMAND.COM's start stub calls and records its address
-// at kernel_data::SHELL_ENTRY. Each call runs one shell instance on the machine given.
-void install_shell_entry(GuestMemory& memory, Cpu& cpu);
+// at kernel_data::SHELL_ENTRY. Each call runs one shell instance on the machine given. When
+// the first program of the PC is the shell, what it tells the host is written to *report.
+void install_shell_entry(GuestMemory& memory, Cpu& cpu, HostReport* report = nullptr);
 
 }  // namespace zorvane::shell

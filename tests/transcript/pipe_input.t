@@ -24,3 +24,6 @@ still quiet
 # EXIT given as the start-up command of /K ends the shell before it reads any line.
 $ printf 'echo never\r\n' | zorvane /K exit
 
+# When the input ends at a prompt, the prompt gets its line end: the output ends with a whole line.
+$ printf 'rem\r\n' | zorvane /K rem | tail -c 4 | od -An -tx1 | tr -d ' \n'
+3a5c3e0a

@@ -1,6 +1,7 @@
 // The batch control commands that need no batch file to run: ECHO, PAUSE, REM and EXIT.
 #include "shell/commands/command_table.hpp"
 #include "shell/dialogue/catalogue.hpp"
+#include "shell/dialogue/choice.hpp"
 #include "shell/dialogue/keyboard.hpp"
 #include "shell/dos/handle_io.hpp"
 #include "shell/messages/message_ids.hpp"
@@ -37,10 +38,12 @@ uint16_t pause_command(Shell& shell, std::string_view arguments) {
         print_text(shell, arguments);
     else
         print_message(shell, MSG_PAUSE_PROMPT);
-    // One key, without echo; read_key keeps a Ctrl-C as a pending break for the next check.
-    read_key(shell);
+    // One key, without echo. A Ctrl-C is shown where it was typed and acted on at once by
+    // the break check (in a batch file it asks whether to end it), so that it cannot stay
+    // pending and cancel whatever the next command reads.
+    if (read_key(shell) == KEY_CTRL_C) print_text(shell, "^C");
     print_text(shell, "\n");
-    return 0;
+    return check_break(shell, BreakCheck::Command) != 0 ? 3 : 0;
 }
 
 uint16_t rem_command(Shell&, std::string_view) { return 0; }

@@ -4,7 +4,10 @@
 #include <cstring>
 
 #include "platform/dos/layout/device_info.hpp"
+#include "shell/core/external_programs.hpp"
+#include "shell/core/redirection.hpp"
 #include "shell/core/shell_core.hpp"
+#include "shell/core/shell_expansion.hpp"
 #include "shell/dialogue/catalogue.hpp"
 #include "shell/dialogue/choice.hpp"
 #include "shell/dos/country_services.hpp"
@@ -20,8 +23,9 @@ namespace zorvane::shell {
 
 namespace {
 
-constexpr size_t MAX_LINE = 255;           // characters of a command line
-constexpr size_t MAX_EXPANDED_LINE = 254;  // characters of a line ready to run
+constexpr size_t MAX_LINE = 255;  // characters of a command line
+// The executor's line buffer: an alias and the rest of the line fit in one less.
+constexpr size_t ALIAS_LINE_SIZE = 256;
 constexpr size_t INSTALLABLE_NAME_LENGTH = 255;
 
 // Standard input is the NUL device.
@@ -29,13 +33,6 @@ bool stdin_is_nul(Shell& shell) {
     constexpr uint16_t NUL_DEVICE = device_info::IS_DEVICE | device_info::NUL;
     auto info = dos::device_information(shell, dos::STDIN);
     return info && (*info & NUL_DEVICE) == NUL_DEVICE;
-}
-
-// The line as it goes to the executor. Variable expansion is not part of this build: the
-// text is taken as it stands, within the same length limit.
-bool take_line_unexpanded(const char* source, std::string& destination) {
-    destination = source;
-    return destination.size() <= MAX_EXPANDED_LINE;
 }
 
 }  // namespace
@@ -48,6 +45,9 @@ bool read_command_line(Shell& shell, std::string& line) {
         auto c = read_byte(shell, STDIN_HANDLE);
         if (!c) {
             shell.session.input_ended = true;
+            // The prompt shown for a line that never came gets its line end, so that the
+            // output ends with a whole line.
+            if (!any && shell.session.echo_on) print_text(shell, "\n");
             break;
         }
         any = true;
@@ -73,7 +73,14 @@ int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial
             // An EXIT run by the start-up command ends a shell that may end before it asks
             // for another line.
             if (may_exit(shell) == 1 && shell.session.exit_requested) return 0;
-            if (shell.session.input_ended || stdin_is_nul(shell)) return 0;
+            if (shell.session.input_ended) return 0;
+            if (stdin_is_nul(shell)) {
+                shell.session.input_ended = true;
+                return 0;
+            }
+            // A break still pending from the last line (a program ended by Ctrl-C) is used
+            // up here: the user is asked for a new line, and it must not cancel that.
+            check_break(shell, BreakCheck::Command);
             if (!read_command_line(shell, line)) return 0;
             shell.session.trace_mode = 0;
         }
@@ -93,10 +100,11 @@ int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial
             }
         }
         if (!skip) {
-            std::string expanded;
-            if (!take_line_unexpanded(p, expanded)) {
+            ExpandedLine expansion = expand_variables(shell, p);
+            std::string& expanded = expansion.text;
+            if (expansion.status == ExpandStatus::TooLong) {
                 error_message(shell, MSG_LINE_TOO_LONG);
-            } else {
+            } else if (expansion.status == ExpandStatus::Done) {
                 if (!expanded.empty() && *skip_delimiters(expanded.c_str()) != 0) {
                     if (shell.session.swap_mode != 2) shell.session.swap_mode = shell.options.default_swap_mode;
                     if (trace_this) ++shell.session.trace_mode;
@@ -110,14 +118,17 @@ int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial
     }
 }
 
-void execute_line(Shell& shell, std::string& line, bool) {
+void execute_line(Shell& shell, std::string& line, bool redirect) {
+    expand_aliases(shell, line, ALIAS_LINE_SIZE);
     if (shell.session.trace_mode) {
         print_prompt(shell);
         write_text(shell, STDOUT_HANDLE, line);
         if (ask_choice(shell, MSG_CHOICE_TRACE) != 1) return;
     }
-    // Redirection and pipes are not part of this build: the line runs as one command.
-    dispatch_command(shell, line);
+    if (redirect)
+        run_redirected_line(shell, line);
+    else
+        dispatch_command(shell, line);
 }
 
 int check_installable_command(Shell& shell, std::string& name, std::string& line) {
@@ -208,12 +219,6 @@ uint16_t dispatch_command(Shell& shell, const std::string& text) {
     std::string program = unquote_copy(command.c_str(), end);
     run_external(shell, program, end);
     return 0;
-}
-
-void run_external(Shell& shell, const std::string& program, const char*) {
-    // Searching for and running programs is not part of this build: every name that is not
-    // an internal command is reported as not found.
-    error_message(shell, MSG_COMMAND_NOT_FOUND, program);
 }
 
 uint16_t run_internal_command(Shell& shell, std::string_view name, std::string_view arguments) {

@@ -45,7 +45,6 @@ int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial
 void execute_line(Shell& shell, std::string& line, bool redirect);
 uint16_t dispatch_command(Shell& shell, const std::string& line);
 int check_installable_command(Shell& shell, std::string& name, std::string& line);
-void run_external(Shell& shell, const std::string& program, const char* arguments);
 
 // Reads one line from standard input after the prompt; false at the end of the input.
 bool read_command_line(Shell& shell, std::string& line);

@@ -8,6 +8,7 @@
 #include "platform/dos/layout/psp.hpp"
 #include "resident/resident_layout.hpp"
 #include "shell/core/shell_core.hpp"
+#include "shell/core/context_store.hpp"
 #include "shell/dialogue/catalogue.hpp"
 #include "shell/dialogue/option_scanner.hpp"
 #include "shell/dialogue/resources.hpp"
@@ -61,17 +62,22 @@ bool read_resident_directory(Shell& shell, const Registers& regs) {
     r.resident_terminate = m.read16(dir.plus(resident::DIR_RESIDENT_TERMINATE));
     r.resident_end = m.read16(dir.plus(resident::DIR_RESIDENT_END));
     r.image_end = m.read16(dir.plus(resident::DIR_IMAGE_END));
-    return r.image_end != 0 && uint32_t(r.image_end) + SCRATCH_SIZE + 2 * HEAP_GUARD_SIZE <= 0xFFFF;
+    return r.image_end != 0 &&
+           uint32_t(r.image_end) + SCRATCH_SIZE + 2 * HEAP_GUARD_SIZE + context_block_bytes_reserved() <= 0xFFFF;
 }
 
 // The shell's block keeps the PSP, the image and the scratch buffer behind it.
 void shrink_own_block(Shell& shell) {
     uint32_t bytes = (uint32_t(shell.resident.segment - shell.psp) << 4) + shell.resident.image_end +
-                     SCRATCH_SIZE + 2 * HEAP_GUARD_SIZE;
+                     SCRATCH_SIZE + 2 * HEAP_GUARD_SIZE + context_block_bytes_reserved();
     dos::resize(shell, shell.psp, uint16_t((bytes + 15) / 16));
     // The scratch buffer sits between guard words, which the heap check tests.
     place_guarded_scratch(shell, GuestAddress{shell.resident.segment, shell.resident.image_end},
                           uint16_t(SCRATCH_SIZE + 2 * HEAP_GUARD_SIZE));
+    // Behind it, the room that holds the context segment while a program runs.
+    shell.context.save_area = GuestAddress{
+        shell.resident.segment, uint16_t(shell.resident.image_end + SCRATCH_SIZE + 2 * HEAP_GUARD_SIZE)};
+    shell.context.save_area_size = context_block_bytes_reserved();
 }
 
 }  // namespace
@@ -319,6 +325,7 @@ int shell_init(Shell& shell) {
         if (set_env_var(shell, comspec_name, *shell.comspec_path) != 0) set_env_var(shell, comspec_name, std::nullopt);
     }
     shell.shell_initialising = false;
+    context_store_init(shell);
 
     // The EXEC parameter block of the resident block.
     m.write32(shell.resident.swap(resident::EXEC_TAIL),
@@ -374,11 +381,22 @@ void shell_cleanup(Shell& shell) {
 }
 
 void shell_exit(Shell& shell, int status) {
+    // The first program of the PC is its own parent; a shell started by a program is not.
+    bool first_program = shell.memory().read16(shell.resident.swap(resident::SAVED_PARENT_PSP)) == shell.psp;
+    if (status == 0 && first_program && shell.host_report != nullptr)
+        shell.host_report->first_shell_error_level = uint8_t(shell.session.error_level);
     shell_cleanup(shell);
     dos::terminate(shell, uint8_t(status));
 }
 
 void refuse_termination(Shell& shell) {
+    if (shell.session.input_ended && shell.host_report != nullptr) {
+        // With the input at its end nobody can type to this shell again: refusing for ever
+        // would only spin. The refusal is shown once and the PC stops; the host says why.
+        write_handle(shell, STDOUT_HANDLE, std::string(REFUSAL_TEXT) + "\r\n");
+        shell.host_report->permanent_shell_stopped = true;
+        shell.port.stop_machine();
+    }
     for (;;) {
         write_handle(shell, STDOUT_HANDLE, std::string(REFUSAL_TEXT) + "\r\n");
         bios::beep(shell);

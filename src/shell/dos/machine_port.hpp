@@ -34,6 +34,13 @@ public:
         if (cpu_->call_far(target, regs) == RunEnd::Unwound) throw ProcessUnwound{};
     }
 
+    // Ends every guest run at once, the first program's included: the PC stops. Never
+    // returns (throws ProcessUnwound, as the shell's process is gone with it).
+    [[noreturn]] void stop_machine() const {
+        cpu_->unwind_to(0);
+        throw ProcessUnwound{};
+    }
+
 private:
     GuestMemory* memory_;
     Cpu* cpu_;

@@ -1,0 +1,122 @@
+// SET, PATH and PROMPT on the shell's environment segment.
+#include <string>
+
+#include "platform/dos/layout/psp.hpp"
+#include "shell/commands/env_commands.hpp"
+#include "shell/dialogue/catalogue.hpp"
+#include "shell/dialogue/choice.hpp"
+#include "shell/dialogue/option_scanner.hpp"
+#include "shell/dialogue/variables.hpp"
+#include "shell/dos/handle_io.hpp"
+#include "shell/environment/environment.hpp"
+#include "shell/messages/message_ids.hpp"
+#include "shell/text/words.hpp"
+
+namespace zorvane::shell {
+
+namespace {
+
+constexpr size_t SET_ANSWER_ROOM = 255;
+
+bool only_white_space(std::string_view text) {
+    for (char c : text)
+        if (!is_white_space(c)) return false;
+    return true;
+}
+
+// The environment's entries whose first byte is above a blank, one a line.
+void list_environment(DialogueContext& shell) {
+    std::string out;
+    env_for_each(shell, 0, [&](uint16_t seg, uint16_t offset) {
+        auto entry = shell.memory().read_asciiz(GuestAddress{seg, offset}, 0xFFFF - offset);
+        if (entry && !entry->empty() && uint8_t((*entry)[0]) > 0x20) out += *entry + "\n";
+        return 0;
+    });
+    print_text(shell, out);
+}
+
+void environment_report(DialogueContext& shell) {
+    uint16_t env = shell.memory().read16(GuestAddress{shell.psp, psp::ENVIRONMENT});
+    uint32_t size = env_resize_by(shell, 0, 0);
+    uint16_t unused = env == 0 ? 0 : env_free_size(shell, env);
+    print_text(shell, "Size of environment segment: " + std::to_string(size) +
+                          " bytes; unused: " + std::to_string(unused) + "\n");
+}
+
+// One line from standard input, at most `room` characters, without its line end; empty at
+// the end of the input.
+std::string read_answer_line(DialogueContext& shell, size_t room) {
+    std::string line;
+    for (;;) {
+        auto c = read_byte(shell, STDIN_HANDLE);
+        if (!c || *c == '\n') break;
+        if (line.size() < room) line.push_back(char(*c));
+    }
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+    return line;
+}
+
+}  // namespace
+
+uint16_t set_command(Shell& shell, std::string_view arguments) {
+    bool keep_case = false, prompt = false;
+    std::string argument_text(arguments);
+    const char* text = argument_text.c_str();
+    int16_t status = scan_leading_options(shell, text,
+                                          [&](DialogueContext& sh, std::string_view name, char letter,
+                                              int sign, std::optional<std::string_view> value) -> int16_t {
+                                              switch (letter) {
+                                                  case 'C': return opt_bool(sh, name, sign, value, keep_case);
+                                                  case 'P': return opt_bool(sh, name, sign, value, prompt);
+                                                  case 'I': environment_report(sh); return OPT_HELP_SHOWN;
+                                                  default:
+                                                      error_message(sh, MSG_UNKNOWN_OPTION, name);
+                                                      return OPT_FAILED;
+                                              }
+                                          });
+    if (status != OPT_OK) return 1;
+    std::string rest = text;
+    if (rest.empty()) {
+        list_environment(shell);
+        return 0;
+    }
+    size_t eq = rest.find('=');
+    if (eq == std::string::npos || eq == 0) {
+        error_message(shell, MSG_SYNTAX_ERROR);
+        return 1;
+    }
+    std::string name = rest.substr(0, eq);
+    std::string value = rest.substr(eq + 1);
+    if (prompt) {
+        write_handle(shell, STDOUT_HANDLE, value);
+        value = read_answer_line(shell, SET_ANSWER_ROOM);
+        if (check_break(shell, BreakCheck::Command)) return 3;
+    }
+    bool erase = only_white_space(value);
+    return uint16_t(set_env_var_cased(shell, keep_case, name, erase ? std::nullopt : std::optional<std::string_view>(value)));
+}
+
+uint16_t path_command(Shell& shell, std::string_view arguments) {
+    std::string argument_text(arguments);
+    std::string rest = skip_delimiters(argument_text.c_str());
+    if (!rest.empty() || arguments.find(';') != std::string_view::npos) {
+        trim_trailing_delimiters(rest);
+        return uint16_t(set_or_delete_env_var(shell, "PATH", rest));
+    }
+    std::string name = "PATH";
+    if (auto value = get_env_var(shell, name))
+        print_message(shell, MSG_PATH_SHOW, *value);
+    else
+        print_message(shell, MSG_PATH_NONE);
+    return 0;
+}
+
+uint16_t prompt_command(Shell& shell, std::string_view arguments) {
+    std::string argument_text(arguments);
+    const char* text = argument_text.c_str();
+    if (*text == '=') text = skip_delimiters(text + 1);
+    std::string rest = text;
+    return uint16_t(set_or_delete_env_var(shell, "PROMPT", rest));
+}
+
+}  // namespace zorvane::shell

@@ -1,0 +1,131 @@
+// Running what is not an internal command: the drive change, the program search, batch
+// files and programs, and the error level.
+#include "shell/core/external_programs.hpp"
+
+#include "platform/dos/layout/psp.hpp"
+#include "shell/core/batch_start.hpp"
+#include "shell/core/context_store.hpp"
+#include "shell/dialogue/catalogue.hpp"
+#include "shell/dialogue/current_directory.hpp"
+#include "shell/dialogue/keyboard.hpp"
+#include "shell/dialogue/program_search.hpp"
+#include "shell/dos/file_names.hpp"
+#include "shell/dos/int21.hpp"
+#include "shell/environment/environment.hpp"
+#include "shell/messages/message_ids.hpp"
+#include "shell/text/ascii.hpp"
+#include "shell/text/words.hpp"
+
+namespace zorvane::shell {
+
+namespace {
+
+// Guest data of one EXEC in the scratch buffer, behind the path that the call itself
+// carries at its start: the parameter block and the two FCBs.
+constexpr uint16_t EXEC_BLOCK_AT = 384;
+constexpr uint16_t EXEC_FCB1_AT = 400;
+constexpr uint16_t EXEC_FCB2_AT = 448;
+constexpr uint16_t FCB_SIZE = 37;
+constexpr uint16_t EXEC_SCRATCH_NEEDED = EXEC_FCB2_AT + FCB_SIZE;
+constexpr size_t EXEC_PATH_ROOM = 128;
+
+// The EXEC parameter block (INT 21h 4B00h), byte offsets.
+constexpr uint16_t BLOCK_ENVIRONMENT = 0;
+constexpr uint16_t BLOCK_TAIL = 2;
+constexpr uint16_t BLOCK_FCB1 = 6;
+constexpr uint16_t BLOCK_FCB2 = 10;
+
+// How a program ended, AH of INT 21h 4Dh.
+constexpr uint8_t ENDED_BY_CTRL_C = 1;
+
+bool is_drive_letter(char c) { return ascii_upper(c) >= 'A' && ascii_upper(c) <= 'Z'; }
+
+}  // namespace
+
+uint16_t dos_exec(Shell& shell, const std::string& path, GuestAddress parameter_block) {
+    // The native call keeps its own stack: nothing the program does to SS:SP reaches it.
+    DosStatus status = dos::exec(shell, path, parameter_block);
+    return status ? 0 : uint16_t(status.error());
+}
+
+uint16_t exec_result(Shell& shell, uint16_t code) {
+    if (code != 0) return code;
+    uint16_t ended = dos::return_code(shell);
+    uint8_t exit_code = uint8_t(ended), how = uint8_t(ended >> 8);
+    if (how == ENDED_BY_CTRL_C) {
+        write_pending_break(shell, 1);
+        if (exit_code == 0) return 3;
+    }
+    return exit_code;
+}
+
+uint16_t exec_program(Shell& shell, const std::string& path, std::string_view tail, uint16_t environment) {
+    GuestMemory& m = shell.memory();
+    shell.country.current = false;
+    if (shell.scratch_size < EXEC_SCRATCH_NEEDED || path.size() >= EXEC_PATH_ROOM)
+        return uint16_t(DosError::InsufficientMemory);
+    tail = tail.substr(0, MAX_PROGRAM_TAIL);
+
+    GuestAddress psp_tail{shell.psp, psp::TAIL};
+    m.write8(psp_tail, uint8_t(tail.size()));
+    m.copy_to_guest(psp_tail.plus(1), std::span(reinterpret_cast<const uint8_t*>(tail.data()), tail.size()));
+    m.write8(psp_tail.plus(uint16_t(1 + tail.size())), 0x0D);
+    m.write8(psp_tail.plus(uint16_t(2 + tail.size())), 0);
+
+    GuestAddress fcb1 = shell.scratch.plus(EXEC_FCB1_AT), fcb2 = shell.scratch.plus(EXEC_FCB2_AT);
+    m.fill(fcb1.linear(), 0, FCB_SIZE);
+    m.fill(fcb2.linear(), 0, FCB_SIZE);
+    if (auto after = dos::parse_fcb_name(shell, psp_tail.plus(1), fcb1))
+        dos::parse_fcb_name(shell, *after, fcb2);
+
+    save_context_segment(shell);
+    // The swap through the resident stub takes this place once extended-memory swapping
+    // is set up; until then every program runs by the plain EXEC.
+    GuestAddress block = shell.scratch.plus(EXEC_BLOCK_AT);
+    m.write16(block.plus(BLOCK_ENVIRONMENT), environment);
+    m.write32(block.plus(BLOCK_TAIL), far_pointer_value(psp_tail));
+    m.write32(block.plus(BLOCK_FCB1), far_pointer_value(fcb1));
+    m.write32(block.plus(BLOCK_FCB2), far_pointer_value(fcb2));
+    uint16_t result = dos_exec(shell, path, block);
+    restore_context_segment(shell);
+    return exec_result(shell, result);
+}
+
+void run_external(Shell& shell, const std::string& program, std::string_view arguments) {
+    if (program.size() == 2 && program[1] == ':' && is_drive_letter(program[0])) {
+        change_drive(shell, uint8_t(program[0]));
+        return;
+    }
+    if (program.find_first_of("?*") != std::string::npos) {
+        error_message(shell, MSG_COMMAND_NOT_FOUND, program);
+        return;
+    }
+    auto path = find_executable(shell, program);
+    if (!path) {
+        error_message(shell, MSG_COMMAND_NOT_FOUND, program);
+        return;
+    }
+    std::string_view name = std::string_view(*path).substr(file_name_part(*path));
+    size_t dot = name.rfind('.');
+    std::string_view extension = dot == std::string_view::npos ? std::string_view() : name.substr(dot);
+    if (equal_ignoring_case(extension, ".bat")) {
+        batch_start(shell, *path, program, arguments);
+        return;
+    }
+    if (!equal_ignoring_case(extension, ".exe") && !equal_ignoring_case(extension, ".com")) {
+        error_message(shell, MSG_COMMAND_NOT_FOUND, program);
+        return;
+    }
+    if (arguments.size() > MAX_PROGRAM_TAIL) {
+        error_message(shell, MSG_LINE_TOO_LONG);
+        return;
+    }
+    if (!shell.options.keep_messages) release_catalogue(shell);
+    dos::set_vector(shell, 0x23, GuestAddress{shell.resident.segment, shell.resident.child_ctrl_c_handler});
+    uint16_t code = exec_program(shell, *path, arguments, 0);
+    dos::set_vector(shell, 0x23, GuestAddress{shell.resident.segment, shell.resident.ctrl_c_handler});
+    env_clear_extra_strings(shell, 0);
+    shell.session.error_level = code;
+}
+
+}  // namespace zorvane::shell

@@ -1,0 +1,33 @@
+// Commands that are not internal: a bare drive letter changes the drive, a batch file goes
+// to the batch reader, and a COM or EXE program runs through DOS EXEC with the command
+// tail and the two FCBs in the shell's PSP; its exit code becomes the error level.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "shell/core/shell.hpp"
+
+namespace zorvane::shell {
+
+// The longest argument text a program can be given: a tail of 126 bytes less its CR.
+inline constexpr size_t MAX_PROGRAM_TAIL = 125;
+
+// program: the unquoted program word; arguments: the rest of the line, from the delimiter
+// that ended the word.
+void run_external(Shell& shell, const std::string& program, std::string_view arguments);
+
+// Runs the COM or EXE file at a full path with an argument text of at most 125
+// characters; an environment segment of 0 gives the program a copy of the shell's. The
+// result is the value for the error level.
+uint16_t exec_program(Shell& shell, const std::string& path, std::string_view tail, uint16_t environment);
+
+// The error level of an EXEC outcome: a DOS error as it is, else the program's exit code
+// (3 for a program ended by Ctrl-C with code 0, which leaves the break pending).
+uint16_t exec_result(Shell& shell, uint16_t code);
+
+// DOS EXEC with the path and a parameter block in guest memory: 0, or the DOS error.
+uint16_t dos_exec(Shell& shell, const std::string& path, GuestAddress parameter_block);
+
+}  // namespace zorvane::shell
