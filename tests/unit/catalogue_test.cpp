@@ -158,7 +158,7 @@ TEST(Catalogue, WithoutCatalogueEveryMessageFallsBack) {
         error_message(sh, 20, uint32_t(3), "X.BAT");
         print_message(sh, 17);
         EXPECT_EQ(sh.catalogue.catalogue_segment, 0);
-        EXPECT_EQ(sh.catalogue.catalogue_load_guard, 1);
+        EXPECT_FALSE(sh.catalogue.catalogue_loading);
     });
     EXPECT_EQ(out, NOTICE + "String #5\r\nString #20\r\nOut of memory!\r\n");
 }
