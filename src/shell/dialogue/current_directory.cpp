@@ -29,7 +29,8 @@ std::optional<std::string> current_directory_text(DialogueContext& shell, uint8_
     if (drive == 0)
         error_message(shell, MSG_OUT_OF_MEMORY);
     else
-        error_message(shell, MSG_CURRENT_DIR_UNREADABLE, drive > 0x20 ? char(ascii_upper(drive)) : char('A' + drive - 1));
+        error_message(shell, MSG_CURRENT_DIR_UNREADABLE,
+                      drive > 0x20 ? char(ascii_upper(drive)) : char('A' + drive - 1));
     return std::nullopt;
 }
 

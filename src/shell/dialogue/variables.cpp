@@ -26,7 +26,8 @@ int set_env_var_cased(DialogueContext& shell, bool keep_case, std::string& name,
     return set_env_var(shell, name, value);
 }
 
-int set_or_delete_env_var(DialogueContext& shell, std::string_view name, std::optional<std::string_view> value) {
+int set_or_delete_env_var(DialogueContext& shell, std::string_view name,
+                          std::optional<std::string_view> value) {
     if (value && value->empty()) value.reset();
     return set_env_var(shell, name, value);
 }

@@ -20,7 +20,8 @@ int set_env_var(DialogueContext& shell, std::string_view name, std::optional<std
 int set_env_var_cased(DialogueContext& shell, bool keep_case, std::string& name,
                       std::optional<std::string_view> value);
 // An empty value deletes too.
-int set_or_delete_env_var(DialogueContext& shell, std::string_view name, std::optional<std::string_view> value);
+int set_or_delete_env_var(DialogueContext& shell, std::string_view name,
+                          std::optional<std::string_view> value);
 
 // A null pointer is no string: "no value" is std::nullopt.
 int set_env_var(DialogueContext&, std::string_view, std::nullptr_t) = delete;

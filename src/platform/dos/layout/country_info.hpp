@@ -7,18 +7,18 @@
 namespace zorvane::country_info {
 
 // The country block (INT 21h 38h).
-inline constexpr uint16_t DATE_FORMAT = 0;          // word: 0 m-d-y, 1 d-m-y, 2 y-m-d
-inline constexpr uint16_t CURRENCY = 2;             // 5 bytes, 0-terminated
+inline constexpr uint16_t DATE_FORMAT = 0;  // word: 0 m-d-y, 1 d-m-y, 2 y-m-d
+inline constexpr uint16_t CURRENCY = 2;     // 5 bytes, 0-terminated
 inline constexpr uint16_t CURRENCY_SIZE = 5;
 inline constexpr uint16_t THOUSANDS_SEPARATOR = 7;  // 2 bytes, 0-terminated
 inline constexpr uint16_t DECIMAL_SEPARATOR = 9;
 inline constexpr uint16_t DATE_SEPARATOR = 11;
 inline constexpr uint16_t TIME_SEPARATOR = 13;
-inline constexpr uint16_t CURRENCY_FORMAT = 15;     // byte
-inline constexpr uint16_t CURRENCY_DIGITS = 16;     // byte
-inline constexpr uint16_t TIME_FORMAT = 17;         // byte: bit 0 the 24-hour clock
-inline constexpr uint16_t CASE_MAP = 18;            // far pointer to the upper-case routine
-inline constexpr uint16_t LIST_SEPARATOR = 22;      // 2 bytes, 0-terminated
+inline constexpr uint16_t CURRENCY_FORMAT = 15;  // byte
+inline constexpr uint16_t CURRENCY_DIGITS = 16;  // byte
+inline constexpr uint16_t TIME_FORMAT = 17;      // byte: bit 0 the 24-hour clock
+inline constexpr uint16_t CASE_MAP = 18;         // far pointer to the upper-case routine
+inline constexpr uint16_t LIST_SEPARATOR = 22;   // 2 bytes, 0-terminated
 inline constexpr uint16_t BLOCK_SIZE = 34;
 
 // INT 21h 6501h: the head, then the country block.
@@ -34,11 +34,11 @@ inline constexpr uint16_t TABLE_POINTER = 1;
 inline constexpr uint16_t TABLE_POINTER_SIZE = 5;
 
 // The file-name character table (6505h), from its size word.
-inline constexpr uint16_t FILENAME_LOWEST = 3;          // byte: the lowest allowed character
-inline constexpr uint16_t FILENAME_HIGHEST = 4;         // byte
-inline constexpr uint16_t FILENAME_EXCLUDED_LOW = 6;    // byte: an excluded range
-inline constexpr uint16_t FILENAME_EXCLUDED_HIGH = 7;   // byte
+inline constexpr uint16_t FILENAME_LOWEST = 3;            // byte: the lowest allowed character
+inline constexpr uint16_t FILENAME_HIGHEST = 4;           // byte
+inline constexpr uint16_t FILENAME_EXCLUDED_LOW = 6;      // byte: an excluded range
+inline constexpr uint16_t FILENAME_EXCLUDED_HIGH = 7;     // byte
 inline constexpr uint16_t FILENAME_TERMINATOR_COUNT = 9;  // byte
-inline constexpr uint16_t FILENAME_TERMINATORS = 10;    // that many characters
+inline constexpr uint16_t FILENAME_TERMINATORS = 10;      // that many characters
 
 }  // namespace zorvane::country_info
