@@ -7,13 +7,16 @@
 # Usage: check_layers.sh SRC_DIR
 set -euo pipefail
 src=${1:?usage: check_layers.sh SRC_DIR}
+# The layers, lowest first (src/shell/CMakeLists.txt lists the same); files directly in
+# src/shell are the top. A new folder of src/shell must be added here, in its place.
 layers=(text messages dos environment dialogue core commands)
 rank_of() {
     local i
+    [[ $1 == top ]] && { echo ${#layers[@]}; return; }
     for i in "${!layers[@]}"; do
         [[ ${layers[$i]} == "$1" ]] && { echo "$i"; return; }
     done
-    echo ${#layers[@]}  # files directly in src/shell: the top
+    echo -1
 }
 allowed_platform='^platform/(machine/[a-z_]+|cpu/(cpu|registers)|dos/(dos_error|dos_version|kernel_data)|dos/layout/[a-z_]+|xms/xms_move_block)\.hpp$'
 status=0
@@ -24,6 +27,10 @@ while IFS= read -r file; do
     layer=${rel%%/*}
     [[ $rel == */* ]] || layer=top
     own=$(rank_of "$layer")
+    if (( own < 0 )); then
+        fail "$file: src/shell/$layer is no layer of tests/tools/check_layers.sh"
+        continue
+    fi
     while IFS= read -r included; do
         case $included in
             shell/*)
