@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Checks the shell's layering in the sources: a layer of src/shell includes only its own
-# headers and those of the layers below it; the shell reaches the platform only through
-# the machine and CPU interfaces, the DOS error, version and kernel-data headers, and the
-# DOS data layouts (platform/dos/layout, the XMS move block); nothing below the
-# shell includes it, and the launcher includes only the shell's entry.
+# headers and those of the layers below it, and only the DOS layer raises interrupts
+# itself; the shell reaches the platform only through the machine and CPU interfaces, the
+# DOS error, version and kernel-data headers, and the DOS data layouts (platform/dos/layout,
+# the XMS move block); nothing below the shell includes it, and the launcher includes only
+# the shell's entry.
 # Usage: check_layers.sh SRC_DIR
 set -euo pipefail
 src=${1:?usage: check_layers.sh SRC_DIR}
@@ -49,6 +50,14 @@ while IFS= read -r file; do
         esac
     done < <(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file")
 done < <(find "$src/shell" -name '*.cpp' -o -name '*.hpp' | sort)
+
+# Above the DOS layer, the shell raises DOS, BIOS and multiplex interrupts through the
+# typed functions only: no raw INT 21h and no interrupt through the port there. (A far
+# call into the shell's own resident code is no service call and may be made anywhere.)
+while IFS= read -r found; do
+    fail "$found: a raw interrupt outside src/shell/dos; use (or add) a typed function there"
+done < <(grep -rn -E 'dos::raise\(|port\.interrupt\(' "$src/shell" --include='*.cpp' --include='*.hpp' |
+         grep -v "^$src/shell/dos/")
 
 while IFS= read -r file; do
     while IFS= read -r included; do
