@@ -36,12 +36,12 @@ TEST(DirOptions, AttributeFilter) {
 
 TEST(DirOptions, AttributeFilterShows) {
     AttributeFilter files_only = parse_attribute_filter("-D").setting;
-    EXPECT_TRUE(files_only.shows(ATTR_ARCHIVE));
-    EXPECT_FALSE(files_only.shows(ATTR_DIRECTORY));
+    EXPECT_TRUE(files_only.shows(file_attr::ARCHIVE));
+    EXPECT_FALSE(files_only.shows(file_attr::DIRECTORY));
     AttributeFilter hidden = parse_attribute_filter("H").setting;
-    EXPECT_TRUE(hidden.shows(ATTR_HIDDEN | ATTR_ARCHIVE));
-    EXPECT_FALSE(hidden.shows(ATTR_ARCHIVE));
-    EXPECT_TRUE(AttributeFilter{}.shows(ATTR_SYSTEM));
+    EXPECT_TRUE(hidden.shows(file_attr::HIDDEN | file_attr::ARCHIVE));
+    EXPECT_FALSE(hidden.shows(file_attr::ARCHIVE));
+    EXPECT_TRUE(AttributeFilter{}.shows(file_attr::SYSTEM));
 }
 
 TEST(DirOptions, SortOrder) {
@@ -77,7 +77,7 @@ TEST(DirOptions, SortOrder) {
 }
 
 FindRecord entry(const char* name, uint32_t size, uint16_t date = 0, uint16_t time = 0,
-                 uint8_t attr = ATTR_ARCHIVE) {
+                 uint8_t attr = file_attr::ARCHIVE) {
     return FindRecord{attr, time, date, size, name};
 }
 
@@ -98,7 +98,7 @@ TEST(DirOptions, SortsEntries) {
     std::vector<FindRecord> entries = {
         entry("B.TXT", 30, day, eleven_pm),
         entry("A.DOC", 2000, day, six),
-        entry("SUB", 0, day - 1, 0, ATTR_DIRECTORY),
+        entry("SUB", 0, day - 1, 0, file_attr::DIRECTORY),
         entry("C", 5, day + 1, 0),
         entry("A.TXT", 10, day - 2, 0),
     };

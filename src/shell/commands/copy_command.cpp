@@ -166,7 +166,7 @@ bool CopyRun::is_device(const std::string& name) {
     if (!opened) return false;
     Handle h(shell_, *opened);
     auto info = dos::device_information(shell_, h.get());
-    return info && (*info & CHARACTER_DEVICE);
+    return info && (*info & device_info::IS_DEVICE);
 }
 
 bool CopyRun::expand_directories(std::vector<CopyGroup>& groups) {
@@ -230,8 +230,9 @@ bool CopyRun::copy_group_to(const std::string& destination, const std::string& f
             return false;
         }
         // Ordinary files only: hidden, system and directory entries are never copied.
-        for (auto found = find_first(shell_, first_name, ATTR_READ_ONLY | ATTR_ARCHIVE, record.at()); found;
-             found = find_next(shell_, record.at()))
+        for (auto found =
+                 find_first(shell_, first_name, file_attr::READ_ONLY | file_attr::ARCHIVE, record.at());
+             found; found = find_next(shell_, record.at()))
             sources.push_back(found->name);
         if (sources.empty()) {
             error_message(shell_, MSG_FILE_NOT_FOUND, first_name);
@@ -325,7 +326,7 @@ std::optional<std::vector<OpenSource>> CopyRun::open_sources(const std::vector<s
         s.name = names[i];
         s.handle = std::make_unique<Handle>(shell_, *opened);
         auto info = dos::device_information(shell_, *opened);
-        s.device = info && (*info & CHARACTER_DEVICE);
+        s.device = info && (*info & device_info::IS_DEVICE);
         // A device is read as text unless /B was given for it.
         s.text = (items[i].mode & COPY_ASCII) || (s.device && !(items[i].mode & COPY_BINARY));
         sources.push_back(std::move(s));

@@ -259,7 +259,7 @@ uint16_t DirListing::print_volume_header(uint8_t drive) {
     auto serial = dos::serial_number(shell_, uint8_t(drive + 1));
     emit_message(MSG_DIR_VOLUME_DRIVE, letter);
     DosBlock record(shell_, FIND_RECORD_PARAGRAPHS);
-    auto label = record.ok() ? find_first(shell_, "\\*.*", ATTR_LABEL, record.at()) : std::nullopt;
+    auto label = record.ok() ? find_first(shell_, "\\*.*", file_attr::VOLUME, record.at()) : std::nullopt;
     change_drive(shell_, uint8_t(remembered));
     if (label) {
         std::string name = label->name;
@@ -278,7 +278,7 @@ uint16_t DirListing::print_entry(const FindRecord& found, const std::string& dir
     std::string name = found.name;
     if (settings.lower)
         std::transform(name.begin(), name.end(), name.begin(), [](char c) { return ascii_lower(c); });
-    bool is_dir = (found.attribute & ATTR_DIRECTORY) != 0;
+    bool is_dir = (found.attribute & file_attr::DIRECTORY) != 0;
     if (settings.wide) {
         emit_message(MSG_DIR_WIDE_CELL, is_dir ? "[" + name + "]" : name);
         if (++column_ == 5) {
@@ -379,10 +379,10 @@ uint16_t DirListing::list_directory(std::string& path, size_t prefix, const std:
     // every subdirectory that the walk below would find, in the same order: they are kept,
     // so that each directory is searched once.
     bool walk_from_listing =
-        settings.recursive && pattern == "*.*" && (settings.filter.search_attr & ATTR_DIRECTORY) != 0;
+        settings.recursive && pattern == "*.*" && (settings.filter.search_attr & file_attr::DIRECTORY) != 0;
     std::vector<std::string> subdirectories;
     for (; found && status == STATUS_OK; found = search->next()) {
-        if (walk_from_listing && (found->attribute & ATTR_DIRECTORY) && found->name != "." &&
+        if (walk_from_listing && (found->attribute & file_attr::DIRECTORY) && found->name != "." &&
             found->name != "..")
             subdirectories.push_back(found->name);
         if (!settings.filter.shows(found->attribute)) continue;
@@ -394,7 +394,7 @@ uint16_t DirListing::list_directory(std::string& path, size_t prefix, const std:
             status = STATUS_BREAK;
             break;
         }
-        if (found->attribute & ATTR_DIRECTORY) {
+        if (found->attribute & file_attr::DIRECTORY) {
             ++level.directories;
         } else {
             ++level.files;
@@ -445,11 +445,11 @@ uint16_t DirListing::list_directory(std::string& path, size_t prefix, const std:
             path += "*.*";
             HeldSearch walk(shell_, record.at());
             auto sub = path.size() < DOS_PATH_ROOM
-                           ? walk.first(path, uint16_t(settings.filter.search_attr | ATTR_DIRECTORY))
+                           ? walk.first(path, uint16_t(settings.filter.search_attr | file_attr::DIRECTORY))
                            : std::nullopt;
             path.resize(prefix);
             for (; sub && status == STATUS_OK; sub = walk.next())
-                if ((sub->attribute & ATTR_DIRECTORY) && sub->name != "." && sub->name != "..")
+                if ((sub->attribute & file_attr::DIRECTORY) && sub->name != "." && sub->name != "..")
                     visit(sub->name);
         }
     }

@@ -47,11 +47,11 @@ OptionValue<AttributeFilter> parse_attribute_filter(std::string_view text) {
         if (c == '-') continue;
         uint8_t bit;
         switch (c) {
-            case 'A': bit = ATTR_ARCHIVE; break;
-            case 'D': bit = ATTR_DIRECTORY; break;
-            case 'H': bit = ATTR_HIDDEN; break;
-            case 'R': bit = ATTR_READ_ONLY; break;
-            case 'S': bit = ATTR_SYSTEM; break;
+            case 'A': bit = file_attr::ARCHIVE; break;
+            case 'D': bit = file_attr::DIRECTORY; break;
+            case 'H': bit = file_attr::HIDDEN; break;
+            case 'R': bit = file_attr::READ_ONLY; break;
+            case 'S': bit = file_attr::SYSTEM; break;
             default: out.bad_at = i; return out;
         }
         if (i > 0 && text[i - 1] == '-')
@@ -105,8 +105,8 @@ OptionValue<SortOrder> parse_sort_order(std::string_view text) {
 }
 
 int compare_entries(const SortOrder& order, const FindRecord& a, const FindRecord& b) {
-    bool a_dir = (a.attribute & ATTR_DIRECTORY) != 0;
-    bool b_dir = (b.attribute & ATTR_DIRECTORY) != 0;
+    bool a_dir = (a.attribute & file_attr::DIRECTORY) != 0;
+    bool b_dir = (b.attribute & file_attr::DIRECTORY) != 0;
     if (order.group_dirs != 0 && a_dir != b_dir) {
         bool dirs_first = order.group_dirs == GROUP_DIRS_FIRST;
         return (a_dir == dirs_first) ? -1 : 1;

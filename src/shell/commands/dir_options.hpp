@@ -8,17 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos/layout/file_attributes.hpp"
 #include "shell/dos/file_names.hpp"
 
 namespace zorvane::shell {
-
-// DOS attribute bits as a directory entry carries them.
-inline constexpr uint8_t ATTR_READ_ONLY = 0x01;
-inline constexpr uint8_t ATTR_HIDDEN = 0x02;
-inline constexpr uint8_t ATTR_SYSTEM = 0x04;
-inline constexpr uint8_t ATTR_LABEL = 0x08;
-inline constexpr uint8_t ATTR_DIRECTORY = 0x10;
-inline constexpr uint8_t ATTR_ARCHIVE = 0x20;
 
 // Which entries a listing shows: the attribute set given to the DOS search, and the values
 // that the attributes named in mask must have.

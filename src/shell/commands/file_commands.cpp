@@ -153,7 +153,7 @@ uint16_t del_command(Shell& shell, std::string_view argument_text) {
                 return false;
             }
             GuestAddress record = record_block.at();
-            auto found = find_first(shell, path, ATTR_ARCHIVE, record);
+            auto found = find_first(shell, path, file_attr::ARCHIVE, record);
             if (!found) {
                 error_message(shell, MSG_FILE_NOT_FOUND, path);
                 continue;
@@ -356,7 +356,7 @@ uint16_t type_command(Shell& shell, std::string_view argument_text) {
             if (*got < buffer.size() && !ended) {
                 // A device gives what it has; a file that gave less has ended.
                 auto info = dos::device_information(shell, *handle);
-                if (!info || (*info & CHARACTER_DEVICE) == 0) break;
+                if (!info || (*info & device_info::IS_DEVICE) == 0) break;
             }
         }
         dos::close(shell, *handle);

@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "platform/dos/dos_error.hpp"
+#include "platform/dos/layout/device_info.hpp"
+#include "platform/dos/layout/find_record.hpp"
 #include "shell/core/shell.hpp"
 #include "shell/dialogue/option_scanner.hpp"
 #include "shell/dos/file_names.hpp"
@@ -22,8 +24,6 @@ void report_dos_error(Shell& shell, std::string_view subject, DosError error);
 
 // A find record (43 bytes) in whole paragraphs, for the DOS block that holds one.
 inline constexpr uint16_t FIND_RECORD_PARAGRAPHS = (find_record::SIZE + 15) / 16;
-// The device-information bit of a character device (INT 21h 4400h).
-inline constexpr uint16_t CHARACTER_DEVICE = 0x80;
 
 inline bool has_wildcards(std::string_view name) {
     return name.find_first_of("*?") != std::string_view::npos;

@@ -5,7 +5,8 @@
 #include <algorithm>
 
 #include "shell/core/context_store.hpp"
-#include "shell/core/resident_layout.hpp"
+#include "platform/dos/layout/find_record.hpp"
+#include "resident/resident_layout.hpp"
 #include "shell/core/shell_core.hpp"
 #include "shell/dialogue/catalogue.hpp"
 #include "shell/dialogue/choice.hpp"
