@@ -259,8 +259,11 @@ bool CopyRun::transfer(const OpenSource& source, uint16_t destination, const std
             error_message(shell_, MSG_COPY_READ_ERROR, source.name);
             return false;
         }
-        switch (copy_stream(shell_, destination, from)) {
+        // A break ends even a long copy between two pieces.
+        auto stop = [this] { return check_break(shell_, BreakCheck::Command); };
+        switch (copy_stream(shell_, destination, from, stop)) {
             case CopyResult::Copied: break;
+            case CopyResult::Stopped: return false;
             case CopyResult::ReadError: error_message(shell_, MSG_COPY_READ_ERROR, source.name); return false;
             case CopyResult::WriteError:
                 error_message(shell_, MSG_COPY_WRITE_ERROR, destination_name);

@@ -160,7 +160,8 @@ bool strip_device_colon(DosContext& shell, std::string& name) {
     return true;
 }
 
-CopyResult copy_stream(DosContext& shell, uint16_t destination, uint16_t source) {
+CopyResult copy_stream(DosContext& shell, uint16_t destination, uint16_t source,
+                       const std::function<bool()>& stop) {
     CopyBuffer buffer(shell);
     if (!buffer.ok()) return CopyResult::NoBuffer;
     for (;;) {
@@ -170,6 +171,7 @@ CopyResult copy_stream(DosContext& shell, uint16_t destination, uint16_t source)
         auto put = dos::write(shell, destination, buffer.at(), *got);
         if (!put || *put < *got) return CopyResult::WriteError;
         if (*got < buffer.size()) return CopyResult::Copied;
+        if (stop && stop()) return CopyResult::Stopped;
     }
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -118,10 +119,13 @@ private:
 };
 
 // Outcome of copy_stream (the numbers are those the copying commands report).
-enum class CopyResult : uint8_t { Copied = 0, ReadError = 1, WriteError = 2, NoBuffer = 3 };
+enum class CopyResult : uint8_t { Copied = 0, ReadError = 1, WriteError = 2, NoBuffer = 3, Stopped = 4 };
 
 // Copies from the source handle's position to its end onto the destination handle, through
 // a DOS block of 32 KiB (or the largest of the halves down to 16 bytes that can be had).
-CopyResult copy_stream(DosContext& shell, uint16_t destination, uint16_t source);
+// When stop is given it is asked after every piece, and true ends the copy (Stopped), so
+// that a long copy can be broken off.
+CopyResult copy_stream(DosContext& shell, uint16_t destination, uint16_t source,
+                       const std::function<bool()>& stop = {});
 
 }  // namespace zorvane::shell
