@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/machine/unique_fd.hpp"
 #include "platform/dos/dos_error.hpp"
 #include "platform/dos/dos_names.hpp"
 
@@ -61,10 +62,10 @@ enum class NameCase { Lower, Upper };
 
 struct Drive {
     DriveConfig config;
-    int root_fd = -1;         // O_PATH descriptor of the host directory
+    UniqueFd root_fd;         // O_PATH descriptor of the host directory
     std::string current_dir;  // DOS path below the root, without drive or leading backslash
     uint32_t serial = 0;      // volume serial number, stable per drive and directory
-    bool has_medium() const { return root_fd >= 0; }
+    bool has_medium() const { return root_fd.valid(); }
     bool read_only() const { return config.read_only; }
 };
 
@@ -93,7 +94,7 @@ struct Listing {
     std::string host_dir;  // relative to the drive root: "." or "./a/b"
     std::vector<DirEntry> entries;
     std::unordered_map<std::string, size_t> by_dos;
-    int dir_fd = -1;  // O_PATH descriptor of the directory
+    UniqueFd dir_fd;  // O_PATH descriptor of the directory
     dev_t dev = 0;
     ino_t ino = 0;
     timespec mtime{}, ctime{};
@@ -115,7 +116,6 @@ struct Location {
     bool is_root() const { return path.components.empty(); }
     // Host path of the last component relative to the root ("." for the root).
     std::string host() const;
-    std::string parent_host() const;
 };
 
 class DriveTable {
@@ -173,6 +173,9 @@ public:
     int make_directory(const Location& where, const std::string& host_name);
     int remove(const Location& what, bool directory);
     int rename(const Location& from, const Location& to_parent, const std::string& host_name);
+    // Moves a file over an existing file in one step, giving it the replaced file's host
+    // permissions, so that the old contents are there until the new ones are complete.
+    int replace(const Location& from, const Location& existing);
     int set_mode(const Location& what, mode_t mode);
     // Creates a new file (fails if the name exists); returns a descriptor or -errno.
     int create_file(const Location& where, const std::string& host_name, int flags);
@@ -188,6 +191,7 @@ private:
     void note_added(const Listing* dir, const std::string& host_name, bool directory);
     void note_removed(const Listing* dir, const std::string& host_name);
     Listing* cached(const Listing* dir);
+    int replace_link_target(const Location& from, const Location& link);
 
     std::array<std::unique_ptr<Drive>, DRIVE_COUNT> drives_;
     NameCase name_case_ = NameCase::Lower;

@@ -14,45 +14,19 @@
 #include "platform/dos/dos_time.hpp"
 #include "platform/dos/kernel.hpp"
 #include "platform/dos/kernel_data.hpp"
+#include "platform/dos/layout/file_attributes.hpp"
+#include "platform/dos/layout/find_record.hpp"
 
 namespace zorvane {
 
 namespace {
 
-constexpr uint8_t ATTR_HIDDEN = 0x02;
-constexpr uint8_t ATTR_SYSTEM = 0x04;
-constexpr uint8_t ATTR_VOLUME = 0x08;
-constexpr uint8_t ATTR_DIRECTORY = 0x10;
-
-// The find record in the DTA (43 bytes). Bytes 0-20 are the kernel's search state:
-//   0      drive + 1 (0: no search)
-//   1-11   the FCB template
-//   12     the search attribute
-//   13-16  index of the next candidate (0 label, 1 ".", 2 "..", 3 + n entry n)
-//   17     native search slot
-//   18-19  tag of that slot (a slot reused for another search has another tag)
-//   20     signature 'Z'
-constexpr uint16_t FIND_DRIVE = 0;
-constexpr uint16_t FIND_TEMPLATE = 1;
-constexpr uint16_t FIND_SEARCH_ATTR = 12;
-constexpr uint16_t FIND_INDEX = 13;
-constexpr uint16_t FIND_SLOT = 17;
-constexpr uint16_t FIND_TAG = 18;
-constexpr uint16_t FIND_SIGNATURE = 20;
-constexpr uint16_t FIND_ATTR = 21;
-constexpr uint16_t FIND_TIME = 22;
-constexpr uint16_t FIND_DATE = 24;
-constexpr uint16_t FIND_SIZE = 26;
-constexpr uint16_t FIND_NAME = 30;
-constexpr uint16_t FIND_RECORD = 43;
-constexpr uint8_t FIND_MAGIC = 'Z';
-
 // DOS search-attribute rules: attribute 08h alone finds only the volume label; otherwise
 // an entry is found unless it has a hidden, system, directory or label bit the search
 // attribute lacks.
 bool attribute_matches(uint8_t search, uint8_t entry) {
-    if (search == ATTR_VOLUME) return (entry & ATTR_VOLUME) != 0;
-    return (entry & ~search & (ATTR_HIDDEN | ATTR_SYSTEM | ATTR_VOLUME | ATTR_DIRECTORY)) == 0;
+    if (search == file_attr::VOLUME) return (entry & file_attr::VOLUME) != 0;
+    return (entry & ~search & (file_attr::HIDDEN | file_attr::SYSTEM | file_attr::VOLUME | file_attr::DIRECTORY)) == 0;
 }
 
 // A volume label as find shows it: 8 characters, a dot, the other 3.
@@ -111,8 +85,8 @@ DosError DosKernel::int21_free_space(Registers& r) {  // AH=36h
     if (d->config.capacity != 0) {
         // A drive with a capacity: what its tree takes up is gone from it.
         total = d->config.capacity;
-        avail = total - std::min(total, bytes_in_use(d->root_fd));
-    } else if (fstatvfs(d->root_fd, &vfs) == 0) {
+        avail = total - std::min(total, bytes_in_use(d->root_fd.get()));
+    } else if (fstatvfs(d->root_fd.get(), &vfs) == 0) {
         total = uint64_t(vfs.f_blocks) * vfs.f_frsize;
         avail = uint64_t(vfs.f_bavail) * vfs.f_frsize;
     }
@@ -254,18 +228,18 @@ std::optional<DosKernel::FoundEntry> DosKernel::next_match(SearchSlot& slot, con
         if (*index == 0) {
             // The volume label, in the root only.
             if (!slot.root || d == nullptr || d->config.label.empty()) continue;
-            found.attributes = ATTR_VOLUME;
+            found.attributes = file_attr::VOLUME;
             found.fcb = label_fcb(d->config.label);
             if (!attribute_matches(search, found.attributes) || !dos_names::fcb_match(pattern, found.fcb)) continue;
-            fstat(dir.dir_fd, &st);
+            fstat(dir.dir_fd.get(), &st);
             found.name = label_name(d->config.label);
         } else if (*index <= 2) {
             if (slot.root) continue;
             found.name = *index == 1 ? "." : "..";
-            found.attributes = ATTR_DIRECTORY;
+            found.attributes = file_attr::DIRECTORY;
             found.fcb = dos_names::to_fcb(found.name);
             if (!attribute_matches(search, found.attributes) || !dos_names::fcb_match(pattern, found.fcb)) continue;
-            fstat(dir.dir_fd, &st);
+            fstat(dir.dir_fd.get(), &st);
         } else {
             const DirEntry& e = dir.entries[*index - 3];
             if (e.dos.empty() || !dos_names::fcb_match(pattern, e.fcb)) continue;
@@ -278,7 +252,7 @@ std::optional<DosKernel::FoundEntry> DosKernel::next_match(SearchSlot& slot, con
         DosDateTime t = to_dos_time(st.st_mtime);
         found.time = t.time;
         found.date = t.date;
-        found.size = (found.attributes & (ATTR_DIRECTORY | ATTR_VOLUME))
+        found.size = (found.attributes & (file_attr::DIRECTORY | file_attr::VOLUME))
                          ? 0
                          : uint32_t(std::min<off_t>(st.st_size, 0xFFFFFFFF));
         ++*index;
@@ -293,20 +267,20 @@ std::optional<DosKernel::FoundEntry> DosKernel::next_match(SearchSlot& slot, con
 DosError DosKernel::find_next_entry(GuestAddress dta, SearchSlot& slot) {
     dos_names::Fcb pattern;
     for (size_t i = 0; i < pattern.size(); ++i)
-        pattern[i] = char(memory_.read8(dta.plus(uint16_t(FIND_TEMPLATE + i))));
-    uint8_t search = memory_.read8(dta.plus(FIND_SEARCH_ATTR));
-    uint32_t index = memory_.read32(dta.plus(FIND_INDEX));
+        pattern[i] = char(memory_.read8(dta.plus(uint16_t(find_record::TEMPLATE + i))));
+    uint8_t search = memory_.read8(dta.plus(find_record::SEARCH_ATTR));
+    uint32_t index = memory_.read32(dta.plus(find_record::INDEX));
     auto found = next_match(slot, pattern, search, &index);
     // At the end the DTA keeps saying "no more files".
-    memory_.write32(dta.plus(FIND_INDEX), index);
+    memory_.write32(dta.plus(find_record::INDEX), index);
     if (!found) return DosError::NoMoreFiles;
-    memory_.write8(dta.plus(FIND_ATTR), found->attributes);
-    memory_.write16(dta.plus(FIND_TIME), found->time);
-    memory_.write16(dta.plus(FIND_DATE), found->date);
-    memory_.write32(dta.plus(FIND_SIZE), found->size);
+    memory_.write8(dta.plus(find_record::ATTRIBUTE), found->attributes);
+    memory_.write16(dta.plus(find_record::TIME), found->time);
+    memory_.write16(dta.plus(find_record::DATE), found->date);
+    memory_.write32(dta.plus(find_record::FILE_SIZE), found->size);
     uint8_t name_field[13] = {};
     std::memcpy(name_field, found->name.data(), std::min<size_t>(found->name.size(), 12));
-    memory_.copy_to_guest(dta.plus(FIND_NAME), name_field);
+    memory_.copy_to_guest(dta.plus(find_record::NAME), name_field);
     return DosError::None;
 }
 
@@ -334,7 +308,7 @@ size_t DosKernel::claim_search_slot(std::optional<std::pair<uint8_t, uint16_t>> 
 
 DosError DosKernel::int21_find_first(Registers& r) {  // AH=4Eh
     GuestAddress at = dta();
-    if (!GuestMemory::range_ok(at.linear(), FIND_RECORD)) return DosError::InvalidData;
+    if (!GuestMemory::range_ok(at.linear(), find_record::SIZE)) return DosError::InvalidData;
     DosPath path;
     if (DosError e = guest_path(GuestAddress{r.ds, r.dx}, true, &path); e != DosError::None) return e;
     if (path.components.empty()) return DosError::FileNotFound;
@@ -344,20 +318,20 @@ DosError DosKernel::int21_find_first(Registers& r) {  // AH=4Eh
 
     // A search already named by this DTA gives its slot back.
     std::optional<std::pair<uint8_t, uint16_t>> reuse;
-    if (memory_.read8(at.plus(FIND_SIGNATURE)) == FIND_MAGIC)
-        reuse = std::pair{memory_.read8(at.plus(FIND_SLOT)), memory_.read16(at.plus(FIND_TAG))};
+    if (memory_.read8(at.plus(find_record::SIGNATURE)) == find_record::MAGIC)
+        reuse = std::pair{memory_.read8(at.plus(find_record::SLOT)), memory_.read16(at.plus(find_record::TAG))};
     size_t slot_index = claim_search_slot(reuse, loc.parent, path.parent().empty());
     SearchSlot& slot = searches_[slot_index];
 
     dos_names::Fcb pattern = dos_names::to_fcb(path.name());
     uint8_t reserved[21] = {};
-    reserved[FIND_DRIVE] = uint8_t(path.drive + 1);
-    std::memcpy(reserved + FIND_TEMPLATE, pattern.data(), pattern.size());
-    reserved[FIND_SEARCH_ATTR] = uint8_t(r.cx);
-    reserved[FIND_SLOT] = uint8_t(slot_index);
-    reserved[FIND_TAG] = uint8_t(slot.tag);
-    reserved[FIND_TAG + 1] = uint8_t(slot.tag >> 8);
-    reserved[FIND_SIGNATURE] = FIND_MAGIC;
+    reserved[find_record::DRIVE] = uint8_t(path.drive + 1);
+    std::memcpy(reserved + find_record::TEMPLATE, pattern.data(), pattern.size());
+    reserved[find_record::SEARCH_ATTR] = uint8_t(r.cx);
+    reserved[find_record::SLOT] = uint8_t(slot_index);
+    reserved[find_record::TAG] = uint8_t(slot.tag);
+    reserved[find_record::TAG + 1] = uint8_t(slot.tag >> 8);
+    reserved[find_record::SIGNATURE] = find_record::MAGIC;
     memory_.copy_to_guest(at, reserved);
     DosError e = find_next_entry(at, slot);
     // Nothing at all is "file not found"; the end of a search is "no more files".
@@ -366,13 +340,13 @@ DosError DosKernel::int21_find_first(Registers& r) {  // AH=4Eh
 
 DosError DosKernel::int21_find_next(Registers&) {  // AH=4Fh
     GuestAddress at = dta();
-    if (!GuestMemory::range_ok(at.linear(), FIND_RECORD)) return DosError::InvalidData;
-    if (memory_.read8(at.plus(FIND_SIGNATURE)) != FIND_MAGIC || memory_.read8(at.plus(FIND_DRIVE)) == 0)
+    if (!GuestMemory::range_ok(at.linear(), find_record::SIZE)) return DosError::InvalidData;
+    if (memory_.read8(at.plus(find_record::SIGNATURE)) != find_record::MAGIC || memory_.read8(at.plus(find_record::DRIVE)) == 0)
         return DosError::NoMoreFiles;
-    uint8_t slot_index = memory_.read8(at.plus(FIND_SLOT));
+    uint8_t slot_index = memory_.read8(at.plus(find_record::SLOT));
     if (slot_index >= SEARCH_SLOTS) return DosError::NoMoreFiles;
     SearchSlot& slot = searches_[slot_index];
-    if (slot.tag == 0 || slot.tag != memory_.read16(at.plus(FIND_TAG)) || !slot.dir)
+    if (slot.tag == 0 || slot.tag != memory_.read16(at.plus(find_record::TAG)) || !slot.dir)
         return DosError::NoMoreFiles;
     return find_next_entry(at, slot);
 }

@@ -14,7 +14,7 @@
 #include "platform/dos/dos_time.hpp"
 #include "platform/dos/kernel.hpp"
 #include "platform/dos/layout/fcb.hpp"
-#include "platform/dos/psp.hpp"
+#include "platform/dos/layout/psp.hpp"
 
 namespace zorvane {
 
@@ -170,8 +170,8 @@ uint8_t DosKernel::fcb_open_or_create(GuestAddress pointer, OpenKind kind) {
 
     OpenFile* file = files_.entry(*sft);
     struct stat st {};
-    if (file->fd >= 0) fstat(file->fd, &st);
-    DosDateTime t = to_dos_time(file->fd >= 0 ? st.st_mtime : time(nullptr));
+    if (file->fd.valid()) fstat(file->fd.get(), &st);
+    DosDateTime t = to_dos_time(file->fd.valid() ? st.st_mtime : time(nullptr));
     GuestAddress f = ref.at;
     if (drive_byte == 0) memory_.write8(f.plus(fcb::DRIVE), uint8_t(drive + 1));
     memory_.write16(f.plus(fcb::CURRENT_BLOCK), 0);
@@ -524,7 +524,7 @@ DosError DosKernel::int21_fcb_rename(Registers& r) {  // AH=17h
         DosPath one = *from;
         one.components = parent.empty() ? e.dos : parent + "\\" + e.dos;
         one.wildcards = false;
-        if (to && rename_file(one, *to) == DosError::None) any = true;
+        if (to && rename_file(one, *to, RenameMode::KeepTarget) == DosError::None) any = true;
     }
     if (any) r.set_al(fcb::DONE);
     return DosError::None;

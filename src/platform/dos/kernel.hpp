@@ -10,9 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/bios/virtual_clock.hpp"
 #include "platform/cpu/cpu.hpp"
-#include "platform/dos/console_io.hpp"
 #include "platform/dos/dos_error.hpp"
 #include "platform/dos/dos_version.hpp"
 #include "platform/dos/drives.hpp"
@@ -20,7 +18,10 @@
 #include "platform/dos/file_table.hpp"
 #include "platform/dos/int21_functions.hpp"
 #include "platform/dos/memory_arena.hpp"
+#include "platform/machine/console_io.hpp"
 #include "platform/machine/guest_memory.hpp"
+#include "platform/machine/unique_fd.hpp"
+#include "platform/machine/virtual_clock.hpp"
 #include "platform/xms/xms_driver.hpp"
 
 namespace zorvane {
@@ -147,7 +148,9 @@ private:
     // The bytes a write at the file's position may put on a drive with a capacity.
     size_t room_on_drive(const Drive& d, const OpenFile& f);
     DosError delete_file(const DosPath& path);
-    DosError rename_file(const DosPath& from, const DosPath& to);
+    // 56h's AL=01h replaces an existing target; DOS's own rename refuses it.
+    enum class RenameMode { KeepTarget, ReplaceTarget };
+    DosError rename_file(const DosPath& from, const DosPath& to, RenameMode mode);
 
     // Critical errors (critical_error.cpp): INT 24h through the guest vector; retries are
     // repeated, the answer is returned (Abort has already ended the program).
@@ -256,7 +259,7 @@ private:
     std::array<SearchSlot, SEARCH_SLOTS> searches_{};
     uint16_t next_search_tag_ = 1;
     uint64_t search_clock_ = 0;
-    int printer_fd_ = -1;
+    UniqueFd printer_fd_;
     uint32_t temp_counter_ = 0;
     int critical_depth_ = 0;
     bool break_raised_ = false;
