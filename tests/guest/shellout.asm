@@ -58,16 +58,7 @@ org 100h
   mov ax, di
   sub ax, tail + 1
   mov [tail], al
-  mov word [block + 2], tail
-  mov [block + 4], cs
-  mov word [block + 6], 5Ch
-  mov [block + 8], cs
-  mov word [block + 10], 6Ch
-  mov [block + 12], cs
-  mov dx, path
-  mov bx, block
-  mov ax, 4B00h
-  int 21h
+  exec_child path, block
   jc .failed
   print 'back from '
   mov si, path
@@ -99,7 +90,7 @@ org 100h
 comspec_name: db 'COMSPEC=', 0
 slash_c: db ' /C'
 slash_c_len equ $ - slash_c
-block: dw 0, 0, 0, 0, 0, 0, 0
+block: dw 0, tail, 0, 5Ch, 0, 6Ch, 0  ; environment, tail, FCB 1, FCB 2
 
   dos_helpers
 
