@@ -56,22 +56,6 @@ bool is_device_handle(Shell& shell, uint16_t handle) {
     return (device_info(shell, handle) & device_info::IS_DEVICE) != 0;
 }
 
-namespace {
-
-// Whether an output just opened takes what the command will write, so that a command whose
-// output would be lost does not run. A device must report itself ready (PRN without a
-// printer does not). A file opened for appending may sit on a drive that refuses every
-// change, which only a write shows: one of no bytes at the file's end, which changes
-// nothing. (A file that was created has passed that test already.)
-bool takes_output(Shell& shell, uint16_t handle, RedirectOpen mode) {
-    if (is_device_handle(shell, handle)) return dos::output_ready(shell, handle).value_or(false);
-    if (mode != RedirectOpen::Append) return true;
-    if (!dos::seek(shell, handle, dos::Seek::FromEnd, 0)) return false;
-    return dos::write(shell, handle, shell.scratch, 0).ok();
-}
-
-}  // namespace
-
 std::optional<uint16_t> open_device(Shell& shell, std::string name) {
     strip_device_colon(shell, name);
     auto handle = dos::open(shell, name, dos::OPEN_READ_WRITE);
@@ -90,8 +74,7 @@ bool open_redirection(Shell& shell, std::string name, RedirectOpen mode, uint16_
             if (!opened && path_attributes(shell, name) == 0) opened = dos::create(shell, name, NORMAL_FILE);
             break;
     }
-    if (!opened || !move_handle(shell, *opened, handle)) return false;
-    return mode == RedirectOpen::Read || takes_output(shell, handle, mode);
+    return opened && move_handle(shell, *opened, handle);
 }
 
 std::optional<std::string> create_temp_file(Shell& shell, std::string_view directory,
@@ -173,6 +156,7 @@ void run_redirected_line(Shell& shell, std::string_view line) {
                 error_message(shell, MSG_OUTPUT_REDIRECTION, *r.output_name);
                 return;
             }
+            if (mode == RedirectOpen::Append) dos::seek(shell, STDOUT_HANDLE, dos::Seek::FromEnd, 0);
         } else if (piped) {
             restore_slot(shell, session.saved_stdout, STDOUT_HANDLE);
         }

@@ -28,10 +28,8 @@ void restore_standard_handles(Shell& shell);
 std::optional<uint16_t> open_device(Shell& shell, std::string name);
 
 // Opens a redirection's file (a device name may end with a colon, PRN: is PRN) and puts
-// it on the given handle; false when it cannot be opened. Append opens an existing file at
-// its end and creates a missing one. An output that would not take the command's writes
-// (a device that is not ready, a file on a drive that refuses changes) counts as not
-// opened.
+// it on the given handle; false when it cannot be opened. Append opens an existing file
+// and creates a missing one; neither moves the file position.
 bool open_redirection(Shell& shell, std::string name, RedirectOpen mode, uint16_t handle);
 
 // A new, empty, closed file for a pipe stage's output in the first temporary directory

@@ -297,14 +297,6 @@ DosStatus set_device_information(DosContext& dos, uint16_t handle, uint16_t info
     return raise(dos, r);
 }
 
-DosResult<bool> output_ready(DosContext& dos, uint16_t handle) {
-    Registers r;
-    r.ax = 0x4407;
-    r.bx = handle;
-    auto s = raise(dos, r);
-    return value_unless(s, r.al() == 0xFF);
-}
-
 DosResult<bool> removable_media(DosContext& dos, uint8_t drive) {
     Registers r;
     r.ax = 0x4408;

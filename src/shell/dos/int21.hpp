@@ -114,9 +114,6 @@ DosStatus set_attributes(DosContext& dos, std::string_view path, uint16_t attrib
 DosResult<uint16_t> device_information(DosContext& dos, uint16_t handle);                 // AX=4400h
 // A device's information word (DH must be 0).
 DosStatus set_device_information(DosContext& dos, uint16_t handle, uint16_t info);  // AX=4401h
-// Whether a handle's device or file is ready to take output (a printer that is not there
-// is not).
-DosResult<bool> output_ready(DosContext& dos, uint16_t handle);  // AX=4407h
 // Whether a drive's medium is removable (drive 0 the current one, 1 = A:); an invalid drive
 // fails.
 DosResult<bool> removable_media(DosContext& dos, uint8_t drive);                // AX=4408h
