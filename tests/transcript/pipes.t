@@ -119,3 +119,9 @@ in.txt
 last.txt
 out.txt
 res.txt
+# An internal command into a program: DIR /B lists the directory, and the pipe file it writes into (the current directory's CMD0, as no other place is set) is there while it runs and gone afterwards.
+$ mkdir -p @TMP@/q && cp @GUEST@/UPCASE.COM @TMP@/q/ && cd @TMP@/q && zorvane --drive C=. /C 'dir /b | upcase' && ls -A
+UPCASE.COM
+CMD0
+
+UPCASE.COM
