@@ -20,6 +20,7 @@ Features available:
   [directory stack]
   [last-directory memory (CD -)]
   [installable commands]
+  [swapping to extended memory]
   [country settings for dates, times and names]
   [DATE and TIME set the virtual clock]
 

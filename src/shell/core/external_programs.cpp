@@ -2,9 +2,13 @@
 // files and programs, and the error level.
 #include "shell/core/external_programs.hpp"
 
+#include <vector>
+
 #include "platform/dos/psp.hpp"
 #include "shell/core/batch_start.hpp"
 #include "shell/core/context_block.hpp"
+#include "shell/core/resident_layout.hpp"
+#include "shell/core/xms_swap.hpp"
 #include "shell/dialogue/catalogue.hpp"
 #include "shell/dialogue/current_directory.hpp"
 #include "shell/dialogue/keyboard.hpp"
@@ -79,14 +83,28 @@ uint16_t exec_program(Shell& shell, const std::string& path, std::string_view ta
         dos::parse_fcb_name(shell, *after, fcb2);
 
     save_context_segment(shell);
-    // The swap through the resident stub takes this place once extended-memory swapping
-    // is set up; until then every program runs by the plain EXEC.
-    GuestAddress block = shell.scratch.plus(EXEC_BLOCK_AT);
-    m.write16(block.plus(BLOCK_ENVIRONMENT), environment);
-    m.write32(block.plus(BLOCK_TAIL), far_pointer_value(psp_tail));
-    m.write32(block.plus(BLOCK_FCB1), far_pointer_value(fcb1));
-    m.write32(block.plus(BLOCK_FCB2), far_pointer_value(fcb2));
-    uint16_t result = dos_exec(shell, path, block);
+    uint16_t result;
+    if (swap_ready(shell) && shell.session.swap_mode == SWAP_ON) {
+        // Through the resident stub: the FCBs, the path and the environment word go into
+        // the swap area, whose parameter block points at them.
+        std::vector<uint8_t> bytes(FCB_SIZE);
+        m.copy_from_guest(fcb1, bytes);
+        m.copy_to_guest(shell.resident.swap(resident::FCB1), bytes);
+        m.copy_from_guest(fcb2, bytes);
+        m.copy_to_guest(shell.resident.swap(resident::FCB2), bytes);
+        GuestAddress name = shell.resident.swap(resident::PROGRAM_PATH);
+        m.copy_to_guest(name, std::span(reinterpret_cast<const uint8_t*>(path.data()), path.size()));
+        m.write8(name.plus(uint16_t(path.size())), 0);
+        m.write16(shell.resident.swap(resident::EXEC_ENVIRONMENT), environment);
+        result = run_swapped(shell);
+    } else {
+        GuestAddress block = shell.scratch.plus(EXEC_BLOCK_AT);
+        m.write16(block.plus(BLOCK_ENVIRONMENT), environment);
+        m.write32(block.plus(BLOCK_TAIL), far_pointer_value(psp_tail));
+        m.write32(block.plus(BLOCK_FCB1), far_pointer_value(fcb1));
+        m.write32(block.plus(BLOCK_FCB2), far_pointer_value(fcb2));
+        result = dos_exec(shell, path, block);
+    }
     restore_context_segment(shell);
     return exec_result(shell, result);
 }

@@ -27,6 +27,9 @@ struct ResidentBlock {
     uint16_t resident_terminate = 0;
     uint16_t resident_end = 0;
     uint16_t image_end = 0;
+    uint16_t enter_swap_stub = 0;
+    uint16_t xms_call = 0;
+    uint16_t swap_call = 0;  // in the image, which moves with the transient shell
 
     GuestAddress swap(uint16_t field) const { return {segment, uint16_t(swap_area + field)}; }
 };
@@ -59,6 +62,19 @@ struct SessionState {
     bool cleanup_done = false;  // the PSP links are put back
 };
 
+// The extended-memory swap: its set-up state and where the transient shell lies now.
+enum class XmsState : uint8_t {
+    NotSetUp = 0,
+    Failed = 1,  // the set-up ran (or runs) and swapping is not possible
+    Ready = 2,
+};
+struct SwapState {
+    XmsState xms_state = XmsState::NotSetUp;
+    // The segment of the shell's memory block as it lies now (its PSP's segment until the
+    // first swapped run); the image, scratch buffer and guest stack move with it.
+    uint16_t image_segment = 0;
+};
+
 // The context store's block (aliases, history, directory stack); its bytes are kept in the
 // shell's memory while a program runs.
 struct ContextState {
@@ -89,6 +105,7 @@ struct Shell : DialogueContext {
     StartupOptions options;
     SessionState session;
     ContextState context;
+    SwapState swap;
 
     // Where the shell reports to the host; null when nobody listens.
     HostReport* host_report = nullptr;
