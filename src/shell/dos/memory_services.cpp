@@ -133,7 +133,6 @@ int is_memory_block(DosContext& shell, uint16_t mcb) {
     return walk_memory_chain(shell, 0, [mcb](uint16_t seg) { return seg == mcb ? 1 : 0; });
 }
 
-
 bool memory_chain_sound(DosContext& shell) {
     GuestMemory& m = shell.memory();
     auto lol_result = dos::list_of_lists(shell);
@@ -184,28 +183,17 @@ bool heap_sound(DosContext& shell) {
     if (shell.scratch != d.guarded_area.plus(HEAP_GUARD_SIZE) ||
         shell.scratch_size != d.guarded_size - 2 * HEAP_GUARD_SIZE)
         return false;
-    // And the area must lie inside a block the shell owns (its MCB sits right before it).
+    // And the area must lie inside a block the shell owns, in conventional or upper memory.
     if (shell.psp != 0) {
         uint32_t start = d.guarded_area.linear();
         uint32_t end = start + d.guarded_size;
-        // Find the block that holds the area by walking the MCB chain.
-        auto lol = dos::list_of_lists(shell);
-        if (!lol) return true;
-        uint16_t mcb = m.read16(GuestAddress{lol->segment, uint16_t(lol->offset - 2)});
-        for (int guard = 0; guard < 0x10000; ++guard) {
-            uint8_t type = m.read8(GuestAddress{mcb, MCB_TYPE});
-            uint16_t size = m.read16(GuestAddress{mcb, MCB_SIZE});
-            if (type != 'M' && type != 'Z') return false;
+        int found = walk_memory_chain(shell, 0, [&](uint16_t mcb) {
             uint32_t block_start = (uint32_t(mcb) + 1) << 4;
-            uint32_t block_end = block_start + (uint32_t(size) << 4);
-            if (start >= block_start && start < block_end) {
-                uint16_t owner = m.read16(GuestAddress{mcb, MCB_OWNER});
-                return end <= block_end && owner == shell.psp;
-            }
-            if (type == 'Z' || size >= uint16_t(0xFFFF - mcb)) return false;
-            mcb = uint16_t(mcb + size + 1);
-        }
-        return false;
+            uint32_t block_end = block_start + (uint32_t(m.read16(GuestAddress{mcb, MCB_SIZE})) << 4);
+            if (start < block_start || start >= block_end) return 0;
+            return end <= block_end && m.read16(GuestAddress{mcb, MCB_OWNER}) == shell.psp ? 1 : 2;
+        });
+        return found == 1;
     }
     return true;
 }
