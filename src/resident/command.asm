@@ -114,6 +114,19 @@ swap_stub:
     sti
     mov ds, bx
     mov [swap_area.exec_status], ax
+    ; A program may have freed the resident block: the shell takes it back, at its size.
+    mov bx, [swap_area.psp_segment]
+    dec bx
+    mov es, bx
+    inc bx
+    cmp [es:1], bx
+    je .resident_kept
+    mov [es:1], bx
+    mov es, bx
+    mov bx, [swap_area.resident_paras]
+    mov ah, 4Ah
+    int 21h
+.resident_kept:
     mov bx, [swap_area.image_paras]
     mov ah, 48h
     int 21h
@@ -159,8 +172,9 @@ swap_stub:
     mov dx, bx
     mov ah, 09h
     int 21h
-    mov ax, 4CFFh
-    int 21h
+    ; The shell cannot go on: it ends as when DOS terminates it (DOS here returns from
+    ; EXEC rather than jumping to the terminate address, so the stub goes there itself).
+    jmp resident_terminate
 
 swap_in_text:     db 13, 10, 10, "Zorvane: XMSSwap-In: $"
 no_memory_text:   db "Memory allocation error$"

@@ -42,6 +42,28 @@ constexpr uint16_t BLOCK_FCB2 = 10;
 // How a program ended, AH of INT 21h 4Dh.
 constexpr uint8_t ENDED_BY_CTRL_C = 1;
 
+// A block of the shell's that a program may free: the shell takes it back afterwards, at
+// its size, so that nothing DOS hands out later lies over it.
+struct KeptBlock {
+    uint16_t segment = 0;
+    uint16_t paragraphs = 0;
+};
+constexpr uint16_t MCB_OWNER = 1;
+constexpr uint16_t MCB_SIZE = 3;
+
+KeptBlock keep_block(Shell& shell, uint16_t segment) {
+    if (segment == 0) return {};
+    return {segment, shell.memory().read16(GuestAddress{uint16_t(segment - 1), MCB_SIZE})};
+}
+
+void take_back(Shell& shell, const KeptBlock& block) {
+    if (block.segment == 0) return;
+    GuestAddress owner{uint16_t(block.segment - 1), MCB_OWNER};
+    if (shell.memory().read16(owner) != 0) return;
+    shell.memory().write16(owner, shell.psp);
+    dos::resize(shell, block.segment, block.paragraphs);
+}
+
 bool is_drive_letter(char c) { return ascii_upper(c) >= 'A' && ascii_upper(c) <= 'Z'; }
 
 }  // namespace
@@ -83,6 +105,7 @@ uint16_t exec_program(Shell& shell, const std::string& path, std::string_view ta
         dos::parse_fcb_name(shell, *after, fcb2);
 
     save_context_segment(shell);
+    KeptBlock environment_block = keep_block(shell, m.read16(GuestAddress{shell.psp, psp::ENVIRONMENT}));
     uint16_t result;
     if (swap_ready(shell) && shell.session.swap_mode == SWAP_ON) {
         // Through the resident stub: the FCBs, the path and the environment word go into
@@ -105,6 +128,7 @@ uint16_t exec_program(Shell& shell, const std::string& path, std::string_view ta
         m.write32(block.plus(BLOCK_FCB2), far_pointer_value(fcb2));
         result = dos_exec(shell, path, block);
     }
+    take_back(shell, environment_block);
     restore_context_segment(shell);
     return exec_result(shell, result);
 }
