@@ -1,8 +1,8 @@
 ; output: CHAIN.COM
 ; What a program sees of memory while it runs: its own block, the memory chain with upper
 ; memory linked (each block's owner marked when it is this program or its parent), the
-; bytes of conventional memory its parent holds (blocks and their MCBs), and the free
-; extended memory. The tail "tsr" makes it stay resident (16 paragraphs) after printing.
+; bytes of conventional memory its parent holds (blocks and their MCBs), and how many XMS
+; handles are free. The tail "tsr" makes it stay resident (16 paragraphs) after printing.
 %include "dos.inc"
 org 100h
   cpu 386
@@ -92,12 +92,22 @@ org 100h
   int 2Fh
   mov [xms], bx
   mov [xms + 2], es
-  mov ah, 08h
+  ; The handles in use show as fewer free ones: one block of its own to ask about.
+  mov ah, 09h
+  mov dx, 1
   call far [xms]
-  print 'free extended memory '
-  mov ax, dx
+  mov [handle], dx
+  mov ah, 0Eh
+  call far [xms]
+  push bx
+  mov ah, 0Ah
+  mov dx, [handle]
+  call far [xms]
+  print "free XMS handles besides this program's: "
+  pop ax
+  xor ah, ah
   print_dec16
-  println ' KiB'
+  println ''
   jmp .tail
 .no_xms:
   println 'no XMS driver'
@@ -137,4 +147,5 @@ mcb: dw 0
 parent_low: dw 0
 linked: db 0
 xms: dd 0
+handle: dw 0
   dos_helpers

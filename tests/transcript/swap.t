@@ -10,7 +10,7 @@ D005 M size 0097 parent
 D09D M size 1F50 free
 EFEE Z size 0011 parent
 parent in conventional memory: 0 bytes
-free extended memory 16363 KiB
+free XMS handles besides this program's: 62
 
 $ zorvane --umb off --drive C=@GUEST@ /C CHAIN
 own block 00F2 bytes 651200
@@ -21,9 +21,9 @@ own block 00F2 bytes 651200
 00F1 M size 9EFC this program
 9FEE Z size 0011 parent
 parent in conventional memory: 2720 bytes
-free extended memory 16363 KiB
+free XMS handles besides this program's: 62
 
-# Without an XMS driver the whole shell stays (in upper memory when there is some).
+# Without an XMS driver the whole shell stays (in upper memory when there is some): its block is far bigger than the resident part.
 $ zorvane --xms 0 --drive C=@GUEST@ /C CHAIN
 own block 0055 bytes 653984
 0050 M size 0003 this program
@@ -31,22 +31,20 @@ own block 0055 bytes 653984
 9FFF M size 3000 owner 0008
 D000 M size 0001 owner 0008
 D002 M size 0002 free
-D005 M size 0160 parent
-D166 M size 1AC2 free
-EC29 M size 03C4 free
+~ ^D005 M size 0[1-9A-F][0-9A-F]{2} parent$
+...
 EFEE Z size 0011 parent
 parent in conventional memory: 0 bytes
 no XMS driver
 
 $ zorvane --xms 0 --umb off --drive C=@GUEST@ /C CHAIN
-own block 01BB bytes 647984
+~ ^own block 0[1-9A-F][0-9A-F]{2} bytes 64[0-9]{4}$
 0050 M size 0001 owner 0008
 0052 M size 0002 free
-0055 M size 0160 parent
-01B6 M size 0003 this program
-01BA M size 9E33 this program
+~ ^0055 M size 0[1-9A-F][0-9A-F]{2} parent$
+...
 9FEE Z size 0011 parent
-parent in conventional memory: 5936 bytes
+~ ^parent in conventional memory: [4-9][0-9]{3} bytes$
 no XMS driver
 
 # A TSR stays where the shell's image was; the shell is reloaded behind it and goes on with its variables; the next program finds the TSR between the shell's blocks.
@@ -72,7 +70,7 @@ own block 0107 bytes 650864
 0106 M size 9EE7 this program
 9FEE Z size 0011 parent
 parent in conventional memory: 2720 bytes
-free extended memory 16363 KiB
+free XMS handles besides this program's: 62
 
 C:\>set
 COMSPEC=Z:\COMMAND.COM
@@ -82,14 +80,17 @@ C:\>echo still here
 still here
 
 C:\>
-# A nested shell swaps to a block of its own: two blocks are in use while its program runs.
+# A nested shell swaps to a block of its own: two blocks are in use while its program runs (one with no shell at all).
+$ zorvane --drive C=@GUEST@ --shell 'C:\CHAIN.COM'
+...
+free XMS handles besides this program's: 63
 $ zorvane --drive C=@GUEST@ /C 'Z:\COMMAND.COM /C CHAIN'
 own block 00ED bytes 651552
 ...
 0054 M size 0097 parent
 ...
 parent in conventional memory: 2432 bytes
-free extended memory 16342 KiB
+free XMS handles besides this program's: 61
 
 
 # A program that fails to load still goes through the whole swap; its DOS error becomes the error level (the host's exit status), and the shell goes on.

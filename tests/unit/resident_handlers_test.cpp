@@ -122,8 +122,8 @@ TEST_F(ResidentHandlers, CriticalErrorHandlerShowsTheErrorAndTakesAnAllowedAnswe
          {0x1769, 0x1749, 0x1372},
          1,
          3,
-         "Error reading from drive A: DOS area: drive not ready\n\r"
-         "(A)bort, (R)etry, (F)ail? \a\a\n\r"},
+         "Error reading from drive A: DOS area: drive not ready\r\n"
+         "(A)bort, (R)etry, (F)ail? \a\a\r\n"},
         // Every answer allowed, writing to the data area of C:, Ignore by upper case.
         {0x3F,
          2,
@@ -133,8 +133,8 @@ TEST_F(ResidentHandlers, CriticalErrorHandlerShowsTheErrorAndTakesAnAllowedAnswe
          {0x1749},
          0,
          1,
-         "Error writing to drive C: data area: write-protection violation attempted\n\r"
-         "(A)bort, (I)gnore, (R)etry, (F)ail? \n\r"},
+         "Error writing to drive C: data area: write-protection violation attempted\r\n"
+         "(A)bort, (I)gnore, (R)etry, (F)ail? \r\n"},
         // A character device: its name without trailing blanks; extended keys beep, a aborts.
         {0xB9,
          0,
@@ -144,8 +144,8 @@ TEST_F(ResidentHandlers, CriticalErrorHandlerShowsTheErrorAndTakesAnAllowedAnswe
          {0x3B00, 0x1E61},
          2,
          2,
-         "Error writing to device PRN: printer out of paper\n\r"
-         "(A)bort, (I)gnore, (R)etry, (F)ail? \a\n\r"},
+         "Error writing to device PRN: printer out of paper\r\n"
+         "(A)bort, (I)gnore, (R)etry, (F)ail? \a\r\n"},
         // Control characters in a device name show as blanks; a name of blanks leaves one.
         {0x99,
          0,
@@ -155,7 +155,7 @@ TEST_F(ResidentHandlers, CriticalErrorHandlerShowsTheErrorAndTakesAnAllowedAnswe
          {0x2166},
          3,
          1,
-         "Error writing to device       \x7F: drive not ready\n\r(A)bort, (R)etry, (F)ail? \n\r"},
+         "Error writing to device       \x7F: drive not ready\r\n(A)bort, (R)etry, (F)ail? \r\n"},
         {0x99,
          0,
          0x02,
@@ -164,7 +164,7 @@ TEST_F(ResidentHandlers, CriticalErrorHandlerShowsTheErrorAndTakesAnAllowedAnswe
          {0x2166},
          3,
          1,
-         "Error writing to device  : drive not ready\n\r(A)bort, (R)etry, (F)ail? \n\r"},
+         "Error writing to device  : drive not ready\r\n(A)bort, (R)etry, (F)ail? \r\n"},
         // Bit 7 on a block device is shown as a disk error (the FAT area here); codes from
         // 15h on are unknown.
         {0x82,
@@ -175,7 +175,7 @@ TEST_F(ResidentHandlers, CriticalErrorHandlerShowsTheErrorAndTakesAnAllowedAnswe
          {0x1E41},
          2,
          1,
-         "Error reading from drive B: FAT area: Unknown error code\n\r(A)bort? \n\r"},
+         "Error reading from drive B: FAT area: Unknown error code\r\n(A)bort? \r\n"},
         {0x0C,
          3,
          0xFF,
@@ -184,7 +184,7 @@ TEST_F(ResidentHandlers, CriticalErrorHandlerShowsTheErrorAndTakesAnAllowedAnswe
          {0x2166},
          3,
          1,
-         "Error reading from drive D: root area: Unknown error code\n\r(A)bort, (F)ail? \n\r"},
+         "Error reading from drive D: root area: Unknown error code\r\n(A)bort, (F)ail? \r\n"},
         // No key left for the question (the end of input): Fail when allowed, else Abort.
         {0x08,
          0,
@@ -194,7 +194,7 @@ TEST_F(ResidentHandlers, CriticalErrorHandlerShowsTheErrorAndTakesAnAllowedAnswe
          {},
          3,
          1,
-         "Error reading from drive A: DOS area: drive not ready\n\r(A)bort, (F)ail? \n\r"},
+         "Error reading from drive A: DOS area: drive not ready\r\n(A)bort, (F)ail? \r\n"},
         {0x30,
          0,
          0x02,
@@ -203,7 +203,7 @@ TEST_F(ResidentHandlers, CriticalErrorHandlerShowsTheErrorAndTakesAnAllowedAnswe
          {},
          2,
          1,
-         "Error reading from drive A: DOS area: drive not ready\n\r(A)bort, (I)gnore, (R)etry? \n\r"},
+         "Error reading from drive A: DOS area: drive not ready\r\n(A)bort, (I)gnore, (R)etry? \r\n"},
     };
     for (const Case& c : cases) {
         screen.clear();

@@ -6,7 +6,7 @@
 
 #include "platform/dos/psp.hpp"
 #include "shell/core/batch_start.hpp"
-#include "shell/core/context_block.hpp"
+#include "shell/core/context_store.hpp"
 #include "shell/core/resident_layout.hpp"
 #include "shell/core/xms_swap.hpp"
 #include "shell/dialogue/catalogue.hpp"

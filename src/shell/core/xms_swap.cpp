@@ -33,6 +33,8 @@ void follow_image(Shell& shell, uint16_t delta, GuestAddress stack) {
     shell.scratch.segment = uint16_t(shell.scratch.segment + delta);
     if (shell.memory_checks.guarded_area.segment != 0)
         shell.memory_checks.guarded_area.segment = uint16_t(shell.memory_checks.guarded_area.segment + delta);
+    if (shell.context.save_area.segment != 0)
+        shell.context.save_area.segment = uint16_t(shell.context.save_area.segment + delta);
     shell.port.set_guest_stack(stack);
 }
 

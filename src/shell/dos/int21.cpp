@@ -167,6 +167,13 @@ DosResult<bool> get_break(DosContext& dos) {
     return value_unless(s, r.dl() != 0);
 }
 
+DosResult<uint8_t> boot_drive(DosContext& dos) {
+    Registers r;
+    r.ax = 0x3305;
+    auto s = raise(dos, r);
+    return value_unless(s, r.dl());
+}
+
 DosStatus set_break(DosContext& dos, bool on) {
     Registers r;
     r.ax = 0x3301;
@@ -181,16 +188,29 @@ Version get_version(DosContext& dos) {
     return Version{r.al(), r.ah(), r.bh(), r.bl(), r.cx};
 }
 
-DosResult<uint16_t> create(DosContext& dos, std::string_view path, uint16_t attributes) {
+namespace {
+
+// AH=3Ch and AH=5Bh take the same registers and give the same result.
+DosResult<uint16_t> create_file(DosContext& dos, uint16_t function, std::string_view path, uint16_t attributes) {
     auto at = scratch_asciiz(dos, path);
     if (!at) return DosError::InsufficientMemory;
     Registers r;
-    r.ax = 0x3C00;
+    r.ax = function;
     r.cx = attributes;
     r.ds = at->segment;
     r.dx = at->offset;
     auto s = raise(dos, r);
     return value_unless(s, r.ax);
+}
+
+}  // namespace
+
+DosResult<uint16_t> create(DosContext& dos, std::string_view path, uint16_t attributes) {
+    return create_file(dos, 0x3C00, path, attributes);
+}
+
+DosResult<uint16_t> create_new(DosContext& dos, std::string_view path, uint16_t attributes) {
+    return create_file(dos, 0x5B00, path, attributes);
 }
 
 DosResult<uint16_t> open(DosContext& dos, std::string_view path, uint8_t mode) {
@@ -266,6 +286,14 @@ DosResult<uint16_t> device_information(DosContext& dos, uint16_t handle) {
     r.bx = handle;
     auto s = raise(dos, r);
     return value_unless(s, r.dx);
+}
+
+DosStatus set_device_information(DosContext& dos, uint16_t handle, uint16_t info) {
+    Registers r;
+    r.ax = 0x4401;
+    r.bx = handle;
+    r.dx = info;
+    return raise(dos, r);
 }
 
 DosResult<bool> removable_media(DosContext& dos, uint8_t drive) {
