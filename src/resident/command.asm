@@ -114,19 +114,14 @@ swap_stub:
     sti
     mov ds, bx
     mov [swap_area.exec_status], ax
-    ; A program may have freed the resident block: the shell takes it back, at its size.
+    ; A program that freed the resident block has left the shell nowhere to come back to:
+    ; the block is no longer the shell's, and DOS may hand it out at any time.
     mov bx, [swap_area.psp_segment]
     dec bx
     mov es, bx
     inc bx
     cmp [es:1], bx
-    je .resident_kept
-    mov [es:1], bx
-    mov es, bx
-    mov bx, [swap_area.resident_paras]
-    mov ah, 4Ah
-    int 21h
-.resident_kept:
+    jne .no_memory
     mov bx, [swap_area.image_paras]
     mov ah, 48h
     int 21h

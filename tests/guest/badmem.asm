@@ -1,6 +1,6 @@
 ; output: BADMEM.COM
 ; A program that harms the shell that started it, by the word in its tail: "free" frees
-; the parent's block and environment, "xms" frees every XMS handle it can, "area" writes
+; the parent's block and environment, "env" only the environment, "xms" frees every XMS handle it can, "area" writes
 ; an impossible image size over the parent's resident swap area, "trash" breaks the MCB of
 ; the parent's block, "hook" points INT 23h and 24h at itself and ends without unhooking.
 %include "dos.inc"
@@ -9,6 +9,8 @@ org 100h
   mov al, [82h]
   cmp al, 'f'
   je free
+  cmp al, 'e'
+  je env
   cmp al, 'x'
   je xms
   cmp al, 'a'
@@ -17,7 +19,7 @@ org 100h
   je trash
   cmp al, 'h'
   je hook
-  println 'usage: BADMEM free|xms|area|trash|hook'
+  println 'usage: BADMEM free|env|xms|area|trash|hook'
   exit 1
 
 free:
@@ -28,6 +30,13 @@ free:
   mov ah, 49h
   int 21h
   println 'freed the parent and its environment'
+  exit 0
+
+env:
+  mov es, [es:2Ch]
+  mov ah, 49h
+  int 21h
+  println 'freed the parent environment'
   exit 0
 
 xms:

@@ -29,7 +29,9 @@ org 100h
   xor cx, cx
   mov dx, [name]
   int 21h
+  pushf
   result_ax 'create'
+  popf
   jc .done
 .opened:
   mov [handle], ax

@@ -15,6 +15,7 @@
 #include "shell/dialogue/program_search.hpp"
 #include "shell/dos/file_names.hpp"
 #include "shell/dos/int21.hpp"
+#include "shell/dos/memory_services.hpp"
 #include "shell/environment/environment.hpp"
 #include "shell/messages/message_ids.hpp"
 #include "shell/text/ascii.hpp"
@@ -42,26 +43,31 @@ constexpr uint16_t BLOCK_FCB2 = 10;
 // How a program ended, AH of INT 21h 4Dh.
 constexpr uint8_t ENDED_BY_CTRL_C = 1;
 
-// A block of the shell's that a program may free: the shell takes it back afterwards, at
-// its size, so that nothing DOS hands out later lies over it.
-struct KeptBlock {
+// The shell's environment, which a program may free: its bytes are kept while the program
+// runs, and when the block is no longer the shell's afterwards a new one takes them.
+struct KeptEnvironment {
     uint16_t segment = 0;
-    uint16_t paragraphs = 0;
+    std::vector<uint8_t> bytes;
 };
 constexpr uint16_t MCB_OWNER = 1;
-constexpr uint16_t MCB_SIZE = 3;
 
-KeptBlock keep_block(Shell& shell, uint16_t segment) {
-    if (segment == 0) return {};
-    return {segment, shell.memory().read16(GuestAddress{uint16_t(segment - 1), MCB_SIZE})};
+KeptEnvironment keep_environment(Shell& shell) {
+    KeptEnvironment kept;
+    kept.segment = shell.memory().read16(GuestAddress{shell.psp, psp::ENVIRONMENT});
+    if (kept.segment == 0) return kept;
+    kept.bytes.resize(block_size_bytes(shell, kept.segment));
+    shell.memory().copy_from_guest(GuestAddress{kept.segment, 0}, kept.bytes);
+    return kept;
 }
 
-void take_back(Shell& shell, const KeptBlock& block) {
-    if (block.segment == 0) return;
-    GuestAddress owner{uint16_t(block.segment - 1), MCB_OWNER};
-    if (shell.memory().read16(owner) != 0) return;
-    shell.memory().write16(owner, shell.psp);
-    dos::resize(shell, block.segment, block.paragraphs);
+void take_back(Shell& shell, const KeptEnvironment& kept) {
+    if (kept.segment == 0 || kept.bytes.empty()) return;
+    GuestMemory& m = shell.memory();
+    uint16_t mcb = uint16_t(kept.segment - 1);
+    if (is_memory_block(shell, mcb) == 1 && m.read16(GuestAddress{mcb, MCB_OWNER}) == shell.psp) return;
+    uint16_t fresh = env_alloc_block(shell, uint32_t(kept.bytes.size()));
+    if (fresh != 0) m.copy_to_guest(GuestAddress{fresh, 0}, kept.bytes);
+    m.write16(GuestAddress{shell.psp, psp::ENVIRONMENT}, fresh);
 }
 
 bool is_drive_letter(char c) { return ascii_upper(c) >= 'A' && ascii_upper(c) <= 'Z'; }
@@ -105,7 +111,7 @@ uint16_t exec_program(Shell& shell, const std::string& path, std::string_view ta
         dos::parse_fcb_name(shell, *after, fcb2);
 
     save_context_segment(shell);
-    KeptBlock environment_block = keep_block(shell, m.read16(GuestAddress{shell.psp, psp::ENVIRONMENT}));
+    KeptEnvironment environment_block = keep_environment(shell);
     uint16_t result;
     if (swap_ready(shell) && shell.session.swap_mode == SWAP_ON) {
         // Through the resident stub: the FCBs, the path and the environment word go into
