@@ -1,5 +1,5 @@
 # Table commands that are not part of this build say so plainly instead of pretending to succeed.
-$ for c in CALL CD CHDIR CDD COPY DATE DEL DIR ERASE FOR GOTO IF LH LOADHIGH MD MKDIR RD REN RENAME RMDIR SHIFT TIME TRUENAME TYPE VOL WHICH; do zorvane /C "$c x" 2>&1 | head -1; done
+$ for c in CALL CD CHDIR CDD COPY DATE DEL DIR ERASE FOR GOTO IF MD MKDIR RD REN RENAME RMDIR SHIFT TIME TRUENAME TYPE VOL WHICH; do zorvane /C "$c x" 2>&1 | head -1; done
 CALL is not available in this version of Zorvane yet.
 CD is not available in this version of Zorvane yet.
 CD is not available in this version of Zorvane yet.
@@ -12,8 +12,6 @@ DEL is not available in this version of Zorvane yet.
 FOR is not available in this version of Zorvane yet.
 GOTO is not available in this version of Zorvane yet.
 IF is not available in this version of Zorvane yet.
-LOADHIGH is not available in this version of Zorvane yet.
-LOADHIGH is not available in this version of Zorvane yet.
 MD is not available in this version of Zorvane yet.
 MD is not available in this version of Zorvane yet.
 RD is not available in this version of Zorvane yet.

@@ -7,6 +7,7 @@
 
 #include "shell/commands/context_commands.hpp"
 #include "shell/commands/date_time_commands.hpp"
+#include "shell/commands/loadhigh.hpp"
 #include "shell/commands/memory_commands.hpp"
 #include "shell/dos/handle_io.hpp"
 
@@ -25,7 +26,7 @@ namespace {
     X(cd_command, "CD") X(cdd_command, "CDD") X(copy_command, "COPY") \
         X(del_command, "DEL") X(dir_command, "DIR")                                           \
             X(for_command, "FOR") X(goto_command, "GOTO")                                     \
-                X(if_command, "IF") X(loadhigh_command, "LOADHIGH")                           \
+                X(if_command, "IF")                           \
                     X(md_command, "MD")                           \
                             X(rd_command, "RD") X(ren_command, "REN")                         \
                                 X(shift_command, "SHIFT") X(truename_command, "TRUENAME")     \

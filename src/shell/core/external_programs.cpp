@@ -92,6 +92,10 @@ uint16_t exec_result(Shell& shell, uint16_t code) {
 }
 
 uint16_t exec_program(Shell& shell, const std::string& path, std::string_view tail, uint16_t environment) {
+    return exec_result(shell, exec_program_file(shell, path, tail, environment));
+}
+
+uint16_t exec_program_file(Shell& shell, const std::string& path, std::string_view tail, uint16_t environment) {
     GuestMemory& m = shell.memory();
     shell.country.current = false;
     if (shell.scratch_size < EXEC_SCRATCH_NEEDED || path.size() >= EXEC_PATH_ROOM)
@@ -136,7 +140,7 @@ uint16_t exec_program(Shell& shell, const std::string& path, std::string_view ta
     }
     take_back(shell, environment_block);
     restore_context_segment(shell);
-    return exec_result(shell, result);
+    return result;
 }
 
 void run_external(Shell& shell, const std::string& program, std::string_view arguments) {
