@@ -10,10 +10,7 @@ source bench/setup.sh
 N=${RUNS:-2000}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-mkdir "$out/c"
-cp build/bench/guest/TINY.COM "$out/c/"
-{ printf 'echo off\r\n'; for ((i = 0; i < N; i++)); do printf 'tiny\r\n'; done; } >"$out/lines.txt"
-printf 'echo off\r\n' >"$out/empty.txt"
+program_lines "$out" "$N"
 Z="build/zorvane --drive C=$out/c"
 hyperfine -w 2 -r 10 -N --export-csv "$out/r.csv" \
   "bash -c '$Z /K rem <$out/empty.txt >/dev/null'" \

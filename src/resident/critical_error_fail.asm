@@ -1,14 +1,9 @@
-; The smallest critical-error handler image (resource id 1, version 0): the same header as
-; the interactive one, and a handler that answers Fail at once.
+; The smallest critical-error handler image (resource id 1, version 0): a handler that
+; answers Fail at once.
 cpu 8086
 org 0
 
-image_start:
-    times 26 db 0
-    dw critical_error_handler
-ctrl_c_entry:
-    stc
-    retf
+%include "handler_image.inc"
 critical_error_handler:
     mov al, 3
     iret

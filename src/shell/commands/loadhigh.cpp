@@ -38,17 +38,9 @@ struct Mcb {
 };
 
 Mcb read_mcb(Shell& shell, uint16_t segment) {
-    GuestMemory& m = shell.memory();
-    GuestAddress at{segment, 0};
-    Mcb b{};
-    b.type = m.read8(at);
-    b.owner = m.read16(at.plus(1));
-    b.size = m.read16(at.plus(3));
-    char name[8];
-    for (uint16_t i = 0; i < 8; ++i) name[i] = char(m.read8(at.plus(uint16_t(8 + i))));
-    b.system_gap = b.owner == MCB_OWNER_DOS && name[0] == 'S' && name[1] == 'C';
-    b.umb_header = std::string_view(name, 8) == "UMB     ";
-    return b;
+    MemoryControlBlock b = read_memory_control_block(shell, segment);
+    return {b.type, b.owner, b.size, b.owner == MCB_OWNER_DOS && b.name[0] == 'S' && b.name[1] == 'C',
+            std::string_view(b.name, 8) == "UMB     "};
 }
 
 bool is_mcb_type(uint8_t type) { return type == 'M' || type == 'Z'; }

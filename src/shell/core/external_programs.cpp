@@ -49,8 +49,6 @@ struct KeptEnvironment {
     uint16_t segment = 0;
     std::vector<uint8_t> bytes;
 };
-constexpr uint16_t MCB_OWNER = 1;
-
 KeptEnvironment keep_environment(Shell& shell) {
     KeptEnvironment kept;
     kept.segment = shell.memory().read16(GuestAddress{shell.psp, psp::ENVIRONMENT});
@@ -64,7 +62,7 @@ void take_back(Shell& shell, const KeptEnvironment& kept) {
     if (kept.segment == 0 || kept.bytes.empty()) return;
     GuestMemory& m = shell.memory();
     uint16_t mcb = uint16_t(kept.segment - 1);
-    if (is_memory_block(shell, mcb) == 1 && m.read16(GuestAddress{mcb, MCB_OWNER}) == shell.psp) return;
+    if (is_memory_block(shell, mcb) == 1 && read_memory_control_block(shell, mcb).owner == shell.psp) return;
     uint16_t fresh = env_alloc_block(shell, uint32_t(kept.bytes.size()));
     if (fresh != 0) m.copy_to_guest(GuestAddress{fresh, 0}, kept.bytes);
     m.write16(GuestAddress{shell.psp, psp::ENVIRONMENT}, fresh);
@@ -95,7 +93,8 @@ uint16_t exec_program(Shell& shell, const std::string& path, std::string_view ta
     return exec_result(shell, exec_program_file(shell, path, tail, environment));
 }
 
-uint16_t exec_program_file(Shell& shell, const std::string& path, std::string_view tail, uint16_t environment) {
+uint16_t exec_program_file(Shell& shell, const std::string& path, std::string_view tail,
+                           uint16_t environment) {
     GuestMemory& m = shell.memory();
     shell.country.current = false;
     if (shell.scratch_size < EXEC_SCRATCH_NEEDED || path.size() >= EXEC_PATH_ROOM)

@@ -11,11 +11,8 @@ namespace zorvane::shell {
 
 namespace {
 
-// Size word of a memory control block.
-constexpr uint16_t MCB_SIZE = 3;
-
 uint16_t block_paragraphs(Shell& shell, uint16_t segment) {
-    return shell.memory().read16(GuestAddress{uint16_t(segment - 1), MCB_SIZE});
+    return read_memory_control_block(shell, uint16_t(segment - 1)).size;
 }
 
 uint16_t xms_handle(Shell& shell) {

@@ -105,6 +105,16 @@ uint16_t first_memory_block(DosContext& shell) {
     return m.read16(GuestAddress{lol.segment, uint16_t(lol.offset - 2)});
 }
 
+MemoryControlBlock read_memory_control_block(DosContext& shell, uint16_t mcb) {
+    GuestMemory& m = shell.memory();
+    MemoryControlBlock b;
+    b.type = m.read8(GuestAddress{mcb, MCB_TYPE});
+    b.owner = m.read16(GuestAddress{mcb, MCB_OWNER});
+    b.size = m.read16(GuestAddress{mcb, MCB_SIZE});
+    for (uint16_t i = 0; i < 8; ++i) b.name[i] = char(m.read8(GuestAddress{mcb, uint16_t(MCB_NAME + i)}));
+    return b;
+}
+
 int walk_memory_chain(DosContext& shell, uint16_t start, const std::function<int(uint16_t)>& callback) {
     auto linked = dos::get_umb_link(shell);
     bool relink = linked && !*linked && dos::set_umb_link(shell, true);
