@@ -10,19 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "kernel_fixture.hpp"
+#include "test_machine.hpp"
 #include "platform/machine/layout.hpp"
-#include "shell/core/resident_layout.hpp"
+#include "resident/resident_layout.hpp"
 
 namespace zorvane {
 namespace {
 
-struct ResidentHandlers : testing::KernelFixture {
+struct ResidentHandlers : test::MachineTest {
     uint16_t seg = 0;
     uint16_t stack_top = 0x1FF0;
 
     void SetUp() override {
-        KernelFixture::SetUp();
         std::ifstream in(std::string(ZORVANE_SYSTEM_DIR) + "/COMMAND.COM", std::ios::binary);
         std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ASSERT_GT(image.size(), 0x100u);
@@ -52,7 +51,7 @@ struct ResidentHandlers : testing::KernelFixture {
     }
 
     uint16_t directory(uint16_t field) {
-        uint16_t dir = memory.read16(GuestAddress{seg, shell::resident::DIRECTORY_POINTER});
+        uint16_t dir = memory.read16(GuestAddress{seg, resident::DIRECTORY_POINTER});
         return memory.read16(GuestAddress{seg, uint16_t(dir + field)});
     }
 
@@ -75,21 +74,21 @@ struct ResidentHandlers : testing::KernelFixture {
 };
 
 TEST_F(ResidentHandlers, CtrlCHandlerCountsAndReturnsWithCarryClear) {
-    GuestAddress pending{seg, directory(shell::resident::DIR_PENDING_BREAK)};
+    GuestAddress pending{seg, directory(resident::DIR_PENDING_BREAK)};
     EXPECT_EQ(memory.read16(pending), 0);
-    Registers r = call_vector(0x23, shell::resident::DIR_CTRL_C_HANDLER);
+    Registers r = call_vector(0x23, resident::DIR_CTRL_C_HANDLER);
     EXPECT_FALSE(r.carry());
     EXPECT_EQ(r.sp, stack_top);  // the flags of the interrupt were discarded
     EXPECT_EQ(r.ax, 0x1234);
-    call_vector(0x23, shell::resident::DIR_CTRL_C_HANDLER);
+    call_vector(0x23, resident::DIR_CTRL_C_HANDLER);
     EXPECT_EQ(memory.read16(pending), 2);
 }
 
 TEST_F(ResidentHandlers, ChildCtrlCHandlerAsksDosToEndTheProgram) {
-    Registers r = call_vector(0x23, shell::resident::DIR_CHILD_CTRL_C_HANDLER);
+    Registers r = call_vector(0x23, resident::DIR_CHILD_CTRL_C_HANDLER);
     EXPECT_TRUE(r.carry());
     EXPECT_EQ(r.sp, uint16_t(stack_top - 2));  // the flags stay on the stack
-    EXPECT_EQ(memory.read16(GuestAddress{seg, directory(shell::resident::DIR_PENDING_BREAK)}), 0);
+    EXPECT_EQ(memory.read16(GuestAddress{seg, directory(resident::DIR_PENDING_BREAK)}), 0);
 }
 
 // A device header in guest memory: attribute word at 4, name at 10.
@@ -212,7 +211,7 @@ TEST_F(ResidentHandlers, CriticalErrorHandlerShowsTheErrorAndTakesAnAllowedAnswe
         GuestAddress header = put_device_header(memory, GuestAddress{seg, 0x1F00}, c.attribute, c.device);
         memory.write32(
             layout::ivt_entry(0x24),
-            far_pointer_value(GuestAddress{seg, directory(shell::resident::DIR_CRITICAL_ERROR_HANDLER)}));
+            far_pointer_value(GuestAddress{seg, directory(resident::DIR_CRITICAL_ERROR_HANDLER)}));
         Registers r;
         r.ss = seg;
         r.sp = stack_top;

@@ -3,7 +3,7 @@
 // global code page through DOS.
 #include "shell/commands/memory_commands.hpp"
 
-#include "platform/dos/psp.hpp"
+#include "platform/dos/layout/psp.hpp"
 #include "shell/core/context_store.hpp"
 #include "shell/dialogue/catalogue.hpp"
 #include "shell/dos/int21.hpp"

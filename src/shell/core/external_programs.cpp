@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "platform/dos/psp.hpp"
+#include "platform/dos/layout/psp.hpp"
 #include "shell/core/batch_start.hpp"
 #include "shell/core/context_store.hpp"
-#include "shell/core/resident_layout.hpp"
+#include "resident/resident_layout.hpp"
 #include "shell/core/xms_swap.hpp"
 #include "shell/dialogue/catalogue.hpp"
 #include "shell/dialogue/current_directory.hpp"

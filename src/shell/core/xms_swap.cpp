@@ -1,7 +1,7 @@
 // The extended-memory swap of the transient shell.
 #include "shell/core/xms_swap.hpp"
 
-#include "shell/core/resident_layout.hpp"
+#include "resident/resident_layout.hpp"
 #include "shell/dialogue/catalogue.hpp"
 #include "shell/dos/int21.hpp"
 #include "shell/dos/memory_services.hpp"

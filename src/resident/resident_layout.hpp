@@ -1,10 +1,15 @@
-// The resident block of COMMAND.COM as the native shell sees it: the directory the start
-// stub hands over and the fixed offsets of the ResidentSwapArea (resident/command.asm).
+// The resident block of COMMAND.COM: the directory the start stub hands over and the fixed
+// offsets of the ResidentSwapArea. This is the one source of the layout: the build writes
+// resident_layout.inc from it, which resident/command.asm includes and checks its labels
+// against, so the assembly and the native shell cannot drift apart.
 #pragma once
 
 #include <cstdint>
 
-namespace zorvane::shell::resident {
+#include "platform/dos/layout/exec_block.hpp"
+#include "platform/xms/xms_move_block.hpp"
+
+namespace zorvane::resident {
 
 // The offset in COMMAND.COM's segment of the word that gives the directory's offset.
 inline constexpr uint16_t DIRECTORY_POINTER = 0x103;
@@ -32,11 +37,13 @@ inline constexpr uint16_t FCB2 = 0x025;
 inline constexpr uint16_t FCB_SIZE = 37;
 inline constexpr uint16_t PROGRAM_PATH = 0x04A;
 inline constexpr uint16_t STUB_STACK_TOP = 0x1CA;
-inline constexpr uint16_t EXEC_ENVIRONMENT = 0x1CA;
-inline constexpr uint16_t EXEC_TAIL = 0x1CC;
-inline constexpr uint16_t EXEC_FCB1 = 0x1D0;
-inline constexpr uint16_t EXEC_FCB2 = 0x1D4;
-inline constexpr uint16_t RESERVED = 0x1D8;
+// The EXEC parameter block of the swap stub.
+inline constexpr uint16_t EXEC_BLOCK = 0x1CA;
+inline constexpr uint16_t EXEC_ENVIRONMENT = EXEC_BLOCK + exec_block::ENVIRONMENT;
+inline constexpr uint16_t EXEC_TAIL = EXEC_BLOCK + exec_block::COMMAND_TAIL;
+inline constexpr uint16_t EXEC_FCB1 = EXEC_BLOCK + exec_block::FCB1;
+inline constexpr uint16_t EXEC_FCB2 = EXEC_BLOCK + exec_block::FCB2;
+inline constexpr uint16_t RESERVED = EXEC_BLOCK + exec_block::SIZE;  // 1D8h
 inline constexpr uint16_t XMS_ENTRY = 0x1E0;
 inline constexpr uint16_t RESIDENT_PARAGRAPHS = 0x1E4;
 inline constexpr uint16_t IMAGE_PARAGRAPHS = 0x1E6;
@@ -53,13 +60,12 @@ inline constexpr uint16_t FIRST_SWAP = 0x209;
 inline constexpr uint16_t SWAP_AREA_SIZE = 0x20A;
 inline constexpr uint16_t PROGRAM_PATH_ROOM = STUB_STACK_TOP - PROGRAM_PATH;
 
-// The move structure in move_block: length, source handle and offset (a far pointer for
-// handle 0), destination handle and offset.
-inline constexpr uint16_t MOVE_LENGTH = MOVE_BLOCK + 0;
-inline constexpr uint16_t MOVE_SOURCE_HANDLE = MOVE_BLOCK + 4;
-inline constexpr uint16_t MOVE_SOURCE_OFFSET = MOVE_BLOCK + 6;
-inline constexpr uint16_t MOVE_SOURCE_SEGMENT = MOVE_BLOCK + 8;
-inline constexpr uint16_t MOVE_DESTINATION_HANDLE = MOVE_BLOCK + 10;
-inline constexpr uint16_t MOVE_DESTINATION_OFFSET = MOVE_BLOCK + 12;
+// The XMS move structure in move_block (a far pointer for the offset of handle 0).
+inline constexpr uint16_t MOVE_LENGTH = MOVE_BLOCK + xms_move_block::LENGTH;
+inline constexpr uint16_t MOVE_SOURCE_HANDLE = MOVE_BLOCK + xms_move_block::SOURCE_HANDLE;
+inline constexpr uint16_t MOVE_SOURCE_OFFSET = MOVE_BLOCK + xms_move_block::SOURCE_OFFSET;
+inline constexpr uint16_t MOVE_SOURCE_SEGMENT = MOVE_SOURCE_OFFSET + 2;
+inline constexpr uint16_t MOVE_DESTINATION_HANDLE = MOVE_BLOCK + xms_move_block::DESTINATION_HANDLE;
+inline constexpr uint16_t MOVE_DESTINATION_OFFSET = MOVE_BLOCK + xms_move_block::DESTINATION_OFFSET;
 
-}  // namespace zorvane::shell::resident
+}  // namespace zorvane::resident
