@@ -47,6 +47,16 @@ $ zorvane --xms 0 --umb off --drive C=@GUEST@ /C CHAIN
 ~ ^parent in conventional memory: [4-9][0-9]{3} bytes$
 no XMS driver
 
+# An XMS driver with too little memory for the shell's block: programs run without swapping, and the summary has no swap line.
+$ zorvane --xms 8 --umb off --drive C=@GUEST@ /C CHAIN
+...
+~ ^0055 M size 0[1-9A-F][0-9A-F]{2} parent$
+...
+free XMS handles besides this program's: 63
+
+$ zorvane --xms 8 /C '?' | grep -c swapping
+0
+? exit 1
 # A TSR stays where the shell's image was; the shell is reloaded behind it and goes on with its variables; the next program finds the TSR between the shell's blocks.
 $ zorvane --umb off --drive C=@GUEST@ /K rem
 < stdin
