@@ -57,14 +57,15 @@ free XMS handles besides this program's: 63
 $ zorvane --xms 8 /C '?' | grep -c swapping
 0
 ? exit 1
-# A TSR stays where the shell's image was; the shell is reloaded behind it and goes on with its variables; the next program finds the TSR between the shell's blocks.
+# A TSR stays where the shell's image was; the shell is reloaded behind it and goes on with its variables and aliases; the next program finds the TSR between the shell's blocks.
 $ zorvane --umb off --drive C=@GUEST@ /K rem
 < stdin
 | set KEEP=yes
+| alias ll=echo listed
 | CHAIN tsr
 | CHAIN
 | set
-| echo still here
+| ll
 ...
 C:\>CHAIN tsr
 own block 00F1 bytes 651216
@@ -86,8 +87,8 @@ C:\>set
 COMSPEC=Z:\COMMAND.COM
 KEEP=yes
 
-C:\>echo still here
-still here
+C:\>ll
+listed
 
 C:\>
 # A nested shell swaps to a block of its own: two blocks are in use while its program runs (one with no shell at all).
