@@ -104,6 +104,13 @@ parent in conventional memory: 2416 bytes
 free XMS handles besides this program's: 61
 
 
+# When the nested shell ends, its XMS block is given back.
+$ zorvane --drive C=@GUEST@ /K rem | grep handles
+< stdin
+| Z:\\COMMAND.COM /C CHAIN
+| CHAIN
+free XMS handles besides this program's: 61
+free XMS handles besides this program's: 62
 # A program that fails to load still goes through the whole swap; its DOS error becomes the error level (the host's exit status), and the shell goes on.
 $ zorvane --drive C=@GUEST@ /K rem
 < stdin
