@@ -215,6 +215,12 @@ child_ctrl_c_handler:
 
 %include "critical_error.inc"
 
+; INT 24h while the shell looks at names on its own account (file-name completion): the
+; call fails at once, without a question in the middle of the line being edited.
+fail_handler:
+    mov al, 3
+    iret
+
 ; Reached through the PSP terminate address when DOS ends the shell's process itself.
 resident_terminate:
     cli
@@ -301,6 +307,8 @@ resident_directory:
     dw xms_call
     expect_offset resident_directory, DIR_SWAP_CALL
     dw swap_call
+    expect_offset resident_directory, DIR_FAIL_HANDLER
+    dw fail_handler
 
 ; The shell's way into the swapped run. It lies in the image, so that the return address
 ; that the stub moves with the image points here; BX = the entry of the swapped run in the

@@ -45,6 +45,7 @@ const Define RESIDENT[] = {
     {"DIR_ENTER_SWAP_STUB", resident::DIR_ENTER_SWAP_STUB},
     {"DIR_XMS_CALL", resident::DIR_XMS_CALL},
     {"DIR_SWAP_CALL", resident::DIR_SWAP_CALL},
+    {"DIR_FAIL_HANDLER", resident::DIR_FAIL_HANDLER},
     {"DIRECTORY_POINTER", resident::DIRECTORY_POINTER},
     {"SWAP_FCB1", resident::FCB1},
     {"SWAP_FCB2", resident::FCB2},
