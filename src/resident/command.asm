@@ -162,6 +162,14 @@ swap_stub:
     pop ax
     cmp ax, 1
     jne .copy_failed
+    ; What came back must be the shell: its copy of the stub's code and texts, which never
+    ; change, equals the resident one.
+    mov es, [MOVE_SOURCE_SEGMENT]
+    mov si, exchange_move_ends
+    mov di, si
+    mov cx, pending_break - exchange_move_ends
+    repe cmpsb
+    jne .copy_failed
     pop dx
     mov ax, [swap_area.saved_ss]
     add ax, dx

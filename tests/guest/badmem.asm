@@ -1,6 +1,7 @@
 ; output: BADMEM.COM
 ; A program that harms the shell that started it, by the word in its tail: "free" frees
-; the parent's block and environment, "env" only the environment, "xms" frees every XMS handle it can, "area" writes
+; the parent's block and environment, "env" only the environment, "xms" frees every XMS handle it can ("xmsr" then allocates a new block, which may get the
+; shell's handle number), "area" writes
 ; an impossible image size over the parent's resident swap area, "trash" breaks the MCB of
 ; the parent's block, "hook" points INT 23h and 24h at itself and ends without unhooking.
 %include "dos.inc"
@@ -19,7 +20,7 @@ org 100h
   je trash
   cmp al, 'h'
   je hook
-  println 'usage: BADMEM free|env|xms|area|trash|hook'
+  println 'usage: BADMEM free|env|xms|xmsr|area|trash|hook'
   exit 1
 
 free:
@@ -55,6 +56,18 @@ xms:
   inc dx
   cmp dx, 64
   jbe .next
+  cmp byte [85h], 'r'
+  jne .freed
+  ; "xmsr": new blocks take the freed handles' places.
+  mov cx, 8
+.again:
+  push cx
+  mov ah, 09h
+  mov dx, 64
+  call far [entry]
+  pop cx
+  loop .again
+.freed:
   println 'freed the XMS handles'
   exit 0
 

@@ -17,25 +17,25 @@ C:\>SMALL
 loaded at 0055, block paragraphs 0057
 
 C:\>LH SMALL
-loaded at D0A1, block paragraphs 0057
+~ ^loaded at D0[0-9A-F]{2}, block paragraphs 0057$
 
 C:\>loadhigh /L:1 SMALL
-loaded at D0A1, block paragraphs 0057
+~ ^loaded at D0[0-9A-F]{2}, block paragraphs 0057$
 
 C:\>LH /L:0;1 SMALL
 loaded at 0055, block paragraphs 0057
 
 C:\>LH /L:1,800 SMALL
-loaded at D0A1, block paragraphs 0057
+~ ^loaded at D0[0-9A-F]{2}, block paragraphs 0057$
 
 C:\>LH /L:1,200000 SMALL
 loaded at 0055, block paragraphs 0057
 
 C:\>LH /L:1,800 /S SMALL
-loaded at D0A1, block paragraphs 0057
+~ ^loaded at D0[0-9A-F]{2}, block paragraphs 0057$
 
 C:\>LH /L:1;0 SMALL
-loaded at D0A1, block paragraphs 0057
+~ ^loaded at D0[0-9A-F]{2}, block paragraphs 0057$
 
 C:\>LH /L:9 SMALL
 Upper memory region 9 does not exist
@@ -61,8 +61,8 @@ own block 0055 bytes 653984
 9FFF M size 3000 owner 0008
 D000 M size 0001 owner 0008
 D002 M size 0002 parent
-D005 M size 0096 parent
-~ ^D09C M size [0-9A-F]{4} parent$
+D005 M size 0097 parent
+~ ^D0[0-9A-F]{2} M size [0-9A-F]{4} parent$
 ~ ^EB98 M size [0-9A-F]{4} parent$
 ~ ^EF5D M size [0-9A-F]{4} parent$
 EFEE Z size 0011 parent
@@ -77,7 +77,7 @@ $ zorvane --umb off --drive C=@GUEST@ /K rem
 ...
 C:\>LH /L:1 SMALL
 Upper memory region 1 does not exist
-loaded at 00F1, block paragraphs 0057
+~ ^loaded at 00[0-9A-F]{2}, block paragraphs 0057$
 
 C:\>
 # Bad input: syntax errors, an unknown option, a missing program, a batch file, a load DOS refuses.

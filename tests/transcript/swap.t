@@ -6,21 +6,21 @@ own block 0055 bytes 653984
 9FFF M size 3000 owner 0008
 D000 M size 0001 owner 0008
 D002 M size 0002 free
-D005 M size 0096 parent
-D09C M size 1F51 free
+D005 M size 0097 parent
+D09D M size 1F50 free
 EFEE Z size 0011 parent
 parent in conventional memory: 0 bytes
 free XMS handles besides this program's: 62
 
 $ zorvane --umb off --drive C=@GUEST@ /C CHAIN
-own block 00F1 bytes 651216
+own block 00F2 bytes 651200
 0050 M size 0001 owner 0008
 0052 M size 0002 free
-0055 M size 0096 parent
-00EC M size 0003 this program
-00F0 M size 9EFD this program
+0055 M size 0097 parent
+00ED M size 0003 this program
+00F1 M size 9EFC this program
 9FEE Z size 0011 parent
-parent in conventional memory: 2704 bytes
+parent in conventional memory: 2720 bytes
 free XMS handles besides this program's: 62
 
 # Without an XMS driver the whole shell stays (in upper memory when there is some): its block is far bigger than the resident part.
@@ -68,19 +68,19 @@ $ zorvane --umb off --drive C=@GUEST@ /K rem
 | ll
 ...
 C:\>CHAIN tsr
-own block 00F1 bytes 651216
+own block 00F2 bytes 651200
 ...
 C:\>CHAIN
-own block 0106 bytes 650880
+own block 0107 bytes 650864
 0050 M size 0001 owner 0008
 0052 M size 0002 free
-0055 M size 0096 parent
-00EC M size 0003 owner 00F1
-00F0 M size 0010 owner 00F1
-0101 M size 0003 this program
-0105 M size 9EE8 this program
+0055 M size 0097 parent
+00ED M size 0003 owner 00F2
+00F1 M size 0010 owner 00F2
+0102 M size 0003 this program
+0106 M size 9EE7 this program
 9FEE Z size 0011 parent
-parent in conventional memory: 2704 bytes
+parent in conventional memory: 2720 bytes
 free XMS handles besides this program's: 62
 
 C:\>set
@@ -96,11 +96,11 @@ $ zorvane --drive C=@GUEST@ --shell 'C:\CHAIN.COM'
 ...
 free XMS handles besides this program's: 63
 $ zorvane --drive C=@GUEST@ /C 'Z:\COMMAND.COM /C CHAIN'
-own block 00EC bytes 651568
+own block 00ED bytes 651552
 ...
-0054 M size 0096 parent
+0054 M size 0097 parent
 ...
-parent in conventional memory: 2416 bytes
+parent in conventional memory: 2432 bytes
 free XMS handles besides this program's: 61
 
 

@@ -1,4 +1,4 @@
-# Programs that harm the swapped-out shell: a freed environment is put back with its variables; a freed resident block, a lost XMS block, an impossible size written over the swap area or a broken memory chain end the shell with the swap-in message and exit code 255; without swapping the fatal memory checks end it (124).
+# Programs that harm the swapped-out shell: a freed environment is put back with its variables; a freed resident block, a lost XMS block (or one whose place another took), an impossible size written over the swap area or a broken memory chain end the shell with the swap-in message and exit code 255; without swapping the fatal memory checks end it (124).
 $ zorvane --drive C=@GUEST@ /K rem
 < stdin
 | set KEEP=1
@@ -55,6 +55,18 @@ $ zorvane --drive C=@GUEST@ /K rem
 | echo not reached
 ...
 C:\>BADMEM xms
+freed the XMS handles
+
+
+Zorvane: XMSSwap-In: XMS copy error
+? exit 255
+# New blocks in the freed handles' places copy back without an error, but what comes back is not the shell: the stub sees that and ends it the same way.
+$ zorvane --drive C=@GUEST@ /K rem
+< stdin
+| BADMEM xmsr
+| echo not reached
+...
+C:\>BADMEM xmsr
 freed the XMS handles
 
 
