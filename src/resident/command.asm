@@ -243,6 +243,7 @@ resident_terminate:
     mov ah, 09h
     int 21h
 .halt:
+    cli
     hlt
     jmp .halt
 .secondary:
