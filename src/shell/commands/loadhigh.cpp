@@ -1,6 +1,7 @@
 // LOADHIGH: the region survey, the argument list, the blocks held while the program loads.
 #include "shell/commands/loadhigh.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -89,10 +90,7 @@ int parse_region_list(Shell& shell, LoadHigh& lh) {
             }
         }
         if (region < 0 || size_t(region) >= regions.size()) {
-            print_message(shell, MSG_LH_NO_REGION,
-                          int(region < -32768  ? -32768
-                              : region > 32767 ? 32767
-                                               : region));
+            print_message(shell, MSG_LH_NO_REGION, int(std::clamp<long>(region, -32768, 32767)));
         } else {
             if (first && region == 0) lh.high_first = false;
             regions[size_t(region)].min_size = min;
