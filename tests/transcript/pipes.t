@@ -43,7 +43,7 @@ shown
 C:\>
 $ ls -A @TMP@/c
 ENVEXEC.COM
-# TEMP names a missing directory, TMP a read-only drive, TEMPDIR a drive that works: the pipe file goes there, although the current drive is read-only.
+# TEMP names a missing directory, TMP a read-only drive (whose critical error is answered F), TEMPDIR a drive that works: the pipe file goes there, although the current drive is read-only.
 < file c/ENV.TXT lf
 | TEMP=C:\\NOSUCH
 | TMP=E:\\
@@ -51,9 +51,12 @@ ENVEXEC.COM
 $ zorvane --drive C=@TMP@/c,ro --drive D=@TMP@/d --drive E=@TMP@/ro,ro --shell 'C:\ENVEXEC.COM /K rem'
 < stdin
 | echo 01-01-2040 | date
+| f\c
 | date < nul
 
 C:\>echo 01-01-2040 | date
+Error writing to drive E: root area: write-protection violation attempted
+(A)bort, (R)etry, (F)ail?␣
 ~ ^Current date is [A-Z][a-z]{2} [0-9]{2}-[0-9]{2}-[0-9]{4}$
 Enter new date (mm-dd-yy):␣
 C:\>date < nul
@@ -72,13 +75,18 @@ ro:
 $ zorvane --drive C=@TMP@/c --drive D=@TMP@/d --shell 'C:\ENVEXEC.COM /C echo 02-02-2042 | date' >/dev/null && ls -A @TMP@/d && od -An -c @TMP@/d/CMD0
 CMD0
    k   e   e   p  \r  \n
-# No place takes a pipe file: message 7, and nothing of the line runs after the first stage.
+# No place takes a pipe file (the read-only drive's critical errors answered F): message 7, and nothing of the line runs after the first stage.
 $ zorvane --drive C=@TMP@/ro,ro /K rem
 < stdin
 | echo 01-01-2040 | date
+| ff\c
 | echo next line
 
 C:\>echo 01-01-2040 | date
+Error writing to drive C: root area: write-protection violation attempted
+(A)bort, (R)etry, (F)ail?␣
+Error writing to drive C: root area: write-protection violation attempted
+(A)bort, (R)etry, (F)ail?␣
 Cannot create a temporary file for the pipe: no usable directory
 
 C:\>echo next line
