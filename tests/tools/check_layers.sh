@@ -6,7 +6,7 @@
 # Usage: check_layers.sh SRC_DIR
 set -euo pipefail
 src=${1:?usage: check_layers.sh SRC_DIR}
-layers=(text messages dos environment dialogue core commands)
+layers=(text messages dos environment dialogue batch core commands)
 rank_of() {
     local i
     for i in "${!layers[@]}"; do

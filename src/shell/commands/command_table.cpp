@@ -20,15 +20,14 @@ namespace {
 
 #define ZORVANE_UNAVAILABLE_COMMANDS(X)                                                               \
     X(alias_command, "ALIAS")                                                                         \
-    X(call_command, "CALL")                                                                           \
     X(cd_command, "CD") X(cdd_command, "CDD") X(chcp_command, "CHCP") X(copy_command, "COPY")         \
         X(ctty_command, "CTTY") X(del_command, "DEL") X(dir_command, "DIR") X(dirs_command, "DIRS")   \
-            X(doskey_command, "DOSKEY") X(for_command, "FOR") X(goto_command, "GOTO")                 \
-                X(history_command, "HISTORY") X(if_command, "IF") X(loadhigh_command, "LOADHIGH")     \
+            X(doskey_command, "DOSKEY")                  \
+                X(history_command, "HISTORY")  X(loadhigh_command, "LOADHIGH")     \
                     X(memory_command, "MEMORY") X(md_command, "MD")           \
                         X(pushd_command, "PUSHD") X(popd_command, "POPD") \
                             X(rd_command, "RD") X(ren_command, "REN")           \
-                                X(shift_command, "SHIFT") X(truename_command, "TRUENAME")             \
+                                 X(truename_command, "TRUENAME")             \
                                     X(type_command, "TYPE") X(vol_command, "VOL") X(which_command, "WHICH")
 
 #define ZORVANE_DEFINE_UNAVAILABLE(handler, name) \

@@ -3,7 +3,7 @@
 #include "shell/core/external_programs.hpp"
 
 #include "platform/dos/psp.hpp"
-#include "shell/core/batch_start.hpp"
+#include "shell/batch/batch_stack.hpp"
 #include "shell/core/context_block.hpp"
 #include "shell/dialogue/catalogue.hpp"
 #include "shell/dialogue/current_directory.hpp"

@@ -1,8 +1,10 @@
-// The main loop: one line at a time from the start-up command or standard input, through
-// the executor to the dispatcher, which runs internal commands from the table or hands the
-// rest to run_external.
+// The main loop: one line at a time from the start-up command, the running batch files or
+// standard input, through the executor to the dispatcher, which runs internal commands from
+// the table or hands the rest to run_external.
 #include <cstring>
 
+#include "shell/batch/batch_stack.hpp"
+#include "shell/core/for_line.hpp"
 #include "shell/core/external_programs.hpp"
 #include "shell/core/shell_core.hpp"
 #include "shell/dialogue/catalogue.hpp"
@@ -40,7 +42,7 @@ bool take_line_unexpanded(const char* source, std::string& destination) {
 }  // namespace
 
 bool read_command_line(Shell& shell, std::string& line) {
-    if (shell.session.echo_on) print_prompt(shell);
+    if (shell.echo_on) print_prompt(shell);
     line.clear();
     bool any = false;
     for (;;) {
@@ -49,7 +51,7 @@ bool read_command_line(Shell& shell, std::string& line) {
             shell.session.input_ended = true;
             // The prompt shown for a line that never came gets its line end, so that the
             // output ends with a whole line.
-            if (!any && shell.session.echo_on) print_text(shell, "\n");
+            if (!any && shell.echo_on) print_text(shell, "\n");
             break;
         }
         any = true;
@@ -65,11 +67,14 @@ bool read_command_line(Shell& shell, std::string& line) {
 int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial_line) {
     bool initial_used = false;
     for (;;) {
-        bool trace_this = false;
+        bool echo_this = false, trace_this = false;
         std::string line;
         if (initial_line && !initial_used) {
             line = *initial_line;
             initial_used = true;
+        } else if (auto batch_line = read_batch_line(shell)) {
+            line = std::move(batch_line->text);
+            echo_this = batch_line->echo;
         } else {
             if (once) return 0;
             // An EXIT run by the start-up command ends a shell that may end before it asks
@@ -98,20 +103,27 @@ int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial
                 run_internal_command(shell, "?", "");
                 skip = true;
             } else {
+                echo_this = false;
                 trace_this = true;
             }
         }
+        // FOR takes its line before expansion, so that the loop variable reaches it whole.
+        if (!skip && try_for_line(shell, p)) skip = true;
         if (!skip) {
             std::string expanded;
             if (!take_line_unexpanded(p, expanded)) {
                 error_message(shell, MSG_LINE_TOO_LONG);
             } else {
+                if (echo_this) {
+                    print_prompt(shell);
+                    print_text(shell, expanded + "\n");
+                }
                 if (!expanded.empty() && *skip_delimiters(expanded.c_str()) != 0) {
                     if (shell.session.swap_mode != 2) shell.session.swap_mode = shell.options.default_swap_mode;
                     if (trace_this) ++shell.session.trace_mode;
                     execute_line(shell, expanded, true);
                     if (trace_this) --shell.session.trace_mode;
-                    if (shell.session.echo_on) print_text(shell, "\n");
+                    if (echo_this || shell.echo_on) print_text(shell, "\n");
                 }
             }
         }

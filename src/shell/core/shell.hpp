@@ -1,6 +1,7 @@
 // The shell's state: one record per running COMMAND.COM instance, so that nested shells
 // never share mutable state. The lower layers' parts of it (DOS, the environment, the
-// dialogue) are its bases, so that each layer's functions take just the part they use.
+// dialogue, the batch stack) are its bases, so that each layer's functions take just the
+// part they use.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,7 @@
 
 #include "platform/machine/guest_memory.hpp"
 #include "shell/core/internal_command.hpp"
-#include "shell/dialogue/dialogue_context.hpp"
+#include "shell/batch/batch_context.hpp"
 #include "shell/dos/machine_port.hpp"
 
 namespace zorvane::shell {
@@ -52,7 +53,6 @@ struct StartupOptions {
 struct SessionState {
     bool exit_requested = false;
     uint16_t trace_mode = 0;  // lines still to confirm: /Y, and one per "?" line
-    bool echo_on = true;
     bool input_ended = false;  // standard input has reached its end
     uint16_t error_level = 0;  // exit code of the last external program
     uint16_t swap_mode = 2;
@@ -75,11 +75,11 @@ struct HostReport {
     bool permanent_shell_stopped = false;
 };
 
-struct Shell : DialogueContext {
+struct Shell : BatchRunContext {
     // The machine as the shell reaches it (every call goes through the vectors, so programs
     // that hook them see the shell's calls too), and the internal command table.
     explicit Shell(MachinePort machine, std::span<const InternalCommand> command_table = {})
-        : DialogueContext(machine), commands(command_table) {}
+        : BatchRunContext(machine), commands(command_table) {}
 
     std::span<const InternalCommand> commands;
 

@@ -55,6 +55,13 @@ DosResult<uint8_t> read_char_no_echo(DosContext& dos) {
     return value_unless(s, r.al());
 }
 
+bool input_ready(DosContext& dos) {
+    Registers r;
+    r.ax = 0x0B00;
+    raise(dos, r);
+    return r.al() == 0xFF;
+}
+
 DosResult<uint8_t> select_drive(DosContext& dos, uint8_t drive) {
     Registers r;
     r.ax = 0x0E00;

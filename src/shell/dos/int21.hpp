@@ -37,6 +37,9 @@ inline constexpr uint16_t STDERR = 2;
 
 // Console.
 DosResult<uint8_t> read_char_no_echo(DosContext& dos);  // AH=07h
+// Whether a character waits at standard input. DOS looks for Ctrl-C on the way, so a
+// break typed while nothing else reads the keyboard reaches the Ctrl-C handler.
+bool input_ready(DosContext& dos);  // AH=0Bh
 
 // Drives and the disk transfer area.
 DosResult<uint8_t> select_drive(DosContext& dos, uint8_t drive);  // AH=0Eh, 0 = A:; the drive count
