@@ -1,7 +1,6 @@
 # Table commands that are not part of this build say so plainly instead of pretending to succeed.
-$ for c in ALIAS CALL CD CHDIR CDD CHCP COPY CTTY DATE DEL DIR DIRS DOSKEY ERASE FOR GOTO HISTORY IF LH LOADHIGH MEMORY MD MKDIR PUSHD POPD RD REN RENAME RMDIR SHIFT TIME TRUENAME TYPE VOL WHICH; do zorvane /C "$c x" | head -1; done
+$ for c in ALIAS CD CHDIR CDD CHCP COPY CTTY DATE DEL DIR DIRS DOSKEY ERASE HISTORY LH LOADHIGH MEMORY MD MKDIR PUSHD POPD RD REN RENAME RMDIR TIME TRUENAME TYPE VOL WHICH; do zorvane /C "$c x" | head -1; done
 ALIAS is not available in this version of Zorvane yet.
-CALL is not available in this version of Zorvane yet.
 CD is not available in this version of Zorvane yet.
 CD is not available in this version of Zorvane yet.
 CDD is not available in this version of Zorvane yet.
@@ -14,10 +13,7 @@ DIR is not available in this version of Zorvane yet.
 DIRS is not available in this version of Zorvane yet.
 DOSKEY is not available in this version of Zorvane yet.
 DEL is not available in this version of Zorvane yet.
-FOR is not available in this version of Zorvane yet.
-GOTO is not available in this version of Zorvane yet.
 HISTORY is not available in this version of Zorvane yet.
-IF is not available in this version of Zorvane yet.
 LOADHIGH is not available in this version of Zorvane yet.
 LOADHIGH is not available in this version of Zorvane yet.
 MEMORY is not available in this version of Zorvane yet.
@@ -29,7 +25,6 @@ RD is not available in this version of Zorvane yet.
 REN is not available in this version of Zorvane yet.
 REN is not available in this version of Zorvane yet.
 RD is not available in this version of Zorvane yet.
-SHIFT is not available in this version of Zorvane yet.
 Invalid time
 TRUENAME is not available in this version of Zorvane yet.
 TYPE is not available in this version of Zorvane yet.

@@ -1,0 +1,59 @@
+# CALL runs a batch file and comes back to the line after it with the caller's echo state; a batch file named without CALL takes the caller's place; CALL of an internal command just runs it.
+$ printf '@echo off\r\necho caller\r\ncall called.bat\r\necho back\r\necho\r\nchained\r\necho never\r\n' > caller.bat
+$ printf 'echo on\r\n@echo called\r\n' > called.bat
+$ printf '@echo chained, and the caller does not continue\r\n' > chained.bat
+$ zorvane /C caller.bat
+
+caller
+
+called
+
+back
+ECHO is off
+chained, and the caller does not continue
+# CALL at the prompt: an internal command leaves no batch file behind, a batch file runs and ends.
+$ printf 'call echo via call\r\ncall called.bat\r\necho prompt again\r\n' | zorvane /K rem
+
+C:\>call echo via call
+via call
+
+C:\>call called.bat
+
+C:\>echo on
+
+called
+
+C:\>echo prompt again
+prompt again
+
+C:\>
+# CALL nests without a small limit: 25 files, each calling the next, all come back in order.
+$ for i in $(seq 1 25); do printf '@echo off\r\necho in %s\r\ncall d%s.bat\r\necho out %s\r\n' $i $((i + 1)) $i > d$i.bat; done; printf '@echo bottom\r\n' > d26.bat
+$ zorvane /C d1.bat | tr '\n' ' '
+~ ^ in 1 in 2 in 3 .* in 24 in 25 bottom out 25 out 24 .* out 2 out 1 $
+# A batch file that calls itself without end meets the limit of the stack and unwinds.
+$ printf '@echo off\r\ncall self.bat\r\necho unwinding\r\n' > self.bat
+$ zorvane /C self.bat 2>&1 | sort | uniq -c
+~ ^ +1 $
+~ ^ +1 Insufficient memory$
+~ ^ +1024 unwinding$
+# CALL knows the options S, N and Y only.
+$ zorvane /C call /X called.bat
+Invalid switch - /X
+
+$ zorvane /C call /S /N called.bat
+
+C:\>echo on
+
+called
+
+# CALL /Y traces: every command asks before it runs, until the shell next reads the keyboard.
+$ printf '@echo off\r\ncall /y sub.bat\r\necho after\r\n' > trace.bat && printf 'echo one\r\necho two\r\n' > sub.bat
+$ printf 'ynyn' | zorvane /C trace.bat
+
+# Each answer is echoed with a backspace after it.
+~ ^C:\\>sub\.bat \(Y/N\)\? y\x08$
+~ ^C:\\>echo one \(Y/N\)\? n\x08$
+~ ^C:\\>echo two \(Y/N\)\? y\x08$
+two
+~ ^C:\\>echo after \(Y/N\)\? n\x08$

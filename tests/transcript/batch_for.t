@@ -1,0 +1,79 @@
+# FOR runs its command once per element: words, quoted words, wildcards as the files they match (a directory prefix kept, directories left out), nested loops, CALL inside; its variable is replaced byte for byte (case counts) before the line is expanded.
+$ mkdir sub dir.txt && touch a.txt b.txt c.log sub/x.txt sub/y.txt
+$ printf '@echo off\r\nfor %%%%f in (one two,three;four=five) do echo %%%%f\r\nfor %%%%f in (*.txt) do echo file %%%%f\r\nfor %%%%f in (sub\\*.txt none*.xyz c.log) do echo %%%%f\r\nfor %%%%f in () do echo never\r\nfor %%%%a in (1 2) do for %%%%b in (x y) do echo %%%%a%%%%b\r\nfor %%%%a in ("a b" c) do echo [%%%%a]\r\nfor %%%%a in (a)b c) do echo %%%%a\r\nfor %%%%a in (x) do echo %%%%a%%%%a\r\n' > forms.bat
+$ zorvane /C forms.bat
+
+one
+two
+three
+four
+five
+file A.TXT
+file B.TXT
+sub\X.TXT
+sub\Y.TXT
+c.log
+1x
+1y
+2x
+2y
+[a b]
+[c]
+a)b
+c
+xx
+# An "@" hides only the FOR line; the lines it makes are echoed while echo is on.
+$ printf '@for %%%%a in (1 2) do rem %%%%a\r\n' > at.bat
+# A FOR line that FOR takes whole is followed by no line break of its own.
+$ zorvane /C at.bat
+
+C:\>rem 1
+
+C:\>rem 2
+
+# CALL inside a loop returns to the loop; a batch file named without CALL ends the loop and its caller.
+$ printf '@echo off\r\nfor %%%%a in (1 2) do call sub.bat\r\nfor %%%%a in (1 2) do next.bat\r\necho never\r\n' > calls.bat
+$ printf '@echo in sub\r\n' > sub.bat
+$ printf '@echo in next\r\n' > next.bat
+$ zorvane /C calls.bat
+
+in sub
+in sub
+in next
+# At the prompt one percent sign is the usual form.
+$ printf 'for %%a in (p q) do echo %%a\r\n' | zorvane /K rem
+
+C:\>for %a in (p q) do echo %a
+C:\>echo p
+p
+
+C:\>echo q
+q
+
+C:\>
+# What is wrong with a FOR line is said by the FOR command.
+$ for a in 'x in (a) do echo' '%%ab in (a) do echo' '%%a on (a) do echo' '%%a in(a) do echo' '%%a in a do echo' '%%a in (a do echo' '%%a in (a) echo' '%%a in (a) do' '%%a in (a) do  '; do zorvane /C "for $a"; done
+Invalid FOR variable: %%letter expected
+
+Invalid FOR variable: %%letter expected
+
+FOR: IN missing
+
+FOR: IN missing
+
+FOR: set missing or not closed by ')'
+
+FOR: set missing or not closed by ')'
+
+FOR: DO missing
+
+FOR: DO missing
+
+FOR: command missing after DO
+
+# A command that its element makes longer than a command line may be is refused; the loop goes on.
+$ printf '@echo off\r\nfor %%%%a in (%0100d short) do echo %%%%a%%%%a%%%%a\r\n' 0 > long.bat
+$ zorvane /C long.bat
+
+Command line too long
+shortshortshort

@@ -1,0 +1,29 @@
+# IF runs its command when a file exists, the error level reaches a number, or two strings are equal (with case, quotes counted); NOT turns the condition round, and IFs nest.
+$ mkdir adir && touch here.txt && printf '@echo off\r\nif exist here.txt echo exist file\r\nif exist HERE.TXT echo exist upper\r\nif exist *.txt echo exist wildcard\r\nif exist adir echo never: a directory\r\nif not exist adir echo not exist directory\r\nif exist gone.txt echo never\r\nif not exist gone.txt echo not exist gone\r\nif errorlevel 0 echo errorlevel 0\r\nif errorlevel 1 echo never\r\nif not errorlevel 1 echo not errorlevel 1\r\nif errorlevel 256 echo errorlevel 256\r\nif a==a echo equal\r\nif a==A echo never\r\nif not a==A echo case counts\r\nif "a b"=="a b" echo quoted\r\nif "a"==a echo never\r\nif a == a echo blanks around\r\nif x,,==x echo delimiters trimmed\r\nif a==a if not b==c if exist here.txt echo nested\r\nif NOT a==b ECHO upper case words\r\n' > forms.bat
+$ zorvane /C forms.bat
+
+exist file
+exist upper
+exist wildcard
+not exist directory
+not exist gone
+errorlevel 0
+not errorlevel 1
+errorlevel 256
+equal
+case counts
+quoted
+blanks around
+delimiters trimmed
+nested
+upper case words
+# What is missing is said; a false condition never asks for its command.
+$ printf '@echo off\r\nif exist\r\nif errorlevel\r\nif nothing to compare\r\nif exist here.txt\r\nif a==a\r\nif a==b\r\necho done\r\n' > bad.bat
+$ zorvane /C bad.bat
+
+IF EXIST: file name missing
+IF ERRORLEVEL: number missing
+Syntax error
+IF: no command after the condition
+IF: no command after the condition
+done
