@@ -57,7 +57,7 @@ std::unique_ptr<ConsoleBackend> make_backend(const HostOptions& o, std::string* 
         if (t) return t;
         return nullptr;
     }
-    return std::make_unique<StreamBackend>(STDIN_FILENO, stdout, o.raw_output ? StreamOutput::Raw : StreamOutput::Text);
+    return std::make_unique<StreamBackend>(STDIN_FILENO, stdout, stderr, o.raw_output ? StreamOutput::Raw : StreamOutput::Text);
 }
 
 struct MachineRun {

@@ -1,6 +1,6 @@
 # FOR runs its command once per element: words, quoted words, wildcards as the files they match (a directory prefix kept, directories left out), nested loops, CALL inside; its variable is replaced byte for byte (case counts) before the line is expanded.
 $ mkdir sub dir.txt && touch a.txt b.txt c.log sub/x.txt sub/y.txt
-$ printf '@echo off\r\nfor %%%%f in (one two,three;four=five) do echo %%%%f\r\nfor %%%%f in (*.txt) do echo file %%%%f\r\nfor %%%%f in (sub\\*.txt none*.xyz c.log) do echo %%%%f\r\nfor %%%%f in () do echo never\r\nfor %%%%a in (1 2) do for %%%%b in (x y) do echo %%%%a%%%%b\r\nfor %%%%a in ("a b" c) do echo [%%%%a]\r\nfor %%%%a in (a)b c) do echo %%%%a\r\nfor %%%%a in (x) do echo %%%%a%%%%a\r\n' > forms.bat
+$ printf '@echo off\r\nfor %%%%f in (one two,three;four=five) do echo %%%%f\r\nfor %%%%f in (*.txt) do echo file %%%%f\r\nfor %%%%f in (sub\\*.txt none*.xyz c.log) do echo %%%%f\r\nfor %%%%f in () do echo never\r\nfor %%%%a in (1 2) do for %%%%b in (x y) do echo %%%%a%%%%b\r\nfor %%%%a in ("a b" c) do echo [%%%%a]\r\nfor %%%%a in (a)b c) do echo %%%%a\r\nfor %%%%a in (x) do echo %%%%a%%%%a-%%%%%%a\r\nfor %%%%F in (y) do echo %%%%f %%%%F\r\n' > forms.bat
 $ zorvane /C forms.bat
 
 one
@@ -21,7 +21,8 @@ c.log
 [c]
 a)b
 c
-xx
+xx-x
+%f y
 # An "@" hides only the FOR line; the lines it makes are echoed while echo is on.
 $ printf '@for %%%%a in (1 2) do rem %%%%a\r\n' > at.bat
 # A FOR line that FOR takes whole is followed by no line break of its own.

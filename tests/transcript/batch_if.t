@@ -27,3 +27,24 @@ Syntax error
 IF: no command after the condition
 IF: no command after the condition
 done
+# The error level is the last program's exit code (and the host's exit status): IF ERRORLEVEL n holds from n up, 256 is 0 again, NOT ERRORLEVEL 1 only for 0, and "1x" is 1 * 10 + ("x" - "0") = 82.
+$ cp @GUEST@/ARGS.COM args.com && printf '@echo off\r\nargs %%1 > nul\r\nif errorlevel 5 echo %%1: errorlevel 5\r\nif errorlevel 6 echo %%1: errorlevel 6\r\nif not errorlevel 6 echo %%1: not errorlevel 6\r\nif errorlevel 256 echo %%1: errorlevel 256\r\nif not errorlevel 1 echo %%1: not errorlevel 1\r\nif errorlevel 1x echo %%1: any character counts as a digit\r\n' > level.bat
+$ for n in 0 5 6 200; do zorvane /C level.bat $n; done
+
+0: not errorlevel 6
+0: errorlevel 256
+0: not errorlevel 1
+
+5: errorlevel 5
+5: not errorlevel 6
+5: errorlevel 256
+
+6: errorlevel 5
+6: errorlevel 6
+6: errorlevel 256
+
+200: errorlevel 5
+200: errorlevel 6
+200: errorlevel 256
+200: any character counts as a digit
+? exit 200

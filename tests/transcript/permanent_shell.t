@@ -32,7 +32,7 @@ zorvane: the permanent shell (/P) may not end, and its input has ended: the PC i
 $ printf 'exit\n' | timeout 10 zorvane /P /D 2>&1 >/dev/null
 zorvane: the permanent shell (/P) may not end, and its input has ended: the PC is stopped
 ? exit 125
-$ printf 'exit\r\necho still here\r\n' | timeout 10 zorvane /P /C echo first 2>/dev/null | head -9
+$ printf 'exit\r\necho still here\r\n' | timeout 10 zorvane /P /C echo first 2>&1 | head -9
 
 ~ ^Zorvane version .*$
 ~ Current date is [A-Z][a-z]{2} [0-9]{2}-[0-9]{2}-[0-9]{4}

@@ -79,13 +79,13 @@ A:X
 Bad command or file name - "A:X"
 ? exit 3
 # Words that name no program: wildcards, a file that is not COM, EXE or BAT, a missing name; the error level stays that of the last program, and internal commands leave it too.
-$ cd c && printf 'echo off\r\nargs 5\r\n*.com\r\nar?s\r\nnotes.txt\r\nnotes\r\nrem\r\n' | zorvane /K rem 2>&1 | grep -v -e '^fcb'
+$ cd c && printf 'echo off\r\nargs 5\r\na*.com\r\nar?s\r\nnotes.txt\r\nnotes\r\nrem\r\n' | zorvane /K rem 2>&1 | grep -v -e '^fcb'
 
 C:\>echo off
 args 5
 [ 5]
-*.com
-Bad command or file name - "*.com"
+a*.com
+Bad command or file name - "A*.com"
 ar?s
 Bad command or file name - "AR?S"
 notes.txt

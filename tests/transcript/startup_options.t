@@ -85,7 +85,7 @@ Shell file completed to C:\FIRST
 Cannot open file - C:\FIRST
 Too many parameters - third
 @include include/command_help.txt
-$ zorvane '"/C"' echo not run </dev/null | head -2
+$ zorvane '"/C"' echo not run </dev/null 2>&1 | head -2
 /C or /K must not be quoted: no command taken
 
 $ zorvane /Y /C echo traced

@@ -1,26 +1,19 @@
 # Table commands that are not part of this build say so plainly instead of pretending to succeed.
-$ for c in ALIAS CD CHDIR CDD CHCP COPY CTTY DATE DEL DIR DIRS DOSKEY ERASE HISTORY LH LOADHIGH MEMORY MD MKDIR PUSHD POPD RD REN RENAME RMDIR TIME TRUENAME TYPE VOL WHICH; do zorvane /C "$c x" | head -1; done
-ALIAS is not available in this version of Zorvane yet.
+$ for c in CD CHDIR CDD CHCP COPY DATE DEL DIR ERASE LH LOADHIGH MEMORY MD MKDIR RD REN RENAME RMDIR TIME TRUENAME TYPE VOL WHICH; do zorvane /C "$c x" 2>&1 | head -1; done
 CD is not available in this version of Zorvane yet.
 CD is not available in this version of Zorvane yet.
 CDD is not available in this version of Zorvane yet.
 CHCP is not available in this version of Zorvane yet.
 COPY is not available in this version of Zorvane yet.
-CTTY is not available in this version of Zorvane yet.
 
 DEL is not available in this version of Zorvane yet.
 DIR is not available in this version of Zorvane yet.
-DIRS is not available in this version of Zorvane yet.
-DOSKEY is not available in this version of Zorvane yet.
 DEL is not available in this version of Zorvane yet.
-HISTORY is not available in this version of Zorvane yet.
 LOADHIGH is not available in this version of Zorvane yet.
 LOADHIGH is not available in this version of Zorvane yet.
 MEMORY is not available in this version of Zorvane yet.
 MD is not available in this version of Zorvane yet.
 MD is not available in this version of Zorvane yet.
-PUSHD is not available in this version of Zorvane yet.
-POPD is not available in this version of Zorvane yet.
 RD is not available in this version of Zorvane yet.
 REN is not available in this version of Zorvane yet.
 REN is not available in this version of Zorvane yet.

@@ -140,7 +140,7 @@ TEST(StreamText, LineEndsAndCodePageCharacters) {
 }
 
 TEST(StreamInput, LineEndsBecomeEnter) {
-    StreamBackend b(-1, stdout, StreamOutput::Text);
+    StreamBackend b(-1, stdout, stderr, StreamOutput::Text);
     std::vector<KeyEvent> keys;
     const std::string in = "a\r\nb\nc\r\xc3\xa9\xff\xc9\n";
     b.decode_input({reinterpret_cast<const uint8_t*>(in.data()), in.size()}, keys);

@@ -29,6 +29,9 @@ public:
     virtual int initial_row() { return 0; }
     // Teletype text as it went to the screen (what a stream shows).
     virtual void text_output(std::span<const uint8_t>) {}
+    // Teletype text of the error stream (CON written through handle 2); shown as the rest
+    // unless the back end keeps the host's error stream apart.
+    virtual void error_output(std::span<const uint8_t> bytes) { text_output(bytes); }
     // Shows what changed on the screen.
     virtual void refresh(const TextScreen&) {}
     // The screen the back end shows, given before any other call.

@@ -384,6 +384,11 @@ void PcConsole::teletype(std::span<const uint8_t> bytes, Tabs tabs) {
 
 void PcConsole::write(std::span<const uint8_t> bytes) { teletype(bytes, Tabs::Expand); }
 
+void PcConsole::write_error(std::span<const uint8_t> bytes) {
+    screen_.teletype(screen_.active_page(), bytes, Tabs::Expand);
+    backend_.error_output(bytes);
+}
+
 void PcConsole::flush() { backend_.refresh(screen_); }
 
 std::pair<int, int> PcConsole::cursor() {

@@ -36,6 +36,7 @@ public:
 
     // ConsoleIo
     void write(std::span<const uint8_t> bytes) override;
+    void write_error(std::span<const uint8_t> bytes) override;
     std::optional<uint8_t> read() override;
     void flush() override;
     ConsoleChar read_char(KeyWait wait, BreakCheck check) override;

@@ -40,31 +40,53 @@ void append_host_text(std::string& out, std::span<const uint8_t> bytes, uint16_t
     }
 }
 
-StreamBackend::StreamBackend(int input_fd, FILE* output, StreamOutput mode)
-    : input_fd_(input_fd), output_(output), mode_(mode) {}
+StreamBackend::StreamBackend(int input_fd, FILE* output, FILE* error_output, StreamOutput mode)
+    : input_fd_(input_fd), output_{output}, error_{error_output}, mode_(mode) {}
 
 StreamBackend::~StreamBackend() { flush_output(); }
 
-void StreamBackend::text_output(std::span<const uint8_t> bytes) {
+void StreamBackend::text_output(std::span<const uint8_t> bytes) { append(output_, bytes); }
+
+void StreamBackend::error_output(std::span<const uint8_t> bytes) {
+    append(error_, bytes);
+    // Error text goes out at once, so that it stands where it was written among the rest
+    // when both streams reach the same place.
+    flush_output();
+}
+
+void StreamBackend::append(HostStream& stream, std::span<const uint8_t> bytes) {
+    switch_to(stream);
     if (mode_ == StreamOutput::Raw)
         buffer_.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     else
-        append_host_text(buffer_, bytes, code_page_, &pending_cr_);
+        append_host_text(buffer_, bytes, code_page_, &stream.pending_cr);
     if (buffer_.size() >= OUTPUT_FLUSH_BYTES) flush_output();
+}
+
+void StreamBackend::switch_to(HostStream& stream) {
+    if (current_ == &stream) return;
+    // A CR held back on the other stream will not meet its LF there.
+    if (current_->pending_cr) buffer_.push_back('\r');
+    current_->pending_cr = false;
+    flush_output();
+    current_ = &stream;
 }
 
 void StreamBackend::flush_output() {
     if (!buffer_.empty()) {
-        std::fwrite(buffer_.data(), 1, buffer_.size(), output_);
+        std::fwrite(buffer_.data(), 1, buffer_.size(), current_->file);
         buffer_.clear();
     }
-    std::fflush(output_);
+    std::fflush(current_->file);
 }
 
 void StreamBackend::finish(const TextScreen&) {
-    if (pending_cr_) buffer_.push_back('\r');
-    pending_cr_ = false;
-    flush_output();
+    for (HostStream* s : {&error_, &output_}) {
+        switch_to(*s);
+        if (s->pending_cr) buffer_.push_back('\r');
+        s->pending_cr = false;
+        flush_output();
+    }
 }
 
 void StreamBackend::decode_input(std::span<const uint8_t> bytes, std::vector<KeyEvent>& out) {

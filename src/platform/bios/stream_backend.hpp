@@ -14,13 +14,15 @@ enum class StreamOutput { Text, Raw };
 
 class StreamBackend : public ConsoleBackend {
 public:
-    StreamBackend(int input_fd, FILE* output, StreamOutput mode);
+    // Text of the error stream goes to error_output, the rest to output.
+    StreamBackend(int input_fd, FILE* output, FILE* error_output, StreamOutput mode);
     ~StreamBackend() override;
 
     void poll_input(std::vector<KeyEvent>& out, int timeout_ms) override;
     bool input_ended() const override { return ended_; }
     std::pair<int, int> initial_size() override { return {80, 25}; }
     void text_output(std::span<const uint8_t> bytes) override;
+    void error_output(std::span<const uint8_t> bytes) override;
     void refresh(const TextScreen&) override { flush_output(); }
     void set_code_page(uint16_t code_page) override { code_page_ = code_page; }
     void finish(const TextScreen&) override;
@@ -29,14 +31,22 @@ public:
     void decode_input(std::span<const uint8_t> bytes, std::vector<KeyEvent>& out);
 
 private:
+    // Where the buffered text goes and how a CR held back in it ends.
+    struct HostStream {
+        FILE* file;
+        bool pending_cr = false;  // a CR whose LF may still come
+    };
+    void append(HostStream& stream, std::span<const uint8_t> bytes);
+    void switch_to(HostStream& stream);
     void flush_output();
 
     int input_fd_;
-    FILE* output_;
+    HostStream output_;
+    HostStream error_;
+    HostStream* current_ = &output_;  // the stream the buffer holds text for
     StreamOutput mode_;
     uint16_t code_page_ = CODE_PAGE_US;
     bool ended_ = false;
-    bool pending_cr_ = false;      // output: a CR whose LF may still come
     bool after_input_cr_ = false;  // input: a CR was Enter; an LF right behind it is not
     Utf8Decoder utf8_;
     std::string held_;  // bytes of an unfinished UTF-8 sequence

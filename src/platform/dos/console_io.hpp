@@ -35,6 +35,9 @@ public:
     virtual ~ConsoleIo() = default;
     // CON output: shown on the screen (and to the host, by the back end).
     virtual void write(std::span<const uint8_t> bytes) = 0;
+    // CON output written through the standard error handle: the screen shows it like the
+    // rest; a back end that feeds host streams keeps it apart.
+    virtual void write_error(std::span<const uint8_t> bytes) { write(bytes); }
     // The next input byte of a cooked line (echoed, ended by CR LF); nothing at the end of
     // input, or when Ctrl-C cut the line off (then take_break_request() is true).
     virtual std::optional<uint8_t> read() = 0;

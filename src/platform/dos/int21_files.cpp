@@ -351,6 +351,12 @@ DosError DosKernel::write_handle(uint16_t handle, std::span<const uint8_t> bytes
     *written = 0;
     OpenFile* f = files_.by_handle(current_psp(), handle, &err);
     if (f == nullptr) return err;
+    if (f->device == DeviceId::Con && handle == STDERR_HANDLE) {
+        // The error handle while it is still the console: the error stream of the host.
+        console_.write_error(bytes);
+        *written = uint16_t(bytes.size());
+        return DosError::None;
+    }
     if (f->device != DeviceId::None) return device_write(*f, bytes, written);
     return file_write(*f, bytes, written);
 }

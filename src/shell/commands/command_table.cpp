@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "shell/commands/context_commands.hpp"
 #include "shell/commands/date_time_commands.hpp"
 #include "shell/dos/handle_io.hpp"
 
@@ -18,16 +19,11 @@ uint16_t command_not_available(Shell& shell, std::string_view name) {
 
 namespace {
 
-#define ZORVANE_UNAVAILABLE_COMMANDS(X)                                                               \
-    X(alias_command, "ALIAS")                                                                         \
-    X(cd_command, "CD") X(cdd_command, "CDD") X(chcp_command, "CHCP") X(copy_command, "COPY")         \
-        X(ctty_command, "CTTY") X(del_command, "DEL") X(dir_command, "DIR") X(dirs_command, "DIRS")   \
-            X(doskey_command, "DOSKEY")                  \
-                X(history_command, "HISTORY")  X(loadhigh_command, "LOADHIGH")     \
-                    X(memory_command, "MEMORY") X(md_command, "MD")           \
-                        X(pushd_command, "PUSHD") X(popd_command, "POPD") \
-                            X(rd_command, "RD") X(ren_command, "REN")           \
-                                 X(truename_command, "TRUENAME")             \
+#define ZORVANE_UNAVAILABLE_COMMANDS(X)                                                       \
+    X(cd_command, "CD") X(cdd_command, "CDD") X(chcp_command, "CHCP") X(copy_command, "COPY") \
+        X(del_command, "DEL") X(dir_command, "DIR") X(loadhigh_command, "LOADHIGH")           \
+            X(memory_command, "MEMORY") X(md_command, "MD") X(rd_command, "RD")               \
+                X(ren_command, "REN") X(truename_command, "TRUENAME")                         \
                                     X(type_command, "TYPE") X(vol_command, "VOL") X(which_command, "WHICH")
 
 #define ZORVANE_DEFINE_UNAVAILABLE(handler, name) \

@@ -28,6 +28,7 @@ uint16_t verify_command(Shell& shell, std::string_view arguments);
 uint16_t cls_command(Shell& shell, std::string_view arguments);
 uint16_t ver_command(Shell& shell, std::string_view arguments);
 uint16_t command_summary(Shell& shell, std::string_view arguments);
+uint16_t ctty_command(Shell& shell, std::string_view arguments);
 
 // Says plainly that a command of the table cannot run in this build; status 1.
 uint16_t command_not_available(Shell& shell, std::string_view name);

@@ -4,7 +4,7 @@
 
 #include "platform/dos/psp.hpp"
 #include "shell/batch/batch_stack.hpp"
-#include "shell/core/context_block.hpp"
+#include "shell/core/context_store.hpp"
 #include "shell/dialogue/catalogue.hpp"
 #include "shell/dialogue/current_directory.hpp"
 #include "shell/dialogue/keyboard.hpp"

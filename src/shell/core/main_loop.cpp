@@ -6,7 +6,9 @@
 #include "shell/batch/batch_stack.hpp"
 #include "shell/core/for_line.hpp"
 #include "shell/core/external_programs.hpp"
+#include "shell/core/redirection.hpp"
 #include "shell/core/shell_core.hpp"
+#include "shell/core/shell_expansion.hpp"
 #include "shell/dialogue/catalogue.hpp"
 #include "shell/dialogue/choice.hpp"
 #include "shell/dos/country_services.hpp"
@@ -22,21 +24,15 @@ namespace zorvane::shell {
 
 namespace {
 
-constexpr size_t MAX_LINE = 255;           // characters of a command line
-constexpr size_t MAX_EXPANDED_LINE = 254;  // characters of a line ready to run
+constexpr size_t MAX_LINE = 255;  // characters of a command line
+// The executor's line buffer: an alias and the rest of the line fit in one less.
+constexpr size_t ALIAS_LINE_SIZE = 256;
 constexpr size_t INSTALLABLE_NAME_LENGTH = 255;
 
 // Standard input is the NUL device: the device word of handle 0 has both 80h and 04h.
 bool stdin_is_nul(Shell& shell) {
     auto info = dos::device_information(shell, dos::STDIN);
     return info && (*info & 0x84) == 0x84;
-}
-
-// The line as it goes to the executor. Variable expansion is not part of this build: the
-// text is taken as it stands, within the same length limit.
-bool take_line_unexpanded(const char* source, std::string& destination) {
-    destination = source;
-    return destination.size() <= MAX_EXPANDED_LINE;
 }
 
 }  // namespace
@@ -110,10 +106,11 @@ int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial
         // FOR takes its line before expansion, so that the loop variable reaches it whole.
         if (!skip && try_for_line(shell, p)) skip = true;
         if (!skip) {
-            std::string expanded;
-            if (!take_line_unexpanded(p, expanded)) {
+            ExpandedLine expansion = expand_variables(shell, p);
+            std::string& expanded = expansion.text;
+            if (expansion.status == ExpandStatus::TooLong) {
                 error_message(shell, MSG_LINE_TOO_LONG);
-            } else {
+            } else if (expansion.status == ExpandStatus::Done) {
                 if (echo_this) {
                     print_prompt(shell);
                     print_text(shell, expanded + "\n");
@@ -131,14 +128,17 @@ int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial
     }
 }
 
-void execute_line(Shell& shell, std::string& line, bool) {
+void execute_line(Shell& shell, std::string& line, bool redirect) {
+    expand_aliases(shell, line, ALIAS_LINE_SIZE);
     if (shell.session.trace_mode) {
         print_prompt(shell);
         write_text(shell, STDOUT_HANDLE, line);
         if (ask_choice(shell, MSG_CHOICE_TRACE) != 1) return;
     }
-    // Redirection and pipes are not part of this build: the line runs as one command.
-    dispatch_command(shell, line);
+    if (redirect)
+        run_redirected_line(shell, line);
+    else
+        dispatch_command(shell, line);
 }
 
 int check_installable_command(Shell& shell, std::string& name, std::string& line) {

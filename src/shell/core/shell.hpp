@@ -4,6 +4,7 @@
 // part they use.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -57,13 +58,31 @@ struct SessionState {
     uint16_t error_level = 0;  // exit code of the last external program
     uint16_t swap_mode = 2;
     bool cleanup_done = false;  // the PSP links are put back
+    // Handles that become standard input and output when the current line ends: the
+    // originals while a line runs redirected, or a new console from CTTY.
+    std::optional<uint16_t> saved_stdin;
+    std::optional<uint16_t> saved_stdout;
 };
 
-// The context store's block (aliases, history, directory stack); its bytes are kept in the
-// shell's memory while a program runs.
+// The context store's bookkeeping for one kind of item; the items themselves live in the
+// context segment, so the block can be saved and restored byte for byte.
+struct ContextKindState {
+    uint16_t limit = 0xFFFF;  // byte budget of the kind
+    uint16_t used = 0;        // bytes of entries charged to the kind
+    uint16_t highest = 0;     // number of the newest item; FFFFh: the numbers are used up
+    uint16_t lowest = 0;      // items present are numbered lowest + 1 to highest
+};
+
+// The context segment (aliases, history, directory stack, last directory) and one record
+// per kind code 02h to 07h.
 struct ContextState {
-    uint16_t context_segment = 0;  // 0 while there is none
-    std::optional<std::vector<uint8_t>> saved_bytes;
+    uint16_t context_segment = 0;  // 0 until start-up has created it
+    std::array<ContextKindState, 6> kinds{{{256}, {256}, {5}, {0xFFFF}, {0xFFFF}, {1024}}};
+    // Room in the shell's own block for the block's bytes while a program runs, and how
+    // many bytes it holds now (0: the block is in place).
+    GuestAddress save_area{};
+    uint16_t save_area_size = 0;
+    uint16_t saved_bytes = 0;
 };
 
 // What the first shell of the PC tells the host.

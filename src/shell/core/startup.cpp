@@ -7,6 +7,7 @@
 #include "platform/dos/psp.hpp"
 #include "shell/core/resident_layout.hpp"
 #include "shell/core/shell_core.hpp"
+#include "shell/core/context_store.hpp"
 #include "shell/dialogue/catalogue.hpp"
 #include "shell/dialogue/option_scanner.hpp"
 #include "shell/dialogue/resources.hpp"
@@ -62,17 +63,22 @@ bool read_resident_directory(Shell& shell, const Registers& regs) {
     r.resident_terminate = m.read16(dir.plus(resident::DIR_RESIDENT_TERMINATE));
     r.resident_end = m.read16(dir.plus(resident::DIR_RESIDENT_END));
     r.image_end = m.read16(dir.plus(resident::DIR_IMAGE_END));
-    return r.image_end != 0 && uint32_t(r.image_end) + SCRATCH_SIZE + 2 * HEAP_GUARD_SIZE <= 0xFFFF;
+    return r.image_end != 0 &&
+           uint32_t(r.image_end) + SCRATCH_SIZE + 2 * HEAP_GUARD_SIZE + context_block_bytes_reserved() <= 0xFFFF;
 }
 
 // The shell's block keeps the PSP, the image and the scratch buffer behind it.
 void shrink_own_block(Shell& shell) {
     uint32_t bytes = (uint32_t(shell.resident.segment - shell.psp) << 4) + shell.resident.image_end +
-                     SCRATCH_SIZE + 2 * HEAP_GUARD_SIZE;
+                     SCRATCH_SIZE + 2 * HEAP_GUARD_SIZE + context_block_bytes_reserved();
     dos::resize(shell, shell.psp, uint16_t((bytes + 15) / 16));
     // The scratch buffer sits between guard words, which the heap check tests.
     place_guarded_scratch(shell, GuestAddress{shell.resident.segment, shell.resident.image_end},
                           uint16_t(SCRATCH_SIZE + 2 * HEAP_GUARD_SIZE));
+    // Behind it, the room that holds the context segment while a program runs.
+    shell.context.save_area = GuestAddress{
+        shell.resident.segment, uint16_t(shell.resident.image_end + SCRATCH_SIZE + 2 * HEAP_GUARD_SIZE)};
+    shell.context.save_area_size = context_block_bytes_reserved();
 }
 
 }  // namespace
@@ -321,6 +327,7 @@ int shell_init(Shell& shell) {
             set_env_var(shell, comspec_name, nullptr);
     }
     shell.shell_initialising = false;
+    context_store_init(shell);
 
     // The EXEC parameter block of the resident block.
     m.write32(shell.resident.swap(resident::EXEC_TAIL),

@@ -174,6 +174,13 @@ DosResult<bool> get_break(DosContext& dos) {
     return value_unless(s, r.dl() != 0);
 }
 
+DosResult<uint8_t> boot_drive(DosContext& dos) {
+    Registers r;
+    r.ax = 0x3305;
+    auto s = raise(dos, r);
+    return value_unless(s, r.dl());
+}
+
 DosStatus set_break(DosContext& dos, bool on) {
     Registers r;
     r.ax = 0x3301;
@@ -193,6 +200,18 @@ DosResult<uint16_t> create(DosContext& dos, std::string_view path, uint16_t attr
     if (!at) return DosError::InsufficientMemory;
     Registers r;
     r.ax = 0x3C00;
+    r.cx = attributes;
+    r.ds = at->segment;
+    r.dx = at->offset;
+    auto s = raise(dos, r);
+    return value_unless(s, r.ax);
+}
+
+DosResult<uint16_t> create_new(DosContext& dos, std::string_view path, uint16_t attributes) {
+    auto at = scratch_asciiz(dos, path);
+    if (!at) return DosError::InsufficientMemory;
+    Registers r;
+    r.ax = 0x5B00;
     r.cx = attributes;
     r.ds = at->segment;
     r.dx = at->offset;
@@ -273,6 +292,14 @@ DosResult<uint16_t> device_information(DosContext& dos, uint16_t handle) {
     r.bx = handle;
     auto s = raise(dos, r);
     return value_unless(s, r.dx);
+}
+
+DosStatus set_device_information(DosContext& dos, uint16_t handle, uint16_t info) {
+    Registers r;
+    r.ax = 0x4401;
+    r.bx = handle;
+    r.dx = info;
+    return raise(dos, r);
 }
 
 DosResult<bool> removable_media(DosContext& dos, uint8_t drive) {

@@ -83,6 +83,8 @@ DosStatus set_verify(DosContext& dos, bool on);  // AH=2Eh
 DosResult<bool> get_verify(DosContext& dos);     // AH=54h
 DosResult<bool> get_break(DosContext& dos);      // AX=3300h
 DosStatus set_break(DosContext& dos, bool on);   // AX=3301h
+// The drive the system started from, 1 for A:.
+DosResult<uint8_t> boot_drive(DosContext& dos);  // AX=3305h
 
 struct Version {
     uint8_t major = 0;
@@ -100,6 +102,8 @@ inline constexpr uint8_t OPEN_WRITE = 0x01;
 inline constexpr uint8_t OPEN_READ_WRITE = 0x02;
 
 DosResult<uint16_t> create(DosContext& dos, std::string_view path, uint16_t attributes);  // AH=3Ch
+// As create, but fails when the name exists.
+DosResult<uint16_t> create_new(DosContext& dos, std::string_view path, uint16_t attributes);  // AH=5Bh
 DosResult<uint16_t> open(DosContext& dos, std::string_view path, uint8_t mode);           // AH=3Dh
 DosStatus close(DosContext& dos, uint16_t handle);                                        // AH=3Eh
 // Straight into and out of guest memory; the count done.
@@ -111,6 +115,8 @@ DosResult<uint32_t> seek(DosContext& dos, uint16_t handle, Seek origin, int32_t 
 DosResult<uint16_t> get_attributes(DosContext& dos, std::string_view path);               // AX=4300h
 DosStatus set_attributes(DosContext& dos, std::string_view path, uint16_t attributes);    // AX=4301h
 DosResult<uint16_t> device_information(DosContext& dos, uint16_t handle);                 // AX=4400h
+// A device's information word (DH must be 0).
+DosStatus set_device_information(DosContext& dos, uint16_t handle, uint16_t info);  // AX=4401h
 // Whether a drive's medium is removable (drive 0 the current one, 1 = A:); an invalid drive
 // fails.
 DosResult<bool> removable_media(DosContext& dos, uint8_t drive);                          // AX=4408h

@@ -1,0 +1,86 @@
+# Pipes run their stages one after the other through temporary files named CMD<hex> in TEMP, TMP, TEMPDIR, TMPDIR, \TEMP, \TMP, the current directory or the boot drive's root (the next place when one fails), and delete them afterwards.
+$ mkdir -p @TMP@/c @TMP@/d @TMP@/ro && cp @GUEST@/ENVEXEC.COM @TMP@/c/
+# Two and three stages: DATE reads the date that ECHO wrote into the pipe (VER's output goes to ECHO, which does not read it).
+$ printf 'echo 03-04-2031 | date\r\ndate < nul\r\nver | echo 05-06-2032 | date\r\ndate < nul\r\n' | zorvane --drive C=@TMP@/c /K rem
+
+C:\>echo 03-04-2031 | date
+~ ^Current date is [A-Z][a-z]{2} [0-9]{2}-[0-9]{2}-[0-9]{4}$
+Enter new date (mm-dd-yy):␣
+C:\>date < nul
+~ ^Current date is [A-Z][a-z]{2} 03-04-2031$
+Enter new date (mm-dd-yy):␣
+C:\>ver | echo 05-06-2032 | date
+~ ^Current date is [A-Z][a-z]{2} 03-04-2031$
+Enter new date (mm-dd-yy):␣
+C:\>date < nul
+~ ^Current date is [A-Z][a-z]{2} 05-06-2032$
+Enter new date (mm-dd-yy):␣
+C:\>
+$ ls -A @TMP@/c
+ENVEXEC.COM
+# Empty stages run nothing; output into a last empty stage is gone; no pipe file stays.
+$ printf '| |\r\n|\r\necho lost |\r\n  |  echo shown\r\n' | zorvane --drive C=@TMP@/c /K rem
+
+C:\>| |
+
+C:\>|
+
+C:\>echo lost |
+
+C:\>  |  echo shown
+shown
+
+C:\>
+$ ls -A @TMP@/c
+ENVEXEC.COM
+# TEMP names a missing directory, TMP a read-only drive, TEMPDIR a drive that works: the pipe file goes there, although the current drive is read-only.
+$ printf 'TEMP=C:\\NOSUCH\nTMP=E:\\\nTEMPDIR=D:\\\n' > @TMP@/c/ENV.TXT && printf 'echo 01-01-2040 | date\r\ndate < nul\r\n' | zorvane --drive C=@TMP@/c,ro --drive D=@TMP@/d --drive E=@TMP@/ro,ro --shell 'C:\ENVEXEC.COM /K rem'
+
+C:\>echo 01-01-2040 | date
+~ ^Current date is [A-Z][a-z]{2} [0-9]{2}-[0-9]{2}-[0-9]{4}$
+Enter new date (mm-dd-yy):␣
+C:\>date < nul
+~ ^Current date is [A-Z][a-z]{2} 01-01-2040$
+Enter new date (mm-dd-yy):␣
+C:\>
+$ cd @TMP@ && ls -A d ro
+d:
+
+ro:
+# A CMD0 that exists already is left alone: the pipe file is the next name.
+$ printf 'TEMP=D:\\\n' > @TMP@/c/ENV.TXT && printf 'keep\r\n' > @TMP@/d/CMD0 && zorvane --drive C=@TMP@/c --drive D=@TMP@/d --shell 'C:\ENVEXEC.COM /C echo 02-02-2042 | date' >/dev/null && ls -A @TMP@/d && od -An -c @TMP@/d/CMD0
+CMD0
+   k   e   e   p  \r  \n
+# No place takes a pipe file: message 7, and nothing of the line runs after the first stage.
+$ printf 'echo 01-01-2040 | date\r\necho next line\r\n' | zorvane --drive C=@TMP@/ro,ro /K rem
+
+C:\>echo 01-01-2040 | date
+Cannot create a temporary file for the pipe: no usable directory
+
+C:\>echo next line
+next line
+
+C:\>
+# Programs in pipes: a generator through two filters into a file; a program's standard output goes into the pipe while its handle 2 stays the console (the host's standard error); no pipe file stays.
+$ mkdir -p @TMP@/p && cp @GUEST@/GEN.COM @GUEST@/UPCASE.COM @GUEST@/ERROUT.COM @TMP@/p/
+$ cd @TMP@/p && zorvane --drive C=. /C 'gen 2 | upcase | upcase > out.txt' >/dev/null && wc -c < out.txt && sort -u out.txt | od -An -c
+2048
+   A   B   C   D   E   F   G   H   I   J   K   L   M   N   O   P
+   Q   R   S   T   U   V   W   X   Y   Z   0   1   2   3   4   5
+   6   7   8   9   A   B   C   D   E   F   G   H   I   J   K   L
+   M   N   O   P   Q   R   S   T   U   V   W   X   Y   Z  \r  \n
+$ cd @TMP@/p && zorvane --drive C=. /C 'errout | upcase' 2>/dev/null
+TO STANDARD OUTPUT
+STANDARD OUTPUT AGAIN
+
+$ cd @TMP@/p && zorvane --drive C=. /C 'errout | upcase' 2>&1 >/dev/null
+to standard error
+$ cd @TMP@/p && zorvane --drive C=. /C 'upcase < out.txt | errout > res.txt' >/dev/null 2>&1; tr -d '\r' < res.txt
+to standard output
+standard output again
+$ ls -A @TMP@/p
+ERROUT.COM
+GEN.COM
+UPCASE.COM
+out.txt
+res.txt
