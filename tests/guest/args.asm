@@ -4,20 +4,7 @@
 ; as its return code.
 %include "dos.inc"
 org 100h
-  mov cl, [80h]
-  xor ch, ch
-  mov si, 81h
-  print '['
-.next:
-  jcxz .done
-  lodsb
-  mov dl, al
-  mov ah, 02h
-  int 21h
-  dec cx
-  jmp .next
-.done:
-  println ']'
+  print_tail
   print 'fcb1 '
   mov si, 5Ch
   call show_fcb

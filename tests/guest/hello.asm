@@ -3,18 +3,5 @@
 %include "dos.inc"
 org 100h
   println 'Hello from DOS!'
-  mov cl, [80h]
-  xor ch, ch
-  mov si, 81h
-  print '['
-.next:
-  jcxz .done
-  lodsb
-  mov dl, al
-  mov ah, 02h
-  int 21h
-  dec cx
-  jmp .next
-.done:
-  println ']'
+  print_tail
   exit 7

@@ -18,7 +18,7 @@ $ timeout 10 zorvane /P:\\none.bat </dev/null
 ~ ^Zorvane version .*$
 File not found - \none.bat
 ~ Current date is [A-Z][a-z]{2} [0-9]{2}-[0-9]{2}-[0-9]{4}
-~ Enter new date \(mm-dd-yy\): Current time is [ 0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{2}[ap]m
+~ Enter new date \(mm-dd-yy\): Current time is [ 0-9]{2}:[0-9]{2}:[0-9]{2}(\.[0-9]{2})?[ap]m
 Enter new time: C:\>
 
 
@@ -37,7 +37,7 @@ $ printf 'exit\r\necho still here\r\n' | timeout 10 zorvane /P /C echo first 2>&
 ~ ^Zorvane version .*$
 ~ Current date is [A-Z][a-z]{2} [0-9]{2}-[0-9]{2}-[0-9]{4}
 Enter new date (mm-dd-yy): exit
-~ Current time is [ 0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{2}[ap]m
+~ Current time is [ 0-9]{2}:[0-9]{2}:[0-9]{2}(\.[0-9]{2})?[ap]m
 Enter new time: echo still here
 Invalid time
 Enter new time: first

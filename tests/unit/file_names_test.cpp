@@ -101,12 +101,19 @@ TEST(FileNames, ProgramSearchOnDisk) {
     pc.write_file("FOO.COM", {'x'});
     pc.write_file("BIN/tool.bat", {'x'});
     pc.write_file("BIN/BAR.EXE", {'x'});
-    std::optional<std::string> foo, tool, bar, along, missing, wild;
+    std::optional<std::string> foo, tool, bar, along, missing, wild, hostile, above_root;
     pc.run([&](Shell& sh) {
         foo = find_executable(sh, "foo");
         tool = find_executable(sh, "bin\\tool");
         bar = find_executable(sh, "BAR");
         along = search_path(sh, "BAR", std::string("C:\\NOPE;Q:\\;C:\\BIN\\..\\BIN"), std::nullopt);
+        // Elements that cannot lead anywhere are passed over: a missing drive, a chain of
+        // ".." above the root, one longer than any DOS path.
+        hostile = search_path(
+            sh, "BAR",
+            "Q:\\;..\\..\\..\\..\\..;C:\\" + std::string(200, 'D') + ";" + std::string(300, ';') + "C:\\BIN",
+            std::nullopt);
+        above_root = search_path(sh, "BAR", std::string("..\\..\\..\\..\\BIN"), std::nullopt);
         missing = find_executable(sh, "NONE");
         wild = find_exact_name(sh, "F*.E?E");
     });
@@ -116,6 +123,28 @@ TEST(FileNames, ProgramSearchOnDisk) {
     EXPECT_EQ(along, "C:\\BIN\\..\\BIN\\BAR.EXE");
     EXPECT_EQ(missing, std::nullopt);
     EXPECT_EQ(wild, "FOO.EXE");
+    EXPECT_EQ(hostile, "C:\\BIN\\BAR.EXE");
+    EXPECT_EQ(above_root, std::nullopt);
+}
+
+TEST(FileNames, CountryCaseOfNamesAndTexts) {
+    ShellMachine pc;
+    std::string name = "k\x84se.txt", text = "m\x81sli";
+    int equal = 1, shorter = 0, less = 0, none = 1;
+    pc.run([&](Shell& sh) {
+        upcase_filename(sh, name);
+        upcase_text(sh, text);
+        equal = compare_ci_n(sh, "abc\x84", "ABC\x8E", 4);
+        shorter = compare_ci_n(sh, "ab", "abc", 3);
+        less = compare_ci_n(sh, "abd", "ABC", 3);
+        none = compare_ci_n(sh, "x", "y", 0);
+    });
+    EXPECT_EQ(name, "K\x8ESE.TXT");  // code page 437: a and u with diaeresis
+    EXPECT_EQ(text, "M\x9ASLI");
+    EXPECT_EQ(equal, 0);
+    EXPECT_LT(shorter, 0);
+    EXPECT_GT(less, 0);
+    EXPECT_EQ(none, 0);
 }
 
 TEST(FileNames, CopyStream) {

@@ -157,6 +157,9 @@ void DosKernel::int21(Registers& r) {
             }
         }
         bool broken = console_.take_break_request() || break_raised_;
+        // The break belongs to this call: once acted on, it must not be seen again by the
+        // call this one runs inside (an EXEC whose program a Ctrl-C has ended).
+        break_raised_ = false;
         if (broken && !cpu_.unwinding()) {
             // Ctrl-C: INT 23h decides; when its handler returns, the call starts again.
             if (!raise_break(r, entry)) return;

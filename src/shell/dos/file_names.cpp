@@ -110,6 +110,24 @@ std::optional<std::string> drive_current_dir(DosContext& shell, uint8_t drive) {
     return std::string(1, letter) + ":\\" + *dir;
 }
 
+void upcase_filename(DosContext& shell, std::string& text) {
+    for (char& c : text) c = char(country_filename_upcase(shell, uint8_t(c)));
+}
+
+void upcase_text(DosContext& shell, std::string& text) {
+    for (char& c : text) c = char(country_upcase(shell, uint8_t(c)));
+}
+
+int compare_ci_n(DosContext& shell, std::string_view a, std::string_view b, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        uint8_t x = i < a.size() ? country_upcase(shell, uint8_t(a[i])) : 0;
+        uint8_t y = i < b.size() ? country_upcase(shell, uint8_t(b[i])) : 0;
+        if (x != y) return int(x) - int(y);
+        if (x == 0) return 0;
+    }
+    return 0;
+}
+
 std::string squeeze_path(DosContext& shell, std::string_view name) {
     return squeeze_path(name, [&shell](uint8_t c) { return country_filename_upcase(shell, c); });
 }

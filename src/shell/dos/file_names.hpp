@@ -65,6 +65,14 @@ char current_drive_letter(DosContext& shell);
 // and so on, or a letter of either case. Nothing when DOS reports an invalid drive.
 std::optional<std::string> drive_current_dir(DosContext& shell, uint8_t drive);
 
+// In place, with the country's file-name upper case and its ordinary upper case.
+void upcase_filename(DosContext& shell, std::string& text);
+void upcase_text(DosContext& shell, std::string& text);
+// Compares the first n characters of two texts (a missing character counts as 0), each
+// upper-cased with the country's upper case: 0 when equal, else the difference of the
+// first pair that differs.
+int compare_ci_n(DosContext& shell, std::string_view a, std::string_view b, size_t n);
+
 // squeeze_path with the country's file-name upper case.
 std::string squeeze_path(DosContext& shell, std::string_view name);
 // X:\... of name relative to the current drive and directory ("." and ".." kept).
