@@ -1,5 +1,39 @@
 # SET lists, sets and deletes variables (case folded unless /C, spaces kept, /P asks, /I reports), PATH shows, sets and deletes PATH, PROMPT stores its text exactly or deletes it.
-$ printf 'echo off\r\nset\r\nset /c\r\nset A = b\r\nset Path=x\r\nset /c path=y\r\nset\r\nset A =\r\nset path=   \r\nset gone=\r\nset\r\npath\r\npath ;\r\npath\r\npath c:\\dos;;\r\npath =\r\npath\r\nset /i a=b\r\nset a\r\nset =x\r\nset /x\r\nset /c:1 a=b\r\nset /p q=Name? \r\nfred\r\nset\r\nset /p q=Again: \r\n\r\nprompt $p$g \r\nset\r\nprompt = [$p]\r\nset\r\nprompt\r\nset\r\n' | zorvane /K rem 2>&1
+$ zorvane /K rem 2>&1
+< stdin
+| echo off
+| set
+| set /c
+| set A = b
+| set Path=x
+| set /c path=y
+| set
+| set A =
+| set path=\x20\x20\x20
+| set gone=
+| set
+| path
+| path ;
+| path
+| path c:\\dos;;
+| path =
+| path
+| set /i a=b
+| set a
+| set =x
+| set /x
+| set /c:1 a=b
+| set /p q=Name?\x20
+| fred
+| set
+| set /p q=Again:\x20
+|
+| prompt $p$g\x20
+| set
+| prompt = [$p]
+| set
+| prompt
+| set
 
 C:\>echo off
 set
@@ -62,3 +96,17 @@ prompt
 set
 COMSPEC=Z:\COMMAND.COM
 PATH=c:\dos
+# A full environment refuses the variable with its message and keeps what it holds.
+$ zorvane /K rem 2>&1
+< stdin
+| echo off
+| set A=vvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv
+| set B=vvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv
+| set C=vvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv
+| set
+...
+Out of environment space - C not set
+set
+COMSPEC=Z:\COMMAND.COM
+A=vvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv
+B=vvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv

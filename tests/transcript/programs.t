@@ -14,7 +14,22 @@ fcb2 0|B          |
 
 ? exit 0
 # The search order: COM before EXE in one place; the current directory before PATH; a BAT in an earlier place before a COM in a later one; "." in PATH takes its own place; a name with a directory ignores PATH; a quoted word is a program too.
-$ cd c && printf 'echo off\r\nfoo 1\r\nonly\r\npath C:\\BIN\r\nonly 2\r\nfoo 3\r\nprog 4\r\npath C:\\BIN;.\r\nfoo\r\nhello\r\nsub\\inner 5\r\nC:\\SUB\\INNER.COM 6\r\nsub\\..\\args 7\r\n"args" 8\r\n' | zorvane /K rem
+$ cd c && zorvane /K rem
+< stdin
+| echo off
+| foo 1
+| only
+| path C:\\BIN
+| only 2
+| foo 3
+| prog 4
+| path C:\\BIN;.
+| foo
+| hello
+| sub\\inner 5
+| C:\\SUB\\INNER.COM 6
+| sub\\..\\args 7
+| "args" 8
 
 C:\>echo off
 foo 1
@@ -58,7 +73,16 @@ fcb1 0|8          |
 fcb2 0|           |
 ? exit 8
 # A drive letter alone changes the drive (a missing one is refused); with a word after the colon it is a program name.
-$ cd c && printf 'echo off\r\nd:\r\nondisk 9\r\nc:\r\nq:\r\nd:ondisk 3\r\nd:args\r\nA:X\r\n' | zorvane --drive D=../d /K rem
+$ cd c && zorvane --drive D=../d /K rem
+< stdin
+| echo off
+| d:
+| ondisk 9
+| c:
+| q:
+| d:ondisk 3
+| d:args
+| A:X
 
 C:\>echo off
 d:
@@ -79,7 +103,15 @@ A:X
 Bad command or file name - "A:X"
 ? exit 3
 # Words that name no program: wildcards, a file that is not COM, EXE or BAT, a missing name; the error level stays that of the last program, and internal commands leave it too.
-$ cd c && printf 'echo off\r\nargs 5\r\na*.com\r\nar?s\r\nnotes.txt\r\nnotes\r\nrem\r\n' | zorvane /K rem 2>&1 | grep -v -e '^fcb'
+$ cd c && zorvane /K rem 2>&1 | grep -v -e '^fcb'
+< stdin
+| echo off
+| args 5
+| a*.com
+| ar?s
+| notes.txt
+| notes
+| rem
 
 C:\>echo off
 args 5
@@ -93,10 +125,18 @@ Bad command or file name - "NOTES.txt"
 notes
 Bad command or file name - "NOTES"
 rem
-$ cd c && printf 'args 5\r\nnotes\r\nver\r\nrem\r\n' | zorvane /K rem >/dev/null 2>&1
+$ cd c && zorvane /K rem >/dev/null 2>&1
+< stdin
+| args 5
+| notes
+| ver
+| rem
 ? exit 5
-# A program file DOS cannot load sets the error level to the DOS error, without a message: a truncated EXE header or one whose sizes lie is 11, a program too big for memory 8.
-$ cp @GUEST@/TRUNC.EXE c/trunc.exe && cp @GUEST@/LYING.EXE c/lying.exe && cp @GUEST@/BIGMIN.EXE c/big.exe
+# A program file DOS cannot load sets the error level to the DOS error, without a message: an empty file, a truncated EXE header or one whose sizes lie is 11, a program too big for memory 8.
+$ cp @GUEST@/TRUNC.EXE c/trunc.exe && cp @GUEST@/LYING.EXE c/lying.exe && cp @GUEST@/BIGMIN.EXE c/big.exe && : > c/empty.com
+$ cd c && zorvane /C empty
+
+? exit 11
 $ cd c && zorvane /C trunc
 
 ? exit 11
@@ -106,3 +146,17 @@ $ cd c && zorvane /C lying.exe x
 $ cd c && zorvane /C big
 
 ? exit 8
+# A shell started from the shell is a program too: it runs its command and ends, and the first shell goes on.
+$ cd c && zorvane /K rem
+< stdin
+| echo off
+| z:\\command.com /c args 4
+| args 6
+...
+[ 4]
+fcb1 0|4          |
+fcb2 0|           |
+...
+[ 6]
+...
+? exit 6

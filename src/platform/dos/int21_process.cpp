@@ -95,6 +95,9 @@ DosError DosKernel::exec(const ExecRequest& q) {
         auto parsed = parse_exe_header(file, file.size(), &err);
         if (!parsed) return err;
         exe = *parsed;
+    } else if (file.empty()) {
+        // An empty file holds no program: started, it would run whatever memory held.
+        return DosError::BadFormat;
     } else if (file.size() > MAX_COM_SIZE) {
         return DosError::InsufficientMemory;
     }
