@@ -1,5 +1,12 @@
 # A permanent shell (/P) runs \AUTOEXEC.BAT, or the batch file named with /P, before its prompt; /D skips it. (The host's note that a permanent shell whose input ended stops the PC goes to stderr, left out here.)
-$ printf '@echo off\r\necho autoexec ran\r\ncall second.bat\r\n' > autoexec.bat && printf '@echo second ran\r\n' > second.bat && printf '@echo other ran\r\n' > other.bat
+< file autoexec.bat
+| @echo off
+| echo autoexec ran
+| call second.bat
+< file second.bat
+| @echo second ran
+< file other.bat
+| @echo other ran
 $ printf 'echo typed\r\n' | timeout 10 zorvane /P 2>/dev/null | head -7
 
 ~ ^Zorvane version .*$

@@ -1,7 +1,17 @@
 # CALL runs a batch file and comes back to the line after it with the caller's echo state; a batch file named without CALL takes the caller's place; CALL of an internal command just runs it.
-$ printf '@echo off\r\necho caller\r\ncall called.bat\r\necho back\r\necho\r\nchained\r\necho never\r\n' > caller.bat
-$ printf 'echo on\r\n@echo called\r\n' > called.bat
-$ printf '@echo chained, and the caller does not continue\r\n' > chained.bat
+< file caller.bat
+| @echo off
+| echo caller
+| call called.bat
+| echo back
+| echo
+| chained
+| echo never
+< file called.bat
+| echo on
+| @echo called
+< file chained.bat
+| @echo chained, and the caller does not continue
 $ zorvane /C caller.bat
 
 caller
@@ -32,7 +42,10 @@ $ for i in $(seq 1 25); do printf '@echo off\r\necho in %s\r\ncall d%s.bat\r\nec
 $ zorvane /C d1.bat | tr '\n' ' '
 ~ ^ in 1 in 2 in 3 .* in 24 in 25 bottom out 25 out 24 .* out 2 out 1 $
 # A batch file that calls itself without end meets the limit of the stack and unwinds.
-$ printf '@echo off\r\ncall self.bat\r\necho unwinding\r\n' > self.bat
+< file self.bat
+| @echo off
+| call self.bat
+| echo unwinding
 $ zorvane /C self.bat 2>&1 | sort | uniq -c
 ~ ^ +1 $
 ~ ^ +1 Insufficient memory$
@@ -48,7 +61,13 @@ C:\>echo on
 called
 
 # CALL /Y traces: every command asks before it runs, until the shell next reads the keyboard.
-$ printf '@echo off\r\ncall /y sub.bat\r\necho after\r\n' > trace.bat && printf 'echo one\r\necho two\r\n' > sub.bat
+< file trace.bat
+| @echo off
+| call /y sub.bat
+| echo after
+< file sub.bat
+| echo one
+| echo two
 $ printf 'ynyn' | zorvane /C trace.bat
 
 # Each answer is echoed with a backspace after it.

@@ -1,5 +1,13 @@
 # In a batch file every line is echoed after the prompt while echo is on, "@" hides one line, ECHO OFF lasts until the batch file ends, and ECHO passes any bytes of its text on.
-$ printf 'echo shown\r\n@echo hidden line\r\necho off\r\necho quiet\r\necho\r\n@echo on\r\necho.\r\necho,comma\r\n' > states.bat
+< file states.bat
+| echo shown
+| @echo hidden line
+| echo off
+| echo quiet
+| echo
+| @echo on
+| echo.
+| echo,comma
 $ zorvane /C states.bat
 
 C:\>echo shown
@@ -19,7 +27,8 @@ C:\>echo,comma
 comma
 
 # The echo state of the prompt comes back when the batch file ends.
-$ printf 'echo off\r\n' > off.bat
+< file off.bat
+| echo off
 $ printf 'off.bat\r\necho\r\n' | zorvane /K rem
 
 C:\>off.bat
@@ -31,12 +40,18 @@ ECHO is on
 
 C:\>
 # The character right after ECHO only separates, whatever it is; the bytes of the text go out as they are.
-$ printf '@echo off\r\necho\007bell dropped\r\necho\010backspace dropped\r\necho a\007b\010c\377d\202\r\n' > bytes.bat
 # In hexadecimal: "bell dropped", "backspace dropped", then a BEL b BS c FFh d 82h, each with CR LF.
+< file bytes.bat
+| @echo off
+| echo\x07bell dropped
+| echo\x08backspace dropped
+| echo a\x07b\x08c\xFFd\x82
 $ zorvane --raw-output /C bytes.bat | od -An -tx1 | tr -d ' \n'; echo
 0d0a62656c6c2064726f707065640d0a6261636b73706163652064726f707065640d0a6107620863ff64820d0a
 # A byte that may be part of a name makes a longer command name, as with any command.
-$ printf '@echo off\r\necho\377x\r\n' > name.bat
+< file name.bat
+| @echo off
+| echo\xFFx
 $ zorvane /C name.bat
 
 ~ ^Bad command or file name - "ECHO.+X"$

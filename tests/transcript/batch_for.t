@@ -1,6 +1,16 @@
 # FOR runs its command once per element: words, quoted words, wildcards as the files they match (a directory prefix kept, directories left out), nested loops, CALL inside; its variable is replaced byte for byte (case counts) before the line is expanded.
 $ mkdir sub dir.txt && touch a.txt b.txt c.log sub/x.txt sub/y.txt
-$ printf '@echo off\r\nfor %%%%f in (one two,three;four=five) do echo %%%%f\r\nfor %%%%f in (*.txt) do echo file %%%%f\r\nfor %%%%f in (sub\\*.txt none*.xyz c.log) do echo %%%%f\r\nfor %%%%f in () do echo never\r\nfor %%%%a in (1 2) do for %%%%b in (x y) do echo %%%%a%%%%b\r\nfor %%%%a in ("a b" c) do echo [%%%%a]\r\nfor %%%%a in (a)b c) do echo %%%%a\r\nfor %%%%a in (x) do echo %%%%a%%%%a-%%%%%%a\r\nfor %%%%F in (y) do echo %%%%f %%%%F\r\n' > forms.bat
+< file forms.bat
+| @echo off
+| for %%f in (one two,three;four=five) do echo %%f
+| for %%f in (*.txt) do echo file %%f
+| for %%f in (sub\\*.txt none*.xyz c.log) do echo %%f
+| for %%f in () do echo never
+| for %%a in (1 2) do for %%b in (x y) do echo %%a%%b
+| for %%a in ("a b" c) do echo [%%a]
+| for %%a in (a)b c) do echo %%a
+| for %%a in (x) do echo %%a%%a-%%%a
+| for %%F in (y) do echo %%f %%F
 $ zorvane /C forms.bat
 
 one
@@ -24,8 +34,9 @@ c
 xx-x
 %f y
 # An "@" hides only the FOR line; the lines it makes are echoed while echo is on.
-$ printf '@for %%%%a in (1 2) do rem %%%%a\r\n' > at.bat
 # A FOR line that FOR takes whole is followed by no line break of its own.
+< file at.bat
+| @for %%a in (1 2) do rem %%a
 $ zorvane /C at.bat
 
 C:\>rem 1
@@ -33,9 +44,15 @@ C:\>rem 1
 C:\>rem 2
 
 # CALL inside a loop returns to the loop; a batch file named without CALL ends the loop and its caller.
-$ printf '@echo off\r\nfor %%%%a in (1 2) do call sub.bat\r\nfor %%%%a in (1 2) do next.bat\r\necho never\r\n' > calls.bat
-$ printf '@echo in sub\r\n' > sub.bat
-$ printf '@echo in next\r\n' > next.bat
+< file calls.bat
+| @echo off
+| for %%a in (1 2) do call sub.bat
+| for %%a in (1 2) do next.bat
+| echo never
+< file sub.bat
+| @echo in sub
+< file next.bat
+| @echo in next
 $ zorvane /C calls.bat
 
 in sub

@@ -1,24 +1,51 @@
 # GOTO finds the first label line whose first word matches without regard to case, with or without its colon; a missing label or none at all ends the batch file with its message.
-$ printf '@echo off\r\ngoto END of file\r\n:\r\n: END\r\necho a blank after the colon is no label\r\n:eNd trailing text\r\necho first match, any case\r\ngoto :Second\r\n:END\r\necho a duplicate label is never reached\r\n:second\r\necho colon before the label\r\nfor %%%%a in (1 2 3) do goto out\r\n:out\r\necho GOTO ends the FOR loop\r\n' > labels.bat
+< file labels.bat
+| @echo off
+| goto END of file
+| :
+| : END
+| echo a blank after the colon is no label
+| :eNd trailing text
+| echo first match, any case
+| goto :Second
+| :END
+| echo a duplicate label is never reached
+| :second
+| echo colon before the label
+| for %%a in (1 2 3) do goto out
+| :out
+| echo GOTO ends the FOR loop
 $ zorvane /C labels.bat
 
 first match, any case
 colon before the label
 GOTO ends the FOR loop
 # The search reaches the end of the file: the file ends, the caller goes on.
-$ printf '@echo off\r\ncall missing.bat\r\necho the caller goes on\r\n' > caller.bat
-$ printf 'goto nowhere\r\necho never\r\n:elsewhere\r\n' > missing.bat
+< file caller.bat
+| @echo off
+| call missing.bat
+| echo the caller goes on
+< file missing.bat
+| goto nowhere
+| echo never
+| :elsewhere
 $ zorvane /C caller.bat
 
 Label not found in C:\MISSING.BAT - nowhere
 the caller goes on
-$ printf '@echo off\r\ngoto\r\necho never\r\n' > nolabel.bat
 # The file ends at once and its echo state with it, so the line break after a command shows.
+< file nolabel.bat
+| @echo off
+| goto
+| echo never
 $ zorvane /C nolabel.bat
 
 No label given for GOTO
 
-$ printf '@echo off\r\ngoto :\r\necho never\r\n' > colon.bat
+< file colon.bat
+| @echo off
+| goto :
+| echo never
 $ zorvane /C colon.bat
 
 No label given for GOTO
@@ -36,7 +63,16 @@ still here
 
 C:\>
 # A loop through a label runs until its condition ends it.
-$ printf '@echo off\r\ngoto start\r\n:again\r\necho second pass\r\ngoto end\r\n:start\r\necho first pass\r\ngoto again\r\n:end\r\n' > loop.bat
+< file loop.bat
+| @echo off
+| goto start
+| :again
+| echo second pass
+| goto end
+| :start
+| echo first pass
+| goto again
+| :end
 $ zorvane /C loop.bat
 
 first pass

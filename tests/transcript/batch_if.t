@@ -18,7 +18,15 @@ delimiters trimmed
 nested
 upper case words
 # What is missing is said; a false condition never asks for its command.
-$ printf '@echo off\r\nif exist\r\nif errorlevel\r\nif nothing to compare\r\nif exist here.txt\r\nif a==a\r\nif a==b\r\necho done\r\n' > bad.bat
+< file bad.bat
+| @echo off
+| if exist
+| if errorlevel
+| if nothing to compare
+| if exist here.txt
+| if a==a
+| if a==b
+| echo done
 $ zorvane /C bad.bat
 
 IF EXIST: file name missing

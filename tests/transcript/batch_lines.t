@@ -1,16 +1,30 @@
 # Batch lines end in CR LF or LF alone (every CR is dropped), the last one may have no line end, a Ctrl-Z ends the file, a line of blanks and delimiters is skipped, and a line over 254 characters ends its file with message 20.
-$ printf '@echo off\r\necho crlf\r\necho lf\necho cr\rcr\r\n \t,;=\r\n\r\n\necho last, no line end' > ends.bat
+< file ends.bat lf
+| @echo off\r
+| echo crlf\r
+| echo lf
+| echo cr\rcr\r
+|  \t,;=\r
+| \r
+|
+| echo last, no line end\c
 $ zorvane /C ends.bat
 
 crlf
 lf
 crcr
 last, no line end
-$ printf '@echo off\r\necho before\r\n\032echo after the Ctrl-Z\r\n' > ctrlz.bat
+< file ctrlz.bat
+| @echo off
+| echo before
+| \x1Aecho after the Ctrl-Z
 $ zorvane /C ctrlz.bat
 
 before
-$ printf '@echo off\r\necho kept\032echo cut\r\necho never\r\n' > midz.bat
+< file midz.bat
+| @echo off
+| echo kept\x1Aecho cut
+| echo never
 $ zorvane /C midz.bat
 
 kept
