@@ -4,11 +4,7 @@
 # redraw of an 80x25 screen by the terminal back end's renderer (every cell changed).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if ! command -v hyperfine >/dev/null 2>&1; then
-  if [ "$(id -u)" -ne 0 ]; then sudo=sudo; else sudo=; fi
-  $sudo apt-get update -qq && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq hyperfine
-fi
-bash tools/build.sh >/dev/null
+source bench/setup.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 zorvane="build/zorvane --console=stream --drive C=build/bench/guest --shell C:\\WRITE10M.COM"

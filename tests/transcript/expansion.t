@@ -1,5 +1,11 @@
 # Variable expansion before a line runs: %% is one sign, %NAME% the variable's value in any case (or nothing), ERRORLEVEL and _CWD built in unless a variable of that name exists, %0-%9 stay as typed at the prompt, an unclosed sign is dropped and a trailing one stays.
-$ cp @GUEST@/ENVEXEC.COM @TMP@/ && printf 'PATH=C:\\DOS;C:\\BIN\nA=x\nEMPTY=\nMixed=Case value\nPCT=50%%\n' > @TMP@/ENV.TXT
+< file ENV.TXT lf
+| PATH=C:\\DOS;C:\\BIN
+| A=x
+| EMPTY=
+| Mixed=Case value
+| PCT=50%
+$ cp @GUEST@/ENVEXEC.COM @TMP@/
 $ for line in '[100%%]' 'at 100%' '[100%]' '50% done' '[%path%]' '[%PATH%]' '[%Path%]' '[%a%%A%]' '[%EMPTY%]' '[%NOSUCHVARIABLE%]' '[%mixed%]' '[%pct%%%]' '[%pct%]' '[%%path%%]' '[%%%%]' '[%1 %0 %9]' '[%%1]' '[a%b]' '[%a%b%]' '[%comspec%]' '[%errorlevel%]' '[%ERRORLEVEL junk%]' '[%errorlevelx%]' '[%_CWD%]' '[%_cwd%]' '[%_cwdx%]'; do zorvane --drive C=@TMP@ --shell "C:\\ENVEXEC.COM /C echo $line"; done | grep -v '^$'
 [100%]
 at 100%
@@ -28,7 +34,10 @@ at 100%
 [C:\]
 []
 # A variable named like a built-in hides it.
-$ printf 'ERRORLEVEL=mine\n_CWD=here\n' > @TMP@/ENV.TXT && zorvane --drive C=@TMP@ --shell 'C:\ENVEXEC.COM /C echo %errorlevel% %_cwd%'
+< file ENV.TXT lf
+| ERRORLEVEL=mine
+| _CWD=here
+$ zorvane --drive C=@TMP@ --shell 'C:\ENVEXEC.COM /C echo %errorlevel% %_cwd%'
 mine here
 
 # An expanded line holds at most 254 characters: one more, or a value that does not fit, and the line does not run.
@@ -46,7 +55,12 @@ still running
 
 C:\>
 # %ERRORLEVEL% is the last program's exit code in decimal.
-$ mkdir -p @TMP@/e && cp @GUEST@/HELLO.COM @GUEST@/ERROUT.COM @TMP@/e/ && printf 'hello\r\necho [%%errorlevel%%]\r\nerrout\r\necho [%%ERRORLEVEL%%] [%%errorlevel%%%%]\r\n' | zorvane --drive C=@TMP@/e /K rem 2>&1
+$ mkdir -p @TMP@/e && cp @GUEST@/HELLO.COM @GUEST@/ERROUT.COM @TMP@/e/ && zorvane --drive C=@TMP@/e /K rem 2>&1
+< stdin
+| hello
+| echo [%errorlevel%]
+| errout
+| echo [%ERRORLEVEL%] [%errorlevel%%]
 
 C:\>hello
 Hello from DOS!

@@ -1,7 +1,12 @@
 # Pipes run their stages one after the other through temporary files named CMD<hex> in TEMP, TMP, TEMPDIR, TMPDIR, \TEMP, \TMP, the current directory or the boot drive's root (the next place when one fails), and delete them afterwards.
 $ mkdir -p @TMP@/c @TMP@/d @TMP@/ro && cp @GUEST@/ENVEXEC.COM @TMP@/c/
 # Two and three stages: DATE reads the date that ECHO wrote into the pipe (VER's output goes to ECHO, which does not read it).
-$ printf 'echo 03-04-2031 | date\r\ndate < nul\r\nver | echo 05-06-2032 | date\r\ndate < nul\r\n' | zorvane --drive C=@TMP@/c /K rem
+$ zorvane --drive C=@TMP@/c /K rem
+< stdin
+| echo 03-04-2031 | date
+| date < nul
+| ver | echo 05-06-2032 | date
+| date < nul
 
 C:\>echo 03-04-2031 | date
 ~ ^Current date is [A-Z][a-z]{2} [0-9]{2}-[0-9]{2}-[0-9]{4}$
@@ -19,7 +24,12 @@ C:\>
 $ ls -A @TMP@/c
 ENVEXEC.COM
 # Empty stages run nothing; output into a last empty stage is gone; no pipe file stays.
-$ printf '| |\r\n|\r\necho lost |\r\n  |  echo shown\r\n' | zorvane --drive C=@TMP@/c /K rem
+$ zorvane --drive C=@TMP@/c /K rem
+< stdin
+| | |
+| |
+| echo lost |
+|   |  echo shown
 
 C:\>| |
 
@@ -34,7 +44,14 @@ C:\>
 $ ls -A @TMP@/c
 ENVEXEC.COM
 # TEMP names a missing directory, TMP a read-only drive, TEMPDIR a drive that works: the pipe file goes there, although the current drive is read-only.
-$ printf 'TEMP=C:\\NOSUCH\nTMP=E:\\\nTEMPDIR=D:\\\n' > @TMP@/c/ENV.TXT && printf 'echo 01-01-2040 | date\r\ndate < nul\r\n' | zorvane --drive C=@TMP@/c,ro --drive D=@TMP@/d --drive E=@TMP@/ro,ro --shell 'C:\ENVEXEC.COM /K rem'
+< file c/ENV.TXT lf
+| TEMP=C:\\NOSUCH
+| TMP=E:\\
+| TEMPDIR=D:\\
+$ zorvane --drive C=@TMP@/c,ro --drive D=@TMP@/d --drive E=@TMP@/ro,ro --shell 'C:\ENVEXEC.COM /K rem'
+< stdin
+| echo 01-01-2040 | date
+| date < nul
 
 C:\>echo 01-01-2040 | date
 ~ ^Current date is [A-Z][a-z]{2} [0-9]{2}-[0-9]{2}-[0-9]{4}$
@@ -48,11 +65,18 @@ d:
 
 ro:
 # A CMD0 that exists already is left alone: the pipe file is the next name.
-$ printf 'TEMP=D:\\\n' > @TMP@/c/ENV.TXT && printf 'keep\r\n' > @TMP@/d/CMD0 && zorvane --drive C=@TMP@/c --drive D=@TMP@/d --shell 'C:\ENVEXEC.COM /C echo 02-02-2042 | date' >/dev/null && ls -A @TMP@/d && od -An -c @TMP@/d/CMD0
+< file c/ENV.TXT lf
+| TEMP=D:\\
+< file d/CMD0
+| keep
+$ zorvane --drive C=@TMP@/c --drive D=@TMP@/d --shell 'C:\ENVEXEC.COM /C echo 02-02-2042 | date' >/dev/null && ls -A @TMP@/d && od -An -c @TMP@/d/CMD0
 CMD0
    k   e   e   p  \r  \n
 # No place takes a pipe file: message 7, and nothing of the line runs after the first stage.
-$ printf 'echo 01-01-2040 | date\r\necho next line\r\n' | zorvane --drive C=@TMP@/ro,ro /K rem
+$ zorvane --drive C=@TMP@/ro,ro /K rem
+< stdin
+| echo 01-01-2040 | date
+| echo next line
 
 C:\>echo 01-01-2040 | date
 Cannot create a temporary file for the pipe: no usable directory

@@ -25,7 +25,13 @@ x.txt
 y.txt
 z.txt
 # Standard input from a file, and a line after a redirected one reads and writes the console again.
-$ cd @TMP@ && printf '07-08-2033\r\n' > date.txt && printf 'date < date.txt > nul\r\ndate < nul\r\necho back on the screen\r\n' | zorvane --drive C=@TMP@ /K rem
+< file date.txt
+| 07-08-2033
+$ zorvane --drive C=@TMP@ /K rem
+< stdin
+| date < date.txt > nul
+| date < nul
+| echo back on the screen
 
 C:\>date < date.txt > nul
 

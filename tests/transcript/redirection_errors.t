@@ -1,6 +1,20 @@
 # Bad redirections get their message (a file opened for appending on a read-only drive takes no write), the shell goes on, and nothing on the drives changes but what was asked for: no name after a sign, a missing input file, an output file on a read-only drive, a printer that is not there; no pipe file is left behind.
-$ mkdir -p @TMP@/c @TMP@/ro && printf 'kept\r\n' > @TMP@/ro/old.txt
-$ printf 'echo no name >\r\necho no name <\r\necho not run < nofile.txt\r\necho not run < nofile.txt | date\r\necho x > e:\\new.txt\r\necho 01-01-2050 | date > e:\\old.txt\r\ndate < nul\r\necho x >> e:\\old.txt\r\necho to the printer > prn\r\necho to the printer > prn:\r\necho still here\r\n' | zorvane --drive C=@TMP@/c --drive E=@TMP@/ro,ro /K rem
+< file ro/old.txt
+| kept
+$ mkdir -p c
+$ zorvane --drive C=@TMP@/c --drive E=@TMP@/ro,ro /K rem
+< stdin
+| echo no name >
+| echo no name <
+| echo not run < nofile.txt
+| echo not run < nofile.txt | date
+| echo x > e:\\new.txt
+| echo 01-01-2050 | date > e:\\old.txt
+| date < nul
+| echo x >> e:\\old.txt
+| echo to the printer > prn
+| echo to the printer > prn:
+| echo still here
 
 C:\>echo no name >
 Cannot open output file -␣

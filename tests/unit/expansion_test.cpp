@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <span>
 #include <vector>
 
 namespace zorvane::shell {
@@ -16,6 +17,12 @@ std::string upper(std::string_view s) {
     for (char& c : out) c = ascii_upper(c);
     return out;
 }
+
+// A line and what it must become.
+struct TextCase {
+    const char* line;
+    const char* expected;
+};
 
 // Variables of a fixed table, names matched without case; an optional batch file with
 // parameters; a current directory that may be unreadable.
@@ -39,15 +46,20 @@ public:
     std::optional<std::string> current_directory() override { return directory; }
 };
 
+// Each line expands completely to its expected text.
+void expect_expansions(VariableSource& values, std::span<const TextCase> cases) {
+    for (const TextCase& c : cases) {
+        ExpandedLine e = expand_variables(c.line, values);
+        EXPECT_EQ(e.status, ExpandStatus::Done) << c.line;
+        EXPECT_EQ(e.text, c.expected) << c.line;
+    }
+}
+
 TEST(VariableExpansion, Cases) {
-    struct Case {
-        const char* source;
-        const char* expected;
-    };
     TableVariables v;
     v.variables = {{"PATH", "C:\\DOS;C:\\BIN"}, {"EMPTY", ""}, {"A", "x"}, {"A B", "spaced"}};
     v.level = 42;
-    const Case cases[] = {
+    const TextCase cases[] = {
         {"echo hi", "echo hi"},
         {"100%%", "100%"},
         {"100%", "100%"},
@@ -73,11 +85,7 @@ TEST(VariableExpansion, Cases) {
         {"%%1", "%1"},
         {"%a%b%", "xb%"},
     };
-    for (const Case& c : cases) {
-        ExpandedLine e = expand_variables(c.source, v);
-        EXPECT_EQ(e.status, ExpandStatus::Done) << c.source;
-        EXPECT_EQ(e.text, c.expected) << c.source;
-    }
+    expect_expansions(v, cases);
 }
 
 TEST(VariableExpansion, VariablesHideBuiltInNames) {
@@ -95,22 +103,14 @@ TEST(VariableExpansion, VariablesHideBuiltInNames) {
 TEST(VariableExpansion, BatchParameters) {
     TableVariables v;
     v.params = std::vector<std::string>{"TEST.BAT", "one", "two"};
-    struct Case {
-        const char* source;
-        const char* expected;
-    };
-    const Case cases[] = {
+    const TextCase cases[] = {
         {"%0 %1 %2", "TEST.BAT one two"},
         {"[%3][%9]", "[][]"},
         {"%%1", "%1"},
         {"%10", "one0"},
         {"%1%", "one%"},
     };
-    for (const Case& c : cases) {
-        ExpandedLine e = expand_variables(c.source, v);
-        EXPECT_EQ(e.status, ExpandStatus::Done) << c.source;
-        EXPECT_EQ(e.text, c.expected) << c.source;
-    }
+    expect_expansions(v, cases);
 }
 
 TEST(VariableExpansion, LineLimit) {
@@ -176,15 +176,20 @@ public:
     }
 };
 
+// Each line's aliases expand, within a 256-byte line, to its expected text.
+void expect_aliases(AliasSource& aliases, std::span<const TextCase> cases) {
+    for (const TextCase& c : cases) {
+        std::string line = c.line;
+        EXPECT_EQ(expand_aliases(line, 256, aliases), AliasStatus::Done) << c.line;
+        EXPECT_EQ(line, c.expected) << c.line;
+    }
+}
+
 TEST(AliasExpansion, Cases) {
     TableAliases a;
     a.aliases = {{"D", "DIR /W"}, {"PING", "PONG x"}, {"PONG", "PING y"},    {"LS.", "DIR /B"},
                  {"STAR", "*D"},  {"E", "ECHO"},      {"CHAIN", "E chained"}};
-    struct Case {
-        const char* line;
-        const char* expected;
-    };
-    const Case cases[] = {
+    const TextCase cases[] = {
         {"d *.com", "DIR /W *.com"},
         {"  d *.com", "DIR /W *.com"},
         {"*d *.com", "d *.com"},
@@ -202,31 +207,19 @@ TEST(AliasExpansion, Cases) {
         {"/d", "/d"},
         {"d/w", "DIR /W/w"},
     };
-    for (const Case& c : cases) {
-        std::string line = c.line;
-        EXPECT_EQ(expand_aliases(line, 256, a), AliasStatus::Done) << c.line;
-        EXPECT_EQ(line, c.expected) << c.line;
-    }
+    expect_aliases(a, cases);
 }
 
 TEST(AliasExpansion, AliasNamingItselfExpandsOnce) {
     TableAliases a;
     a.aliases = {{"DIR", "DIR /P"}, {"D", "DIR /W"}};
-    struct Case {
-        const char* line;
-        const char* expected;
-    };
-    const Case cases[] = {
+    const TextCase cases[] = {
         {"dir", "DIR /P"},
         {"dir a", "DIR /P a"},
         {"d a", "DIR /P /W a"},
         {"*dir a", "dir a"},
     };
-    for (const Case& c : cases) {
-        std::string line = c.line;
-        EXPECT_EQ(expand_aliases(line, 256, a), AliasStatus::Done) << c.line;
-        EXPECT_EQ(line, c.expected) << c.line;
-    }
+    expect_aliases(a, cases);
 }
 
 TEST(AliasExpansion, SizeLimit) {

@@ -195,11 +195,14 @@ Version get_version(DosContext& dos) {
     return Version{r.al(), r.ah(), r.bh(), r.bl(), r.cx};
 }
 
-DosResult<uint16_t> create(DosContext& dos, std::string_view path, uint16_t attributes) {
+namespace {
+
+// AH=3Ch and AH=5Bh take the same registers and give the same result.
+DosResult<uint16_t> create_file(DosContext& dos, uint16_t function, std::string_view path, uint16_t attributes) {
     auto at = scratch_asciiz(dos, path);
     if (!at) return DosError::InsufficientMemory;
     Registers r;
-    r.ax = 0x3C00;
+    r.ax = function;
     r.cx = attributes;
     r.ds = at->segment;
     r.dx = at->offset;
@@ -207,16 +210,14 @@ DosResult<uint16_t> create(DosContext& dos, std::string_view path, uint16_t attr
     return value_unless(s, r.ax);
 }
 
+}  // namespace
+
+DosResult<uint16_t> create(DosContext& dos, std::string_view path, uint16_t attributes) {
+    return create_file(dos, 0x3C00, path, attributes);
+}
+
 DosResult<uint16_t> create_new(DosContext& dos, std::string_view path, uint16_t attributes) {
-    auto at = scratch_asciiz(dos, path);
-    if (!at) return DosError::InsufficientMemory;
-    Registers r;
-    r.ax = 0x5B00;
-    r.cx = attributes;
-    r.ds = at->segment;
-    r.dx = at->offset;
-    auto s = raise(dos, r);
-    return value_unless(s, r.ax);
+    return create_file(dos, 0x5B00, path, attributes);
 }
 
 DosResult<uint16_t> open(DosContext& dos, std::string_view path, uint8_t mode) {
