@@ -12,12 +12,7 @@ cd "$(dirname "$0")/.."
 runs=10
 if [ "${1:-}" = "--runs" ]; then runs=$2; fi
 
-if ! command -v hyperfine >/dev/null; then
-  if [ "$(id -u)" -ne 0 ]; then sudo=sudo; else sudo=; fi
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq hyperfine jq
-fi
-bash tools/build.sh >/dev/null
+source bench/setup.sh
 
 zorvane=$PWD/build/zorvane
 work=$(mktemp -d /tmp/zorvane-bench-XXXXXX)

@@ -16,9 +16,7 @@ struct Commands : testing::KernelFixture {
     std::unique_ptr<Shell> sh;
     void SetUp() override {
         KernelFixture::SetUp();
-        sh = make_shell();
-        make_process(*sh, 0);
-        use_command_com(*sh);
+        sh = make_command_shell();
     }
     uint8_t dos_break_flag() {
         Registers r;

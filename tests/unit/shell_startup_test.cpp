@@ -41,9 +41,7 @@ struct ShellOptions : testing::KernelFixture {
     std::unique_ptr<Shell> sh;
     void SetUp() override {
         KernelFixture::SetUp();
-        sh = make_shell();
-        make_process(*sh, 0);
-        use_command_com(*sh);
+        sh = make_command_shell();
         // A resident block for may_exit: a swap area inside the process block.
         sh->resident.segment = sh->psp;
         sh->resident.swap_area = 0x200;
