@@ -95,3 +95,12 @@ $ zorvane /C long.bat
 
 Command line too long
 shortshortshort
+# The set is expanded before its elements are taken; a set that its expansion makes too long is refused, and the batch file goes on.
+$ printf '@echo off\r\nset L=%0150d\r\nfor %%%%a in (%%L%%%%L%%) do echo never\r\nset W=one two\r\nfor %%%%a in (%%W%% %%1) do echo element %%%%a\r\necho the batch file goes on\r\n' 0 > setlong.bat
+$ zorvane /C setlong.bat three
+
+Command line too long
+element one
+element two
+element three
+the batch file goes on
