@@ -21,7 +21,9 @@ struct BatchReader : testing::KernelFixture {
     std::unique_ptr<Shell> sh;
     void SetUp() override {
         KernelFixture::SetUp();
-        sh = make_command_shell();
+        sh = make_shell();
+        make_process(*sh, 0);
+        use_command_com(*sh);
     }
     void write(const std::string& name, const std::string& bytes) {
         std::ofstream(drive_c / name, std::ios::binary) << bytes;

@@ -16,7 +16,9 @@ struct Commands : testing::KernelFixture {
     std::unique_ptr<Shell> sh;
     void SetUp() override {
         KernelFixture::SetUp();
-        sh = make_command_shell();
+        sh = make_shell();
+        make_process(*sh, 0);
+        use_command_com(*sh);
     }
     uint8_t dos_break_flag() {
         Registers r;

@@ -88,15 +88,6 @@ struct KernelFixture : ::testing::Test {
                                    drive_c / "COMMAND.COM", std::filesystem::copy_options::overwrite_existing);
         shell.comspec_path = "C:\\COMMAND.COM";
     }
-
-    // A shell running as a process of its own, with no environment and the built
-    // COMMAND.COM's messages: what the tests of commands start from.
-    std::unique_ptr<shell::Shell> make_command_shell() {
-        auto shell = make_shell();
-        make_process(*shell, 0);
-        use_command_com(*shell);
-        return shell;
-    }
 };
 
 }  // namespace zorvane::testing

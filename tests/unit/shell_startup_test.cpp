@@ -41,7 +41,9 @@ struct ShellOptions : testing::KernelFixture {
     std::unique_ptr<Shell> sh;
     void SetUp() override {
         KernelFixture::SetUp();
-        sh = make_command_shell();
+        sh = make_shell();
+        make_process(*sh, 0);
+        use_command_com(*sh);
         // A resident block for may_exit: a swap area inside the process block.
         sh->resident.segment = sh->psp;
         sh->resident.swap_area = 0x200;
