@@ -76,3 +76,13 @@ $ printf 'ynyn' | zorvane /C trace.bat
 ~ ^C:\\>echo two \(Y/N\)\? y\x08$
 two
 ~ ^C:\\>echo after \(Y/N\)\? n\x08$
+# A program that starts %COMSPEC% /C with a batch file gets a nested shell that runs it.
+$ cp @GUEST@/RUN.COM run.com
+< file x.bat
+| @echo off
+| echo the nested shell runs %0 with %1
+$ zorvane /C 'run %COMSPEC% /C x.bat arg'
+
+the nested shell runs X.bat with arg
+ended type 0 code 0
+
