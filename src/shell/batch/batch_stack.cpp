@@ -303,6 +303,20 @@ int batch_start(BatchRunContext& shell, const std::string& found_path, const std
     return 0;
 }
 
+int start_for(BatchRunContext& shell, std::string_view variable, std::string_view command,
+              const std::string& expanded_set) {
+    BatchContext* context = batch_push(shell);
+    if (context == nullptr) return 1;
+    context->for_command = std::string(command);
+    context->for_variable = std::string(variable);
+    if (!batch_set_args(shell, expanded_set.c_str())) {
+        batch_pop(shell);
+        return 1;
+    }
+    context->shift = 1;
+    return 0;
+}
+
 std::optional<BatchLine> read_batch_line(BatchRunContext& shell) {
     std::optional<BatchLine> result;
     while (shell.current_batch && !result) {

@@ -48,6 +48,11 @@ void batch_unlink(BatchRunContext& shell, BatchContext* context);
 int batch_start(BatchRunContext& shell, const std::string& found_path, const std::string& typed_name,
                 std::string_view arguments);
 
+// Pushes the FOR context of a FOR line: the variable and the command as written, the
+// elements split from the set after its expansion. 0 on success, 1 on failure (reported).
+int start_for(BatchRunContext& shell, std::string_view variable, std::string_view command,
+              const std::string& expanded_set);
+
 struct BatchLine {
     std::string text;
     bool echo = false;  // the main loop echoes the line

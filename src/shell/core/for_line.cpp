@@ -1,6 +1,7 @@
 // FOR lines from the main loop.
 #include "shell/core/for_line.hpp"
 
+#include "shell/batch/batch_stack.hpp"
 #include "shell/core/shell_expansion.hpp"
 #include "shell/dialogue/catalogue.hpp"
 #include "shell/messages/message_ids.hpp"

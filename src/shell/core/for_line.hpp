@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/batch/for_loop.hpp"
+#include "shell/batch/for_parse.hpp"
 #include "shell/core/shell.hpp"
 
 namespace zorvane::shell {

@@ -1,12 +1,12 @@
-// FOR: the parse of a FOR line and the FOR context it starts. The loop itself runs in the
-// batch-line reader, one command per element.
+// The parse of a FOR line: where its variable, set and command lie. Pure text; the loop
+// itself is a context of the batch stack.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
-
-#include "shell/batch/batch_context.hpp"
 
 namespace zorvane::shell {
 
@@ -45,10 +45,5 @@ ForParse parse_for(const std::string& text);
 // Where the text after the word FOR begins, when the line starts with the word FOR (any
 // case) and a blank or delimiter; nothing otherwise.
 std::optional<size_t> after_for_keyword(const std::string& line);
-
-// Pushes the FOR context of a parsed line: the command and the variable as written, the
-// elements split from the set after its expansion. 0 on success, 1 on failure (reported).
-int start_for(BatchRunContext& shell, std::string_view variable, std::string_view command,
-              const std::string& expanded_set);
 
 }  // namespace zorvane::shell

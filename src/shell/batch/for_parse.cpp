@@ -1,8 +1,6 @@
-// FOR lines: their parse and the FOR context they push.
-#include "shell/batch/for_loop.hpp"
+// The parse of FOR lines.
+#include "shell/batch/for_parse.hpp"
 
-#include "shell/batch/batch_stack.hpp"
-#include "shell/dialogue/catalogue.hpp"
 #include "shell/messages/message_ids.hpp"
 #include "shell/text/words.hpp"
 
@@ -78,20 +76,6 @@ std::optional<size_t> after_for_keyword(const std::string& line) {
     size_t at = 0;
     if (!keyword_then_delimiter(line, at, "FOR")) return std::nullopt;
     return at;
-}
-
-int start_for(BatchRunContext& shell, std::string_view variable, std::string_view command,
-              const std::string& expanded_set) {
-    BatchContext* context = batch_push(shell);
-    if (context == nullptr) return 1;
-    context->for_command = std::string(command);
-    context->for_variable = std::string(variable);
-    if (!batch_set_args(shell, expanded_set.c_str())) {
-        batch_pop(shell);
-        return 1;
-    }
-    context->shift = 1;
-    return 0;
 }
 
 }  // namespace zorvane::shell
