@@ -68,14 +68,15 @@ int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial
         if (initial_line && !initial_used) {
             line = *initial_line;
             initial_used = true;
+        } else if (may_exit(shell) == 1 && shell.session.exit_requested) {
+            // An EXIT run by the start-up command (or by a batch file it started) ends a
+            // shell that may end before it takes another line, from a batch file or not.
+            return 0;
         } else if (auto batch_line = read_batch_line(shell)) {
             line = std::move(batch_line->text);
             echo_this = batch_line->echo;
         } else {
             if (once) return 0;
-            // An EXIT run by the start-up command ends a shell that may end before it asks
-            // for another line.
-            if (may_exit(shell) == 1 && shell.session.exit_requested) return 0;
             if (shell.session.input_ended) return 0;
             if (stdin_is_nul(shell)) {
                 shell.session.input_ended = true;
