@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "shell/batch/batch_stack.hpp"
-#include "shell/core/for_line.hpp"
 #include "shell/core/external_programs.hpp"
+#include "shell/core/for_line.hpp"
 #include "shell/core/redirection.hpp"
 #include "shell/core/shell_core.hpp"
 #include "shell/core/shell_expansion.hpp"

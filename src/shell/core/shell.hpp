@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/machine/guest_memory.hpp"
-#include "shell/core/internal_command.hpp"
 #include "shell/batch/batch_context.hpp"
+#include "shell/core/internal_command.hpp"
 #include "shell/dos/machine_port.hpp"
 
 namespace zorvane::shell {
@@ -53,7 +53,7 @@ struct StartupOptions {
 // What the main loop and the commands change while the shell runs.
 struct SessionState {
     bool exit_requested = false;
-    uint16_t trace_mode = 0;  // lines still to confirm: /Y, and one per "?" line
+    uint16_t trace_mode = 0;   // lines still to confirm: /Y, and one per "?" line
     bool input_ended = false;  // standard input has reached its end
     uint16_t error_level = 0;  // exit code of the last external program
     uint16_t swap_mode = 2;
