@@ -72,3 +72,8 @@ Terminate batch job this batch job (Yes/No/All)?
 Press any key to continue . . .
 Press any key to continue . . .
 after the loop
+# Ctrl-Break asks the same question.
+$ zorvane --console=headless --keys '{Ctrl-Break}y' --screen-dump - /C loop.bat
+^C
+
+Terminate batch job C:\LOOP.BAT (Yes/No/All)?
