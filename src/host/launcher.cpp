@@ -11,18 +11,18 @@
 #include <memory>
 #include <string>
 
-#include "shell/shell_entry.hpp"
 #include "host/host_text.hpp"
 #include "platform/bios/bios_time.hpp"
 #include "platform/bios/headless_backend.hpp"
 #include "platform/bios/pc_console.hpp"
 #include "platform/bios/stream_backend.hpp"
 #include "platform/bios/terminal_backend.hpp"
-#include "platform/bios/virtual_clock.hpp"
 #include "platform/cpu/cpu.hpp"
 #include "platform/dos/kernel.hpp"
 #include "platform/machine/bios_data.hpp"
 #include "platform/machine/guest_memory.hpp"
+#include "platform/machine/virtual_clock.hpp"
+#include "shell/shell_entry.hpp"
 
 namespace zorvane {
 
@@ -157,6 +157,8 @@ void* machine_thread(void* arg) {
         if (!error.empty()) {
             std::fprintf(stderr, "zorvane: %s\n", error.c_str());
             if (!report.permanent_shell_stopped) code = 127;
+        } else if (backend->finish_failed()) {
+            code = 2;
         }
         run.status = code;
     }

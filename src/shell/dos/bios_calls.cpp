@@ -41,7 +41,8 @@ void scroll_up(DosContext& dos, uint8_t lines, uint8_t attribute, CursorPosition
 ScreenShape screen_shape(DosContext& dos) {
     GuestMemory& m = dos.memory();
     ScreenShape shape;
-    uint8_t rows = uint8_t(m.read8(GuestAddress{layout::BIOS_DATA_SEGMENT, bios_data::SCREEN_ROWS_MINUS_ONE}) + 1);
+    uint8_t rows =
+        uint8_t(m.read8(GuestAddress{layout::BIOS_DATA_SEGMENT, bios_data::SCREEN_ROWS_MINUS_ONE}) + 1);
     uint16_t columns = m.read16(GuestAddress{layout::BIOS_DATA_SEGMENT, bios_data::SCREEN_COLUMNS});
     shape.rows = rows < 2 ? 25 : rows;
     shape.columns = columns == 0 ? 80 : columns;

@@ -44,9 +44,9 @@ struct Key {
     uint8_t character = 0;
     uint8_t scan = 0;
 };
-Key read_key(DosContext& dos);                  // INT 16h AH=10h: waits
-std::optional<Key> peek_key(DosContext& dos);   // INT 16h AH=11h: nothing when no key waits
-uint8_t shift_flags(DosContext& dos);           // INT 16h AH=02h
+Key read_key(DosContext& dos);                 // INT 16h AH=10h: waits
+std::optional<Key> peek_key(DosContext& dos);  // INT 16h AH=11h: nothing when no key waits
+uint8_t shift_flags(DosContext& dos);          // INT 16h AH=02h
 
 // The bell through the teletype, then the tone's length and a short pause.
 void beep(DosContext& dos);
