@@ -206,7 +206,55 @@ else
   fail "lines: the program did not end"
 fi
 
-# 7. A batch file looping through GOTO with no output of its own still sees Ctrl-C and asks
+# 7. The command-line editor at the prompt, with the keys as terminals send them: xterm's
+# CSI arrows and Home, the VT keypad's "ESC [ n ~" End, Insert and Delete, the application
+# cursor keys' SS3 Up, the Linux console's "ESC [ [ C" F3, DEL for Backspace, Tab, Esc, and
+# Ctrl-C, which clears the line in place.
+mkdir -p "$work/drive" && : > "$work/drive/UNIQUE.TXT"
+wrap editor "cd '$work/drive' && '$ZORVANE' --history none /K rem"
+start editor
+wait_for 'C:\\>' || fail "editor: no prompt"
+keys() { tmux -S "$sock" send-keys -t run "$@"; sleep 0.15; }
+keys -l 'echo wxyz'; keys -H 1b 5b 44 1b 5b 44; keys -l 1; keys -H 1b 5b 34 7e; keys -l 2; keys Enter
+wait_for '^wx1yz2$' || fail "editor: Left (CSI D) and End (ESC [ 4 ~) did not edit the line"
+keys -l 'echo gone'; keys C-c; keys -l 'echo back'; keys Enter
+wait_for '^back$' || fail "editor: the line after Ctrl-C did not run"
+keys -H 1b 4f 41; keys Escape; sleep 0.3; keys -H 1b 5b 5b 43; keys Enter
+keys -l 'echo abc'; keys -H 1b 5b 48 1b 5b 32 7e; keys -l ECHO; keys Enter
+keys -l 'echo un'; keys Tab; keys Enter
+wait_for '^unique.txt$' || fail "editor: Tab did not complete the file name"
+keys -l 'echo abx'; keys -H 7f; keys -l c; keys -H 1b 5b 44 1b 5b 33 7e; keys Enter
+keys -l exit; keys Enter
+if wait_for DONE; then
+  screen=$(tmux -S "$sock" capture-pane -p -t run)
+  expected=$(printf '%s\n' 'C:\>echo wx1yz2' wx1yz2 '' 'C:\>echo back' back '' 'C:\>echo wx1yz2' wx1yz2 '' \
+    'C:\>ECHO abc' abc '' 'C:\>echo unique.txt' unique.txt '' 'C:\>echo ab' ab '' 'C:\>exit')
+  [[ $screen == *"$expected"* ]] || fail "editor: the screen does not show the lines as edited"
+  grep -q gone <<<"$screen" && fail "editor: Ctrl-C left the line on the screen"
+  check_restored editor
+else
+  fail "editor: the shell did not end"
+fi
+
+# 8. A terminal resized while a line is edited: the line is shown again and edits go on.
+wrap resize "'$ZORVANE' --history none /K rem"
+start resize
+wait_for 'C:\\>' || fail "resize: no prompt"
+long=$(printf 'abcdefghij%.0s' 1 2 3 4 5 6)
+keys -l "echo $long"; sleep 0.2
+tmux -S "$sock" resize-window -t run -x 30 -y 10; sleep 0.4
+keys Home; keys Right Right Right Right Right; keys -l '++'; keys End; keys -l '=='
+tmux -S "$sock" resize-window -t run -x 100 -y 30; sleep 0.4
+keys -H 7f; keys Enter
+wait_for "^++$long=\$" || fail "resize: the line edited across two resizes did not run as edited"
+keys -l exit; keys Enter
+if wait_for DONE; then
+  check_restored resize
+else
+  fail "resize: the shell did not end"
+fi
+
+# 9. A batch file looping through GOTO with no output of its own still sees Ctrl-C and asks
 # whether to end it.
 mkdir -p "$work/batch"
 printf '@echo off\r\n:top\r\ngoto top\r\n' > "$work/batch/loop.bat"

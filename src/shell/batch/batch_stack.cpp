@@ -85,7 +85,7 @@ Turn batch_file_turn(BatchRunContext& shell, BatchLine& out) {
     }
     ++c.line_number;
     // A Ctrl-C typed while the batch file runs without console I/O must still be seen.
-    dos::input_ready(shell);
+    dos::input_waiting(shell);
     if (check_break(shell, BreakCheck::BatchLine)) {
         batch_pop(shell);
         return Turn::Next;
@@ -143,7 +143,7 @@ bool has_wildcard(const std::string& element) { return element.find_first_of("?*
 // One turn on the top FOR context.
 Turn for_loop_turn(BatchRunContext& shell, BatchLine& out) {
     BatchContext& c = *shell.current_batch;
-    dos::input_ready(shell);
+    dos::input_waiting(shell);
     if (check_break(shell, BreakCheck::ForElement)) {
         batch_pop(shell);
         return Turn::Next;

@@ -19,12 +19,8 @@ uint16_t command_not_available(Shell& shell, std::string_view name) {
 
 namespace {
 
-#define ZORVANE_UNAVAILABLE_COMMANDS(X)                                                       \
-    X(cd_command, "CD") X(cdd_command, "CDD") X(chcp_command, "CHCP") X(copy_command, "COPY") \
-        X(del_command, "DEL") X(dir_command, "DIR") X(loadhigh_command, "LOADHIGH")           \
-            X(memory_command, "MEMORY") X(md_command, "MD") X(rd_command, "RD")               \
-                X(ren_command, "REN") X(truename_command, "TRUENAME")                         \
-                                    X(type_command, "TYPE") X(vol_command, "VOL") X(which_command, "WHICH")
+#define ZORVANE_UNAVAILABLE_COMMANDS(X) \
+    X(chcp_command, "CHCP") X(loadhigh_command, "LOADHIGH") X(memory_command, "MEMORY")
 
 #define ZORVANE_DEFINE_UNAVAILABLE(handler, name) \
     uint16_t handler(Shell& shell, std::string_view) { return command_not_available(shell, name); }

@@ -263,6 +263,14 @@ void context_list_kind(Shell& shell, uint8_t kind, uint16_t empty_message) {
         print_message(shell, empty_message);
 }
 
+void context_list_aliases(Shell& shell) {
+    uint16_t seg = shell.context.context_segment;
+    walk_entries(shell, seg, [&](uint16_t off, const std::string& entry) {
+        if (uint8_t(entry[0]) > 0x20) print_format(shell, "%Fs\n", FarString{GuestAddress{seg, off}});
+        return false;
+    });
+}
+
 uint16_t history_position(Shell& shell, uint8_t kind, int relative) {
     const ContextKindState& k = context_kind(shell, kind);
     if (relative == 0) return uint16_t(k.highest + 1);

@@ -7,8 +7,9 @@
 #include "version.hpp"
 #include "platform/dos/layout/psp.hpp"
 #include "resident/resident_layout.hpp"
-#include "shell/core/shell_core.hpp"
+#include "shell/core/command_line.hpp"
 #include "shell/core/context_store.hpp"
+#include "shell/core/shell_core.hpp"
 #include "shell/dialogue/catalogue.hpp"
 #include "shell/dialogue/option_scanner.hpp"
 #include "shell/dialogue/resources.hpp"
@@ -66,7 +67,8 @@ bool read_resident_directory(Shell& shell, const Registers& regs) {
            uint32_t(r.image_end) + SCRATCH_SIZE + 2 * HEAP_GUARD_SIZE + context_block_bytes_reserved() <= 0xFFFF;
 }
 
-// The shell's block keeps the PSP, the image and the scratch buffer behind it.
+// The shell's block keeps the PSP, the image, the scratch buffer behind it and the room for
+// the context segment while a program runs.
 void shrink_own_block(Shell& shell) {
     uint32_t bytes = (uint32_t(shell.resident.segment - shell.psp) << 4) + shell.resident.image_end +
                      SCRATCH_SIZE + 2 * HEAP_GUARD_SIZE + context_block_bytes_reserved();
@@ -357,6 +359,8 @@ int shell_init(Shell& shell) {
         }
         shell.options.autoexec_name.reset();
     }
+    // A shell that stays to read lines from the keyboard gets the lines of earlier runs.
+    if (shell.options.init_exit_code == 0) load_lasting_history(shell);
     if (command) {
         main_loop(shell, true, *command);
         return shell.options.init_exit_code;

@@ -12,6 +12,13 @@ void teletype(DosContext& dos, uint8_t character) {
     dos.port.interrupt(0x10, r);
 }
 
+void set_cursor_shape(DosContext& dos, uint8_t start_line, uint8_t end_line) {
+    Registers r;
+    r.ax = 0x0100;
+    r.cx = uint16_t((start_line << 8) | end_line);
+    dos.port.interrupt(0x10, r);
+}
+
 void set_cursor(DosContext& dos, uint8_t page, CursorPosition at) {
     Registers r;
     r.ax = 0x0200;

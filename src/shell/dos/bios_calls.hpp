@@ -16,7 +16,9 @@ struct CursorPosition {
     uint8_t column = 0;
     uint8_t row = 0;
 };
-void set_cursor(DosContext& dos, uint8_t page, CursorPosition at);  // AH=02h
+// The cursor's shape: the scan lines it covers, from start_line to end_line.
+void set_cursor_shape(DosContext& dos, uint8_t start_line, uint8_t end_line);  // AH=01h
+void set_cursor(DosContext& dos, uint8_t page, CursorPosition at);             // AH=02h
 struct Cursor {
     CursorPosition position;
     uint8_t start_line = 0;
