@@ -1,5 +1,4 @@
 # A batch file is opened for each line and read from where the last line ended, so it may change itself as it runs: a line it appends is run, a file it cuts short ends, and one it deletes or renames cannot be opened again (message 21).
-$ cp @GUEST@/PROBE.COM probe.com
 < file grow.bat
 | @echo off
 | echo echo the appended line ran>> grow.bat
@@ -18,14 +17,14 @@ $ tr -d "\r" < shrink.bat
 @echo short
 < file gone.bat
 | @echo off
-| probe d gone.bat > nul
+| del gone.bat
 | echo never
 $ zorvane /C gone.bat
 
 Cannot open batch file C:\GONE.BAT
 < file moved.bat
 | @echo off
-| probe e moved.bat other.bat > nul
+| ren moved.bat other.bat
 | echo never
 $ zorvane /C moved.bat
 
@@ -33,5 +32,4 @@ Cannot open batch file C:\MOVED.BAT
 $ ls
 grow.bat
 other.bat
-probe.com
 shrink.bat
