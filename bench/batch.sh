@@ -6,7 +6,8 @@
 #   bash bench/batch.sh [--runs N]
 #
 # Prints a table of the mean times and the ratios against bash, with and without the
-# virtual PC's start-up (zorvane /C rem) taken off.
+# virtual PC's start-up (zorvane /C rem) taken off; then how long the break question takes
+# to appear after a Ctrl-C sent into a GOTO loop that shows nothing (stream back end).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=10
@@ -87,3 +88,25 @@ jq -r '
   ("| bash, a process per CALL | " + ms($t["bash-processes"]) + " | " + ratio($t["zorvane"]; $t["bash-processes"]) + " | " + ratio($t["zorvane"] - $t["startup"]; $t["bash-processes"]) + " |"),
   ("| virtual PC start-up (zorvane /C rem) | " + ms($t["startup"]) + " | | |")
 ' "$work/times.json"
+
+# The break question: Ctrl-C into a running GOTO loop, timed until the question's "?"
+# arrives, over ten runs.
+crlf "$work/loop.bat" <<BAT
+@echo off
+:top
+goto top
+BAT
+total=0
+for _ in $(seq 10); do
+  coproc LOOP { cd "$work" && exec "$zorvane" /C loop.bat 2>&1; }
+  sleep 0.3
+  start=${EPOCHREALTIME/./}
+  printf '\003' >&"${LOOP[1]}"
+  while IFS= read -r -d '?' -u "${LOOP[0]}" chunk; do [[ $chunk == *Terminate* ]] && break; done
+  end=${EPOCHREALTIME/./}
+  printf 'y' >&"${LOOP[1]}"
+  wait "$LOOP_PID"
+  total=$((total + end - start))
+done
+echo
+echo "break question after Ctrl-C in a silent GOTO loop: $((total / 10)) us on average (10 runs)"
