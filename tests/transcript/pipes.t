@@ -102,9 +102,26 @@ to standard error
 $ cd @TMP@/p && zorvane --drive C=. /C 'upcase < out.txt | errout > res.txt' >/dev/null 2>&1; tr -d '\r' < res.txt
 to standard output
 standard output again
+# The input is the first stage's and the output the last stage's, wherever they are written: UPCASE reads the pipe, not the input file, and its output goes to the file.
+< file p/in.txt
+| from the file
+$ cp @GUEST@/ARGS.COM @TMP@/p/ && cd @TMP@/p && zorvane --drive C=. /C 'args 4 > last.txt | upcase < in.txt' && tr -d '\r' < last.txt
+
+[ 4  ]
+FCB1 0|4          |
+FCB2 0|           |
 $ ls -A @TMP@/p
+ARGS.COM
 ERROUT.COM
 GEN.COM
 UPCASE.COM
+in.txt
+last.txt
 out.txt
 res.txt
+# An internal command into a program: DIR /B lists the directory, and the pipe file it writes into (the current directory's CMD0, as no other place is set) is there while it runs and gone afterwards.
+$ mkdir -p @TMP@/q && cp @GUEST@/UPCASE.COM @TMP@/q/ && cd @TMP@/q && zorvane --drive C=. /C 'dir /b | upcase' && ls -A
+UPCASE.COM
+CMD0
+
+UPCASE.COM

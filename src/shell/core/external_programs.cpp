@@ -2,6 +2,7 @@
 // files and programs, and the error level.
 #include "shell/core/external_programs.hpp"
 
+#include "platform/dos/layout/exec_block.hpp"
 #include "platform/dos/layout/psp.hpp"
 #include "shell/batch/batch_stack.hpp"
 #include "shell/core/context_store.hpp"
@@ -28,12 +29,7 @@ constexpr uint16_t EXEC_FCB2_AT = 448;
 constexpr uint16_t FCB_SIZE = 37;
 constexpr uint16_t EXEC_SCRATCH_NEEDED = EXEC_FCB2_AT + FCB_SIZE;
 constexpr size_t EXEC_PATH_ROOM = 128;
-
-// The EXEC parameter block (INT 21h 4B00h), byte offsets.
-constexpr uint16_t BLOCK_ENVIRONMENT = 0;
-constexpr uint16_t BLOCK_TAIL = 2;
-constexpr uint16_t BLOCK_FCB1 = 6;
-constexpr uint16_t BLOCK_FCB2 = 10;
+static_assert(EXEC_BLOCK_AT + exec_block::SIZE <= EXEC_FCB1_AT);
 
 // How a program ended, AH of INT 21h 4Dh.
 constexpr uint8_t ENDED_BY_CTRL_C = 1;
@@ -82,10 +78,10 @@ uint16_t exec_program(Shell& shell, const std::string& path, std::string_view ta
     // The swap through the resident stub takes this place once extended-memory swapping
     // is set up; until then every program runs by the plain EXEC.
     GuestAddress block = shell.scratch.plus(EXEC_BLOCK_AT);
-    m.write16(block.plus(BLOCK_ENVIRONMENT), environment);
-    m.write32(block.plus(BLOCK_TAIL), far_pointer_value(psp_tail));
-    m.write32(block.plus(BLOCK_FCB1), far_pointer_value(fcb1));
-    m.write32(block.plus(BLOCK_FCB2), far_pointer_value(fcb2));
+    m.write16(block.plus(exec_block::ENVIRONMENT), environment);
+    m.write32(block.plus(exec_block::COMMAND_TAIL), far_pointer_value(psp_tail));
+    m.write32(block.plus(exec_block::FCB1), far_pointer_value(fcb1));
+    m.write32(block.plus(exec_block::FCB2), far_pointer_value(fcb2));
     uint16_t result = dos_exec(shell, path, block);
     restore_context_segment(shell);
     return exec_result(shell, result);
