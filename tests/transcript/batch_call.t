@@ -41,6 +41,15 @@ C:\>
 $ for i in $(seq 1 25); do printf '@echo off\r\necho in %s\r\ncall d%s.bat\r\necho out %s\r\n' $i $((i + 1)) $i > d$i.bat; done; printf '@echo bottom\r\n' > d26.bat
 $ zorvane /C d1.bat | tr '\n' ' '
 ~ ^ in 1 in 2 in 3 .* in 24 in 25 bottom out 25 out 24 .* out 2 out 1 $
+# The DOS memory chain is the same before and after the 25 levels: nothing of the CALLs stays in DOS memory.
+$ cp @GUEST@/MEMWALK.COM memwalk.com
+< file mem.bat
+| @echo off
+| memwalk > before.txt
+| call d1.bat
+| memwalk > after.txt
+$ zorvane /C mem.bat > /dev/null && cmp before.txt after.txt && grep -c " M owner " after.txt
+~ ^[0-9]+$
 # A batch file that calls itself without end meets the limit of the stack and unwinds.
 < file self.bat
 | @echo off
