@@ -7,6 +7,7 @@
 #include "shell/dialogue/choice.hpp"
 #include "shell/dialogue/keyboard.hpp"
 #include "shell/dialogue/option_scanner.hpp"
+#include "shell/core/xms_swap.hpp"
 #include "shell/dos/handle_io.hpp"
 #include "shell/messages/message_ids.hpp"
 #include "shell/text/ascii.hpp"
@@ -36,13 +37,11 @@ uint16_t call_command(Shell& shell, std::string_view arguments) {
         batch_unlink(shell, placeholder);
         return uint16_t(status);
     }
-    if (shell.session.swap_mode != 2) {
-        if (swap) shell.session.swap_mode = 1;
-        if (no_swap) shell.session.swap_mode = 0;
-    }
+    if (swap) set_swap_mode(shell, SWAP_ON);
+    if (no_swap) set_swap_mode(shell, SWAP_OFF);
     std::string line = command;
     execute_line(shell, line, false);
-    if (shell.session.swap_mode != 2) shell.session.swap_mode = 0;
+    set_swap_mode(shell, SWAP_OFF);
     // A batch file that took the placeholder over runs from it now; anything else leaves
     // no trace of the CALL on the stack.
     for (BatchContext* c = shell.current_batch.get(); c != nullptr; c = c->next.get()) {

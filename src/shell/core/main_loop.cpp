@@ -5,6 +5,7 @@
 
 #include "platform/dos/layout/device_info.hpp"
 #include "shell/batch/batch_stack.hpp"
+#include "shell/core/xms_swap.hpp"
 #include "shell/core/command_line.hpp"
 #include "shell/core/external_programs.hpp"
 #include "shell/core/for_line.hpp"
@@ -99,7 +100,7 @@ int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial
                     print_text(shell, expanded + "\n");
                 }
                 if (!expanded.empty() && *skip_delimiters(expanded.c_str()) != 0) {
-                    if (shell.session.swap_mode != 2) shell.session.swap_mode = shell.options.default_swap_mode;
+                    set_swap_mode(shell, shell.options.default_swap_mode ? SWAP_ON : SWAP_OFF);
                     if (trace_this) ++shell.session.trace_mode;
                     execute_line(shell, expanded, true);
                     if (trace_this) --shell.session.trace_mode;

@@ -63,7 +63,7 @@ struct SessionState {
     bool input_ended = false;  // standard input has reached its end
     bool line_from_keyboard = false;  // the line running was typed (not from /C, /K or a batch file)
     uint16_t error_level = 0;  // exit code of the last external program
-    uint16_t swap_mode = 2;
+    uint16_t swap_mode = 2;  // SWAP_ON, SWAP_OFF or SWAP_UNAVAILABLE (core/xms_swap.hpp)
     bool cleanup_done = false;  // the PSP links are put back
     // Handles that become standard input and output when the current line ends: the
     // originals while a line runs redirected, or a new console from CTTY.
