@@ -1,6 +1,6 @@
 // Fuzz target: the shell's parsers of outside input that run as the shell's DOS process:
-// the option scanner on a command line, the resource chain walker and the message
-// catalogue loader on a file that stands for COMMAND.COM. The input is both: its first
+// the option scanner, IF and FOR on a command line, the resource chain walker and the
+// message catalogue loader on a file that stands for COMMAND.COM. The input is both: its first
 // line is the command line, and the whole input is the file.
 #include <unistd.h>
 
@@ -56,6 +56,10 @@ void exercise(shell::Shell& sh, const std::string& line) {
     const char* p = line.c_str();
     shell::scan_leading_options(sh, p, handler);
     shell::scan_option_variable(sh, line.c_str(), handler);
+    // IF and FOR parse their arguments and then run the command in them (an internal
+    // command on the fuzzer's own drive).
+    shell::if_command(sh, line);
+    shell::for_command(sh, line);
 
     for (uint16_t id : {uint16_t(0), uint16_t(1), uint16_t(2), uint16_t(0xFFFF)}) {
         shell::resource_walk(sh, "C:\\FUZZ.COM", id, [](const shell::ResourceTrailer&, shell::ResourceStream& s) {
