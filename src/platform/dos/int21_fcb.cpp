@@ -67,6 +67,19 @@ std::optional<std::string> fcb_name_text(const GuestMemory& m, GuestAddress name
     return dos_names::from_fcb(f);
 }
 
+// The DOS path an FCB names: its drive (0 the current one) and the name field at
+// `field`, in that drive's current directory. Nothing when the name or drive is not one.
+std::optional<DosPath> fcb_path(const GuestMemory& m, const DriveTable& drives, int current_drive,
+                                const FcbRef& ref, uint16_t field, bool wildcards) {
+    auto name = fcb_name_text(m, ref.at.plus(field), wildcards);
+    if (!name) return std::nullopt;
+    uint8_t drive_byte = m.read8(ref.at.plus(fcb::DRIVE));
+    int drive = drive_byte == 0 ? current_drive : drive_byte - 1;
+    if (drive_byte > DRIVE_COUNT || drives.drive(drive) == nullptr) return std::nullopt;
+    DosError err = DosError::None;
+    return drives.canonical(std::string(1, char('A' + drive)) + ":" + *name, current_drive, &err, wildcards);
+}
+
 uint32_t random_record(const GuestMemory& m, GuestAddress f, uint16_t record_size) {
     uint32_t r = m.read32(f.plus(fcb::RANDOM_RECORD));
     return record_size >= 64 ? (r & 0x00FFFFFF) : r;
@@ -126,17 +139,14 @@ OpenFile* DosKernel::fcb_file(GuestAddress f) {
 uint8_t DosKernel::fcb_open_or_create(GuestAddress pointer, OpenKind kind) {
     if (!fcb_in_memory(pointer)) return fcb::FAILED;
     FcbRef ref = fcb_ref(memory_, pointer);
-    auto name = fcb_name_text(memory_, ref.at.plus(fcb::NAME), false);
-    if (!name) return fcb::FAILED;
-    uint8_t drive_byte = memory_.read8(ref.at.plus(fcb::DRIVE));
-    int drive = drive_byte == 0 ? current_drive() : drive_byte - 1;
-    if (drive_byte > DRIVE_COUNT || drives_.drive(drive) == nullptr) return fcb::FAILED;
+    auto path = fcb_path(memory_, drives_, current_drive(), ref, fcb::NAME, false);
+    if (!path) return fcb::FAILED;
     if (kind != OpenKind::Open && (ref.attributes & (ATTR_VOLUME | ATTR_DIRECTORY))) return fcb::FAILED;
 
     // The open goes through the handle open (with all its checks), whose handle is then
     // given back: the FCB keeps the file table entry.
     OpenRequest q;
-    q.path = std::string(1, char('A' + drive)) + ":" + *name;
+    q.path = std::string(1, char('A' + path->drive)) + ":\\" + path->components;
     q.kind = kind;
     q.mode = 0x02;
     q.attributes = ref.attributes;
@@ -173,7 +183,7 @@ uint8_t DosKernel::fcb_open_or_create(GuestAddress pointer, OpenKind kind) {
     if (file->fd.valid()) fstat(file->fd.get(), &st);
     DosDateTime t = to_dos_time(file->fd.valid() ? st.st_mtime : time(nullptr));
     GuestAddress f = ref.at;
-    if (drive_byte == 0) memory_.write8(f.plus(fcb::DRIVE), uint8_t(drive + 1));
+    if (memory_.read8(f.plus(fcb::DRIVE)) == 0) memory_.write8(f.plus(fcb::DRIVE), uint8_t(path->drive + 1));
     memory_.write16(f.plus(fcb::CURRENT_BLOCK), 0);
     memory_.write16(f.plus(fcb::RECORD_SIZE), fcb::DEFAULT_RECORD_SIZE);
     memory_.write32(f.plus(fcb::FILE_SIZE), uint32_t(std::min<off_t>(st.st_size, 0xFFFFFFFF)));
@@ -252,88 +262,68 @@ uint8_t DosKernel::fcb_transfer(GuestAddress f, uint32_t record, uint16_t record
     return whole == records ? fcb::TRANSFER_OK : fcb::TRANSFER_END;
 }
 
-DosError DosKernel::int21_fcb_sequential_read(Registers& r) {  // AH=14h
-    GuestAddress pointer{r.ds, r.dx};
-    r.set_al(fcb::TRANSFER_END);
-    if (!fcb_in_memory(pointer)) return DosError::None;
+// One record at the sequential position (which then moves on) or at the random record
+// (which becomes the sequential position, and stays).
+uint8_t DosKernel::fcb_record_call(GuestAddress pointer, RecordAt at, Transfer direction) {
+    if (!fcb_in_memory(pointer)) return fcb::TRANSFER_END;
     GuestAddress f = fcb_ref(memory_, pointer).at;
-    uint32_t record = sequential_record(memory_, f);
+    uint32_t record = at == RecordAt::Sequential ? sequential_record(memory_, f)
+                                                 : random_record(memory_, f, record_size(memory_, f));
+    if (at == RecordAt::Random) set_sequential_record(memory_, f, record);
     uint16_t done = 0;
-    r.set_al(fcb_transfer(f, record, 1, false, &done));
-    if (done) set_sequential_record(memory_, f, record + 1);
+    uint8_t result = fcb_transfer(f, record, 1, direction, &done);
+    if (at == RecordAt::Sequential && done) set_sequential_record(memory_, f, record + 1);
+    return result;
+}
+
+DosError DosKernel::int21_fcb_sequential_read(Registers& r) {  // AH=14h
+    r.set_al(fcb_record_call(GuestAddress{r.ds, r.dx}, RecordAt::Sequential, Transfer::Read));
     return DosError::None;
 }
 
 DosError DosKernel::int21_fcb_sequential_write(Registers& r) {  // AH=15h
-    GuestAddress pointer{r.ds, r.dx};
-    r.set_al(fcb::TRANSFER_END);
-    if (!fcb_in_memory(pointer)) return DosError::None;
-    GuestAddress f = fcb_ref(memory_, pointer).at;
-    uint32_t record = sequential_record(memory_, f);
-    uint16_t done = 0;
-    r.set_al(fcb_transfer(f, record, 1, true, &done));
-    if (done) set_sequential_record(memory_, f, record + 1);
+    r.set_al(fcb_record_call(GuestAddress{r.ds, r.dx}, RecordAt::Sequential, Transfer::Write));
     return DosError::None;
 }
 
 DosError DosKernel::int21_fcb_random_read(Registers& r) {  // AH=21h
-    GuestAddress pointer{r.ds, r.dx};
-    r.set_al(fcb::TRANSFER_END);
-    if (!fcb_in_memory(pointer)) return DosError::None;
-    GuestAddress f = fcb_ref(memory_, pointer).at;
-    uint32_t record = random_record(memory_, f, record_size(memory_, f));
-    set_sequential_record(memory_, f, record);
-    uint16_t done = 0;
-    r.set_al(fcb_transfer(f, record, 1, false, &done));
+    r.set_al(fcb_record_call(GuestAddress{r.ds, r.dx}, RecordAt::Random, Transfer::Read));
     return DosError::None;
 }
 
 DosError DosKernel::int21_fcb_random_write(Registers& r) {  // AH=22h
-    GuestAddress pointer{r.ds, r.dx};
-    r.set_al(fcb::TRANSFER_END);
-    if (!fcb_in_memory(pointer)) return DosError::None;
-    GuestAddress f = fcb_ref(memory_, pointer).at;
-    uint32_t record = random_record(memory_, f, record_size(memory_, f));
-    set_sequential_record(memory_, f, record);
-    uint16_t done = 0;
-    r.set_al(fcb_transfer(f, record, 1, true, &done));
+    r.set_al(fcb_record_call(GuestAddress{r.ds, r.dx}, RecordAt::Random, Transfer::Write));
     return DosError::None;
 }
 
-DosError DosKernel::int21_fcb_random_block_read(Registers& r) {  // AH=27h
+// CX records from the random record; the random record and the sequential position move
+// past those moved, and CX becomes their number. A block write of no records sets the
+// file's size to the random record's position; a block read of none reads nothing.
+void DosKernel::fcb_block_call(Registers& r, Transfer direction) {
     GuestAddress pointer{r.ds, r.dx};
-    r.set_al(fcb::TRANSFER_END);
     if (!fcb_in_memory(pointer)) {
+        r.set_al(fcb::TRANSFER_END);
         r.cx = 0;
-        return DosError::None;
+        return;
     }
     GuestAddress f = fcb_ref(memory_, pointer).at;
     uint16_t size = record_size(memory_, f);
     uint32_t record = random_record(memory_, f, size);
     uint16_t done = 0;
-    r.set_al(r.cx == 0 ? fcb::TRANSFER_OK : fcb_transfer(f, record, r.cx, false, &done));
+    r.set_al(direction == Transfer::Read && r.cx == 0 ? fcb::TRANSFER_OK
+                                                      : fcb_transfer(f, record, r.cx, direction, &done));
     r.cx = done;
     set_random_record(memory_, f, size, record + done);
     set_sequential_record(memory_, f, record + done);
+}
+
+DosError DosKernel::int21_fcb_random_block_read(Registers& r) {  // AH=27h
+    fcb_block_call(r, Transfer::Read);
     return DosError::None;
 }
 
 DosError DosKernel::int21_fcb_random_block_write(Registers& r) {  // AH=28h
-    GuestAddress pointer{r.ds, r.dx};
-    r.set_al(fcb::TRANSFER_END);
-    if (!fcb_in_memory(pointer)) {
-        r.cx = 0;
-        return DosError::None;
-    }
-    GuestAddress f = fcb_ref(memory_, pointer).at;
-    uint16_t size = record_size(memory_, f);
-    uint32_t record = random_record(memory_, f, size);
-    uint16_t done = 0;
-    // No records: the file's size becomes the random record's position.
-    r.set_al(fcb_transfer(f, record, r.cx, true, &done));
-    r.cx = done;
-    set_random_record(memory_, f, size, record + done);
-    set_sequential_record(memory_, f, record + done);
+    fcb_block_call(r, Transfer::Write);
     return DosError::None;
 }
 
@@ -351,13 +341,7 @@ DosError DosKernel::int21_fcb_file_size(Registers& r) {  // AH=23h
     r.set_al(fcb::FAILED);
     if (!fcb_in_memory(pointer)) return DosError::None;
     FcbRef ref = fcb_ref(memory_, pointer);
-    auto name = fcb_name_text(memory_, ref.at.plus(fcb::NAME), false);
-    if (!name) return DosError::None;
-    uint8_t drive_byte = memory_.read8(ref.at.plus(fcb::DRIVE));
-    int drive = drive_byte == 0 ? current_drive() : drive_byte - 1;
-    if (drive_byte > DRIVE_COUNT || drives_.drive(drive) == nullptr) return DosError::None;
-    DosError err = DosError::None;
-    auto path = drives_.canonical(std::string(1, char('A' + drive)) + ":" + *name, current_drive(), &err);
+    auto path = fcb_path(memory_, drives_, current_drive(), ref, fcb::NAME, false);
     if (!path || devices::by_name(path->name()) != DeviceId::None) return DosError::None;
     Location loc;
     if (locate(*path, false, &loc) != DosError::None || !loc.entry || loc.entry->directory)
@@ -378,14 +362,7 @@ DosError DosKernel::int21_fcb_find_first(Registers& r) {  // AH=11h
     r.set_al(fcb::FAILED);
     if (!fcb_in_memory(pointer)) return DosError::None;
     FcbRef ref = fcb_ref(memory_, pointer);
-    auto name = fcb_name_text(memory_, ref.at.plus(fcb::NAME), true);
-    if (!name) return DosError::None;
-    uint8_t drive_byte = memory_.read8(ref.at.plus(fcb::DRIVE));
-    int drive = drive_byte == 0 ? current_drive() : drive_byte - 1;
-    if (drive_byte > DRIVE_COUNT || drives_.drive(drive) == nullptr) return DosError::None;
-    DosError err = DosError::None;
-    auto path =
-        drives_.canonical(std::string(1, char('A' + drive)) + ":" + *name, current_drive(), &err, true);
+    auto path = fcb_path(memory_, drives_, current_drive(), ref, fcb::NAME, true);
     if (!path) return DosError::None;
     Location loc;
     if (locate(*path, false, &loc) != DosError::None || !loc.parent) return DosError::None;
@@ -399,7 +376,8 @@ DosError DosKernel::int21_fcb_find_first(Registers& r) {  // AH=11h
     memory_.write16(ref.at.plus(fcb::FIND_TAG), searches_[index].tag);
     memory_.write8(ref.at.plus(fcb::FIND_ATTRIBUTE), ref.extended ? ref.attributes : 0);
     memory_.write8(ref.at.plus(fcb::FIND_SIGNATURE), fcb::KERNEL_SIGNATURE);
-    if (drive_byte == 0) memory_.write8(ref.at.plus(fcb::DRIVE), uint8_t(drive + 1));
+    if (memory_.read8(ref.at.plus(fcb::DRIVE)) == 0)
+        memory_.write8(ref.at.plus(fcb::DRIVE), uint8_t(path->drive + 1));
     return int21_fcb_find_next(r);
 }
 
@@ -453,14 +431,7 @@ DosError DosKernel::int21_fcb_delete(Registers& r) {  // AH=13h
     r.set_al(fcb::FAILED);
     if (!fcb_in_memory(pointer)) return DosError::None;
     FcbRef ref = fcb_ref(memory_, pointer);
-    auto name = fcb_name_text(memory_, ref.at.plus(fcb::NAME), true);
-    if (!name) return DosError::None;
-    uint8_t drive_byte = memory_.read8(ref.at.plus(fcb::DRIVE));
-    int drive = drive_byte == 0 ? current_drive() : drive_byte - 1;
-    if (drive_byte > DRIVE_COUNT || drives_.drive(drive) == nullptr) return DosError::None;
-    DosError err = DosError::None;
-    auto path =
-        drives_.canonical(std::string(1, char('A' + drive)) + ":" + *name, current_drive(), &err, true);
+    auto path = fcb_path(memory_, drives_, current_drive(), ref, fcb::NAME, true);
     if (!path) return DosError::None;
     Location loc;
     if (locate(*path, true, &loc) != DosError::None || !loc.parent) return DosError::None;
@@ -493,16 +464,11 @@ DosError DosKernel::int21_fcb_rename(Registers& r) {  // AH=17h
     r.set_al(fcb::FAILED);
     if (!fcb_in_memory(pointer)) return DosError::None;
     FcbRef ref = fcb_ref(memory_, pointer);
-    auto old_name = fcb_name_text(memory_, ref.at.plus(fcb::NAME), true);
+    auto from = fcb_path(memory_, drives_, current_drive(), ref, fcb::NAME, true);
     auto new_name = fcb_name_text(memory_, ref.at.plus(fcb::NEW_NAME), true);
-    if (!old_name || !new_name) return DosError::None;
-    uint8_t drive_byte = memory_.read8(ref.at.plus(fcb::DRIVE));
-    int drive = drive_byte == 0 ? current_drive() : drive_byte - 1;
-    if (drive_byte > DRIVE_COUNT || drives_.drive(drive) == nullptr) return DosError::None;
-    std::string prefix = std::string(1, char('A' + drive)) + ":";
+    if (!from || !new_name) return DosError::None;
+    std::string prefix = std::string(1, char('A' + from->drive)) + ":";
     DosError err = DosError::None;
-    auto from = drives_.canonical(prefix + *old_name, current_drive(), &err, true);
-    if (!from) return DosError::None;
     Location loc;
     if (locate(*from, true, &loc) != DosError::None || !loc.parent) return DosError::None;
     dos_names::Fcb pattern = dos_names::to_fcb(from->name());

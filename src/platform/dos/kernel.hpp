@@ -215,7 +215,11 @@ private:
     void close_fcb_files(uint16_t psp_segment);
     uint8_t fcb_open_or_create(GuestAddress fcb_pointer, OpenKind kind);
     OpenFile* fcb_file(GuestAddress fcb);
-    uint8_t fcb_transfer(GuestAddress fcb, uint32_t record, uint16_t records, bool write, uint16_t* done);
+    enum class Transfer { Read, Write };
+    uint8_t fcb_transfer(GuestAddress fcb, uint32_t record, uint16_t records, Transfer direction, uint16_t* done);
+    enum class RecordAt { Sequential, Random };
+    uint8_t fcb_record_call(GuestAddress fcb_pointer, RecordAt at, Transfer direction);
+    void fcb_block_call(Registers& r, Transfer direction);
     void install_standard_handles(uint16_t psp_segment);
     void build_psp(uint16_t psp_segment, uint16_t memory_top, uint16_t parent, uint16_t environment);
 
