@@ -224,8 +224,9 @@ DosError DosKernel::int21_fcb_close(Registers& r) {  // AH=10h
 
 // Moves `records` records between the DTA and the file, from record number `record`;
 // *done is the number of whole or padded records moved. The result is AL.
-uint8_t DosKernel::fcb_transfer(GuestAddress f, uint32_t record, uint16_t records, bool write,
+uint8_t DosKernel::fcb_transfer(GuestAddress f, uint32_t record, uint16_t records, Transfer direction,
                                 uint16_t* done) {
+    const bool write = direction == Transfer::Write;
     *done = 0;
     OpenFile* file = fcb_file(f);
     if (file == nullptr) return fcb::TRANSFER_END;
