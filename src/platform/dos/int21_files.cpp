@@ -463,6 +463,37 @@ DosError DosKernel::int21_force_duplicate_handle(Registers& r) {  // AH=46h
     return DosError::None;
 }
 
+DosError DosKernel::int21_set_handle_count(Registers& r) {  // AH=67h
+    // A table of more than 20 handles lives in a block the program owns; 20 or fewer go
+    // back into the PSP. Handles that are open must still fit.
+    uint16_t psp_segment = current_psp();
+    uint16_t count = memory_.read16(GuestAddress{psp_segment, psp::HANDLE_COUNT});
+    GuestAddress table = far_pointer_address(memory_.read32(GuestAddress{psp_segment, psp::HANDLE_TABLE}));
+    uint16_t wanted = std::max<uint16_t>(r.bx, psp::DEFAULT_HANDLES);
+    if (wanted > FileTable::SYSTEM_FILES) return DosError::TooManyOpenFiles;
+    for (uint16_t h = wanted; h < count; ++h)
+        if (memory_.read8(table.linear() + h) != psp::UNUSED_HANDLE) return DosError::TooManyOpenFiles;
+    std::vector<uint8_t> handles(wanted, psp::UNUSED_HANDLE);
+    memory_.copy_from_guest(table.linear(), std::span(handles.data(), std::min<size_t>(count, wanted)));
+    GuestAddress inside{psp_segment, psp::HANDLES};
+    GuestAddress target = inside;
+    if (wanted > psp::DEFAULT_HANDLES) {
+        auto block = arena_.allocate(uint16_t((wanted + 15) / 16), psp_segment, allocation_strategy());
+        if (block.error != DosError::None) return block.error;
+        target = GuestAddress{block.segment, 0};
+    }
+    // A table this call put in a block of the program's goes; one the program placed
+    // itself stays where it is.
+    if (table.linear() != inside.linear() && table.offset == 0) {
+        auto old_block = arena_.mcb(uint16_t(table.segment - 1));
+        if (old_block && old_block->owner == psp_segment) arena_.free(table.segment);
+    }
+    memory_.copy_to_guest(target, handles);
+    memory_.write16(GuestAddress{psp_segment, psp::HANDLE_COUNT}, wanted);
+    memory_.write32(GuestAddress{psp_segment, psp::HANDLE_TABLE}, far_pointer_value(target));
+    return DosError::None;
+}
+
 // ---- names: delete, rename, attributes, date and time ----
 
 DosError DosKernel::int21_delete_file(Registers& r) {  // AH=41h

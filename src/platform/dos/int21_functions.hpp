@@ -78,12 +78,14 @@
     X(0x56, int21_rename_file, "rename file")                                       \
     X(0x57, int21_file_date_time, "get or set file date and time")                  \
     X(0x58, int21_allocation_strategy, "allocation strategy and upper memory link") \
+    X(0x59, int21_extended_error, "get extended error information")                 \
     X(0x5A, int21_create_temp_file, "create temporary file")                        \
     X(0x5B, int21_create_new_file, "create new file")                               \
     X(0x60, int21_true_name, "canonical file name")                                 \
     X(0x62, int21_get_psp_address, "get PSP address")                               \
     X(0x65, int21_extended_country_info, "extended country information")            \
     X(0x66, int21_code_page, "global code page")                                    \
+    X(0x67, int21_set_handle_count, "set handle count")                             \
     X(0x68, int21_commit_file, "commit file")                                       \
     X(0x69, int21_serial_number, "get disk serial number")                          \
     X(0x6C, int21_extended_open, "extended open or create")
@@ -108,7 +110,6 @@
     X(0x37, "get or set switch character")                      \
     X(0x53, "translate BIOS parameter block")                   \
     X(0x55, "create child PSP")                                 \
-    X(0x59, "get extended error information")                   \
     X(0x5C, "lock or unlock file region")                       \
     X(0x5D, "network and server functions")                     \
     X(0x5E, "network machine name and printer setup")           \
@@ -116,6 +117,5 @@
     X(0x61, "null function")                                    \
     X(0x63, "double-byte character set table")                  \
     X(0x64, "set device driver lookahead")                      \
-    X(0x67, "set handle count")                                 \
     X(0x6A, "commit file")                                      \
     X(0x6B, "null function")

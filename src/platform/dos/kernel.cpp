@@ -203,6 +203,7 @@ void DosKernel::int21(Registers& r) {
         } else {
             r.set_carry(true);
             r.ax = uint16_t(error);
+            record_error(error);
         }
         apply_resume(r);
         return;

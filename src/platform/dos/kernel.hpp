@@ -114,6 +114,8 @@ private:
 #undef ZORVANE_DECLARE_HANDLER
 
     void int21(Registers& r);
+    // Keeps a call's error for INT 21h 59h (extended_error.cpp).
+    void record_error(DosError e);
     void log_unserved(const Registers& r) const;
     void multiplex(Registers& r);  // INT 2Fh
     // Ctrl-C handling: the console functions report a break with signal_break(); the
