@@ -71,14 +71,12 @@ DosError DosKernel::int21_get_dta(Registers& r) {  // AH=2Fh
     return DosError::None;
 }
 
-DosError DosKernel::int21_free_space(Registers& r) {  // AH=36h
-    int index = r.dl() == 0 ? current_drive() : r.dl() - 1;
+std::optional<DosKernel::DriveGeometry> DosKernel::drive_geometry(int index) {
     const Drive* d = drives_.drive(index);
-    r.ax = 0xFFFF;  // invalid drive (no carry)
-    if (d == nullptr) return DosError::None;
+    if (d == nullptr) return std::nullopt;
     if (!d->has_medium()) {
         disk_error(index, 0x02, false, DiskArea::Fat, false, nullptr);
-        return DosError::None;
+        return std::nullopt;
     }
     struct statvfs vfs {};
     uint64_t total = 0, avail = 0;
@@ -93,14 +91,49 @@ DosError DosKernel::int21_free_space(Registers& r) {  // AH=36h
     if (d->read_only()) avail = 0;
     // 512-byte sectors; the smallest cluster (up to 64 sectors, 32 KiB) that lets the
     // counts fit a word; beyond that the counts are clamped (DOS shows at most ~2 GiB).
-    uint16_t sectors = 1;
-    while (sectors < 64 && total / (uint64_t(sectors) * 512) > 0xFFFE) sectors = uint16_t(sectors * 2);
-    uint64_t cluster = uint64_t(sectors) * 512;
-    r.ax = sectors;
-    r.cx = 512;
-    r.dx = uint16_t(std::min<uint64_t>(total / cluster, 0xFFFE));
-    r.bx = uint16_t(std::min<uint64_t>(std::min<uint64_t>(avail / cluster, 0xFFFE), r.dx));
+    DriveGeometry g;
+    while (g.sectors_per_cluster < 64 && total / (uint64_t(g.sectors_per_cluster) * 512) > 0xFFFE)
+        g.sectors_per_cluster = uint16_t(g.sectors_per_cluster * 2);
+    uint64_t cluster = uint64_t(g.sectors_per_cluster) * g.bytes_per_sector;
+    g.clusters = uint16_t(std::min<uint64_t>(total / cluster, 0xFFFE));
+    g.free_clusters = uint16_t(std::min<uint64_t>(avail / cluster, g.clusters));
+    return g;
+}
+
+DosError DosKernel::int21_free_space(Registers& r) {  // AH=36h
+    auto g = drive_geometry(r.dl() == 0 ? current_drive() : r.dl() - 1);
+    r.ax = 0xFFFF;  // invalid drive (no carry)
+    if (!g) return DosError::None;
+    r.ax = g->sectors_per_cluster;
+    r.cx = g->bytes_per_sector;
+    r.dx = g->clusters;
+    r.bx = g->free_clusters;
     return DosError::None;
+}
+
+DosError DosKernel::allocation_information(Registers& r, uint8_t drive_number) {
+    auto g = drive_geometry(drive_number == 0 ? current_drive() : drive_number - 1);
+    if (!g) {
+        r.set_al(0xFF);  // invalid drive
+        return DosError::None;
+    }
+    // DS:BX points at the media descriptor byte: a fixed disk's.
+    GuestAddress media = kernel_data::at(kernel_data::MEDIA_ID);
+    memory_.write8(media, 0xF8);
+    r.set_al(uint8_t(g->sectors_per_cluster));
+    r.cx = g->bytes_per_sector;
+    r.dx = g->clusters;
+    r.ds = media.segment;
+    r.bx = media.offset;
+    return DosError::None;
+}
+
+DosError DosKernel::int21_default_drive_allocation(Registers& r) {  // AH=1Bh
+    return allocation_information(r, 0);
+}
+
+DosError DosKernel::int21_drive_allocation(Registers& r) {  // AH=1Ch
+    return allocation_information(r, r.dl());
 }
 
 // ---- directories ----

@@ -27,6 +27,8 @@
     X(0x17, int21_fcb_rename, "rename file using FCB")                              \
     X(0x19, int21_current_drive, "get current drive")                               \
     X(0x1A, int21_set_dta, "set disk transfer address")                             \
+    X(0x1B, int21_default_drive_allocation, "get allocation information for the default drive") \
+    X(0x1C, int21_drive_allocation, "get allocation information for a drive")       \
     X(0x21, int21_fcb_random_read, "random read using FCB")                         \
     X(0x22, int21_fcb_random_write, "random write using FCB")                       \
     X(0x23, int21_fcb_file_size, "get file size using FCB")                         \
@@ -45,8 +47,10 @@
     X(0x30, int21_get_version, "get DOS version")                                   \
     X(0x31, int21_keep_program, "terminate and stay resident")                      \
     X(0x33, int21_break_and_boot, "break flag and boot drive")                      \
+    X(0x34, int21_indos_address, "get address of the InDOS flag")                   \
     X(0x35, int21_get_vector, "get interrupt vector")                               \
     X(0x36, int21_free_space, "get free disk space")                                \
+    X(0x37, int21_switch_char, "get or set switch character")                       \
     X(0x38, int21_country_info, "country information")                              \
     X(0x39, int21_make_directory, "make directory")                                 \
     X(0x3A, int21_remove_directory, "remove directory")                             \
@@ -99,15 +103,11 @@
     X(0x04, "auxiliary output")                                 \
     X(0x05, "printer output")                                   \
     X(0x18, "null function")                                    \
-    X(0x1B, "get allocation information for the default drive") \
-    X(0x1C, "get allocation information for a drive")           \
     X(0x1D, "null function")                                    \
     X(0x1E, "null function")                                    \
     X(0x1F, "get default drive parameter block")                \
     X(0x20, "null function")                                    \
     X(0x32, "get drive parameter block")                        \
-    X(0x34, "get address of the InDOS flag")                    \
-    X(0x37, "get or set switch character")                      \
     X(0x53, "translate BIOS parameter block")                   \
     X(0x55, "create child PSP")                                 \
     X(0x5C, "lock or unlock file region")                       \

@@ -292,7 +292,12 @@ DosError DosKernel::exec(const ExecRequest& q) {
         return DosError::None;
     }
     size_t records_before = processes_.size();
+    // The child runs outside the EXEC call that started it: InDOS is clear while it runs.
+    GuestAddress in_dos = kernel_data::at(kernel_data::INDOS_FLAG);
+    uint8_t in_dos_before = memory_.read8(in_dos);
+    memory_.write8(in_dos, 0);
     cpu_.run_program(regs, [&](int level) { processes_.push_back({seg, parent, level, parent_dta}); });
+    memory_.write8(in_dos, in_dos_before);
     // A run cut short from outside (the machine stopping) leaves the record behind.
     while (processes_.size() > records_before) {
         ProcessRun run = processes_.back();
@@ -506,6 +511,27 @@ DosError DosKernel::int21_create_psp(Registers& r) {  // AH=26h
     uint16_t source = current_psp();
     if (source == 0) return DosError::None;
     memory_.copy_within(uint32_t(r.dx) << 4, uint32_t(source) << 4, psp::SIZE);
+    return DosError::None;
+}
+
+DosError DosKernel::int21_indos_address(Registers& r) {  // AH=34h
+    GuestAddress flag = kernel_data::at(kernel_data::INDOS_FLAG);
+    r.es = flag.segment;
+    r.bx = flag.offset;
+    return DosError::None;
+}
+
+DosError DosKernel::int21_switch_char(Registers& r) {  // AH=37h
+    using namespace kernel_data;
+    switch (r.al()) {
+        case 0x00: r.set_dl(memory_.read8(at(SWITCH_CHAR))); break;
+        case 0x01: memory_.write8(at(SWITCH_CHAR), r.dl()); break;
+        // Device names need no \DEV\ prefix, and cannot be made to.
+        case 0x02: r.set_dl(0xFF); break;
+        case 0x03: break;
+        default: r.set_al(0xFF); return DosError::None;
+    }
+    r.set_al(0x00);
     return DosError::None;
 }
 

@@ -120,6 +120,7 @@ void DosKernel::write_kernel_data() {
     memory_.write8(at(ALLOC_STRATEGY), STRATEGY_FIRST_FIT);
     memory_.write8(at(CURRENT_DRIVE), uint8_t(std::toupper(static_cast<unsigned char>(config_.boot_drive)) - 'A'));
     memory_.write8(at(BOOT_DRIVE), uint8_t(std::toupper(static_cast<unsigned char>(config_.boot_drive)) - 'A' + 1));
+    memory_.write8(at(SWITCH_CHAR), '/');
 }
 
 void DosKernel::install_vectors() {
@@ -168,6 +169,16 @@ void DosKernel::int21(Registers& r) {
     if (uint16_t psp = current_psp())
         memory_.write32(GuestAddress{psp, psp::SAVED_STACK}, far_pointer_value(GuestAddress{r.ss, r.sp}));
     const Registers entry = r;
+    // The InDOS flag counts the calls being served, for resident programs that look at it.
+    struct InDos {
+        GuestMemory& memory;
+        InDos(GuestMemory& m) : memory(m) { bump(1); }
+        ~InDos() { bump(-1); }
+        void bump(int by) {
+            GuestAddress flag = kernel_data::at(kernel_data::INDOS_FLAG);
+            memory.write8(flag, uint8_t(memory.read8(flag) + by));
+        }
+    } in_dos{memory_};
     for (;;) {
         DosError error = DosError::None;
         break_raised_ = false;

@@ -114,6 +114,16 @@ private:
 #undef ZORVANE_DECLARE_HANDLER
 
     void int21(Registers& r);
+    // A drive's size as DOS reports it (36h, 1Bh, 1Ch); nothing for no such drive or no
+    // medium (after the critical error).
+    struct DriveGeometry {
+        uint16_t sectors_per_cluster = 1;
+        uint16_t bytes_per_sector = 512;
+        uint16_t clusters = 0;
+        uint16_t free_clusters = 0;
+    };
+    std::optional<DriveGeometry> drive_geometry(int index);
+    DosError allocation_information(Registers& r, uint8_t drive_number);
     // Keeps a call's error for INT 21h 59h (extended_error.cpp).
     void record_error(DosError e);
     void log_unserved(const Registers& r) const;
