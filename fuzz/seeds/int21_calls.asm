@@ -35,6 +35,10 @@ table:
   dw 5600h, 0, 0, name, 0, new, 0      ; rename
   dw 4B03h, ovl, 0, name, 0, 0, 0      ; overlay
   dw 3600h, 0, 0, 0, 0, 0, 0           ; free space
+  dw 6700h, 50, 0, 0, 0, 0, 0          ; set handle count
+  dw 5900h, 0, 0, 0, 0, 0, 0           ; extended error
+  dw 1C00h, 0, 0, 3, 0, 0, 0           ; allocation information
+  dw 2700h, 0, 4, fcb, 0, 0, 0         ; FCB block read
 table_end:
 name db 'A.TXT', 0
 new db '..\B.TXT', 0
