@@ -29,10 +29,14 @@ namespace {
 namespace fs = std::filesystem;
 using namespace zorvane;
 
-const fs::path& drive_dir() {
+// C: holds the input as FUZZ.DAT, and D: the program that hands its process to the
+// target as HARNESS.BIN: the kernel runs any file, but the shell only .COM, .EXE and
+// .BAT files, so the commands IF and FOR run cannot start either (nor run the input).
+const fs::path& base_dir() {
     static fs::path dir = [] {
         fs::path d = fs::temp_directory_path() / ("zorvane-fuzz-shell-" + std::to_string(::getpid()));
-        fs::create_directories(d);
+        fs::create_directories(d / "c");
+        fs::create_directories(d / "d");
         return d;
     }();
     return dir;
@@ -62,13 +66,13 @@ void exercise(shell::Shell& sh, const std::string& line) {
     shell::for_command(sh, line);
 
     for (uint16_t id : {uint16_t(0), uint16_t(1), uint16_t(2), uint16_t(0xFFFF)}) {
-        shell::resource_walk(sh, "C:\\FUZZ.COM", id, [](const shell::ResourceTrailer&, shell::ResourceStream& s) {
+        shell::resource_walk(sh, "C:\\FUZZ.DAT", id, [](const shell::ResourceTrailer&, shell::ResourceStream& s) {
             uint8_t buffer[64];
             s.read(buffer);
             return 0;
         });
     }
-    sh.comspec_path = "C:\\FUZZ.COM";
+    sh.comspec_path = "C:\\FUZZ.DAT";
     shell::load_catalogue(sh);
     shell::fetch_message(sh, 1);
     shell::release_catalogue(sh);
@@ -81,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string line = bytes.substr(0, std::min(bytes.find_first_of("\r\n"), size_t(127)));
     line.erase(std::find(line.begin(), line.end(), '\0'), line.end());
     {
-        std::ofstream out(drive_dir() / "FUZZ.COM", std::ios::binary);
+        std::ofstream out(base_dir() / "c" / "FUZZ.DAT", std::ios::binary);
         out.write(bytes.data(), std::streamsize(bytes.size()));
     }
     GuestMemory memory;
@@ -89,7 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Cpu cpu(memory);
     test::CaptureConsole console;
     KernelConfig config;
-    config.drives.push_back(DriveConfig{'C', drive_dir().string(), false, "FUZZ"});
+    config.drives.push_back(DriveConfig{'C', (base_dir() / "c").string(), false, "FUZZ"});
+    config.drives.push_back(DriveConfig{'D', (base_dir() / "d").string(), true, "HARNESS"});
     DosKernel kernel(memory, cpu, console, config);
     std::string error;
     if (!kernel.start(&error)) std::abort();
@@ -113,9 +118,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> com = {0x9A, uint8_t(entry.offset), uint8_t(entry.offset >> 8), uint8_t(entry.segment),
                                 uint8_t(entry.segment >> 8), 0xB8, 0x00, 0x4C, 0xCD, 0x21};
     {
-        std::ofstream out(drive_dir() / "T.COM", std::ios::binary);
+        std::ofstream out(base_dir() / "d" / "HARNESS.BIN", std::ios::binary);
         out.write(reinterpret_cast<const char*>(com.data()), std::streamsize(com.size()));
     }
-    kernel.run_first_program("C:\\T.COM", &error);
+    kernel.run_first_program("D:\\HARNESS.BIN", &error);
     return 0;
 }
