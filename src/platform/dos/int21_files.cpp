@@ -212,7 +212,9 @@ DosError DosKernel::open_file(const OpenRequest& q, uint16_t* handle_out, uint16
         }
         struct stat st {};
         if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return DosError::AccessDenied;
-        fcntl(fd.get(), F_SETFL, fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+        // Of the status flags only O_NONBLOCK was set (so that a FIFO could not hold the
+        // open); clearing them all clears it without asking for them first.
+        fcntl(fd.get(), F_SETFL, 0);
         file.fd = std::move(fd);
         file.host_dev = uint64_t(st.st_dev);
         file.host_ino = uint64_t(st.st_ino);
