@@ -358,11 +358,21 @@ std::shared_ptr<Listing> DriveTable::load_listing(int drive_index, const std::st
         entries.push_back(std::move(entry));
     }
     closedir(dir);
-    // A stable order (aliases are given in it): by name without case, then by bytes.
+    // A stable order (aliases are given in it): by name without case, then by bytes. The
+    // order is found on indices and the entries moved once, as an entry is large to swap.
     for (auto& e : entries) e.dos = dos_names::upper(e.host);
-    std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) {
-        return a.dos != b.dos ? a.dos < b.dos : a.host < b.host;
+    std::vector<uint32_t> order(entries.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        const DirEntry& x = entries[a];
+        const DirEntry& y = entries[b];
+        int by_dos = x.dos.compare(y.dos);
+        return by_dos != 0 ? by_dos < 0 : x.host < y.host;
     });
+    std::vector<DirEntry> sorted;
+    sorted.reserve(entries.size());
+    for (uint32_t i : order) sorted.push_back(std::move(entries[i]));
+    entries = std::move(sorted);
     std::vector<std::string> hosts;
     std::vector<std::optional<std::string>> spellings;
     hosts.reserve(entries.size());
