@@ -1,6 +1,7 @@
 // Bounds-checked access to the guest address space.
 #include "platform/machine/guest_memory.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -69,6 +70,18 @@ bool GuestMemory::copy_from_guest(uint32_t linear, std::span<uint8_t> out) const
     if (!range_ok(linear, out.size())) return false;
     if (!out.empty()) std::memcpy(out.data(), bytes_ + linear, out.size());
     return true;
+}
+
+long GuestMemory::input_from_host(uint32_t linear, size_t length, const HostInput& io) {
+    if (!range_ok(linear, length)) return -1;
+    long used = io(std::span<uint8_t>(bytes_ + linear, length));
+    if (used > 0) code_changed(linear, std::min(size_t(used), length));
+    return used;
+}
+
+long GuestMemory::output_to_host(uint32_t linear, size_t length, const HostOutput& io) const {
+    if (!range_ok(linear, length)) return -1;
+    return io(std::span<const uint8_t>(bytes_ + linear, length));
 }
 
 void GuestMemory::read_wrapping(GuestAddress a, std::span<uint8_t> out) const {
