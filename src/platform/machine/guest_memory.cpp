@@ -1,6 +1,8 @@
 // Bounds-checked access to the guest address space.
 #include "platform/machine/guest_memory.hpp"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -9,13 +11,14 @@
 namespace zorvane {
 
 GuestMemory::GuestMemory() {
-    // The engine maps the buffer page by page, so it must be page aligned.
-    bytes_ = static_cast<uint8_t*>(std::aligned_alloc(4096, SIZE));
-    if (bytes_ == nullptr) throw std::bad_alloc();
-    std::memset(bytes_, 0, SIZE);
+    // Anonymous pages: page aligned, as the engine maps the buffer page by page, and zero
+    // without being written, so that a page no one uses costs nothing at start-up.
+    void* p = mmap(nullptr, SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    bytes_ = static_cast<uint8_t*>(p);
 }
 
-GuestMemory::~GuestMemory() { std::free(bytes_); }
+GuestMemory::~GuestMemory() { munmap(bytes_, SIZE); }
 
 // Reads and writes past the end of memory read as 0xFF and are dropped, as on a bus with
 // nothing behind it; they cannot happen through real-mode addressing with A20 on except at
