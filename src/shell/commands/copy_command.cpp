@@ -110,6 +110,7 @@ private:
                        std::span<const CopyItem> items, OpenMode mode);
     bool copy_pass(const std::string& destination, const std::string& source_name,
                    std::span<const CopyItem> items, OpenMode mode);
+    bool is_device(const std::string& name);
     std::optional<bool> same_file_or_report(const std::string& a, const std::string& b);
     bool transfer(const OpenSource& source, uint16_t destination, const std::string& destination_name);
 
@@ -158,6 +159,14 @@ int16_t CopyRun::mode_option(DialogueContext& sh, std::string_view name, char le
     int16_t status = opt_bool(sh, name, sign, value, flag);
     if (status == OPT_OK && flag) other = false;
     return status;
+}
+
+bool CopyRun::is_device(const std::string& name) {
+    auto opened = dos::open(shell_, name, dos::OPEN_READ);
+    if (!opened) return false;
+    Handle h(shell_, *opened);
+    auto info = dos::device_information(shell_, h.get());
+    return info && (*info & device_info::IS_DEVICE);
 }
 
 bool CopyRun::expand_directories(std::vector<CopyGroup>& groups) {
@@ -376,15 +385,12 @@ std::optional<CopyRun::Output> CopyRun::open_output(const Target& target, OpenMo
 
 CopyRun::Target CopyRun::examine_target(const std::string& name) {
     Target target{name, name, false, false};
-    target.device = strip_device_colon(shell_, target.open_name);
+    target.device = strip_device_colon(shell_, target.open_name) || is_device(target.open_name);
     if (!target.device) {
-        // One open tells both: a device, or a file that exists.
         auto probe = dos::open(shell_, target.open_name, dos::OPEN_READ);
         if (probe) {
-            Handle h(shell_, *probe);
-            auto info = dos::device_information(shell_, h.get());
-            target.device = info && (*info & device_info::IS_DEVICE);
-            target.exists = !target.device;
+            dos::close(shell_, *probe);
+            target.exists = true;
         }
     }
     return target;
