@@ -169,6 +169,8 @@ private:
     // 56h's AL=01h replaces an existing target; DOS's own rename refuses it.
     enum class RenameMode { KeepTarget, ReplaceTarget };
     DosError rename_file(const DosPath& from, const DosPath& to, RenameMode mode);
+    // Whether a handle of the current process is open on a host file (not a device).
+    bool is_file_handle(uint16_t handle);
 
     // Critical errors (critical_error.cpp): INT 24h through the guest vector; retries are
     // repeated, the answer is returned (Abort has already ended the program).
