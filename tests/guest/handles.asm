@@ -20,19 +20,7 @@ org 100h
   mov bx, 40
   int 21h
   result 'set handle count 40'
-  print 'handle count '
-  mov ax, [32h]
-  print_dec16
-  print ', table in the PSP:'
-  mov ax, [36h]
-  mov bx, cs
-  cmp ax, bx
-  je .inside
-  println ' no'
-  jmp .open
-.inside:
-  println ' yes'
-.open:
+  call show_table
   mov cx, 30
 .next:
   push cx
@@ -66,6 +54,14 @@ org 100h
   mov bx, 10
   int 21h
   result 'shrink to 10 once closed'
+  call show_table
+  exit 0
+.failed:
+  result 'open'
+  exit 1
+
+; The PSP's handle count, and whether its table pointer leads into the PSP.
+show_table:
   print 'handle count '
   mov ax, [32h]
   print_dec16
@@ -73,16 +69,12 @@ org 100h
   mov ax, [36h]
   mov bx, cs
   cmp ax, bx
-  je .inside2
+  je .inside
   println ' no'
-  jmp .end
-.inside2:
+  ret
+.inside:
   println ' yes'
-.end:
-  exit 0
-.failed:
-  result 'open'
-  exit 1
+  ret
 
 show_error:
   push bx

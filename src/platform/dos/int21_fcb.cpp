@@ -358,15 +358,30 @@ DosError DosKernel::int21_fcb_file_size(Registers& r) {  // AH=23h
 
 // ---- find, delete, rename ----
 
-DosError DosKernel::int21_fcb_find_first(Registers& r) {  // AH=11h
-    GuestAddress pointer{r.ds, r.dx};
-    r.set_al(fcb::FAILED);
-    if (!fcb_in_memory(pointer)) return DosError::None;
-    FcbRef ref = fcb_ref(memory_, pointer);
-    auto path = fcb_path(memory_, drives_, current_drive(), ref, fcb::NAME, true);
-    if (!path) return DosError::None;
+struct DosKernel::FcbTarget {
+    FcbRef ref;
+    DosPath path;
     Location loc;
-    if (locate(*path, false, &loc) != DosError::None || !loc.parent) return DosError::None;
+};
+
+std::optional<DosKernel::FcbTarget> DosKernel::fcb_target(GuestAddress pointer, bool write) {
+    if (!fcb_in_memory(pointer)) return std::nullopt;
+    FcbTarget t;
+    t.ref = fcb_ref(memory_, pointer);
+    auto path = fcb_path(memory_, drives_, current_drive(), t.ref, fcb::NAME, true);
+    if (!path) return std::nullopt;
+    t.path = std::move(*path);
+    if (locate(t.path, write, &t.loc) != DosError::None || !t.loc.parent) return std::nullopt;
+    return t;
+}
+
+DosError DosKernel::int21_fcb_find_first(Registers& r) {  // AH=11h
+    r.set_al(fcb::FAILED);
+    auto target = fcb_target(GuestAddress{r.ds, r.dx}, false);
+    if (!target) return DosError::None;
+    const FcbRef& ref = target->ref;
+    const DosPath* path = &target->path;
+    const Location& loc = target->loc;
     std::optional<std::pair<uint8_t, uint16_t>> reuse;
     if (memory_.read8(ref.at.plus(fcb::FIND_SIGNATURE)) == fcb::KERNEL_SIGNATURE)
         reuse =
@@ -428,14 +443,12 @@ DosError DosKernel::int21_fcb_find_next(Registers& r) {  // AH=12h
 }
 
 DosError DosKernel::int21_fcb_delete(Registers& r) {  // AH=13h
-    GuestAddress pointer{r.ds, r.dx};
     r.set_al(fcb::FAILED);
-    if (!fcb_in_memory(pointer)) return DosError::None;
-    FcbRef ref = fcb_ref(memory_, pointer);
-    auto path = fcb_path(memory_, drives_, current_drive(), ref, fcb::NAME, true);
-    if (!path) return DosError::None;
-    Location loc;
-    if (locate(*path, true, &loc) != DosError::None || !loc.parent) return DosError::None;
+    auto target = fcb_target(GuestAddress{r.ds, r.dx}, true);
+    if (!target) return DosError::None;
+    const FcbRef& ref = target->ref;
+    const DosPath* path = &target->path;
+    const Location& loc = target->loc;
     // The matching files (not directories, nor hidden or system files unless the
     // extended FCB's attribute asks for them), each deleted as 41h deletes it.
     dos_names::Fcb pattern = dos_names::to_fcb(path->name());
@@ -461,19 +474,17 @@ DosError DosKernel::int21_fcb_delete(Registers& r) {  // AH=13h
 }
 
 DosError DosKernel::int21_fcb_rename(Registers& r) {  // AH=17h
-    GuestAddress pointer{r.ds, r.dx};
     r.set_al(fcb::FAILED);
-    if (!fcb_in_memory(pointer)) return DosError::None;
-    FcbRef ref = fcb_ref(memory_, pointer);
-    auto from = fcb_path(memory_, drives_, current_drive(), ref, fcb::NAME, true);
-    auto new_name = fcb_name_text(memory_, ref.at.plus(fcb::NEW_NAME), true);
-    if (!from || !new_name) return DosError::None;
+    auto target = fcb_target(GuestAddress{r.ds, r.dx}, true);
+    if (!target) return DosError::None;
+    auto new_name = fcb_name_text(memory_, target->ref.at.plus(fcb::NEW_NAME), true);
+    if (!new_name) return DosError::None;
+    const DosPath* from = &target->path;
+    const Location& loc = target->loc;
     std::string prefix = std::string(1, char('A' + from->drive)) + ":";
     DosError err = DosError::None;
-    Location loc;
-    if (locate(*from, true, &loc) != DosError::None || !loc.parent) return DosError::None;
     dos_names::Fcb pattern = dos_names::to_fcb(from->name());
-    dos_names::Fcb target = dos_names::to_fcb(dos_names::upper(*new_name));
+    dos_names::Fcb new_fcb = dos_names::to_fcb(dos_names::upper(*new_name));
     std::vector<DirEntry> matches;
     for (const DirEntry& e : loc.parent->entries)
         if (!e.dos.empty() && dos_names::fcb_match(pattern, e.fcb)) matches.push_back(e);
@@ -481,7 +492,7 @@ DosError DosKernel::int21_fcb_rename(Registers& r) {  // AH=17h
     bool any = false;
     for (const DirEntry& e : matches) {
         // A "?" in the new name keeps the old name's character at that place.
-        dos_names::Fcb renamed = target;
+        dos_names::Fcb renamed = new_fcb;
         for (size_t i = 0; i < renamed.size(); ++i)
             if (renamed[i] == '?') renamed[i] = e.fcb[i];
         std::string new_dos = dos_names::from_fcb(renamed);

@@ -227,6 +227,10 @@ private:
     uint16_t next_fcb_tag_ = 1;
     uint64_t fcb_clock_ = 0;
     void close_fcb_files(uint16_t psp_segment);
+    // The FCB at a pointer, the path its drive and name give and where it lies (its
+    // directory exists); nothing when the FCB is out of memory or names nothing.
+    struct FcbTarget;
+    std::optional<FcbTarget> fcb_target(GuestAddress fcb_pointer, bool write);
     uint8_t fcb_open_or_create(GuestAddress fcb_pointer, OpenKind kind);
     OpenFile* fcb_file(GuestAddress fcb);
     enum class Transfer { Read, Write };
