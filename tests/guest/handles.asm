@@ -6,9 +6,7 @@
 %include "dos.inc"
 %include "files.inc"
 org 100h
-  mov ah, 4Ah
-  mov bx, 1000h
-  int 21h
+  keep_4k
   mov ax, 3D00h
   mov dx, missing
   int 21h

@@ -6,10 +6,7 @@
 %include "dos.inc"
 %include "files.inc"
 org 100h
-  mov sp, stack_top
-  mov ah, 4Ah
-  mov bx, 1000h
-  int 21h
+  keep_4k
   mov ah, 62h
   int 21h
   mov [own_psp], bx
@@ -132,5 +129,3 @@ block:
 own_psp dw 0
 child_psp dw 0
 saved_sp dw 0
-  times 512 db 0
-stack_top:

@@ -5,10 +5,7 @@
 %include "dos.inc"
 %include "files.inc"
 org 100h
-  mov sp, stack_top
-  mov ah, 4Ah
-  mov bx, 1000h
-  int 21h
+  keep_4k
   mov ah, 48h
   mov bx, 100h
   int 21h
@@ -87,5 +84,3 @@ block dw 0, 0
 seg_ dw 0
 loaded dw 0
 first dw 0
-  times 256 db 0
-stack_top:
