@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/bios/code_page.hpp"
+#include "platform/machine/code_page.hpp"
 
 namespace zorvane {
 

@@ -169,6 +169,8 @@ void* machine_thread(void* arg) {
         if (!error.empty()) {
             std::fprintf(stderr, "zorvane: %s\n", error.c_str());
             if (!report.permanent_shell_stopped) code = 127;
+        } else if (backend->finish_failed()) {
+            code = 2;
         }
         run.status = code;
     }

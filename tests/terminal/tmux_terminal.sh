@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs zorvane's terminal back end on a real pseudo-terminal inside tmux: keys go in, the
 # screen comes out, and the terminal's settings are the same afterwards (on a normal end,
-# on the stop key and on SIGTERM). Exits 77 (skipped) when tmux is not installed.
+# on the stop key (also for a PC halted with interrupts off), on SIGTERM and on SIGABRT). Exits 77 (skipped) when tmux is not installed.
 set -u
 ZORVANE=$1
 GUEST=$2
@@ -119,19 +119,25 @@ else
   fail "video: the program did not end"
 fi
 
-# 3. The stop key ends a program that waits for keys for ever.
-wrap stop "'$ZORVANE' --drive C='$GUEST' --shell 'C:\\KEYS.COM'"
-start stop
-wait_for 'before the PC' || fail "stop: the shell did not start"
-sleep 0.5
-tmux -S "$sock" send-keys -t run C-]
-if wait_for DONE; then
-  screen=$(tmux -S "$sock" capture-pane -p -t run)
-  grep -q 'stopped from the keyboard' <<<"$screen" || fail "stop: no message"
-  check_restored stop
-else
-  fail "stop: the PC did not stop"
-fi
+# 3. The stop key ends a program that waits for keys for ever, and a PC halted with
+# interrupts off (which waits without the CPU).
+# stop_key NAME PROGRAM READY: runs PROGRAM, waits for READY on the screen, sends Ctrl-].
+stop_key() {
+  wrap "$1" "'$ZORVANE' --drive C='$GUEST' --shell 'C:\\$2'"
+  start "$1"
+  wait_for "$3" || fail "$1: the program did not start"
+  sleep 0.5
+  tmux -S "$sock" send-keys -t run C-]
+  if wait_for DONE; then
+    screen=$(tmux -S "$sock" capture-pane -p -t run)
+    grep -q 'stopped from the keyboard' <<<"$screen" || fail "$1: no message"
+    check_restored "$1"
+  else
+    fail "$1: the PC did not stop"
+  fi
+}
+stop_key stop KEYS.COM 'before the PC'
+stop_key halted CLIHLT.COM 'halting with interrupts off'
 
 # 4. SIGTERM while the PC waits for a key: the terminal is given back.
 wrap term "'$ZORVANE' --drive C='$GUEST' --shell 'C:\\KEYS.COM' </dev/tty & echo \$! > '$work/pid'; wait \$!"
@@ -144,6 +150,20 @@ if wait_for DONE; then
   check_restored term
 else
   fail "term: the PC did not end on SIGTERM"
+fi
+
+# 4b. SIGABRT from outside while the PC waits for a key (an abort that is not the CPU
+# engine's): the terminal is given back as well.
+wrap abort "ulimit -c 0; '$ZORVANE' --drive C='$GUEST' --shell 'C:\\KEYS.COM' </dev/tty & echo \$! > '$work/abort.pid'; wait \$!"
+start abort
+wait_for 'before the PC' || fail "abort: the shell did not start"
+for _ in $(seq 50); do [ -s "$work/abort.pid" ] && break; sleep 0.1; done
+sleep 0.5
+kill -ABRT "$(cat "$work/abort.pid")"
+if wait_for DONE; then
+  check_restored abort
+else
+  fail "abort: the PC did not end on SIGABRT"
 fi
 
 # 5. The screen follows the terminal's size, within what the PC can hold (1x1 and 500

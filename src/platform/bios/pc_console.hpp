@@ -78,6 +78,7 @@ private:
     void cleared() override { backend_.cleared(); }
 
     void on_slice();
+    void wait_halted_without_interrupts(const Registers& r);
     void install_video();
     void install_keyboard();
     void install_timer();

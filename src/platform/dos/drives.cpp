@@ -8,11 +8,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+
+#include "platform/machine/code_page.hpp"
 
 namespace zorvane {
 
@@ -49,7 +53,136 @@ std::string join_host(const std::string& dir, const std::string& name) { return 
 // Flags that can change a file or create one.
 constexpr int WRITE_FLAGS = O_WRONLY | O_RDWR | O_CREAT | O_TRUNC | O_APPEND;
 
+constexpr int MAX_SYMLINKS = 40;  // as the kernel's own path walk
+
+BeneathLookup initial_beneath_lookup() {
+    const char* forced = std::getenv("ZORVANE_BENEATH");
+    return forced != nullptr && std::strcmp(forced, "walk") == 0 ? BeneathLookup::ComponentWalk
+                                                                 : BeneathLookup::Openat2;
+}
+
+std::atomic<BeneathLookup> current_lookup{initial_beneath_lookup()};
+
+// Closes the descriptors of a walk when it ends.
+struct OpenedDirs {
+    std::vector<int> fds;
+    ~OpenedDirs() {
+        for (int fd : fds) close(fd);
+    }
+};
+
+// The components of a host path or a symlink's text ("/" separates them; a backslash is a
+// character of a host name).
+std::deque<std::string> split_host_path(std::string_view path) {
+    std::deque<std::string> parts;
+    size_t start = 0;
+    for (size_t i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '/') {
+            if (i > start) parts.emplace_back(path.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return parts;
+}
+
+// Puts the components of a symlink's text in front of what is left to walk.
+bool expand_link(int link_fd, std::deque<std::string>& todo, int* links) {
+    if (++*links > MAX_SYMLINKS) {
+        errno = ELOOP;
+        return false;
+    }
+    char text[PATH_MAX];
+    ssize_t n = readlinkat(link_fd, "", text, sizeof text - 1);
+    if (n < 0) return false;
+    if (n == 0 || text[0] == '/') {
+        errno = EXDEV;  // an absolute symlink leaves the root
+        return false;
+    }
+    std::deque<std::string> parts = split_host_path(std::string_view(text, size_t(n)));
+    todo.insert(todo.begin(), parts.begin(), parts.end());
+    return true;
+}
+
+// The last step of a walk, where a symlink was not found: opened with O_NOFOLLOW, so one
+// put there since fails (or, with O_PATH, is refused here) instead of being followed.
+int open_last(int dir, const std::string& name, int flags, int mode) {
+    int fd = openat(dir, name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0 || !(flags & O_PATH)) return fd;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || S_ISLNK(st.st_mode)) {
+        close(fd);
+        errno = ELOOP;
+        return -1;
+    }
+    return fd;
+}
+
 }  // namespace
+
+BeneathLookup beneath_lookup() { return current_lookup.load(); }
+
+void set_beneath_lookup(BeneathLookup lookup) { current_lookup.store(lookup); }
+
+int open_by_component_walk(int root, std::string_view path, int flags, int mode) {
+    std::deque<std::string> todo = split_host_path(path);
+    OpenedDirs dirs;  // the directories entered below the root, innermost last
+    int links = 0;
+    auto here = [&] { return dirs.fds.empty() ? root : dirs.fds.back(); };
+    while (!todo.empty()) {
+        std::string name = std::move(todo.front());
+        todo.pop_front();
+        if (name == ".") continue;
+        if (name == "..") {
+            if (dirs.fds.empty()) {
+                errno = EXDEV;
+                return -1;
+            }
+            close(dirs.fds.back());
+            dirs.fds.pop_back();
+            continue;
+        }
+        // Each step is opened without following a symlink, so what is checked is what is
+        // used: a symlink is read through its own descriptor.
+        bool last = todo.empty();
+        if (last && (flags & O_NOFOLLOW)) return openat(here(), name.c_str(), flags | O_CLOEXEC, mode);
+        int fd = openat(here(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            // A file to create is made where the walk stands, never through a symlink.
+            if (last && errno == ENOENT && (flags & O_CREAT)) return open_last(here(), name, flags, mode);
+            return -1;
+        }
+        struct stat st {};
+        if (fstat(fd, &st) != 0) {
+            close(fd);
+            return -1;
+        }
+        if (S_ISLNK(st.st_mode)) {
+            if (last && (flags & O_CREAT) && (flags & O_EXCL)) {
+                close(fd);
+                errno = EEXIST;
+                return -1;
+            }
+            bool ok = expand_link(fd, todo, &links);
+            int saved = errno;
+            close(fd);
+            errno = saved;
+            if (!ok) return -1;
+            continue;
+        }
+        if (last) {
+            close(fd);
+            return open_last(here(), name, flags, mode);
+        }
+        if (!S_ISDIR(st.st_mode)) {
+            close(fd);
+            errno = ENOTDIR;
+            return -1;
+        }
+        dirs.fds.push_back(fd);
+    }
+    // The path names a directory (the root, or where ".." or a symlink led).
+    return openat(here(), ".", flags | O_CLOEXEC, mode);
+}
 
 std::string DosPath::name() const {
     size_t slash = components.find_last_of('\\');
@@ -123,7 +256,15 @@ const Drive* DriveTable::drive(int index) const {
 }
 
 std::string DriveTable::new_host_name(std::string_view dos_name) const {
-    return name_case_ == NameCase::Lower ? dos_names::lower(dos_name) : dos_names::upper(dos_name);
+    std::string cased =
+        name_case_ == NameCase::Lower ? dos_names::lower(dos_name) : dos_names::upper(dos_name);
+    return code_page_to_utf8(code_page_, cased);
+}
+
+void DriveTable::set_code_page(uint16_t code_page) {
+    if (code_page == code_page_) return;
+    code_page_ = code_page;
+    for (int i = 0; i < DRIVE_COUNT; ++i) invalidate(i);
 }
 
 std::optional<DosPath> DriveTable::canonical(std::string_view dos_path, int current_drive, DosError* error,
@@ -233,9 +374,15 @@ std::shared_ptr<Listing> DriveTable::load_listing(int drive_index, const std::st
         return a.dos != b.dos ? a.dos < b.dos : a.host < b.host;
     });
     std::vector<std::string> hosts;
+    std::vector<std::optional<std::string>> spellings;
     hosts.reserve(entries.size());
-    for (auto& e : entries) hosts.push_back(e.host);
-    auto dos = dos_names::map_directory(hosts);
+    spellings.reserve(entries.size());
+    for (auto& e : entries) {
+        hosts.push_back(e.host);
+        bool ascii = std::all_of(e.host.begin(), e.host.end(), [](char c) { return uint8_t(c) < 0x80; });
+        spellings.push_back(ascii ? std::nullopt : utf8_to_code_page(code_page_, e.host));
+    }
+    auto dos = dos_names::map_directory(hosts, spellings);
     listing->by_dos.reserve(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
         entries[i].dos = std::move(dos[i]);
@@ -386,11 +533,16 @@ int DriveTable::open_beneath(int drive_index, const std::string& host_relative, 
         errno = EROFS;
         return -1;
     }
-    open_how how{};
-    how.flags = uint64_t(flags | O_CLOEXEC);
-    how.mode = (flags & O_CREAT) ? uint64_t(mode) : 0;
-    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
-    return int(syscall(SYS_openat2, d->root_fd, host_relative.c_str(), &how, sizeof how));
+    if (beneath_lookup() == BeneathLookup::Openat2) {
+        open_how how{};
+        how.flags = uint64_t(flags | O_CLOEXEC);
+        how.mode = (flags & O_CREAT) ? uint64_t(mode) : 0;
+        how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+        int fd = int(syscall(SYS_openat2, d->root_fd, host_relative.c_str(), &how, sizeof how));
+        if (fd >= 0 || errno != ENOSYS) return fd;
+        set_beneath_lookup(BeneathLookup::ComponentWalk);  // the host kernel has no openat2
+    }
+    return open_by_component_walk(d->root_fd, host_relative, flags, mode);
 }
 
 bool DriveTable::stat_path(int drive_index, const std::string& host_relative, struct stat* st) const {

@@ -1,8 +1,9 @@
 // Drives: each DOS drive letter maps to a host directory. DOS paths are made canonical
 // (8.3 components, upper case), then resolved component by component through directory
 // listings that give every host entry a DOS name (its own, or a NAME~N.EXT alias). Every
-// host access goes through the drive's root descriptor with openat2(RESOLVE_BENEATH), or
-// through a descriptor so opened plus a single name component, so no DOS path reaches a
+// host access goes through the drive's root descriptor with openat2(RESOLVE_BENEATH) (or
+// the component walk that stands in for it), or through a descriptor so opened plus a
+// single name component, so no DOS path reaches a
 // host file outside the drive, symlinks included. A read-only drive refuses every change
 // here as well as in the kernel.
 #pragma once
@@ -30,6 +31,22 @@ inline constexpr int DRIVE_COUNT = 26;
 inline constexpr size_t MAX_DOS_PATH = 76;
 // The longest current directory (47h fills a 64-byte buffer).
 inline constexpr size_t MAX_CURRENT_DIR = 63;
+
+// How host paths are opened beneath a drive's root: with openat2(RESOLVE_BENEATH), or by a
+// walk of one component at a time (each step opened with O_NOFOLLOW from the directory
+// before it, symlinks followed by their text while they stay beneath the root). Both give
+// the same results. The walk is taken when the host kernel has no openat2 (before Linux
+// 5.6, or under tools that do not know the call), or from the start when the environment
+// holds ZORVANE_BENEATH=walk.
+enum class BeneathLookup { Openat2, ComponentWalk };
+BeneathLookup beneath_lookup();
+void set_beneath_lookup(BeneathLookup lookup);
+
+// The component walk on its own: opens `path` ('/'-separated, relative) beneath the
+// directory `root` with open(2)'s flags and mode. Errors as openat2 gives them with
+// RESOLVE_BENEATH: EXDEV for a path or symlink that would leave the root (an absolute
+// symlink among them), ELOOP after 40 symlinks, and the errno of the step that failed.
+int open_by_component_walk(int root, std::string_view path, int flags, int mode);
 
 struct DriveConfig {
     char letter = 'C';
@@ -113,6 +130,10 @@ public:
     const Drive* drive(int index) const;
 
     void set_name_case(NameCase c) { name_case_ = c; }
+    // The code page of DOS names: bytes 80h-FFh of a name DOS creates are the UTF-8 of
+    // their glyphs on the host, and a UTF-8 host name whose characters the code page has
+    // shows under those bytes. Changing it reads every directory afresh.
+    void set_code_page(uint16_t code_page);
     NameCase name_case() const { return name_case_; }
     // The host name for a DOS name that DOS creates.
     std::string new_host_name(std::string_view dos_name) const;
@@ -169,6 +190,7 @@ private:
 
     std::array<std::unique_ptr<Drive>, DRIVE_COUNT> drives_;
     NameCase name_case_ = NameCase::Lower;
+    uint16_t code_page_ = 437;
     // Cached listings, most recently used first; bounded.
     std::list<std::shared_ptr<Listing>> cache_;
 };

@@ -42,6 +42,7 @@ bool DosKernel::install_country(std::string* error) {
     memory_.write16(area(CURRENT_CODE_PAGE), config_.code_page);
     memory_.write16(area(SYSTEM_CODE_PAGE), config_.code_page);
     console_.set_code_page(config_.code_page);
+    drives_.set_code_page(config_.code_page);
     for (const auto& t : known_code_pages()) {
         GuestAddress base = code_page_tables(t);
         memory_.write16(base.plus(UPPER_TABLE), 128);
@@ -162,6 +163,7 @@ DosError DosKernel::int21_code_page(Registers& r) {  // AH=66h
             if (find_code_page(r.bx) == nullptr) return DosError::FileNotFound;
             memory_.write16(area(country_area::CURRENT_CODE_PAGE), r.bx);
             console_.set_code_page(r.bx);  // the screen shows the glyphs of the new page
+            drives_.set_code_page(r.bx);   // and file names are spelled in it
             return DosError::None;
         default: return DosError::InvalidFunction;
     }

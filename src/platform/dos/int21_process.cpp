@@ -190,17 +190,19 @@ DosError DosKernel::exec(const ExecRequest& q) {
     memory_.write32(base + psp::TERMINATE_VECTOR, far_pointer_value(q.return_address));
     memory_.write32(base + psp::BREAK_VECTOR, memory_.read32(layout::ivt_entry(0x23)));
     memory_.write32(base + psp::CRITICAL_VECTOR, memory_.read32(layout::ivt_entry(0x24)));
+    // The tail and the FCBs are copied as DOS copies them, with offsets that wrap round
+    // inside their segments, so a pointer near the end of memory gives guest bytes only.
     uint8_t tail[128];
-    memory_.copy_from_guest(q.command_tail.linear(), tail);
+    memory_.read_wrapping(q.command_tail, tail);
     uint8_t tail_length = std::min<uint8_t>(tail[0], 126);
     tail[0] = tail_length;
     tail[tail_length + 1] = 0x0D;
     memory_.copy_to_guest(base + psp::TAIL, std::span<const uint8_t>(tail, size_t(tail_length) + 2));
     uint8_t fcb[16];
-    memory_.copy_from_guest(q.fcb1.linear(), fcb);
+    memory_.read_wrapping(q.fcb1, fcb);
     memory_.copy_to_guest(base + psp::FCB1, fcb);
     uint8_t fcb1_drive = fcb[0];
-    memory_.copy_from_guest(q.fcb2.linear(), fcb);
+    memory_.read_wrapping(q.fcb2, fcb);
     memory_.copy_to_guest(base + psp::FCB2, fcb);
     uint8_t fcb2_drive = fcb[0];
 
@@ -431,7 +433,7 @@ DosError DosKernel::int21_get_version(Registers& r) {  // AH=30h
 
 DosError DosKernel::int21_parse_filename(Registers& r) {  // AH=29h
     uint8_t input[128];
-    memory_.copy_from_guest(GuestAddress{r.ds, r.si}.linear(), input);
+    memory_.read_wrapping(GuestAddress{r.ds, r.si}, input);
     size_t n = 0;
     while (n < sizeof input && input[n] != 0 && input[n] != 0x0D) ++n;
     auto valid = [](uint8_t drive, void* self) {

@@ -98,6 +98,7 @@ private:
 #undef ZORVANE_DECLARE_HANDLER
 
     void int21(Registers& r);
+    void log_unserved(const Registers& r) const;
     void multiplex(Registers& r);  // INT 2Fh
     // Ctrl-C handling: the console functions report a break with signal_break(); the
     // dispatcher then raises INT 23h and restarts the call when the handler returns.

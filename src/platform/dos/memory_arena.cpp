@@ -56,7 +56,7 @@ bool MemoryArena::upper_memory_linked() const {
 
 DosError MemoryArena::link_upper_memory(bool linked) {
     if (!layout_.upper_memory) return DosError::InvalidFunction;
-    if (!mcb(gap_mcb())) return DosError::ArenaTrashed;
+    if (!mcb(gap_mcb()) || !chain_valid()) return DosError::ArenaTrashed;
     memory_.write8(mcb_linear(gap_mcb()), linked ? MCB_MIDDLE : MCB_LAST);
     return DosError::None;
 }
@@ -208,6 +208,8 @@ MemoryArena::Allocation MemoryArena::largest_free(uint16_t strategy) {
 DosError MemoryArena::free(uint16_t block_segment) {
     auto m = mcb(uint16_t(block_segment - 1));
     if (block_segment == 0 || !m) return DosError::InvalidBlock;
+    // A block whose size (or any block's) no longer leads to the next MCB is not freed.
+    if (!chain_valid()) return DosError::ArenaTrashed;
     memory_.write16(mcb_linear(uint16_t(block_segment - 1)) + 1, MCB_OWNER_FREE);
     return DosError::None;
 }
