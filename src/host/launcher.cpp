@@ -12,18 +12,18 @@
 #include <string>
 
 #include "host/history_file.hpp"
-#include "shell/shell_entry.hpp"
 #include "host/host_text.hpp"
 #include "platform/bios/bios_time.hpp"
 #include "platform/bios/headless_backend.hpp"
 #include "platform/bios/pc_console.hpp"
 #include "platform/bios/stream_backend.hpp"
 #include "platform/bios/terminal_backend.hpp"
-#include "platform/bios/virtual_clock.hpp"
 #include "platform/cpu/cpu.hpp"
 #include "platform/dos/kernel.hpp"
 #include "platform/machine/bios_data.hpp"
 #include "platform/machine/guest_memory.hpp"
+#include "platform/machine/virtual_clock.hpp"
+#include "shell/shell_entry.hpp"
 
 namespace zorvane {
 

@@ -402,6 +402,6 @@ op: db 0
 attr: db 0
 path1: dw 0
 path2: dw 0
-dta: times 43 db 0
+dta: times FIND_RECORD_SIZE db 0
 cmdbuf: times 130 db 0
 iobuf: times 130 db 0

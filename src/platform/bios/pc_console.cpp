@@ -397,15 +397,6 @@ std::optional<uint8_t> PcConsole::read() {
     return c;
 }
 
-int PcConsole::read_editor_key() {
-    ConsoleChar c = read_char(KeyWait::Wait, BreakCheck::Off);
-    if (c.kind != ConsoleChar::Kind::Char) return -1;
-    if (c.value != 0) return c.value;
-    ConsoleChar scan = read_char(KeyWait::Wait, BreakCheck::Off);
-    if (scan.kind != ConsoleChar::Kind::Char) return -1;
-    return 0x100 + scan.value;
-}
-
 // --- output and screen -------------------------------------------------------------
 
 void PcConsole::teletype(std::span<const uint8_t> bytes, Tabs tabs) {
@@ -421,24 +412,6 @@ void PcConsole::write_error(std::span<const uint8_t> bytes) {
 }
 
 void PcConsole::flush() { backend_.refresh(screen_); }
-
-std::pair<int, int> PcConsole::cursor() {
-    auto p = screen_.cursor(screen_.active_page());
-    return {p.column, p.row};
-}
-
-void PcConsole::set_cursor(int column, int row) {
-    screen_.set_cursor(screen_.active_page(), {uint8_t(std::clamp(column, 0, 255)), uint8_t(std::clamp(row, 0, 255))});
-}
-
-std::pair<int, int> PcConsole::screen_size() { return {screen_.columns(), screen_.rows()}; }
-
-void PcConsole::set_cursor_shape(CursorShape shape) {
-    switch (shape) {
-        case CursorShape::Normal: screen_.set_cursor_shape(CURSOR_NORMAL); break;
-        case CursorShape::Solid: screen_.set_cursor_shape(CURSOR_SOLID); break;
-    }
-}
 
 void PcConsole::set_code_page(uint16_t code_page) {
     if (code_page_supported(code_page)) backend_.set_code_page(code_page);

@@ -194,9 +194,7 @@ std::string DosPath::parent() const {
     return slash == std::string::npos ? std::string() : components.substr(0, slash);
 }
 
-Listing::~Listing() {
-    if (dir_fd >= 0) close(dir_fd);
-}
+Listing::~Listing() = default;
 
 const DirEntry* Listing::find(const std::string& dos) const {
     auto it = by_dos.find(dos);
@@ -208,14 +206,10 @@ std::string Location::host() const {
     return join_host(parent->host_dir, entry->host);
 }
 
-std::string Location::parent_host() const { return parent ? parent->host_dir : std::string("."); }
-
 DriveTable::DriveTable() = default;
 
 DriveTable::~DriveTable() {
     cache_.clear();
-    for (auto& d : drives_)
-        if (d && d->root_fd >= 0) close(d->root_fd);
 }
 
 bool DriveTable::mount(const DriveConfig& config, std::string* error) {
@@ -230,8 +224,8 @@ bool DriveTable::mount(const DriveConfig& config, std::string* error) {
     d->config.label = dos_names::upper(config.label.substr(0, 11));
     std::string identity(1, letter);
     if (!config.host_dir.empty()) {
-        d->root_fd = open(config.host_dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (d->root_fd < 0) {
+        d->root_fd.reset(open(config.host_dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (!d->root_fd.valid()) {
             if (error) *error = "cannot open directory " + config.host_dir + ": " + std::strerror(errno);
             return false;
         }
@@ -241,9 +235,7 @@ bool DriveTable::mount(const DriveConfig& config, std::string* error) {
     d->serial = fnv1a(identity);
     int index = letter - 'A';
     invalidate(index);
-    auto& slot = drives_[size_t(index)];
-    if (slot && slot->root_fd >= 0) close(slot->root_fd);
-    slot = std::move(d);
+    drives_[size_t(index)] = std::move(d);
     return true;
 }
 
@@ -326,18 +318,16 @@ std::shared_ptr<Listing> DriveTable::load_listing(int drive_index, const std::st
     auto listing = std::make_shared<Listing>();
     listing->drive = drive_index;
     listing->host_dir = host_dir;
-    listing->dir_fd = path_fd;
+    listing->dir_fd.reset(path_fd);
     listing->dev = st.st_dev;
     listing->ino = st.st_ino;
     listing->mtime = st.st_mtim;
     listing->ctime = st.st_ctim;
-    int read_fd = openat(path_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (read_fd < 0) return nullptr;
-    DIR* dir = fdopendir(read_fd);
-    if (dir == nullptr) {
-        close(read_fd);
-        return nullptr;
-    }
+    UniqueFd read_fd(openat(path_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!read_fd.valid()) return nullptr;
+    DIR* dir = fdopendir(read_fd.get());
+    if (dir == nullptr) return nullptr;
+    read_fd.release();  // the DIR stream owns it now
     std::vector<DirEntry> entries;
     while (dirent* e = readdir(dir)) {
         std::string_view name = e->d_name;
@@ -394,19 +384,15 @@ std::shared_ptr<Listing> DriveTable::load_listing(int drive_index, const std::st
 }
 
 std::shared_ptr<const Listing> DriveTable::listing(int drive_index, const std::string& host_dir) {
-    int fd = open_dir(drive_index, host_dir);
-    if (fd < 0) return nullptr;
+    UniqueFd fd(open_dir(drive_index, host_dir));
+    if (!fd.valid()) return nullptr;
     struct stat st {};
-    if (fstat(fd, &st) != 0) {
-        close(fd);
-        return nullptr;
-    }
+    if (fstat(fd.get(), &st) != 0) return nullptr;
     for (auto it = cache_.begin(); it != cache_.end(); ++it) {
         const Listing& l = **it;
         if (l.drive != drive_index || l.host_dir != host_dir) continue;
         if (l.dev == st.st_dev && l.ino == st.st_ino && same_time(l.mtime, st.st_mtim) &&
             same_time(l.ctime, st.st_ctim)) {
-            close(fd);
             auto hit = *it;
             cache_.erase(it);
             cache_.push_front(hit);
@@ -415,7 +401,7 @@ std::shared_ptr<const Listing> DriveTable::listing(int drive_index, const std::s
         cache_.erase(it);
         break;
     }
-    auto fresh = load_listing(drive_index, host_dir, fd, st);
+    auto fresh = load_listing(drive_index, host_dir, fd.release(), st);
     if (!fresh) return nullptr;  // fd closed with the failed listing
     cache_.push_front(fresh);
     if (cache_.size() > LISTING_CACHE_SIZE) cache_.pop_back();
@@ -438,7 +424,7 @@ namespace {
 // ones, so the next lookup keeps it.
 void refresh_times(Listing& l) {
     struct stat st {};
-    if (fstat(l.dir_fd, &st) == 0) {
+    if (fstat(l.dir_fd.get(), &st) == 0) {
         l.mtime = st.st_mtim;
         l.ctime = st.st_ctim;
     }
@@ -525,7 +511,7 @@ std::optional<std::string> DriveTable::host_path(const DosPath& path, DosError* 
 
 int DriveTable::open_beneath(int drive_index, const std::string& host_relative, int flags, int mode) const {
     const Drive* d = drive(drive_index);
-    if (d == nullptr || d->root_fd < 0) {
+    if (d == nullptr || !d->root_fd.valid()) {
         errno = ENOENT;
         return -1;
     }
@@ -538,24 +524,21 @@ int DriveTable::open_beneath(int drive_index, const std::string& host_relative, 
         how.flags = uint64_t(flags | O_CLOEXEC);
         how.mode = (flags & O_CREAT) ? uint64_t(mode) : 0;
         how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
-        int fd = int(syscall(SYS_openat2, d->root_fd, host_relative.c_str(), &how, sizeof how));
+        int fd = int(syscall(SYS_openat2, d->root_fd.get(), host_relative.c_str(), &how, sizeof how));
         if (fd >= 0 || errno != ENOSYS) return fd;
         set_beneath_lookup(BeneathLookup::ComponentWalk);  // the host kernel has no openat2
     }
-    return open_by_component_walk(d->root_fd, host_relative, flags, mode);
+    return open_by_component_walk(d->root_fd.get(), host_relative, flags, mode);
 }
 
 bool DriveTable::stat_path(int drive_index, const std::string& host_relative, struct stat* st) const {
-    int fd = open_beneath(drive_index, host_relative, O_PATH, 0);
-    if (fd < 0) return false;
-    bool ok = fstat(fd, st) == 0;
-    close(fd);
-    return ok;
+    UniqueFd fd(open_beneath(drive_index, host_relative, O_PATH, 0));
+    return fd.valid() && fstat(fd.get(), st) == 0;
 }
 
 bool DriveTable::stat_entry(const Listing& dir, const DirEntry& e, struct stat* st) const {
     if (e.link) return stat_path(dir.drive, join_host(dir.host_dir, e.host), st);
-    return fstatat(dir.dir_fd, e.host.c_str(), st, AT_SYMLINK_NOFOLLOW) == 0;
+    return fstatat(dir.dir_fd.get(), e.host.c_str(), st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 int DriveTable::make_directory(const Location& where, const std::string& host_name) {
@@ -563,7 +546,7 @@ int DriveTable::make_directory(const Location& where, const std::string& host_na
     if (d == nullptr || !d->has_medium()) return ENOENT;
     if (d->read_only()) return EROFS;
     if (!where.parent) return EEXIST;
-    int rc = mkdirat(where.parent->dir_fd, host_name.c_str(), 0777) == 0 ? 0 : errno;
+    int rc = mkdirat(where.parent->dir_fd.get(), host_name.c_str(), 0777) == 0 ? 0 : errno;
     if (rc == 0) note_added(where.parent.get(), host_name, true);
     return rc;
 }
@@ -573,7 +556,7 @@ int DriveTable::remove(const Location& what, bool directory) {
     if (d == nullptr || !d->has_medium()) return ENOENT;
     if (d->read_only()) return EROFS;
     if (!what.parent || !what.entry) return ENOENT;
-    int rc = unlinkat(what.parent->dir_fd, what.entry->host.c_str(), directory ? AT_REMOVEDIR : 0) == 0
+    int rc = unlinkat(what.parent->dir_fd.get(), what.entry->host.c_str(), directory ? AT_REMOVEDIR : 0) == 0
                  ? 0
                  : errno;
     if (rc != 0) return rc;
@@ -590,8 +573,8 @@ int DriveTable::rename(const Location& from, const Location& to_parent, const st
     if (d->read_only()) return EROFS;
     if (from.drive != to_parent.drive) return EXDEV;
     if (!from.parent || !from.entry || !to_parent.parent) return ENOENT;
-    int rc = int(syscall(SYS_renameat2, from.parent->dir_fd, from.entry->host.c_str(),
-                         to_parent.parent->dir_fd, host_name.c_str(), RENAME_NOREPLACE)) == 0
+    int rc = int(syscall(SYS_renameat2, from.parent->dir_fd.get(), from.entry->host.c_str(),
+                         to_parent.parent->dir_fd.get(), host_name.c_str(), RENAME_NOREPLACE)) == 0
                  ? 0
                  : errno;
     if (rc != 0) return rc;
@@ -609,12 +592,10 @@ int DriveTable::set_mode(const Location& what, mode_t mode) {
     if (d == nullptr || !d->has_medium()) return ENOENT;
     if (d->read_only()) return EROFS;
     // The file is opened beneath the root first, so a symlink cannot lead the change out.
-    int fd = open_beneath(what.drive, what.host(), O_PATH, 0);
-    if (fd < 0) return errno;
-    std::string proc = "/proc/self/fd/" + std::to_string(fd);
-    int rc = chmod(proc.c_str(), mode) == 0 ? 0 : errno;
-    close(fd);
-    return rc;
+    UniqueFd fd(open_beneath(what.drive, what.host(), O_PATH, 0));
+    if (!fd.valid()) return errno;
+    std::string proc = "/proc/self/fd/" + std::to_string(fd.get());
+    return chmod(proc.c_str(), mode) == 0 ? 0 : errno;
 }
 
 int DriveTable::create_file(const Location& where, const std::string& host_name, int flags) {

@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/machine/unique_fd.hpp"
 #include "platform/dos/dos_error.hpp"
 #include "platform/dos/dos_names.hpp"
 
@@ -60,10 +61,10 @@ enum class NameCase { Lower, Upper };
 
 struct Drive {
     DriveConfig config;
-    int root_fd = -1;         // O_PATH descriptor of the host directory
+    UniqueFd root_fd;         // O_PATH descriptor of the host directory
     std::string current_dir;  // DOS path below the root, without drive or leading backslash
     uint32_t serial = 0;      // volume serial number, stable per drive and directory
-    bool has_medium() const { return root_fd >= 0; }
+    bool has_medium() const { return root_fd.valid(); }
     bool read_only() const { return config.read_only; }
 };
 
@@ -92,7 +93,7 @@ struct Listing {
     std::string host_dir;  // relative to the drive root: "." or "./a/b"
     std::vector<DirEntry> entries;
     std::unordered_map<std::string, size_t> by_dos;
-    int dir_fd = -1;  // O_PATH descriptor of the directory
+    UniqueFd dir_fd;  // O_PATH descriptor of the directory
     dev_t dev = 0;
     ino_t ino = 0;
     timespec mtime{}, ctime{};
@@ -114,7 +115,6 @@ struct Location {
     bool is_root() const { return path.components.empty(); }
     // Host path of the last component relative to the root ("." for the root).
     std::string host() const;
-    std::string parent_host() const;
 };
 
 class DriveTable {

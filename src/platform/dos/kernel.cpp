@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "platform/dos/kernel_data.hpp"
-#include "platform/dos/psp.hpp"
+#include "platform/dos/layout/psp.hpp"
 #include "platform/machine/layout.hpp"
 
 namespace zorvane {
@@ -67,15 +67,13 @@ DosKernel::DosKernel(GuestMemory& memory, Cpu& cpu, ConsoleIo& console, KernelCo
       own_clock_(config_.clock ? nullptr : std::make_unique<VirtualClock>()),
       clock_(config_.clock ? config_.clock : own_clock_.get()) {}
 
-DosKernel::~DosKernel() {
-    if (printer_fd_ >= 0) close(printer_fd_);
-}
+DosKernel::~DosKernel() = default;
 
 bool DosKernel::start(std::string* error) {
     drives_.set_name_case(config_.name_case);
     if (!config_.printer.empty()) {
-        printer_fd_ = open(config_.printer.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-        if (printer_fd_ < 0) {
+        printer_fd_.reset(open(config_.printer.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
+        if (!printer_fd_.valid()) {
             if (error) *error = "cannot open printer file " + config_.printer + ": " + std::strerror(errno);
             return false;
         }

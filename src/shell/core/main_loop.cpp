@@ -3,6 +3,7 @@
 // rest to run_external.
 #include <cstring>
 
+#include "platform/dos/layout/device_info.hpp"
 #include "shell/core/command_line.hpp"
 #include "shell/core/external_programs.hpp"
 #include "shell/core/redirection.hpp"
@@ -28,10 +29,11 @@ constexpr size_t MAX_LINE = 255;  // characters of a command line
 constexpr size_t ALIAS_LINE_SIZE = 256;
 constexpr size_t INSTALLABLE_NAME_LENGTH = 255;
 
-// Standard input is the NUL device: the device word of handle 0 has both 80h and 04h.
+// Standard input is the NUL device.
 bool stdin_is_nul(Shell& shell) {
+    constexpr uint16_t NUL_DEVICE = device_info::IS_DEVICE | device_info::NUL;
     auto info = dos::device_information(shell, dos::STDIN);
-    return info && (*info & 0x84) == 0x84;
+    return info && (*info & NUL_DEVICE) == NUL_DEVICE;
 }
 
 }  // namespace

@@ -18,7 +18,8 @@ std::string printf_text(DialogueContext& shell, std::string_view format, const A
 
 }  // namespace
 
-std::optional<std::string> format_date(DialogueContext& shell, uint16_t, uint16_t year, uint16_t month, uint16_t day) {
+std::optional<std::string> format_date(DialogueContext& shell, uint16_t, uint16_t year, uint16_t month,
+                                       uint16_t day) {
     ensure_country_info(shell);
     const CountryInfo& info = shell.country.info;
     std::string sep = info.date_separator;
@@ -76,7 +77,8 @@ std::optional<std::string> date_text(DialogueContext& shell) {
 
 std::optional<std::string> time_text(DialogueContext& shell) {
     std::optional<std::string> text;
-    if (auto t = dos::get_time(shell)) text = format_time(shell, 0, t->hour, t->minute, t->second, t->hundredths);
+    if (auto t = dos::get_time(shell))
+        text = format_time(shell, 0, t->hour, t->minute, t->second, t->hundredths);
     if (!text) error_message(shell, MSG_OUT_OF_MEMORY);
     return text;
 }

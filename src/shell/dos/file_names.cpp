@@ -1,6 +1,8 @@
 // File-name services through the typed DOS calls; the services only combine their results.
 #include "shell/dos/file_names.hpp"
 
+#include "platform/dos/layout/device_info.hpp"
+#include "platform/dos/layout/find_record.hpp"
 #include "shell/dos/country_services.hpp"
 #include "shell/dos/int21.hpp"
 #include "shell/dos/memory_services.hpp"
@@ -12,7 +14,6 @@ namespace {
 
 // The longest DOS path with its terminating 0.
 constexpr size_t MAX_DOS_PATH = 128;
-constexpr uint16_t CHARACTER_DEVICE = 0x80;  // device information bit
 
 // The find record the shell's own lookups use: the last bytes of the scratch buffer.
 GuestAddress own_find_record(DosContext& shell) {
@@ -73,7 +74,7 @@ FindRecord read_find_record(DosContext& shell, GuestAddress record) {
     f.time = m.read16(record.plus(find_record::TIME));
     f.date = m.read16(record.plus(find_record::DATE));
     f.size = m.read32(record.plus(find_record::FILE_SIZE));
-    f.name = m.read_asciiz(record.plus(find_record::NAME), find_record::NAME_ROOM - 1).value_or("");
+    f.name = m.read_asciiz(record.plus(find_record::NAME), find_record::NAME_SIZE - 1).value_or("");
     return f;
 }
 
@@ -182,7 +183,7 @@ bool strip_device_colon(DosContext& shell, std::string& name) {
     if (!handle) return false;
     auto info = dos::device_information(shell, *handle);
     dos::close(shell, *handle);
-    if (!info || (*info & CHARACTER_DEVICE) == 0) return false;
+    if (!info || (*info & device_info::IS_DEVICE) == 0) return false;
     name = bare;
     return true;
 }

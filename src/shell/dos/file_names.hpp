@@ -26,17 +26,6 @@ inline constexpr uint16_t PATH_ARCHIVE = 0x0020;
 inline constexpr uint16_t PATH_SPECIAL = 0x2000;  // read-only, hidden, system and label all set
 inline constexpr uint16_t PATH_REGULAR = 0x4000;
 
-// The 43-byte record of the DOS directory search (INT 21h 4Eh/4Fh), byte offsets.
-namespace find_record {
-inline constexpr uint16_t SIZE = 43;
-inline constexpr uint16_t ATTRIBUTE = 21;
-inline constexpr uint16_t TIME = 22;  // hour * 2048 + minute * 32 + seconds / 2
-inline constexpr uint16_t DATE = 24;  // (year - 1980) * 512 + month * 32 + day
-inline constexpr uint16_t FILE_SIZE = 26;
-inline constexpr uint16_t NAME = 30;  // NAME.EXT and a 0
-inline constexpr uint16_t NAME_ROOM = 13;
-}  // namespace find_record
-
 // One entry as the directory search reports it.
 struct FindRecord {
     uint8_t attribute = 0;

@@ -205,7 +205,8 @@ Version get_version(DosContext& dos) {
 namespace {
 
 // AH=3Ch and AH=5Bh take the same registers and give the same result.
-DosResult<uint16_t> create_file(DosContext& dos, uint16_t function, std::string_view path, uint16_t attributes) {
+DosResult<uint16_t> create_file(DosContext& dos, uint16_t function, std::string_view path,
+                                uint16_t attributes) {
     auto at = scratch_asciiz(dos, path);
     if (!at) return DosError::InsufficientMemory;
     Registers r;
@@ -366,7 +367,8 @@ DosResult<std::string> current_directory(DosContext& dos, uint8_t drive) {
 }
 
 DosResult<std::string> true_name(DosContext& dos, std::string_view path) {
-    if (path.size() >= SECOND_STRING || dos.scratch_size < SECOND_STRING + 128) return DosError::InsufficientMemory;
+    if (path.size() >= SECOND_STRING || dos.scratch_size < SECOND_STRING + 128)
+        return DosError::InsufficientMemory;
     auto at = scratch_asciiz(dos, path);
     if (!at) return DosError::InsufficientMemory;
     Registers r;

@@ -59,7 +59,7 @@ DosResult<DiskSpace> free_space(DosContext& dos, uint8_t drive);  // AH=36h
 
 // Interrupt vectors.
 void set_vector(DosContext& dos, uint8_t vector, GuestAddress handler);  // AH=25h
-GuestAddress get_vector(DosContext& dos, uint8_t vector);               // AH=35h
+GuestAddress get_vector(DosContext& dos, uint8_t vector);                // AH=35h
 
 // Date and time.
 struct Date {
@@ -74,10 +74,10 @@ struct Time {
     uint8_t second = 0;
     uint8_t hundredths = 0;
 };
-DosResult<Date> get_date(DosContext& dos);                    // AH=2Ah
-DosStatus set_date(DosContext& dos, const Date& date);        // AH=2Bh: InvalidData when refused
-DosResult<Time> get_time(DosContext& dos);                    // AH=2Ch
-DosStatus set_time(DosContext& dos, const Time& time);        // AH=2Dh: InvalidData when refused
+DosResult<Date> get_date(DosContext& dos);              // AH=2Ah
+DosStatus set_date(DosContext& dos, const Date& date);  // AH=2Bh: InvalidData when refused
+DosResult<Time> get_time(DosContext& dos);              // AH=2Ch
+DosStatus set_time(DosContext& dos, const Time& time);  // AH=2Dh: InvalidData when refused
 
 // Switches.
 DosStatus set_verify(DosContext& dos, bool on);  // AH=2Eh
@@ -91,8 +91,8 @@ struct Version {
     uint8_t major = 0;
     uint8_t minor = 0;
     uint8_t oem = 0;
-    uint8_t revision_high = 0;   // BL
-    uint16_t revision_low = 0;   // CX
+    uint8_t revision_high = 0;  // BL
+    uint16_t revision_low = 0;  // CX
 };
 Version get_version(DosContext& dos);  // AH=30h
 
@@ -105,12 +105,12 @@ inline constexpr uint8_t OPEN_READ_WRITE = 0x02;
 DosResult<uint16_t> create(DosContext& dos, std::string_view path, uint16_t attributes);  // AH=3Ch
 // As create, but fails when the name exists.
 DosResult<uint16_t> create_new(DosContext& dos, std::string_view path, uint16_t attributes);  // AH=5Bh
-DosResult<uint16_t> open(DosContext& dos, std::string_view path, uint8_t mode);           // AH=3Dh
-DosStatus close(DosContext& dos, uint16_t handle);                                        // AH=3Eh
+DosResult<uint16_t> open(DosContext& dos, std::string_view path, uint8_t mode);               // AH=3Dh
+DosStatus close(DosContext& dos, uint16_t handle);                                            // AH=3Eh
 // Straight into and out of guest memory; the count done.
-DosResult<uint16_t> read(DosContext& dos, uint16_t handle, GuestAddress to, uint16_t count);      // AH=3Fh
-DosResult<uint16_t> write(DosContext& dos, uint16_t handle, GuestAddress from, uint16_t count);   // AH=40h
-DosStatus delete_file(DosContext& dos, std::string_view path);                                    // AH=41h
+DosResult<uint16_t> read(DosContext& dos, uint16_t handle, GuestAddress to, uint16_t count);     // AH=3Fh
+DosResult<uint16_t> write(DosContext& dos, uint16_t handle, GuestAddress from, uint16_t count);  // AH=40h
+DosStatus delete_file(DosContext& dos, std::string_view path);                                   // AH=41h
 // The new position.
 DosResult<uint32_t> seek(DosContext& dos, uint16_t handle, Seek origin, int32_t offset);  // AH=42h
 DosResult<uint16_t> get_attributes(DosContext& dos, std::string_view path);               // AX=4300h
@@ -120,10 +120,10 @@ DosResult<uint16_t> device_information(DosContext& dos, uint16_t handle);       
 DosStatus set_device_information(DosContext& dos, uint16_t handle, uint16_t info);  // AX=4401h
 // Whether a drive's medium is removable (drive 0 the current one, 1 = A:); an invalid drive
 // fails.
-DosResult<bool> removable_media(DosContext& dos, uint8_t drive);                          // AX=4408h
-DosResult<uint16_t> duplicate_handle(DosContext& dos, uint16_t handle);                   // AH=45h
-DosStatus force_duplicate(DosContext& dos, uint16_t handle, uint16_t onto);              // AH=46h
-DosStatus rename(DosContext& dos, std::string_view from, std::string_view to);            // AH=56h
+DosResult<bool> removable_media(DosContext& dos, uint8_t drive);                // AX=4408h
+DosResult<uint16_t> duplicate_handle(DosContext& dos, uint16_t handle);         // AH=45h
+DosStatus force_duplicate(DosContext& dos, uint16_t handle, uint16_t onto);     // AH=46h
+DosStatus rename(DosContext& dos, std::string_view from, std::string_view to);  // AH=56h
 
 // Directories.
 DosStatus make_directory(DosContext& dos, std::string_view path);    // AH=39h
@@ -137,17 +137,17 @@ DosResult<std::string> true_name(DosContext& dos, std::string_view path);  // AH
 
 // Searches: the record is the DTA's.
 DosStatus find_first(DosContext& dos, std::string_view pattern, uint16_t attributes);  // AH=4Eh
-DosStatus find_next(DosContext& dos);                                                 // AH=4Fh
+DosStatus find_next(DosContext& dos);                                                  // AH=4Fh
 
 // Memory blocks.
-DosResult<uint16_t> allocate(DosContext& dos, uint16_t paragraphs);             // AH=48h
-uint16_t largest_free_block(DosContext& dos);                                   // AH=48h, BX=FFFFh
-DosStatus free(DosContext& dos, uint16_t segment);                              // AH=49h
-DosStatus resize(DosContext& dos, uint16_t segment, uint16_t paragraphs);       // AH=4Ah
-DosResult<uint16_t> get_strategy(DosContext& dos);                              // AX=5800h
-DosStatus set_strategy(DosContext& dos, uint16_t strategy);                     // AX=5801h
-DosResult<bool> get_umb_link(DosContext& dos);                                  // AX=5802h
-DosStatus set_umb_link(DosContext& dos, bool linked);                           // AX=5803h
+DosResult<uint16_t> allocate(DosContext& dos, uint16_t paragraphs);        // AH=48h
+uint16_t largest_free_block(DosContext& dos);                              // AH=48h, BX=FFFFh
+DosStatus free(DosContext& dos, uint16_t segment);                         // AH=49h
+DosStatus resize(DosContext& dos, uint16_t segment, uint16_t paragraphs);  // AH=4Ah
+DosResult<uint16_t> get_strategy(DosContext& dos);                         // AX=5800h
+DosStatus set_strategy(DosContext& dos, uint16_t strategy);                // AX=5801h
+DosResult<bool> get_umb_link(DosContext& dos);                             // AX=5802h
+DosStatus set_umb_link(DosContext& dos, bool linked);                      // AX=5803h
 
 // Parses one file name at `from` into the FCB at `fcb`, leading separators skipped (AL=01h);
 // the position after the name, or InvalidDrive when the name's drive does not exist.
@@ -159,11 +159,12 @@ DosStatus exec(DosContext& dos, std::string_view path, GuestAddress parameter_bl
 // Ends the shell's process; never returns (throws ProcessUnwound).
 [[noreturn]] void terminate(DosContext& dos, uint8_t exit_code);  // AH=4Ch
 // AL the exit code, AH how the program ended.
-uint16_t return_code(DosContext& dos);                        // AH=4Dh
-DosResult<GuestAddress> list_of_lists(DosContext& dos);       // AH=52h
-uint16_t get_psp(DosContext& dos);                            // AH=62h
+uint16_t return_code(DosContext& dos);                   // AH=4Dh
+DosResult<GuestAddress> list_of_lists(DosContext& dos);  // AH=52h
+uint16_t get_psp(DosContext& dos);                       // AH=62h
 
 // Extended country information into a buffer, for the current country and code page.
-DosStatus extended_country_info(DosContext& dos, uint8_t function, GuestAddress buffer, uint16_t size);  // AH=65h
+DosStatus extended_country_info(DosContext& dos, uint8_t function, GuestAddress buffer,
+                                uint16_t size);  // AH=65h
 
 }  // namespace zorvane::shell::dos

@@ -1,6 +1,6 @@
 // DOS memory services of the shell: block allocation with a chosen fit and upper memory,
-// the thin wrappers of the other memory functions, and the checks of the memory chain and
-// of the shell's guarded transient data that end the shell when either is damaged.
+// the walk over the memory chain, and the checks of the chain and of the shell's guarded
+// transient data that end the shell when either is damaged.
 #pragma once
 
 #include <cstdint>
@@ -45,8 +45,8 @@ uint16_t dos_resize_block(DosContext& shell, uint16_t segment, uint16_t paragrap
 // is damaged).
 uint16_t first_memory_block(DosContext& shell);
 int walk_memory_chain(DosContext& shell, uint16_t start, const std::function<int(uint16_t)>& callback);
-// 1 when mcb is the segment of an MCB of the chain, 0 when not, -1 when the chain is damaged.
-int is_memory_block(DosContext& shell, uint16_t mcb);
+// 1 when mcb_segment is the segment of an MCB of the chain, 0 when not, -1 when the chain is damaged.
+int is_memory_block(DosContext& shell, uint16_t mcb_segment);
 
 // Whether every memory control block of the chain (conventional and upper memory) has an
 // M or Z type and ends inside the address space.
