@@ -38,7 +38,7 @@ struct ContextStore : test::MachineTest {
     const ContextKindState& kind(uint8_t k) { return context_kind(*sh, k); }
 
     uint16_t put_alias(const std::string& name, const std::string& text) {
-        return context_put(*sh, CTX_ALIAS, name, &text);
+        return context_put(*sh, CTX_ALIAS, name, text);
     }
 };
 
@@ -105,10 +105,11 @@ TEST_F(ContextStore, AliasesAreReplacedInPlaceDeletedAndLookedUpInUpperCase) {
         EXPECT_EQ(found->text, "dir /w /p");
         EXPECT_EQ(found->offset, 20);
         EXPECT_FALSE(find_alias(*sh, "l"));
-        EXPECT_EQ(context_put(*sh, CTX_ALIAS, "LL", nullptr), CTX_OK);
+        EXPECT_EQ(context_put(*sh, CTX_ALIAS, "LL", std::nullopt), CTX_OK);
         EXPECT_EQ(kind(CTX_ALIAS).used, 5 + 6);
         EXPECT_FALSE(find_alias(*sh, "LL"));
-        EXPECT_EQ(context_put(*sh, CTX_ALIAS, "NONE", nullptr), CTX_OK);  // deleting a missing alias succeeds
+        EXPECT_EQ(context_put(*sh, CTX_ALIAS, "NONE", std::nullopt),
+                  CTX_OK);  // deleting a missing alias succeeds
     });
 }
 

@@ -97,7 +97,8 @@ uint16_t alias_command(Shell& shell, std::string_view arguments) {
     std::string value = equals + 1;
     trim_trailing_white_space(value);
     trim_leading_white_space(value);
-    return context_put(shell, CTX_ALIAS, name, value.empty() ? nullptr : &value);
+    return context_put(shell, CTX_ALIAS, name,
+                       value.empty() ? std::nullopt : std::optional<std::string_view>(value));
 }
 
 uint16_t history_command(Shell& shell, std::string_view arguments) {
