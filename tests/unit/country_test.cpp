@@ -300,6 +300,23 @@ TEST(Country, GroupedNumbers) {
     for (const Case& c : cases) EXPECT_EQ(format_number_grouped(c.value), c.text) << c.value;
 }
 
+TEST(Country, GroupedNumbersBeyond32BitsWithSeparator) {
+    struct Case {
+        uint64_t value;
+        const char* separator;
+        const char* text;
+    };
+    const Case cases[] = {{0, ".", "0"},
+                          {999, ".", "999"},
+                          {1000, ".", "1.000"},
+                          {4294967296ull, ",", "4,294,967,296"},
+                          {7516192767ull, ".", "7.516.192.767"},
+                          {18446744073709551615ull, ",", "18,446,744,073,709,551,615"},
+                          {1234567, "", "1,234,567"},
+                          {1234567, "'", "1'234'567"}};
+    for (const Case& c : cases) EXPECT_EQ(format_number_grouped(c.value, c.separator), c.text) << c.value;
+}
+
 TEST(Country, CurrentDrive) {
     CountryMachine m;
     m.run([&](Shell& sh, FakeDos&) {

@@ -175,5 +175,23 @@ TEST(FileNames, CopyStream) {
     EXPECT_EQ(std::filesystem::file_size(pc.dir() / "copy0.dat"), 0u);
 }
 
+TEST(FileNames, CopyStreamStopsWhenAsked) {
+    Machine pc;
+    pc.write_file("BIG.DAT", std::vector<uint8_t>(100000, 'z'));
+    CopyResult result = CopyResult::Copied;
+    int asked = 0;
+    pc.run([&](Shell& sh) {
+        uint16_t in = dos::open(sh, "BIG.DAT", dos::OPEN_READ).value_or(0xFFFF);
+        uint16_t out = dos::create(sh, "PART.DAT", 0).value_or(0xFFFF);
+        // Asked after each piece: the second answer stops the copy.
+        result = copy_stream(sh, out, in, [&] { return ++asked == 2; });
+        dos::close(sh, in);
+        dos::close(sh, out);
+    });
+    EXPECT_EQ(result, CopyResult::Stopped);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(std::filesystem::file_size(pc.dir() / "part.dat"), 2u * 32768u);
+}
+
 }  // namespace
 }  // namespace zorvane::shell

@@ -587,6 +587,68 @@ int DriveTable::rename(const Location& from, const Location& to_parent, const st
     return 0;
 }
 
+int DriveTable::replace(const Location& from, const Location& existing) {
+    const Drive* d = drive(from.drive);
+    if (d == nullptr || !d->has_medium()) return ENOENT;
+    if (d->read_only()) return EROFS;
+    if (from.drive != existing.drive) return EXDEV;
+    if (!from.parent || !from.entry || !existing.parent || !existing.entry) return ENOENT;
+    struct stat st {};
+    if (fstatat(existing.parent->dir_fd.get(), existing.entry->host.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    if (S_ISLNK(st.st_mode)) return replace_link_target(from, existing);
+    if (!S_ISREG(st.st_mode)) return EISDIR;
+    if (int rc = set_mode(from, st.st_mode & 07777); rc != 0) return rc;
+    int rc = int(syscall(SYS_renameat2, from.parent->dir_fd.get(), from.entry->host.c_str(),
+                         existing.parent->dir_fd.get(), existing.entry->host.c_str(), 0)) == 0
+                 ? 0
+                 : errno;
+    if (rc != 0) return rc;
+    note_removed(from.parent.get(), from.entry->host);
+    return 0;
+}
+
+namespace {
+
+// The host path the kernel reports for an open descriptor; "" when there is none.
+std::string read_fd_path(int fd) {
+    char buf[4096];
+    std::string proc = "/proc/self/fd/" + std::to_string(fd);
+    ssize_t n = readlink(proc.c_str(), buf, sizeof buf);
+    return n > 0 && size_t(n) < sizeof buf ? std::string(buf, size_t(n)) : std::string();
+}
+
+}  // namespace
+
+// A link inside the drive stands for the file it leads to, as writing through it would
+// change that file: the file is replaced and the link stays. The file is found beneath
+// the root (a link leading outside is not there for DOS at all).
+int DriveTable::replace_link_target(const Location& from, const Location& link) {
+    UniqueFd target_fd(open_beneath(link.drive, link.host(), O_PATH, 0));
+    if (!target_fd.valid()) return errno;
+    struct stat st {};
+    if (fstat(target_fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return EISDIR;
+    std::string target = read_fd_path(target_fd.get());
+    UniqueFd root_fd(open_beneath(link.drive, ".", O_PATH | O_DIRECTORY, 0));
+    if (!root_fd.valid()) return errno;
+    std::string root = read_fd_path(root_fd.get());
+    if (root.empty() || target.size() <= root.size() + 1 || target.compare(0, root.size(), root) != 0 ||
+        target[root.size()] != '/')
+        return EACCES;
+    std::string relative = target.substr(root.size() + 1);
+    size_t slash = relative.rfind('/');
+    std::string parent = slash == std::string::npos ? "." : relative.substr(0, slash);
+    std::string name = slash == std::string::npos ? relative : relative.substr(slash + 1);
+    UniqueFd parent_fd(open_beneath(link.drive, parent, O_PATH | O_DIRECTORY, 0));
+    if (!parent_fd.valid()) return errno;
+    if (int rc = set_mode(from, st.st_mode & 07777); rc != 0) return rc;
+    if (syscall(SYS_renameat2, from.parent->dir_fd.get(), from.entry->host.c_str(), parent_fd.get(),
+                name.c_str(), 0) != 0)
+        return errno;
+    invalidate(link.drive);  // the replaced file may lie in another listing
+    return 0;
+}
+
 int DriveTable::set_mode(const Location& what, mode_t mode) {
     const Drive* d = drive(what.drive);
     if (d == nullptr || !d->has_medium()) return ENOENT;

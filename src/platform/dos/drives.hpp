@@ -172,6 +172,9 @@ public:
     int make_directory(const Location& where, const std::string& host_name);
     int remove(const Location& what, bool directory);
     int rename(const Location& from, const Location& to_parent, const std::string& host_name);
+    // Moves a file over an existing file in one step, giving it the replaced file's host
+    // permissions, so that the old contents are there until the new ones are complete.
+    int replace(const Location& from, const Location& existing);
     int set_mode(const Location& what, mode_t mode);
     // Creates a new file (fails if the name exists); returns a descriptor or -errno.
     int create_file(const Location& where, const std::string& host_name, int flags);
@@ -187,6 +190,7 @@ private:
     void note_added(const Listing* dir, const std::string& host_name, bool directory);
     void note_removed(const Listing* dir, const std::string& host_name);
     Listing* cached(const Listing* dir);
+    int replace_link_target(const Location& from, const Location& link);
 
     std::array<std::unique_ptr<Drive>, DRIVE_COUNT> drives_;
     NameCase name_case_ = NameCase::Lower;

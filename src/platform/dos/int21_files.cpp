@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "platform/dos/devices.hpp"
@@ -366,10 +367,14 @@ DosError DosKernel::read_handle(uint16_t handle, std::span<uint8_t> out, uint16_
 DosError DosKernel::int21_read_file(Registers& r) {  // AH=3Fh
     uint32_t at = GuestAddress{r.ds, r.dx}.linear();
     if (!GuestMemory::range_ok(at, r.cx)) return DosError::InvalidData;
-    std::vector<uint8_t> buffer(r.cx);
+    // Left uninitialised: the read fills what is copied (a zeroed buffer costs as much as
+    // the copy on large reads). One per call, since a device read may run guest code that
+    // reads again.
+    std::unique_ptr<uint8_t[]> buffer(new uint8_t[r.cx]);
     uint16_t count = 0;
-    if (DosError e = read_handle(r.bx, buffer, &count); e != DosError::None) return e;
-    memory_.copy_to_guest(at, std::span<const uint8_t>(buffer.data(), count));
+    if (DosError e = read_handle(r.bx, std::span<uint8_t>(buffer.get(), r.cx), &count); e != DosError::None)
+        return e;
+    memory_.copy_to_guest(at, std::span<const uint8_t>(buffer.get(), count));
     r.ax = count;
     return DosError::None;
 }
@@ -377,10 +382,11 @@ DosError DosKernel::int21_read_file(Registers& r) {  // AH=3Fh
 DosError DosKernel::int21_write_file(Registers& r) {  // AH=40h
     uint32_t at = GuestAddress{r.ds, r.dx}.linear();
     if (!GuestMemory::range_ok(at, r.cx)) return DosError::InvalidData;
-    std::vector<uint8_t> buffer(r.cx);
-    memory_.copy_from_guest(at, buffer);
+    std::unique_ptr<uint8_t[]> buffer(new uint8_t[r.cx]);
+    std::span<uint8_t> bytes(buffer.get(), r.cx);
+    memory_.copy_from_guest(at, bytes);
     uint16_t written = 0;
-    if (DosError e = write_handle(r.bx, buffer, &written); e != DosError::None) return e;
+    if (DosError e = write_handle(r.bx, bytes, &written); e != DosError::None) return e;
     r.ax = written;
     return DosError::None;
 }
@@ -456,7 +462,12 @@ DosError DosKernel::int21_delete_file(Registers& r) {  // AH=41h
     return from_errno(drives_.remove(loc, false));
 }
 
+// AL=01h is this kernel's own variant: the new name may be an existing file, which is then
+// replaced in one step (it must be an ordinary, writable file); the file moved over it
+// takes its host permissions. COPY finishes a copy this way.
 DosError DosKernel::int21_rename_file(Registers& r) {  // AH=56h
+    constexpr uint8_t RENAME_REPLACE = 0x01;
+    bool replace = r.al() == RENAME_REPLACE;
     DosPath from, to;
     if (DosError e = guest_path(GuestAddress{r.ds, r.dx}, false, &from); e != DosError::None) return e;
     if (DosError e = guest_path(GuestAddress{r.es, r.di}, false, &to); e != DosError::None) return e;
@@ -468,6 +479,15 @@ DosError DosKernel::int21_rename_file(Registers& r) {  // AH=56h
     if (DosError e = locate(from, true, &source); e != DosError::None) return e;
     if (!source.entry) return DosError::FileNotFound;
     if (DosError e = locate(to, true, &target); e != DosError::None) return e;
+    if (target.entry && replace) {
+        if (source.entry->directory || target.entry->directory) return DosError::AccessDenied;
+        struct stat st {};
+        if (!drives_.stat_entry(*target.parent, *target.entry, &st) ||
+            (attributes_of(*target.entry, st) & file_attr::READ_ONLY))
+            return DosError::AccessDenied;
+        if (DosError e = check_writable(from.drive, DiskArea::Directory); e != DosError::None) return e;
+        return from_errno(drives_.replace(source, target));
+    }
     if (target.entry) return DosError::AccessDenied;
     // DOS renames a directory only in place; it does not move it.
     if (source.entry->directory && from.parent() != to.parent()) return DosError::AccessDenied;

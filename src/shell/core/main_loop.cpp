@@ -41,6 +41,7 @@ bool stdin_is_nul(Shell& shell) {
 int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial_line) {
     bool initial_used = false;
     for (;;) {
+        shell.session.line_from_keyboard = false;
         bool trace_this = false;
         std::string line;
         if (initial_line && !initial_used) {
@@ -59,6 +60,7 @@ int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial
             // A break still pending from the last line (a program ended by Ctrl-C) is used
             // up here: the user is asked for a new line, and it must not cancel that.
             check_break(shell, BreakCheck::Command);
+            shell.session.line_from_keyboard = true;
             if (!read_command_line(shell, line)) return 0;
             shell.session.trace_mode = 0;
         }

@@ -57,6 +57,7 @@ struct SessionState {
     uint16_t trace_mode = 0;  // lines still to confirm: /Y, and one per "?" line
     bool echo_on = true;
     bool input_ended = false;  // standard input has reached its end
+    bool line_from_keyboard = false;  // the line running was typed (not from /C, /K or a batch file)
     uint16_t error_level = 0;  // exit code of the last external program
     uint16_t swap_mode = 2;
     bool cleanup_done = false;  // the PSP links are put back
@@ -105,6 +106,13 @@ struct HostReport {
     bool permanent_shell_stopped = false;
 };
 
+// What the file commands keep from one command to the next: DIR's sort order (only /O sets
+// it).
+struct FileCommandState {
+    std::array<uint8_t, 5> dir_sort_keys{};
+    uint8_t dir_group_dirs = 0;
+};
+
 struct Shell : DialogueContext {
     // The machine as the shell reaches it (every call goes through the vectors, so programs
     // that hook them see the shell's calls too), and the internal command table.
@@ -119,6 +127,7 @@ struct Shell : DialogueContext {
     StartupOptions options;
     SessionState session;
     ContextState context;
+    FileCommandState files;
     HostSettings host;
     // The history that lasts, once an interactive first shell has loaded it.
     std::shared_ptr<LastingHistory> lasting_history;

@@ -83,14 +83,17 @@ std::optional<std::string> time_text(DialogueContext& shell) {
     return text;
 }
 
-std::string format_number_grouped(uint32_t value) {
-    if (value == 0) return "0";
-    std::string reversed;
-    for (uint32_t v = value; v != 0; v /= 10) {
-        if (reversed.size() % 4 == 3) reversed += ',';
-        reversed += char('0' + v % 10);
+std::string format_number_grouped(uint32_t value) { return format_number_grouped(uint64_t(value), ","); }
+
+std::string format_number_grouped(uint64_t value, std::string_view separator) {
+    if (separator.empty()) separator = ",";
+    std::string digits = std::to_string(value);
+    std::string out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i != 0 && (digits.size() - i) % 3 == 0) out += separator;
+        out += digits[i];
     }
-    return std::string(reversed.rbegin(), reversed.rend());
+    return out;
 }
 
 }  // namespace zorvane::shell

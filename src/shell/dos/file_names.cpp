@@ -31,34 +31,6 @@ std::optional<FindRecord> with_dta(DosContext& shell, GuestAddress record, Call 
     return read_find_record(shell, record);
 }
 
-// A DOS block owned for the length of a copy: 32 KiB, or the largest half down to 16 bytes
-// that can be had.
-class CopyBuffer {
-public:
-    explicit CopyBuffer(DosContext& shell) : shell_(shell) {
-        for (uint32_t size = 32768; size >= 16; size /= 2) {
-            segment_ = dos_alloc_block(shell, uint16_t(size / 16), ALLOC_KEEP_STRATEGY);
-            if (segment_ != 0) {
-                size_ = uint16_t(size);
-                return;
-            }
-        }
-    }
-    ~CopyBuffer() {
-        if (segment_ != 0) dos_free_block(shell_, segment_);
-    }
-    CopyBuffer(const CopyBuffer&) = delete;
-    CopyBuffer& operator=(const CopyBuffer&) = delete;
-    bool ok() const { return segment_ != 0; }
-    GuestAddress at() const { return {segment_, 0}; }
-    uint16_t size() const { return size_; }
-
-private:
-    DosContext& shell_;
-    uint16_t segment_ = 0;
-    uint16_t size_ = 0;
-};
-
 DriveState drive_state(DosContext& shell) {
     return DriveState{current_drive_letter(shell),
                       [&shell](char letter) { return drive_current_dir(shell, uint8_t(letter)); },
@@ -188,7 +160,8 @@ bool strip_device_colon(DosContext& shell, std::string& name) {
     return true;
 }
 
-CopyResult copy_stream(DosContext& shell, uint16_t destination, uint16_t source) {
+CopyResult copy_stream(DosContext& shell, uint16_t destination, uint16_t source,
+                       const std::function<bool()>& stop) {
     CopyBuffer buffer(shell);
     if (!buffer.ok()) return CopyResult::NoBuffer;
     for (;;) {
@@ -198,6 +171,7 @@ CopyResult copy_stream(DosContext& shell, uint16_t destination, uint16_t source)
         auto put = dos::write(shell, destination, buffer.at(), *got);
         if (!put || *put < *got) return CopyResult::WriteError;
         if (*got < buffer.size()) return CopyResult::Copied;
+        if (stop && stop()) return CopyResult::Stopped;
     }
 }
 

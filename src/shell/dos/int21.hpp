@@ -124,6 +124,24 @@ DosResult<bool> removable_media(DosContext& dos, uint8_t drive);                
 DosResult<uint16_t> duplicate_handle(DosContext& dos, uint16_t handle);         // AH=45h
 DosStatus force_duplicate(DosContext& dos, uint16_t handle, uint16_t onto);     // AH=46h
 DosStatus rename(DosContext& dos, std::string_view from, std::string_view to);  // AH=56h
+// This kernel's variant of AH=56h: the new name may be an existing ordinary, writable file,
+// which the renamed file takes the place of in one step, with its host permissions.
+DosStatus replace_file(DosContext& dos, std::string_view from, std::string_view to);  // AX=5601h
+// A new file of a unique name in a directory ("" the current one, else ending in "\").
+struct TempFile {
+    uint16_t handle = 0;
+    std::string path;
+};
+DosResult<TempFile> create_temp_file(DosContext& dos, std::string_view directory);  // AH=5Ah
+// Date and time words of an open file.
+struct FileStamp {
+    uint16_t time = 0;  // hour * 2048 + minute * 32 + seconds / 2
+    uint16_t date = 0;  // (year - 1980) * 512 + month * 32 + day
+};
+DosResult<FileStamp> get_file_stamp(DosContext& dos, uint16_t handle);         // AX=5700h
+DosStatus set_file_stamp(DosContext& dos, uint16_t handle, FileStamp stamp);  // AX=5701h
+// The volume serial number of a drive (1 = A:).
+DosResult<uint32_t> serial_number(DosContext& dos, uint8_t drive);  // AX=6900h
 
 // Directories.
 DosStatus make_directory(DosContext& dos, std::string_view path);    // AH=39h
