@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "shell/commands/context_commands.hpp"
+#include "shell/commands/command_table.hpp"
 #include "shell/environment/environment.hpp"
 #include "test_machine.hpp"
 
@@ -240,7 +240,7 @@ TEST_F(ContextStore, TheLastDirectoryIsOneItemReplacedEachTime) {
         save_last_dir(*sh);
         EXPECT_EQ(get_last_dir(*sh), std::optional<std::string>("C:\\"));
         std::filesystem::create_directory(drive_c / "sub");
-        ASSERT_EQ(change_drive_and_directory(*sh, "CDD", "C:\\SUB\\"), 0);
+        ASSERT_EQ(cdd_command(*sh, "C:\\SUB\\"), 0);
         EXPECT_EQ(get_last_dir(*sh), std::optional<std::string>("C:\\"));
         save_last_dir(*sh);
         EXPECT_EQ(get_last_dir(*sh), std::optional<std::string>("C:\\SUB"));
