@@ -7,6 +7,8 @@
 
 #include "shell/commands/context_commands.hpp"
 #include "shell/commands/date_time_commands.hpp"
+#include "shell/commands/loadhigh.hpp"
+#include "shell/commands/memory_commands.hpp"
 #include "shell/dos/handle_io.hpp"
 
 namespace zorvane::shell {
@@ -20,9 +22,8 @@ uint16_t command_not_available(Shell& shell, std::string_view name) {
 namespace {
 
 #define ZORVANE_UNAVAILABLE_COMMANDS(X)                                                                \
-    X(call_command, "CALL") X(chcp_command, "CHCP") X(for_command, "FOR") X(goto_command, "GOTO") \
-        X(if_command, "IF") X(loadhigh_command, "LOADHIGH") X(memory_command, "MEMORY")           \
-            X(shift_command, "SHIFT")
+    X(call_command, "CALL") X(for_command, "FOR") X(goto_command, "GOTO") X(if_command, "IF")     \
+        X(shift_command, "SHIFT")
 
 #define ZORVANE_DEFINE_UNAVAILABLE(handler, name) \
     uint16_t handler(Shell& shell, std::string_view) { return command_not_available(shell, name); }

@@ -119,9 +119,15 @@ public:
         std::vector<FoundName> names;
         if (shell_.scratch_size < 256) return names;
         GuestAddress record = shell_.scratch.plus(uint16_t(shell_.scratch_size - find_record::SIZE));
+        // A drive that cannot be read just offers no names: no critical-error question
+        // breaks into the line being edited (INT 24h answers Fail while the names are read).
+        GuestAddress critical_error = dos::get_vector(shell_, 0x24);
+        if (shell_.resident.fail_handler != 0)
+            dos::set_vector(shell_, 0x24, GuestAddress{shell_.resident.segment, shell_.resident.fail_handler});
         for (auto found = find_first(shell_, pattern, COMPLETION_ATTRIBUTES, record);
              found && names.size() < MAX_MATCHES; found = find_next(shell_, record))
             names.push_back({found->name, found->attribute});
+        dos::set_vector(shell_, 0x24, critical_error);
         return names;
     }
 

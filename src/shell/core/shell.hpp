@@ -30,6 +30,10 @@ struct ResidentBlock {
     uint16_t resident_terminate = 0;
     uint16_t resident_end = 0;
     uint16_t image_end = 0;
+    uint16_t enter_swap_stub = 0;
+    uint16_t xms_call = 0;
+    uint16_t swap_call = 0;  // in the image, which moves with the transient shell
+    uint16_t fail_handler = 0;  // INT 24h that answers Fail at once
 
     GuestAddress swap(uint16_t field) const { return {segment, uint16_t(swap_area + field)}; }
 };
@@ -65,6 +69,19 @@ struct SessionState {
     // originals while a line runs redirected, or a new console from CTTY.
     std::optional<uint16_t> saved_stdin;
     std::optional<uint16_t> saved_stdout;
+};
+
+// The extended-memory swap: its set-up state and where the transient shell lies now.
+enum class XmsState : uint8_t {
+    NotSetUp = 0,
+    Failed = 1,  // the set-up ran (or runs) and swapping is not possible
+    Ready = 2,
+};
+struct SwapState {
+    XmsState xms_state = XmsState::NotSetUp;
+    // The segment of the shell's memory block as it lies now (its PSP's segment until the
+    // first swapped run); the image, scratch buffer and guest stack move with it.
+    uint16_t image_segment = 0;
 };
 
 // The context store's bookkeeping for one kind of item; the items themselves live in the
@@ -127,6 +144,7 @@ struct Shell : DialogueContext {
     StartupOptions options;
     SessionState session;
     ContextState context;
+    SwapState swap;
     FileCommandState files;
     HostSettings host;
     // The history that lasts, once an interactive first shell has loaded it.
