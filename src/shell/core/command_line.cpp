@@ -100,8 +100,8 @@ public:
     }
 
     void beep() override { bios::beep(shell_); }
-    bool echo_on() override { return shell_.session.echo_on; }
-    void set_echo_on() override { shell_.session.echo_on = true; }
+    bool echo_on() override { return shell_.echo_on; }
+    void set_echo_on() override { shell_.echo_on = true; }
     void print_prompt() override { shell::print_prompt(shell_); }
 
     std::optional<std::string> history_get(int relative) override {
@@ -158,7 +158,7 @@ bool stdin_is_console(Shell& shell) {
 }
 
 bool read_plain_line(Shell& shell, std::string& line) {
-    if (shell.session.echo_on) print_prompt(shell);
+    if (shell.echo_on) print_prompt(shell);
     line.clear();
     bool any = false;
     for (;;) {
@@ -167,7 +167,7 @@ bool read_plain_line(Shell& shell, std::string& line) {
             shell.session.input_ended = true;
             // The prompt shown for a line that never came gets its line end, so that the
             // output ends with a whole line.
-            if (!any && shell.session.echo_on) print_text(shell, "\n");
+            if (!any && shell.echo_on) print_text(shell, "\n");
             break;
         }
         any = true;

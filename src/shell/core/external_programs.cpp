@@ -6,7 +6,7 @@
 
 #include "platform/dos/layout/exec_block.hpp"
 #include "platform/dos/layout/psp.hpp"
-#include "shell/core/batch_start.hpp"
+#include "shell/batch/batch_stack.hpp"
 #include "shell/core/context_store.hpp"
 #include "resident/resident_layout.hpp"
 #include "shell/core/xms_swap.hpp"
