@@ -12,7 +12,8 @@ C:\>memwalk
 ~ ^[0-9A-F]{4} M owner [0-9A-F]{4} size 0003$
 ~ ^[0-9A-F]{4} M owner [0-9A-F]{4} size 0100 MEMWALK$
 ~ ^[0-9A-F]{4} M owner 0000 size [0-9A-F]{4}$
-~ ^[0-9A-F]{4} Z owner 0056 size 0011 COMMAND$
+~ ^[0-9A-F]{4} M owner 0056 size 0002 COMMAND$
+~ ^[0-9A-F]{4} Z owner 0000 size 000E$
 
 C:\>alias
 LL=dir /w

@@ -40,7 +40,10 @@ static_assert(EXEC_BLOCK_AT + exec_block::SIZE <= EXEC_FCB1_AT);
 constexpr uint8_t ENDED_BY_CTRL_C = 1;
 
 // The shell's environment, which a program may free: its bytes are kept while the program
-// runs, and when the block is no longer the shell's afterwards a new one takes them.
+// runs, and when the block is no longer the shell's afterwards a new one takes them. While
+// the program runs the block holds only what it uses (the variables and the shell's own
+// path behind them), so that its free room is left to the program; afterwards it grows back
+// to its size, in place or moved.
 struct KeptEnvironment {
     uint16_t segment = 0;
     std::vector<uint8_t> bytes;
@@ -51,6 +54,7 @@ KeptEnvironment keep_environment(Shell& shell) {
     if (kept.segment == 0) return kept;
     kept.bytes.resize(block_size_bytes(shell, kept.segment));
     shell.memory().copy_from_guest(GuestAddress{kept.segment, 0}, kept.bytes);
+    env_resize(shell, kept.segment, env_used_size(shell, kept.segment));
     return kept;
 }
 
@@ -58,7 +62,10 @@ void take_back(Shell& shell, const KeptEnvironment& kept) {
     if (kept.segment == 0 || kept.bytes.empty()) return;
     GuestMemory& m = shell.memory();
     uint16_t mcb = uint16_t(kept.segment - 1);
-    if (is_memory_block(shell, mcb) == 1 && read_memory_control_block(shell, mcb).owner == shell.psp) return;
+    if (is_memory_block(shell, mcb) == 1 && read_memory_control_block(shell, mcb).owner == shell.psp) {
+        env_resize(shell, 0, uint32_t(kept.bytes.size()));
+        return;
+    }
     uint16_t fresh = env_alloc_block(shell, uint32_t(kept.bytes.size()));
     if (fresh != 0) m.copy_to_guest(GuestAddress{fresh, 0}, kept.bytes);
     m.write16(GuestAddress{shell.psp, psp::ENVIRONMENT}, fresh);
