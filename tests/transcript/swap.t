@@ -1,27 +1,23 @@
-# While a program runs the shell leaves only its PSP and resident block (and, low, its environment, shrunk to what it holds): the rest is in its XMS block; without XMS it stays whole; a TSR left behind makes the shell come back at another segment with all its state.
+# While a program runs the shell leaves only its PSP and resident block (and, low, its environment, shrunk to what it holds and moved into the hole below the shell when it fits there): the rest is in its XMS block; without XMS it stays whole; a TSR left behind makes the shell come back at another segment with all its state.
 $ zorvane --drive C=@GUEST@ /C CHAIN
 own block 0055 bytes 653984
 0050 M size 0003 this program
 0054 M size 9FAA this program
 9FFF M size 3000 owner 0008
 D000 M size 0001 owner 0008
-D002 M size 0002 free
+D002 M size 0002 parent
 D005 M size 0097 parent
-D09D M size 1F50 free
-EFEE M size 0002 parent
-EFF1 Z size 000E free
+D09D Z size 1F62 free
 parent in conventional memory: 0 bytes
 free XMS handles besides this program's: 62
 
 $ zorvane --umb off --drive C=@GUEST@ /C CHAIN
-own block 00F2 bytes 651200
+own block 00F2 bytes 651488
 0050 M size 0001 owner 0008
-0052 M size 0002 free
+0052 M size 0002 parent
 0055 M size 0097 parent
 00ED M size 0003 this program
-00F1 M size 9EFC this program
-9FEE M size 0002 parent
-9FF1 Z size 000E free
+00F1 Z size 9F0E this program
 parent in conventional memory: 2480 bytes
 free XMS handles besides this program's: 62
 
@@ -32,22 +28,20 @@ own block 0055 bytes 653984
 0054 M size 9FAA this program
 9FFF M size 3000 owner 0008
 D000 M size 0001 owner 0008
-D002 M size 0002 free
+D002 M size 0002 parent
 ~ ^D005 M size 0[1-9A-F][0-9A-F]{2} parent$
 ...
-EFEE M size 0002 parent
-EFF1 Z size 000E free
+EFEE Z size 0011 free
 parent in conventional memory: 0 bytes
 no XMS driver
 
 $ zorvane --xms 0 --umb off --drive C=@GUEST@ /C CHAIN
 ~ ^own block 0[1-9A-F][0-9A-F]{2} bytes 64[0-9]{4}$
 0050 M size 0001 owner 0008
-0052 M size 0002 free
+0052 M size 0002 parent
 ~ ^0055 M size 0[1-9A-F][0-9A-F]{2} parent$
 ...
-9FEE M size 0002 parent
-9FF1 Z size 000E free
+~ ^[0-9A-F]{4} Z size [0-9A-F]{4} this program$
 ~ ^parent in conventional memory: [4-9][0-9]{3} bytes$
 no XMS driver
 
