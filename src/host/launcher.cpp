@@ -89,7 +89,7 @@ void* machine_thread(void* arg) {
     }
     GuestMemory memory;
     bios_data::initialise(memory);
-    Cpu cpu(memory);
+    Cpu cpu(memory, o.cpu.value_or(DEFAULT_CPU_ENGINE));
     VirtualClock clock;
     clock.set_fast_waits(o.fast_clock);
     PcConsole console(memory, cpu, clock, *backend);

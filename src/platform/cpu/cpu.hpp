@@ -1,12 +1,15 @@
-// The real-mode x86 CPU. Guest code runs on the emulation engine; interrupts dispatch
-// through the guest IVT as on a PC; native services are reached through small thunks in
-// guest memory. Nothing above this folder sees the engine's own API.
+// The real-mode x86 CPU. Guest code runs on one of two engines (our own interpreter or the
+// unicorn emulator); interrupts dispatch through the guest IVT as on a PC; native services
+// are reached through small thunks in guest memory. Nothing above this folder sees an
+// engine's own API.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/cpu/registers.hpp"
 #include "platform/machine/guest_memory.hpp"
@@ -26,9 +29,19 @@ enum class RunEnd {
     Unwound,   // a program ended (or the machine stops): the run was cut short
 };
 
+// The engine that runs guest code.
+enum class CpuEngine {
+    Own,      // the interpreter of this folder
+    Unicorn,  // the unicorn emulator
+};
+inline constexpr CpuEngine DEFAULT_CPU_ENGINE = CpuEngine::Unicorn;
+
+// "own" or "unicorn"; nothing for any other name.
+std::optional<CpuEngine> parse_cpu_engine(std::string_view name);
+
 class Cpu {
 public:
-    explicit Cpu(GuestMemory& memory);
+    explicit Cpu(GuestMemory& memory, CpuEngine engine = DEFAULT_CPU_ENGINE);
     ~Cpu();
     Cpu(const Cpu&) = delete;
     Cpu& operator=(const Cpu&) = delete;
@@ -83,10 +96,13 @@ public:
     // many slices have run, for diagnostics and tests.
     uint64_t slices() const;
 
-    struct Impl;
+    CpuEngine engine() const { return kind_; }
+
+    class Engine;
 
 private:
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<Engine> engine_;
+    CpuEngine kind_;
 };
 
 }  // namespace zorvane

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/cpu/cpu.hpp"
+#include "platform/cpu/cpu_engine.hpp"
 #include "platform/machine/layout.hpp"
 
 namespace zorvane {
@@ -78,9 +79,34 @@ const int REG_IDS[] = {UC_X86_REG_AX, UC_X86_REG_BX, UC_X86_REG_CX, UC_X86_REG_D
                        UC_X86_REG_IP, UC_X86_REG_FLAGS};
 constexpr int REG_COUNT = sizeof(REG_IDS) / sizeof(REG_IDS[0]);
 
+class UnicornEngine final : public Cpu::Engine {
+public:
+    explicit UnicornEngine(GuestMemory& memory);
+    ~UnicornEngine() override;
+    GuestAddress add_service(ServiceKind kind, std::string name, ServiceHandler handler) override;
+    RunEnd interrupt(uint8_t vector, Registers& regs) override;
+    RunEnd call_far(GuestAddress target, Registers& regs) override;
+    void run_program(Registers& regs, const std::function<void(int level)>& on_start) override;
+    void unwind_to(int level) override;
+    bool unwinding() const override;
+    int depth() const override;
+    Registers current_registers() const override;
+    void inject_interrupt(uint8_t vector) override;
+    void set_fault_handler(std::function<void(const std::string&)> handler) override;
+    void add_slice_handler(std::function<void()> handler) override;
+    void add_port_device(uint16_t first, uint16_t last, std::function<uint32_t(uint16_t, int)> in,
+                         std::function<void(uint16_t, int, uint32_t)> out) override;
+    uint64_t slices() const override;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
 }  // namespace
 
-struct Cpu::Impl {
+struct UnicornEngine::Impl {
     struct Service {
         ServiceKind kind;
         std::string name;
@@ -472,10 +498,12 @@ struct Cpu::Impl {
     bool stopping = false;
 };
 
-Cpu::Cpu(GuestMemory& memory) : impl_(std::make_unique<Impl>(memory)) {}
-Cpu::~Cpu() = default;
+std::unique_ptr<Cpu::Engine> make_unicorn_engine(GuestMemory& memory) { return std::make_unique<UnicornEngine>(memory); }
 
-GuestAddress Cpu::add_service(ServiceKind kind, std::string name, ServiceHandler handler) {
+UnicornEngine::UnicornEngine(GuestMemory& memory) : impl_(std::make_unique<Impl>(memory)) {}
+UnicornEngine::~UnicornEngine() = default;
+
+GuestAddress UnicornEngine::add_service(ServiceKind kind, std::string name, ServiceHandler handler) {
     size_t index = impl_->services.size();
     if ((index + 1) * layout::THUNK_SIZE > layout::THUNK_AREA_SIZE)
         throw std::length_error("native thunk area is full");
@@ -484,7 +512,7 @@ GuestAddress Cpu::add_service(ServiceKind kind, std::string name, ServiceHandler
     return impl_->thunk_address(index);
 }
 
-RunEnd Cpu::interrupt(uint8_t vector, Registers& regs) {
+RunEnd UnicornEngine::interrupt(uint8_t vector, Registers& regs) {
     if (regs.ss == 0) {
         Registers cur = current_registers();
         regs.ss = cur.ss;
@@ -505,7 +533,7 @@ RunEnd Cpu::interrupt(uint8_t vector, Registers& regs) {
     return end;
 }
 
-RunEnd Cpu::call_far(GuestAddress target, Registers& regs) {
+RunEnd UnicornEngine::call_far(GuestAddress target, Registers& regs) {
     if (regs.ss == 0) {
         Registers cur = current_registers();
         regs.ss = cur.ss;
@@ -519,20 +547,20 @@ RunEnd Cpu::call_far(GuestAddress target, Registers& regs) {
     return impl_->run_level(regs, RunMode::Call, nullptr);
 }
 
-void Cpu::run_program(Registers& regs, const std::function<void(int)>& on_start) {
+void UnicornEngine::run_program(Registers& regs, const std::function<void(int)>& on_start) {
     impl_->run_level(regs, RunMode::Program, &on_start);
 }
 
-void Cpu::unwind_to(int level) { impl_->unwind_to(level); }
-bool Cpu::unwinding() const { return impl_->unwind_target >= 0; }
-int Cpu::depth() const { return impl_->depth; }
+void UnicornEngine::unwind_to(int level) { impl_->unwind_to(level); }
+bool UnicornEngine::unwinding() const { return impl_->unwind_target >= 0; }
+int UnicornEngine::depth() const { return impl_->depth; }
 
-Registers Cpu::current_registers() const {
+Registers UnicornEngine::current_registers() const {
     if (impl_->depth == 0) return Registers{};
     return Impl::read_registers(impl_->levels[size_t(impl_->depth - 1)]->uc);
 }
 
-void Cpu::inject_interrupt(uint8_t vector) {
+void UnicornEngine::inject_interrupt(uint8_t vector) {
     // Like an interrupt controller, one request per vector is latched while it waits, so
     // ticks do not pile up while a program keeps interrupts off.
     auto& pending = impl_->pending;
@@ -540,19 +568,19 @@ void Cpu::inject_interrupt(uint8_t vector) {
     if (uc_engine* uc = impl_->running.load()) uc_emu_stop(uc);
 }
 
-void Cpu::set_fault_handler(std::function<void(const std::string&)> handler) {
+void UnicornEngine::set_fault_handler(std::function<void(const std::string&)> handler) {
     impl_->fault_handler = std::move(handler);
 }
 
-void Cpu::add_slice_handler(std::function<void()> handler) {
+void UnicornEngine::add_slice_handler(std::function<void()> handler) {
     impl_->slice_handlers.push_back(std::move(handler));
 }
 
-void Cpu::add_port_device(uint16_t first, uint16_t last, std::function<uint32_t(uint16_t, int)> in,
+void UnicornEngine::add_port_device(uint16_t first, uint16_t last, std::function<uint32_t(uint16_t, int)> in,
                           std::function<void(uint16_t, int, uint32_t)> out) {
     impl_->port_devices.push_back({first, last, std::move(in), std::move(out)});
 }
 
-uint64_t Cpu::slices() const { return impl_->slice_count; }
+uint64_t UnicornEngine::slices() const { return impl_->slice_count; }
 
 }  // namespace zorvane
