@@ -2,6 +2,7 @@
 // its own), so a run can be entered again from the bus while an instruction is in flight.
 #include "platform/cpu/x86_interpreter.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <type_traits>
@@ -819,8 +820,11 @@ struct Interpreter::Exec {
             if (immediate) {
                 bit = offset & (bits - 1);
             } else {
+                // A register bit offset reaches beyond the operand; the address it moves to
+                // wraps within the segment like any other.
                 int32_t so = sizeof(T) == 2 ? int32_t(int16_t(offset)) : int32_t(offset);
-                at += uint32_t((so >> (sizeof(T) == 2 ? 4 : 5)) * int32_t(sizeof(T)));
+                uint32_t moved = ea_off + uint32_t((so >> (sizeof(T) == 2 ? 4 : 5)) * int32_t(sizeof(T)));
+                at = (ea_lin - ea_off) + (addr32 ? moved : (moved & 0xFFFF));
                 bit = uint32_t(so) & (bits - 1);
             }
             v = rd<T>(at);
@@ -1122,7 +1126,6 @@ again:
             // The operand's address is taken after SP has moved past the popped value.
             uint32_t v = pop_v();
             modrm();
-            if (reg != 0) invalid();
             if (op32) rm_set<uint32_t>(v);
             else rm_set<uint16_t>(uint16_t(v));
             break;
@@ -1413,7 +1416,6 @@ again:
         }
         case 0xEE: port_out(s.r.w[EDX * 2], 1, s.r.b[0]); break;
         case 0xEF: port_out(s.r.w[EDX * 2], op32 ? 4 : 2, op32 ? s.r.d[EAX] : s.r.w[0]); break;
-        case 0xF1: software_interrupt(1); break;
         case 0xF4:
             halted = true;
             c.remaining_ = 0;
@@ -1564,7 +1566,7 @@ void Interpreter::Exec::step_0f() {
         case 0x01: {
             modrm();
             if (reg != 4) invalid();
-            rm_set<uint16_t>(0x0010);  // SMSW: real mode, the coprocessor type bit as a 386 keeps it
+            rm_set<uint16_t>(0x0000);  // SMSW: real mode, no coprocessor
             return;
         }
         case 0xA0: push_v(s.sreg[FS]); return;
@@ -1579,7 +1581,14 @@ void Interpreter::Exec::step_0f() {
 
 #undef SIZED
 
-Exit Interpreter::run(int64_t budget) {
+Exit Interpreter::run_one() {
+    constexpr int64_t ALL_REPETITIONS = int64_t(1) << 40;
+    return run(ALL_REPETITIONS, true);
+}
+
+Exit Interpreter::run(int64_t budget) { return run(budget, false); }
+
+Exit Interpreter::run(int64_t budget, bool one_instruction) {
     if (stop_) return Exit::Stopped;
     remaining_ = budget;
     fault_ = Fault::None;
@@ -1593,14 +1602,15 @@ Exit Interpreter::run(int64_t budget) {
                 e.step();
             }
             --remaining_;
+            if (one_instruction) break;
         }
     } catch (const CpuFault& f) {
         state.eip = e.start_ip;
         fault_ = f.kind;
-        executed_ += uint64_t(budget - std::max<int64_t>(remaining_, 0));
+        executed_ += one_instruction ? 1 : uint64_t(budget - std::max<int64_t>(remaining_, 0));
         return Exit::Fault;
     }
-    executed_ += uint64_t(budget - remaining_);
+    executed_ += one_instruction ? 1 : uint64_t(budget - remaining_);
     if (e.halted) return Exit::Halted;
     if (stop_) return Exit::Stopped;
     return Exit::Budget;

@@ -68,6 +68,9 @@ public:
     // Executes up to budget instructions (each repetition of a string instruction counts as
     // one) and tells why it stopped.
     Exit run(int64_t budget);
+    // Executes exactly one instruction: a repeated string instruction with all its
+    // repetitions (for comparing the interpreter with another engine).
+    Exit run_one();
     // Ends the current run at the next instruction boundary.
     void request_stop() {
         stop_ = true;
@@ -100,6 +103,8 @@ public:
     struct Exec;
 
 private:
+    Exit run(int64_t budget, bool one_instruction);
+
     uint8_t* mem_;
     Bus& bus_;
     int64_t remaining_ = 0;
