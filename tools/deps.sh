@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when any is missing.
 set -euo pipefail
-packages=(g++ cmake ninja-build pkg-config libunicorn-dev nasm libgtest-dev tmux hyperfine clang-format)
+packages=(g++ cmake ninja-build pkg-config libunicorn-dev nasm libgtest-dev time tmux hyperfine clang-format)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

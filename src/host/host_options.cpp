@@ -175,6 +175,13 @@ std::optional<HostOptions> parse_host_options(const std::vector<std::string>& ar
         } else if (name == "--printer") {
             if (!need_value()) return std::nullopt;
             o.printer = value;
+        } else if (name == "--history") {
+            if (!need_value()) return std::nullopt;
+            if (value.empty()) {
+                *error = "--history wants a file or none";
+                return std::nullopt;
+            }
+            o.history = value;
         } else if (name == "--log") {
             if (!need_value()) return std::nullopt;
             o.log_path = value;
@@ -241,6 +248,9 @@ const char* host_usage() {
            "                                   directories DOS creates (default lower)\n"
            "  --printer FILE                   append PRN (LPT1) output to FILE; without it\n"
            "                                   the printer is not ready\n"
+           "  --history FILE|none              the file that keeps the command history of an\n"
+           "                                   interactive shell between runs (default\n"
+           "                                   $XDG_STATE_HOME/zorvane/history); none: no file\n"
            "  --log FILE                       report unsupported DOS calls to FILE\n"
            "  --console=terminal|stream|headless  the console back end (default: terminal\n"
            "                                   when stdin and stdout are terminals)\n"

@@ -22,6 +22,7 @@ struct HostOptions {
     uint16_t code_page = 437;
     NameCase name_case = NameCase::Lower;  // --names: case of host names DOS creates
     std::string printer;                   // --printer: host file for PRN output
+    std::string history;                   // --history: a file, "none", or empty for the default
     // The console: its back end ("terminal", "stream", "headless"; empty: a terminal when
     // stdin and stdout are terminals, a stream otherwise) and their settings.
     std::string console;

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/bios/code_page.hpp"
+#include "platform/machine/code_page.hpp"
 
 namespace zorvane {
 

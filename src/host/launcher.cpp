@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "host/history_file.hpp"
 #include "shell/shell_entry.hpp"
 #include "host/host_text.hpp"
 #include "platform/bios/bios_time.hpp"
@@ -18,11 +19,12 @@
 #include "platform/bios/pc_console.hpp"
 #include "platform/bios/stream_backend.hpp"
 #include "platform/bios/terminal_backend.hpp"
-#include "platform/bios/virtual_clock.hpp"
 #include "platform/cpu/cpu.hpp"
 #include "platform/dos/kernel.hpp"
 #include "platform/machine/bios_data.hpp"
 #include "platform/machine/guest_memory.hpp"
+#include "platform/machine/virtual_clock.hpp"
+#include "shell/shell_entry.hpp"
 
 namespace zorvane {
 
@@ -42,11 +44,15 @@ std::string system_drive_dir() {
     return (exe.parent_path() / "system").string();
 }
 
+std::string backend_kind(const HostOptions& o) {
+    if (!o.console.empty()) return o.console;
+    return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) ? "terminal" : "stream";
+}
+
 // The console back end the options ask for; nothing, with a message, when they cannot be
 // met.
 std::unique_ptr<ConsoleBackend> make_backend(const HostOptions& o, std::string* error) {
-    std::string kind = o.console;
-    if (kind.empty()) kind = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) ? "terminal" : "stream";
+    std::string kind = backend_kind(o);
     if (kind == "headless") {
         auto keys = parse_key_script(o.keys, CODE_PAGE_US, error);
         if (!keys) return nullptr;
@@ -120,8 +126,15 @@ void* machine_thread(void* arg) {
         run.status = 2;
     } else {
         bios_time.install(cpu);
+        shell::HostSettings settings;
+        // A terminal or a key script is someone typing; a stream is a pipe or a file.
+        settings.keyboard_console = backend_kind(o) != "stream";
+        std::optional<std::string> history_path =
+            o.history.empty() ? default_history_path() : std::optional<std::string>(o.history);
+        if (o.history != "none" && history_path)
+            settings.lasting_history = std::make_shared<HistoryFileStore>(*history_path);
         shell::HostReport report;
-        shell::install_shell_entry(memory, cpu, &report);
+        shell::install_shell_entry(memory, cpu, settings, &report);
         // The words that are not host options are the first program's command line, after
         // what --shell itself gives it.
         std::string first_program = o.shell.value_or(DEFAULT_SHELL);
@@ -157,6 +170,8 @@ void* machine_thread(void* arg) {
         if (!error.empty()) {
             std::fprintf(stderr, "zorvane: %s\n", error.c_str());
             if (!report.permanent_shell_stopped) code = 127;
+        } else if (backend->finish_failed()) {
+            code = 2;
         }
         run.status = code;
     }

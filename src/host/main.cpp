@@ -6,10 +6,7 @@
 
 #include "host/host_options.hpp"
 #include "host/launcher.hpp"
-
-#ifndef ZORVANE_VERSION
-#define ZORVANE_VERSION "0.0.0"
-#endif
+#include "version.hpp"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -34,7 +31,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options->show_version) {
-        std::printf("zorvane %s\n", ZORVANE_VERSION);
+        std::printf("zorvane %s\n", zorvane::version::FULL);
         return 0;
     }
     return zorvane::run_virtual_pc(*options);

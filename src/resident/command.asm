@@ -3,11 +3,17 @@
 cpu 8086
 org 100h
 
-; Offset of the shell's far entry point in the kernel data segment (kernel_data::SHELL_ENTRY).
-%define SHELL_ENTRY 1400h
-; Magic word of the resident directory, "ZR".
-%define DIRECTORY_MAGIC 525Ah
-%define DIRECTORY_VERSION 1
+; The layout the native shell reads (resident_layout.hpp), the offset of the shell's far
+; entry in the kernel data segment, and the PSP and XMS offsets used here: written by the
+; build, so that every label below is checked against it.
+%include "resident_layout.inc"
+
+; Stops the build when the next byte is not at the offset the layout gives it.
+%macro expect_offset 2
+%if ($ - %1) != %2
+%error "the resident block no longer matches resident_layout.hpp"
+%endif
+%endmacro
 
 entry:
     jmp start_stub
@@ -17,46 +23,74 @@ entry:
 ; It is read once, at start-up, through DS:SI of the call into the shell.
 align 2
 resident_directory:
+    expect_offset resident_directory, DIR_MAGIC
     dw DIRECTORY_MAGIC
+    expect_offset resident_directory, DIR_VERSION
     dw DIRECTORY_VERSION
+    expect_offset resident_directory, DIR_SWAP_AREA
     dw swap_area
+    expect_offset resident_directory, DIR_PENDING_BREAK
     dw pending_break
+    expect_offset resident_directory, DIR_CTRL_C_HANDLER
     dw ctrl_c_handler
+    expect_offset resident_directory, DIR_CHILD_CTRL_C_HANDLER
     dw child_ctrl_c_handler
+    expect_offset resident_directory, DIR_CRITICAL_ERROR_HANDLER
     dw critical_error_handler
+    expect_offset resident_directory, DIR_RESIDENT_TERMINATE
     dw resident_terminate
+    expect_offset resident_directory, DIR_RESIDENT_END
     dw resident_end
+    expect_offset resident_directory, DIR_IMAGE_END
     dw image_end
 
-; ResidentSwapArea: fixed offsets shared with the native shell (resident_layout.hpp).
+; ResidentSwapArea: the offsets the native shell uses (resident_layout.hpp).
 align 16
 swap_area:
-.fcb1:              times 37 db 0          ; 000h
-.fcb2:              times 37 db 0          ; 025h
-.program_path:      times 384 db 0         ; 04Ah, the stub's stack grows down from 1CAh
-.exec_environment:  dw 0                   ; 1CAh
-.exec_tail:         dd 0                   ; 1CCh
-.exec_fcb1:         dd 0                   ; 1D0h
-.exec_fcb2:         dd 0                   ; 1D4h
-.reserved:          times 8 db 0           ; 1D8h
-.xms_entry:         dd 0                   ; 1E0h
-.resident_paras:    dw 0                   ; 1E4h
-.image_paras:       dw 0                   ; 1E6h
-.move_block:        times 16 db 0          ; 1E8h
-.saved_terminate:   dd 0                   ; 1F8h
-.psp_segment:       dw 0                   ; 1FCh
-.resident_segment:  dw 0                   ; 1FEh
-.saved_parent:      dw 0                   ; 200h
-.may_exit:          db 0                   ; 202h
-.saved_ss:          dw 0                   ; 203h
-.saved_sp:          dw 0                   ; 205h
-.exec_status:       dw 0                   ; 207h
-.first_swap:        db 1                   ; 209h
-; 20Ah: the resident code follows directly.
-
-%if (.first_swap - swap_area) != 209h
-%error "ResidentSwapArea layout broken"
-%endif
+    expect_offset swap_area, SWAP_FCB1
+.fcb1:              times SWAP_FCB_SIZE db 0
+    expect_offset swap_area, SWAP_FCB2
+.fcb2:              times SWAP_FCB_SIZE db 0
+    expect_offset swap_area, SWAP_PROGRAM_PATH
+.program_path:      times SWAP_STUB_STACK_TOP - SWAP_PROGRAM_PATH db 0  ; the stub's stack grows down from its end
+    expect_offset swap_area, SWAP_EXEC_ENVIRONMENT
+.exec_environment:  dw 0
+    expect_offset swap_area, SWAP_EXEC_TAIL
+.exec_tail:         dd 0
+    expect_offset swap_area, SWAP_EXEC_FCB1
+.exec_fcb1:         dd 0
+    expect_offset swap_area, SWAP_EXEC_FCB2
+.exec_fcb2:         dd 0
+    expect_offset swap_area, SWAP_RESERVED
+.reserved:          times SWAP_XMS_ENTRY - SWAP_RESERVED db 0
+    expect_offset swap_area, SWAP_XMS_ENTRY
+.xms_entry:         dd 0
+    expect_offset swap_area, SWAP_RESIDENT_PARAGRAPHS
+.resident_paras:    dw 0
+    expect_offset swap_area, SWAP_IMAGE_PARAGRAPHS
+.image_paras:       dw 0
+    expect_offset swap_area, SWAP_MOVE_BLOCK
+.move_block:        times SWAP_SAVED_TERMINATE_ADDRESS - SWAP_MOVE_BLOCK db 0
+    expect_offset swap_area, SWAP_SAVED_TERMINATE_ADDRESS
+.saved_terminate:   dd 0
+    expect_offset swap_area, SWAP_PSP_SEGMENT
+.psp_segment:       dw 0
+    expect_offset swap_area, SWAP_RESIDENT_SEGMENT
+.resident_segment:  dw 0
+    expect_offset swap_area, SWAP_SAVED_PARENT_PSP
+.saved_parent:      dw 0
+    expect_offset swap_area, SWAP_MAY_EXIT
+.may_exit:          db 0
+    expect_offset swap_area, SWAP_SAVED_SS
+.saved_ss:          dw 0
+    expect_offset swap_area, SWAP_SAVED_SP
+.saved_sp:          dw 0
+    expect_offset swap_area, SWAP_EXEC_STATUS
+.exec_status:       dw 0
+    expect_offset swap_area, SWAP_FIRST_SWAP
+.first_swap:        db 1
+    expect_offset swap_area, SWAP_AREA_SIZE
+; The resident code follows directly.
 
 ; Ctrl-C count; the transient shell reads and clears it at its break checks.
 pending_break:
@@ -84,7 +118,7 @@ resident_terminate:
     mov ax, cs
     mov ss, ax
     mov ds, ax
-    mov sp, swap_area + 1CAh
+    mov sp, swap_area + SWAP_STUB_STACK_TOP
     sti
     dec byte [swap_area.may_exit]
     jz .secondary
@@ -100,12 +134,12 @@ resident_terminate:
     int 21h
     mov es, bx
     mov ax, [swap_area.saved_terminate]
-    mov [es:0Ah], ax
+    mov [es:PSP_TERMINATE_VECTOR], ax
     mov ax, [swap_area.saved_terminate + 2]
-    mov [es:0Ch], ax
+    mov [es:PSP_TERMINATE_VECTOR + 2], ax
     mov ax, [swap_area.saved_parent]
-    mov [es:16h], ax
-    mov dx, [swap_area.move_block + 10]
+    mov [es:PSP_PARENT], ax
+    mov dx, [swap_area.move_block + XMS_MOVE_DESTINATION_HANDLE]
     test dx, dx
     jz .end
     mov ah, 0Ah

@@ -9,8 +9,10 @@
 namespace zorvane::shell {
 
 // Registers the native entry that COMMAND.COM's start stub calls and records its address
-// at kernel_data::SHELL_ENTRY. Each call runs one shell instance on the machine given. When
-// the first program of the PC is the shell, what it tells the host is written to *report.
-void install_shell_entry(GuestMemory& memory, Cpu& cpu, HostReport* report = nullptr);
+// at kernel_data::SHELL_ENTRY. Each call runs one shell instance on the machine given, with
+// what the host tells every shell. When the first program of the PC is the shell, what it
+// tells the host is written to *report.
+void install_shell_entry(GuestMemory& memory, Cpu& cpu, HostSettings settings = {},
+                         HostReport* report = nullptr);
 
 }  // namespace zorvane::shell

@@ -372,6 +372,6 @@ newname: db 'NEW.COM', 0
 sub: db 'SUB', 0
 root: db '\', 0
 all: db '*.*', 0
-dta: times 43 db 0
+dta: times FIND_RECORD_SIZE db 0
 outbuf: times 130 db 0
 longpath: times 210 db 0

@@ -116,10 +116,10 @@ org 100h
   int 21h
   jc .no_label
   print 'volume label ['
-  mov si, dta + 30
+  mov si, dta + FIND_NAME
   call print_asciiz
   print '] attribute '
-  mov al, [dta + 21]
+  mov al, [dta + FIND_ATTRIBUTE]
   call print_hex8
   crlf
   mov ah, 4Fh
@@ -180,5 +180,5 @@ d_dir: db 'D:DIR', 0
 up: db '..', 0
 info1: times 26 db 0
 info2: times 26 db 0
-dta: times 43 db 0
+dta: times FIND_RECORD_SIZE db 0
 path: times 64 db 0

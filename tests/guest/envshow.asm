@@ -2,7 +2,7 @@
 ; Prints its environment strings, then the count word and the program path behind them.
 %include "dos.inc"
 org 100h
-  mov es, [2Ch]
+  mov es, [PSP_ENVIRONMENT]
   xor di, di
 .string:
   cmp byte [es:di], 0

@@ -90,5 +90,5 @@ pat1: db '*.TXT', 0
 pat2: db 'SUB\*.*', 0
 cur: dw 0
 ended: db 0
-dta1: times 43 db 0
-dta2: times 43 db 0
+dta1: times FIND_RECORD_SIZE db 0
+dta2: times FIND_RECORD_SIZE db 0

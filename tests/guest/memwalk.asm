@@ -109,17 +109,17 @@ walk:
   mov es, ax
   print_hex16
   print ' '
-  mov dl, [es:0]
+  mov dl, [es:MCB_TYPE]
   mov ah, 02h
   int 21h
   print ' owner '
-  mov ax, [es:1]
+  mov ax, [es:MCB_OWNER]
   print_hex16
   print ' size '
-  mov ax, [es:3]
+  mov ax, [es:MCB_SIZE]
   print_hex16
   print ' '
-  mov si, 8
+  mov si, MCB_NAME
 .name:
   mov dl, [es:si]
   cmp dl, ' '
@@ -127,14 +127,14 @@ walk:
   mov ah, 02h
   int 21h
   inc si
-  cmp si, 16
+  cmp si, MCB_NAME + MCB_NAME_LENGTH
   jb .name
 .named:
   println ''
-  cmp byte [es:0], 'Z'
+  cmp byte [es:MCB_TYPE], MCB_TYPE_LAST
   je .end
   mov ax, es
-  add ax, [es:3]
+  add ax, [es:MCB_SIZE]
   inc ax
   jmp .block
 .end:

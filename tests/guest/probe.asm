@@ -10,6 +10,7 @@
 ;   fhh PATTERN find first/next with search attribute hh: name, attribute, size
 ;   T PATTERN   find first (attribute 16h): the time and date words of the first match
 ;   t PATH      true name (60h)     e OLD NEW  rename (56h)
+;   E OLD NEW   rename replacing an existing file (5601h)
 ;   s X         select drive X (0Eh) and print the current drive (19h)
 ; The exit code is 0.
 %include "dos.inc"
@@ -43,7 +44,10 @@ next_cmd:
   call cut_word
   mov word [path2], 0
   cmp byte [op], 'e'
+  je .second
+  cmp byte [op], 'E'
   jne .go
+.second:
   call skip_blanks
   mov [path2], si
   call cut_word
@@ -163,6 +167,8 @@ dispatch:
   je op_find_time
   cmp al, 'e'
   je op_rename
+  cmp al, 'E'
+  je op_replace
   cmp al, 's'
   je op_select
   println ' unknown command'
@@ -376,6 +382,15 @@ op_rename:
   result ''
   ret
 
+op_replace:
+  mov di, [path2]
+  push ds
+  pop es
+  mov ax, 5601h
+  int 21h
+  result ''
+  ret
+
 op_select:
   mov si, dx
   mov dl, [si]
@@ -402,6 +417,6 @@ op: db 0
 attr: db 0
 path1: dw 0
 path2: dw 0
-dta: times 43 db 0
+dta: times FIND_RECORD_SIZE db 0
 cmdbuf: times 130 db 0
 iobuf: times 130 db 0

@@ -4,31 +4,11 @@
 ; code is the child's, so chains of RUN.COM pass the innermost code outwards.
 %include "dos.inc"
 org 100h
-  ; Give back all memory but 4 KiB (stack at the top of it).
-  mov sp, 1000h
-  mov bx, 100h
-  mov ah, 4Ah
-  int 21h
+  keep_4k
   ; Program name: first word of the tail, copied as ASCIIZ.
   mov si, 81h
   mov di, path
-.skip:
-  lodsb
-  cmp al, ' '
-  je .skip
-  cmp al, 9
-  je .skip
-.copy:
-  cmp al, 0Dh
-  je .named
-  cmp al, ' '
-  je .named
-  stosb
-  lodsb
-  jmp .copy
-.named:
-  mov byte [di], 0
-  dec si
+  tail_word
   ; The rest of the tail becomes the child's tail.
   mov di, tail + 1
   xor cx, cx

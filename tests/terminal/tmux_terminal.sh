@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs zorvane's terminal back end on a real pseudo-terminal inside tmux: keys go in, the
 # screen comes out, and the terminal's settings are the same afterwards (on a normal end,
-# on the stop key and on SIGTERM). Exits 77 (skipped) when tmux is not installed.
+# on the stop key (also for a PC halted with interrupts off), on SIGTERM and on SIGABRT). Exits 77 (skipped) when tmux is not installed.
 set -u
 ZORVANE=$1
 GUEST=$2
@@ -119,19 +119,25 @@ else
   fail "video: the program did not end"
 fi
 
-# 3. The stop key ends a program that waits for keys for ever.
-wrap stop "'$ZORVANE' --drive C='$GUEST' --shell 'C:\\KEYS.COM'"
-start stop
-wait_for 'before the PC' || fail "stop: the shell did not start"
-sleep 0.5
-tmux -S "$sock" send-keys -t run C-]
-if wait_for DONE; then
-  screen=$(tmux -S "$sock" capture-pane -p -t run)
-  grep -q 'stopped from the keyboard' <<<"$screen" || fail "stop: no message"
-  check_restored stop
-else
-  fail "stop: the PC did not stop"
-fi
+# 3. The stop key ends a program that waits for keys for ever, and a PC halted with
+# interrupts off (which waits without the CPU).
+# stop_key NAME PROGRAM READY: runs PROGRAM, waits for READY on the screen, sends Ctrl-].
+stop_key() {
+  wrap "$1" "'$ZORVANE' --drive C='$GUEST' --shell 'C:\\$2'"
+  start "$1"
+  wait_for "$3" || fail "$1: the program did not start"
+  sleep 0.5
+  tmux -S "$sock" send-keys -t run C-]
+  if wait_for DONE; then
+    screen=$(tmux -S "$sock" capture-pane -p -t run)
+    grep -q 'stopped from the keyboard' <<<"$screen" || fail "$1: no message"
+    check_restored "$1"
+  else
+    fail "$1: the PC did not stop"
+  fi
+}
+stop_key stop KEYS.COM 'before the PC'
+stop_key halted CLIHLT.COM 'halting with interrupts off'
 
 # 4. SIGTERM while the PC waits for a key: the terminal is given back.
 wrap term "'$ZORVANE' --drive C='$GUEST' --shell 'C:\\KEYS.COM' </dev/tty & echo \$! > '$work/pid'; wait \$!"
@@ -144,6 +150,20 @@ if wait_for DONE; then
   check_restored term
 else
   fail "term: the PC did not end on SIGTERM"
+fi
+
+# 4b. SIGABRT from outside while the PC waits for a key (an abort that is not the CPU
+# engine's): the terminal is given back as well.
+wrap abort "ulimit -c 0; '$ZORVANE' --drive C='$GUEST' --shell 'C:\\KEYS.COM' </dev/tty & echo \$! > '$work/abort.pid'; wait \$!"
+start abort
+wait_for 'before the PC' || fail "abort: the shell did not start"
+for _ in $(seq 50); do [ -s "$work/abort.pid" ] && break; sleep 0.1; done
+sleep 0.5
+kill -ABRT "$(cat "$work/abort.pid")"
+if wait_for DONE; then
+  check_restored abort
+else
+  fail "abort: the PC did not end on SIGABRT"
 fi
 
 # 5. The screen follows the terminal's size, within what the PC can hold (1x1 and 500
@@ -184,6 +204,54 @@ if wait_for DONE; then
   check_restored lines
 else
   fail "lines: the program did not end"
+fi
+
+# 7. The command-line editor at the prompt, with the keys as terminals send them: xterm's
+# CSI arrows and Home, the VT keypad's "ESC [ n ~" End, Insert and Delete, the application
+# cursor keys' SS3 Up, the Linux console's "ESC [ [ C" F3, DEL for Backspace, Tab, Esc, and
+# Ctrl-C, which clears the line in place.
+mkdir -p "$work/drive" && : > "$work/drive/UNIQUE.TXT"
+wrap editor "cd '$work/drive' && '$ZORVANE' --history none /K rem"
+start editor
+wait_for 'C:\\>' || fail "editor: no prompt"
+keys() { tmux -S "$sock" send-keys -t run "$@"; sleep 0.15; }
+keys -l 'echo wxyz'; keys -H 1b 5b 44 1b 5b 44; keys -l 1; keys -H 1b 5b 34 7e; keys -l 2; keys Enter
+wait_for '^wx1yz2$' || fail "editor: Left (CSI D) and End (ESC [ 4 ~) did not edit the line"
+keys -l 'echo gone'; keys C-c; keys -l 'echo back'; keys Enter
+wait_for '^back$' || fail "editor: the line after Ctrl-C did not run"
+keys -H 1b 4f 41; keys Escape; sleep 0.3; keys -H 1b 5b 5b 43; keys Enter
+keys -l 'echo abc'; keys -H 1b 5b 48 1b 5b 32 7e; keys -l ECHO; keys Enter
+keys -l 'echo un'; keys Tab; keys Enter
+wait_for '^unique.txt$' || fail "editor: Tab did not complete the file name"
+keys -l 'echo abx'; keys -H 7f; keys -l c; keys -H 1b 5b 44 1b 5b 33 7e; keys Enter
+keys -l exit; keys Enter
+if wait_for DONE; then
+  screen=$(tmux -S "$sock" capture-pane -p -t run)
+  expected=$(printf '%s\n' 'C:\>echo wx1yz2' wx1yz2 '' 'C:\>echo back' back '' 'C:\>echo wx1yz2' wx1yz2 '' \
+    'C:\>ECHO abc' abc '' 'C:\>echo unique.txt' unique.txt '' 'C:\>echo ab' ab '' 'C:\>exit')
+  [[ $screen == *"$expected"* ]] || fail "editor: the screen does not show the lines as edited"
+  grep -q gone <<<"$screen" && fail "editor: Ctrl-C left the line on the screen"
+  check_restored editor
+else
+  fail "editor: the shell did not end"
+fi
+
+# 8. A terminal resized while a line is edited: the line is shown again and edits go on.
+wrap resize "'$ZORVANE' --history none /K rem"
+start resize
+wait_for 'C:\\>' || fail "resize: no prompt"
+long=$(printf 'abcdefghij%.0s' 1 2 3 4 5 6)
+keys -l "echo $long"; sleep 0.2
+tmux -S "$sock" resize-window -t run -x 30 -y 10; sleep 0.4
+keys Home; keys Right Right Right Right Right; keys -l '++'; keys End; keys -l '=='
+tmux -S "$sock" resize-window -t run -x 100 -y 30; sleep 0.4
+keys -H 7f; keys Enter
+wait_for "^++$long=\$" || fail "resize: the line edited across two resizes did not run as edited"
+keys -l exit; keys Enter
+if wait_for DONE; then
+  check_restored resize
+else
+  fail "resize: the shell did not end"
 fi
 
 if [ "$failures" -ne 0 ]; then exit 1; fi

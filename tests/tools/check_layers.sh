@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
 # Checks the shell's layering in the sources: a layer of src/shell includes only its own
-# headers and those of the layers below it; the shell reaches the platform only through
-# the machine and CPU interfaces and the DOS layout and error headers; nothing below the
-# shell includes it, and the launcher includes only the shell's entry.
+# headers and those of the layers below it, and only the DOS layer raises interrupts
+# itself; the shell reaches the platform only through the machine and CPU interfaces, the
+# DOS error, version and kernel-data headers, and the DOS data layouts (platform/dos/layout,
+# the XMS move block); nothing below the shell includes it, and the launcher includes only
+# the shell's entry.
 # Usage: check_layers.sh SRC_DIR
 set -euo pipefail
 src=${1:?usage: check_layers.sh SRC_DIR}
+# The layers, lowest first (src/shell/CMakeLists.txt lists the same); files directly in
+# src/shell are the top. A new folder of src/shell must be added here, in its place.
 layers=(text messages dos environment dialogue core commands)
 rank_of() {
     local i
+    [[ $1 == top ]] && { echo ${#layers[@]}; return; }
     for i in "${!layers[@]}"; do
         [[ ${layers[$i]} == "$1" ]] && { echo "$i"; return; }
     done
-    echo ${#layers[@]}  # files directly in src/shell: the top
+    echo -1
 }
-allowed_platform='^platform/(machine/[a-z_]+|cpu/(cpu|registers)|dos/(dos_error|dos_version|kernel_data|psp))\.hpp$'
+allowed_platform='^platform/(machine/[a-z_]+|cpu/(cpu|registers)|dos/(dos_error|dos_version|kernel_data)|dos/layout/[a-z_]+|xms/xms_move_block)\.hpp$'
 status=0
 fail() { echo "$1"; status=1; }
 
@@ -23,6 +28,10 @@ while IFS= read -r file; do
     layer=${rel%%/*}
     [[ $rel == */* ]] || layer=top
     own=$(rank_of "$layer")
+    if (( own < 0 )); then
+        fail "$file: src/shell/$layer is no layer of tests/tools/check_layers.sh"
+        continue
+    fi
     while IFS= read -r included; do
         case $included in
             shell/*)
@@ -41,6 +50,14 @@ while IFS= read -r file; do
         esac
     done < <(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file")
 done < <(find "$src/shell" -name '*.cpp' -o -name '*.hpp' | sort)
+
+# Above the DOS layer, the shell raises DOS, BIOS and multiplex interrupts through the
+# typed functions only: no raw INT 21h and no interrupt through the port there. (A far
+# call into the shell's own resident code is no service call and may be made anywhere.)
+while IFS= read -r found; do
+    fail "$found: a raw interrupt outside src/shell/dos; use (or add) a typed function there"
+done < <(grep -rn -E 'dos::raise\(|port\.interrupt\(' "$src/shell" --include='*.cpp' --include='*.hpp' |
+         grep -v "^$src/shell/dos/")
 
 while IFS= read -r file; do
     while IFS= read -r included; do

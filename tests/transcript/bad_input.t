@@ -87,3 +87,9 @@ $ cd @TMP@/c && find . | sort
 .
 ./BADINPUT.COM
 ./sub
+# A name to parse (29h) and an EXEC command tail and FCBs that run off the end of memory are read as DOS reads them, the offset wrapping round inside the segment: the parse and the child see the bytes at FFFF:FFF0 and then at FFFF:0000, and two runs see the same.
+$ cd @TMP@ && zorvane --drive C=@GUEST@ --shell 'C:\ENDEXEC.COM' > one && zorvane --drive C=@GUEST@ --shell 'C:\ENDEXEC.COM' > two && cmp one two && cat one
+parse AL=0000 SI=0003 [.HIJKLMNOTX ]
+tail 30 [abcdefghijklmno.TX ZYXWVUTSRQP.]
+FCB1 [hijklmno.TX ZYXW]
+FCB2 [lmno.TX ZYXWVUTS]

@@ -7,7 +7,9 @@ stored=0000 ready=1E41
 7300
 2C1A
 still Ctrl-Z
-$ printf 'z\n' | zorvane --drive C=@GUEST@ --shell 'C:\BIOSKEY.COM'
+$ zorvane --drive C=@GUEST@ --shell 'C:\BIOSKEY.COM'
+< stdin raw
+| z\n\c
 stored=0000 ready=1E41
 1E41
 2C7A

@@ -1,7 +1,11 @@
 # With BREAK on, a Ctrl-C typed ahead is seen by any DOS call; with BREAK off only by the next console call.
-$ printf '\003' | zorvane --drive C=@GUEST@ --shell 'C:\BREAKON.COM on'
+$ zorvane --drive C=@GUEST@ --shell 'C:\BREAKON.COM on'
+< stdin raw
+| \x03\c
 ^C
 break=0001 handler calls during 19h=0001
-$ printf '\003' | zorvane --drive C=@GUEST@ --shell 'C:\BREAKON.COM off'
+$ zorvane --drive C=@GUEST@ --shell 'C:\BREAKON.COM off'
+< stdin raw
+| \x03\c
 ^C
 break=0000 handler calls during 19h=0000

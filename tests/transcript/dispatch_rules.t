@@ -10,17 +10,18 @@ Clears the screen.
 
 CLS
 
-$ zorvane /C 'dir/w'
-DIR is not available in this version of Zorvane yet.
+$ mkdir -p @TMP@/w && touch @TMP@/w/a.txt
+$ zorvane --drive C=@TMP@/w /C 'dir/b'
+A.TXT
 
-$ zorvane /C 'cd\'
-CD is not available in this version of Zorvane yet.
+$ zorvane /C 'cd\nosuch'
+CHDIR failed: invalid directory or access denied - \nosuch
 
 $ zorvane /C cd..
-CD is not available in this version of Zorvane yet.
+CHDIR failed: invalid directory or access denied - ..
 
-$ zorvane /C dir,w
-DIR is not available in this version of Zorvane yet.
+$ zorvane --drive C=@TMP@/w /C 'dir,w /b'
+File not found
 
 $ zorvane /C dirx
 Bad command or file name - "DIRX"

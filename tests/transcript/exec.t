@@ -20,6 +20,6 @@ ended type 0 code 7
 $ zorvane --drive C=@GUEST@ --shell 'C:\RUN.COM ENVSHOW.COM'
 count 1 path C:\ENVSHOW.COM
 ended type 0 code 0
-# Nesting has no fixed limit: 250 levels, each adding one to its child's return code.
+# Nesting goes 250 levels deep (the bound is 256), each level adding one to its child's return code.
 $ zorvane --drive C=@GUEST@ --shell 'C:\NEST.COM 250'
 ? exit 250

@@ -42,3 +42,15 @@ $ zorvane -- /C echo -- --frobnicate
 $ zorvane --frobnicate /C echo hi
 zorvane: unknown option --frobnicate (see --help)
 ? exit 2
+# A screen dump that cannot be written (here the path is a directory) is an error: the host says so and ends with status 2.
+$ zorvane --console=headless --screen-dump @TMP@ --drive C=@GUEST@ --shell 'C:\HELLO.COM'
+~ zorvane: cannot write the screen dump .*
+? exit 2
+# --log names every INT 21h call the kernel does not serve, with its registers: a DOS function it lacks, a number that is no DOS function, and a subfunction of a function it has; each still answers error 1.
+$ zorvane --log @TMP@/log --drive C=@GUEST@ --shell 'C:\UNSERVED.COM' && cat @TMP@/log
+AX=5F02: error 1
+AX=7300: error 1
+AX=5807: error 1
+~ INT 21h AH=5Fh \(network redirection\) not served: AX=5F02 BX=1111 CX=2222 DX=3333 SI=4444 DI=5555 BP=6666 DS=[0-9A-F]{4} ES=[0-9A-F]{4}
+~ INT 21h AH=73h \(no DOS function\) not served: AX=7300 BX=1111 CX=2222 DX=3333 SI=4444 DI=5555 BP=6666 DS=[0-9A-F]{4} ES=[0-9A-F]{4}
+~ INT 21h AH=58h \(allocation strategy and upper memory link\) not served: AX=5807 BX=1111 CX=2222 DX=3333 SI=4444 DI=5555 BP=6666 DS=[0-9A-F]{4} ES=[0-9A-F]{4}

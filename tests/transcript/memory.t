@@ -21,3 +21,10 @@ $ zorvane --umb off --drive C=@GUEST@ --shell 'C:\UMB.COM'
 linked at start: 0
 link refused, error 1
 ? exit 2
+# A damaged MCB chain: freeing a block whose MCB size is trashed, linking upper memory and allocating with an MCB trashed further on all answer error 7 and change nothing; once mended, the blocks free.
+$ zorvane --drive C=@GUEST@ --shell 'C:\TRASHMCB.COM'
+free with its size trashed: error 7
+link upper memory with a later MCB trashed: error 7
+allocate with a later MCB trashed: error 7
+free after mending: ok
+free the other: ok

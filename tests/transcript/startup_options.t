@@ -66,6 +66,11 @@ accepted
 $ zorvane /E:abc /C echo not run
 Switch /E requires a number
 @include include/command_help.txt
+# A number beyond 16 bits is no valid size either, rather than its remainder (70000 would
+# be 4464).
+$ zorvane /E:70000 /C echo not run
+Switch /E requires a number
+@include include/command_help.txt
 $ zorvane /E /C echo not run
 Switch /E requires a value
 @include include/command_help.txt

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/dos/layout/mcb.hpp"
+
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -12,13 +14,13 @@
 #include "shell/messages/message_ids.hpp"
 #include "shell/messages/resource_format.hpp"
 #include "shell/dialogue/resources.hpp"
-#include "shell_fixture.hpp"
+#include "test_machine.hpp"
 
 namespace zorvane::shell {
 namespace {
 
 using test::MachineOptions;
-using test::ShellMachine;
+using test::Machine;
 
 const std::string NOTICE = "\r\n\a[Could not load STRINGS resource.]\r\n";
 
@@ -45,7 +47,7 @@ std::string read_host_file(const char* path) {
 // Runs body in a shell whose own file is SHELL.COM with the given bytes.
 std::string run_with_file(const std::vector<uint8_t>& file, const std::function<void(Shell&)>& body,
                           MachineOptions options = {}) {
-    ShellMachine pc(options);
+    Machine pc(options);
     pc.write_file("SHELL.COM", file);
     pc.run([&](Shell& sh) {
         sh.comspec_path = "C:\\SHELL.COM";
@@ -82,7 +84,7 @@ TEST(ResourceWalk, VisitsNewestFirstAndStopsAtDamage) {
 }
 
 TEST(ResourceWalk, EdgesOfTheFile) {
-    ShellMachine pc;
+    Machine pc;
     pc.write_file("TINY.COM", std::vector<uint8_t>(10, 'x'));
     pc.write_file("NONE.COM", program_image());
     // A resource whose data starts at offset 0 of the file.
@@ -156,7 +158,7 @@ TEST(Catalogue, WithoutCatalogueEveryMessageFallsBack) {
         error_message(sh, 20, uint32_t(3), "X.BAT");
         print_message(sh, 17);
         EXPECT_EQ(sh.catalogue.catalogue_segment, 0);
-        EXPECT_EQ(sh.catalogue.catalogue_load_guard, 1);
+        EXPECT_FALSE(sh.catalogue.catalogue_loading);
     });
     EXPECT_EQ(out, NOTICE + "String #5\r\nString #20\r\nOut of memory!\r\n");
 }
@@ -242,19 +244,19 @@ TEST(Catalogue, EntriesWithoutTextOrOutsideTheCatalogue) {
 
 TEST(Catalogue, ReleaseAndReload) {
     MessageTexts texts{{3, "three\n"}};
-    ShellMachine pc;
+    Machine pc;
     pc.write_file("SHELL.COM", with_resources({{0, 0, catalogue_of(texts)}}));
     pc.run([&](Shell& sh) {
         sh.comspec_path = "C:\\SHELL.COM";
         uint16_t first = load_catalogue(sh);
         ASSERT_NE(first, 0);
         // The block is the shell's, named like its own, and holds index then texts.
-        EXPECT_EQ(sh.memory().read16(GuestAddress{uint16_t(first - 1), 1}), sh.psp);
-        EXPECT_EQ(sh.memory().read8(GuestAddress{uint16_t(first - 1), 8}), 'T');
+        EXPECT_EQ(sh.memory().read16(mcb::of_block(first, mcb::OWNER)), sh.psp);
+        EXPECT_EQ(sh.memory().read8(mcb::of_block(first, mcb::NAME)), 'T');
         EXPECT_EQ(sh.memory().read16(GuestAddress{first, 12}), 4 * 4);  // rebased offset of 3
         release_catalogue(sh);
         EXPECT_EQ(sh.catalogue.catalogue_segment, 0);
-        EXPECT_EQ(sh.memory().read16(GuestAddress{uint16_t(first - 1), 1}), 0);
+        EXPECT_EQ(sh.memory().read16(mcb::of_block(first, mcb::OWNER)), 0);
         std::filesystem::remove(pc.dir() / "SHELL.COM");
         // Without the file, the reload fails and the fallback is used.
         print_message(sh, 3);
@@ -282,7 +284,7 @@ TEST(Catalogue, NoMemoryForTheBlock) {
 TEST(Catalogue, RestoredFromTheSwapCopyWithoutTheFile) {
     MessageTexts texts{{3, "three\n"}};
     auto cat = catalogue_of(texts);
-    ShellMachine pc;
+    Machine pc;
     pc.write_file("SHELL.COM", with_resources({{0, 0, cat}}));
     // A stand-in for the XMS driver: one block whose contents live here.
     std::vector<uint8_t> xms_block;
@@ -338,7 +340,7 @@ TEST(Catalogue, RandomDamageNeverReadsOutside) {
         seed = seed * 1103515245u + 12345u;
         return seed >> 8;
     };
-    ShellMachine pc;
+    Machine pc;
     pc.run([&](Shell& sh) {
         sh.comspec_path = "C:\\SHELL.COM";
         for (int round = 0; round < 60; ++round) {

@@ -7,12 +7,12 @@
 #include "shell/dialogue/keyboard.hpp"
 #include "shell/messages/message_ids.hpp"
 #include "shell/messages/resource_format.hpp"
-#include "shell_fixture.hpp"
+#include "test_machine.hpp"
 
 namespace zorvane::shell {
 namespace {
 
-using test::ShellMachine;
+using test::Machine;
 
 std::string choice(std::string keys, std::string answers, std::string question) {
     std::string t(1, char(keys.size()));
@@ -54,7 +54,7 @@ struct ChoiceMachine {
     }
     std::string output() { return pc.console().output; }
     const std::vector<size_t>& bells() { return pc.console().bells; }
-    ShellMachine pc;
+    Machine pc;
 };
 
 TEST(Choice, AskRefusesKeysOutsideTheTable) {
@@ -96,7 +96,7 @@ TEST(Choice, ExtendedKeyMatchesItsScanCode) {
 }
 
 TEST(Choice, NoCatalogueAnswersZeroWithoutAsking) {
-    ShellMachine pc;
+    Machine pc;
     pc.console().input = "y";
     pc.run([&](Shell& sh) { EXPECT_EQ(ask_choice(sh, MSG_CHOICE_TRACE), 0); });
     EXPECT_EQ(pc.console().output, "\r\n\a[Could not load STRINGS resource.]\r\n");

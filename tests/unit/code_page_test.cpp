@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/bios/code_page.hpp"
+#include "platform/machine/code_page.hpp"
 
 namespace zorvane {
 namespace {
@@ -55,6 +55,42 @@ TEST(Utf8, RejectsWhatIsNotUtf8) {
         bool invalid = false;
         for (char b : bad) invalid |= d.feed(uint8_t(b), &got) == Utf8Decoder::Result::Invalid;
         EXPECT_TRUE(invalid) << bad;
+    }
+}
+
+// File names: every byte 80h-FFh goes to the host as UTF-8 and comes back as itself, in
+// both code pages; text that is not UTF-8, or holds a character outside bytes 80h-FFh of
+// the code page, has no spelling.
+TEST(CodePageNames, RoundTripAndRefusals) {
+    for (uint16_t cp : {CODE_PAGE_US, CODE_PAGE_MULTILINGUAL}) {
+        std::string all;
+        for (int b = 0x80; b <= 0xFF; ++b) all.push_back(char(b));
+        std::string host = code_page_to_utf8(cp, "a" + all + ".txt");
+        auto back = utf8_to_code_page(cp, host);
+        ASSERT_TRUE(back.has_value()) << cp;
+        EXPECT_EQ(*back, "a" + all + ".txt") << cp;
+    }
+    struct Case {
+        const char* host;
+        const char* spelling;  // nullptr: none
+    };
+    const Case cases[] = {
+        {"plain.txt", "plain.txt"},
+        {"caf\xc3\xa9.txt", "caf\x82.txt"},
+        {"\xe2\x95\x94.txt", "\xc9.txt"},  // a box-drawing glyph
+        {"\xe9t\xe9", nullptr},            // Latin-1 bytes, not UTF-8
+        {"\xc3", nullptr},                 // cut off inside a character
+        {"\xe2\x82\xac.txt", nullptr},     // the euro sign: not in code page 437
+        {"\xe2\x98\xba", nullptr},         // the glyph of byte 01h, a control byte
+    };
+    for (const auto& c : cases) {
+        auto got = utf8_to_code_page(CODE_PAGE_US, c.host);
+        if (c.spelling == nullptr) {
+            EXPECT_FALSE(got.has_value()) << c.host;
+        } else {
+            ASSERT_TRUE(got.has_value()) << c.host;
+            EXPECT_EQ(*got, c.spelling) << c.host;
+        }
     }
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/console_io.hpp"
+#include "platform/machine/console_io.hpp"
 
 namespace zorvane::test {
 

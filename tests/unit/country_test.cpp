@@ -13,12 +13,12 @@
 #include "shell/dialogue/catalogue.hpp"
 #include "shell/messages/resource_format.hpp"
 #include "platform/machine/layout.hpp"
-#include "shell_fixture.hpp"
+#include "test_machine.hpp"
 
 namespace zorvane::shell {
 namespace {
 
-using test::ShellMachine;
+using test::Machine;
 
 struct FakeCountry {
     uint16_t date_format = 0;
@@ -167,7 +167,7 @@ struct CountryMachine {
         });
     }
     std::string output() { return pc.console().output; }
-    ShellMachine pc;
+    Machine pc;
     FakeDos fake;
 };
 
@@ -300,6 +300,23 @@ TEST(Country, GroupedNumbers) {
     for (const Case& c : cases) EXPECT_EQ(format_number_grouped(c.value), c.text) << c.value;
 }
 
+TEST(Country, GroupedNumbersBeyond32BitsWithSeparator) {
+    struct Case {
+        uint64_t value;
+        const char* separator;
+        const char* text;
+    };
+    const Case cases[] = {{0, ".", "0"},
+                          {999, ".", "999"},
+                          {1000, ".", "1.000"},
+                          {4294967296ull, ",", "4,294,967,296"},
+                          {7516192767ull, ".", "7.516.192.767"},
+                          {18446744073709551615ull, ",", "18,446,744,073,709,551,615"},
+                          {1234567, "", "1,234,567"},
+                          {1234567, "'", "1'234'567"}};
+    for (const Case& c : cases) EXPECT_EQ(format_number_grouped(c.value, c.separator), c.text) << c.value;
+}
+
 TEST(Country, CurrentDrive) {
     CountryMachine m;
     m.run([&](Shell& sh, FakeDos&) {
@@ -314,29 +331,29 @@ TEST(DateTime, ParseDate) {
     struct Case {
         FakeCountry country;
         const char* text;
-        int result;
+        DateParse result;
         dos::Date date;  // when valid
     };
     const Case cases[] = {
-        {GERMANY, "24.12.03", DATE_VALID, {24, 12, 2003, 2}},
-        {GERMANY, "5", DATE_VALID, {5, 12, 2026, 2}},
-        {USA, "2-29-2000", DATE_VALID, {29, 2, 2000, 2}},
-        {USA, "2-29-2024", DATE_VALID, {29, 2, 2024, 2}},
-        {USA, "2-29-2023", DATE_INVALID, {}},
-        {USA, "2-29-2100", DATE_INVALID, {}},
-        {USA, "2-31-2026", DATE_INVALID, {}},
-        {USA, "1-1-79", DATE_VALID, {1, 1, 2079, 2}},
-        {USA, "1-1-80", DATE_VALID, {1, 1, 1980, 2}},
-        {USA, "1-1-199", DATE_VALID, {1, 1, 2099, 2}},
-        {USA, "1-1-200", DATE_INVALID, {}},
-        {USA, "1-1-1979", DATE_INVALID, {}},
-        {USA, "13-1-2000", DATE_INVALID, {}},
-        {USA, "3-4", DATE_VALID, {4, 3, 2026, 2}},
-        {JAPAN, "2001/2/3", DATE_VALID, {3, 2, 2001, 2}},
-        {USA, "", DATE_NOT_A_DATE, {}},
-        {USA, "tomorrow", DATE_NOT_A_DATE, {}},
-        {USA, "1-1-2000x", DATE_NOT_A_DATE, {}},
-        {USA, "1-1-67536", DATE_INVALID, {}},
+        {GERMANY, "24.12.03", DateParse::Valid, {24, 12, 2003, 2}},
+        {GERMANY, "5", DateParse::Valid, {5, 12, 2026, 2}},
+        {USA, "2-29-2000", DateParse::Valid, {29, 2, 2000, 2}},
+        {USA, "2-29-2024", DateParse::Valid, {29, 2, 2024, 2}},
+        {USA, "2-29-2023", DateParse::Invalid, {}},
+        {USA, "2-29-2100", DateParse::Invalid, {}},
+        {USA, "2-31-2026", DateParse::Invalid, {}},
+        {USA, "1-1-79", DateParse::Valid, {1, 1, 2079, 2}},
+        {USA, "1-1-80", DateParse::Valid, {1, 1, 1980, 2}},
+        {USA, "1-1-199", DateParse::Valid, {1, 1, 2099, 2}},
+        {USA, "1-1-200", DateParse::Invalid, {}},
+        {USA, "1-1-1979", DateParse::Invalid, {}},
+        {USA, "13-1-2000", DateParse::Invalid, {}},
+        {USA, "3-4", DateParse::Valid, {4, 3, 2026, 2}},
+        {JAPAN, "2001/2/3", DateParse::Valid, {3, 2, 2001, 2}},
+        {USA, "", DateParse::NotADate, {}},
+        {USA, "tomorrow", DateParse::NotADate, {}},
+        {USA, "1-1-2000x", DateParse::NotADate, {}},
+        {USA, "1-1-67536", DateParse::Invalid, {}},
     };
     for (const Case& c : cases) {
         CountryMachine m;
@@ -344,7 +361,7 @@ TEST(DateTime, ParseDate) {
         m.run([&](Shell& sh, FakeDos&) {
             dos::Date d;
             EXPECT_EQ(parse_date(sh, c.text, d), c.result) << c.text;
-            if (c.result == DATE_VALID) {
+            if (c.result == DateParse::Valid) {
                 EXPECT_EQ(d.day, c.date.day) << c.text;
                 EXPECT_EQ(d.month, c.date.month) << c.text;
                 EXPECT_EQ(d.year, c.date.year) << c.text;
@@ -356,33 +373,33 @@ TEST(DateTime, ParseDate) {
 TEST(DateTime, ParseTime) {
     struct Case {
         const char* text;
-        int result;
+        TimeParse result;
         dos::Time time;
     };
     const Case cases[] = {
-        {"1:30pm", TIME_VALID, {13, 30, 0, 0}},
-        {"1:30 p.m.", TIME_VALID, {13, 30, 0, 0}},
-        {"13:30", TIME_VALID, {13, 30, 0, 0}},
-        {"12:00am", TIME_VALID, {0, 0, 0, 0}},
-        {"12:00PM", TIME_VALID, {12, 0, 0, 0}},
-        {"23:59:59.99", TIME_VALID, {23, 59, 59, 99}},
-        {"13:00pm", TIME_OUT_OF_RANGE, {}},
-        {"12", TIME_ONE_NUMBER, {}},
-        {"256:00", TIME_OUT_OF_RANGE, {}},
-        {"10:60", TIME_OUT_OF_RANGE, {}},
-        {"1:2:3.100", TIME_OUT_OF_RANGE, {}},
-        {"", TIME_NO_NUMBER, {}},
-        {"pm", TIME_NO_NUMBER, {}},
-        {"1:30p", TIME_NOT_A_TIME, {}},
-        {"noon", TIME_NOT_A_TIME, {}},
-        {"123456:00", TIME_NOT_A_TIME, {}},
+        {"1:30pm", TimeParse::Valid, {13, 30, 0, 0}},
+        {"1:30 p.m.", TimeParse::Valid, {13, 30, 0, 0}},
+        {"13:30", TimeParse::Valid, {13, 30, 0, 0}},
+        {"12:00am", TimeParse::Valid, {0, 0, 0, 0}},
+        {"12:00PM", TimeParse::Valid, {12, 0, 0, 0}},
+        {"23:59:59.99", TimeParse::Valid, {23, 59, 59, 99}},
+        {"13:00pm", TimeParse::OutOfRange, {}},
+        {"12", TimeParse::OneNumber, {}},
+        {"256:00", TimeParse::OutOfRange, {}},
+        {"10:60", TimeParse::OutOfRange, {}},
+        {"1:2:3.100", TimeParse::OutOfRange, {}},
+        {"", TimeParse::NoNumber, {}},
+        {"pm", TimeParse::NoNumber, {}},
+        {"1:30p", TimeParse::NotATime, {}},
+        {"noon", TimeParse::NotATime, {}},
+        {"123456:00", TimeParse::NotATime, {}},
     };
     for (const Case& c : cases) {
         CountryMachine m;
         m.run([&](Shell& sh, FakeDos&) {
             dos::Time t;
             EXPECT_EQ(parse_time(sh, c.text, t), c.result) << c.text;
-            if (c.result == TIME_VALID) {
+            if (c.result == TimeParse::Valid) {
                 EXPECT_EQ(t.hour, c.time.hour) << c.text;
                 EXPECT_EQ(t.minute, c.time.minute) << c.text;
                 EXPECT_EQ(t.second, c.time.second) << c.text;

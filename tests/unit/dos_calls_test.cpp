@@ -6,15 +6,15 @@
 
 #include "shell/core/shell_core.hpp"
 #include "shell/dos/memory_services.hpp"
-#include "shell_fixture.hpp"
+#include "test_machine.hpp"
 
 namespace zorvane::shell {
 namespace {
 
-using test::ShellMachine;
+using test::Machine;
 
 TEST(DosCalls, FilesRoundTripAndErrorsAreValues) {
-    ShellMachine pc;
+    Machine pc;
     pc.run([&](Shell& sh) {
         EXPECT_EQ(dos::open(sh, "NOFILE.TXT", dos::OPEN_READ).error(), DosError::FileNotFound);
         EXPECT_EQ(dos::open(sh, "NODIR\\A.TXT", dos::OPEN_READ).error(), DosError::PathNotFound);
@@ -22,7 +22,8 @@ TEST(DosCalls, FilesRoundTripAndErrorsAreValues) {
         auto created = dos::create(sh, "A.TXT", 0);
         ASSERT_TRUE(created);
         const std::string text = "hello";
-        sh.memory().copy_to_guest(sh.scratch, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+        sh.memory().copy_to_guest(sh.scratch,
+                                  std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
         EXPECT_EQ(dos::write(sh, *created, sh.scratch, uint16_t(text.size())).value_or(0), text.size());
         EXPECT_EQ(dos::seek(sh, *created, dos::Seek::FromStart, 1).value_or(0), 1u);
         sh.memory().fill(sh.scratch.linear(), 0, 8);
@@ -51,7 +52,7 @@ TEST(DosCalls, FilesRoundTripAndErrorsAreValues) {
 }
 
 TEST(DosCalls, HandlesDuplicateOntoEachOther) {
-    ShellMachine pc;
+    Machine pc;
     pc.run([&](Shell& sh) {
         auto file = dos::create(sh, "OUT.TXT", 0);
         ASSERT_TRUE(file);
@@ -71,17 +72,25 @@ TEST(DosCalls, HandlesDuplicateOntoEachOther) {
 // A guest hook on INT 21h that ends the running process when it sees AH=30h, and passes
 // every other call on to the vector it replaced.
 std::vector<uint8_t> ending_hook(GuestAddress old_vector) {
-    return {0x80, 0xFC, 0x30,              // cmp ah, 30h
-            0x75, 0x05,                    // jne chain
-            0xB8, 0x2A, 0x4C,              // mov ax, 4C2Ah
-            0xCD, 0x21,                    // int 21h
-            0xEA,                          // chain: jmp far old_vector
-            uint8_t(old_vector.offset), uint8_t(old_vector.offset >> 8),
-            uint8_t(old_vector.segment), uint8_t(old_vector.segment >> 8)};
+    return {0x80,
+            0xFC,
+            0x30,  // cmp ah, 30h
+            0x75,
+            0x05,  // jne chain
+            0xB8,
+            0x2A,
+            0x4C,  // mov ax, 4C2Ah
+            0xCD,
+            0x21,  // int 21h
+            0xEA,  // chain: jmp far old_vector
+            uint8_t(old_vector.offset),
+            uint8_t(old_vector.offset >> 8),
+            uint8_t(old_vector.segment),
+            uint8_t(old_vector.segment >> 8)};
 }
 
 TEST(DosCalls, ProcessEndedInsideACallUnwindsTheShell) {
-    ShellMachine pc;
+    Machine pc;
     bool went_on = false;
     int code = pc.run([&](Shell& sh) {
         uint16_t seg = dos_alloc_block(sh, 1, ALLOC_FIRST_FIT);

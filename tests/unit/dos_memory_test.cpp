@@ -5,26 +5,28 @@
 
 #include <gtest/gtest.h>
 
-#include "shell_fixture.hpp"
+#include "platform/dos/layout/mcb.hpp"
+
+#include "test_machine.hpp"
 
 namespace zorvane::shell {
 namespace {
 
 using test::MachineOptions;
-using test::ShellMachine;
+using test::Machine;
 
 uint16_t mcb_owner(Shell& sh, uint16_t block) {
-    return sh.memory().read16(GuestAddress{uint16_t(block - 1), 1});
+    return sh.memory().read16(mcb::of_block(block, mcb::OWNER));
 }
 std::string mcb_name(Shell& sh, uint16_t block) {
     std::string n;
     for (uint16_t i = 0; i < 8; ++i)
-        n += char(sh.memory().read8(GuestAddress{uint16_t(block - 1), uint16_t(8 + i)}));
+        n += char(sh.memory().read8(mcb::of_block(block, uint16_t(mcb::NAME + i))));
     return n;
 }
 
 TEST(DosMemory, ModesPlaceBlocksAndRestoreSettings) {
-    ShellMachine pc;
+    Machine pc;
     pc.run([&](Shell& sh) {
         // The program's own block carries the name "T"; the shell's blocks get the same.
         uint16_t first = dos_alloc_block(sh, 0x10, ALLOC_FIRST_FIT);
@@ -74,7 +76,7 @@ TEST(DosMemory, ModesPlaceBlocksAndRestoreSettings) {
 }
 
 TEST(DosMemory, WithoutUpperMemoryGoesConventional) {
-    ShellMachine pc(MachineOptions{.upper_memory = false});
+    Machine pc(MachineOptions{.upper_memory = false});
     pc.run([&](Shell& sh) {
         uint16_t seg = dos_alloc_block(sh, 0x10, ALLOC_UPPER_FIRST | ALLOC_LAST_FIT);
         ASSERT_NE(seg, 0);
@@ -84,11 +86,11 @@ TEST(DosMemory, WithoutUpperMemoryGoesConventional) {
 }
 
 TEST(DosMemory, DamagedChainEndsTheShell) {
-    ShellMachine pc;
+    Machine pc;
     pc.console().input = "x";
     int code = pc.run([&](Shell& sh) {
         uint16_t seg = dos_alloc_block(sh, 0x10, ALLOC_FIRST_FIT);
-        sh.memory().write8(GuestAddress{uint16_t(seg - 1), 0}, 'Q');
+        sh.memory().write8(mcb::of_block(seg, mcb::TYPE), 'Q');
         check_memory_chain(sh);
         ADD_FAILURE() << "check_memory_chain returned";
     });
@@ -98,11 +100,11 @@ TEST(DosMemory, DamagedChainEndsTheShell) {
 }
 
 TEST(DosMemory, BlockRunningPastTheTopIsDamage) {
-    ShellMachine pc;
+    Machine pc;
     pc.console().input = "x";
     int code = pc.run([&](Shell& sh) {
         uint16_t seg = dos_alloc_block(sh, 0x10, ALLOC_FIRST_FIT);
-        sh.memory().write16(GuestAddress{uint16_t(seg - 1), 3}, uint16_t(0xFFFF - (seg - 1)));
+        sh.memory().write16(mcb::of_block(seg, mcb::SIZE), uint16_t(0xFFFF - (seg - 1)));
         EXPECT_FALSE(memory_chain_sound(sh));
         // A check within a check does not walk.
         sh.memory_checks.chain_check_nesting = 2;
@@ -121,7 +123,7 @@ TEST(DosMemory, DamagedGuardEndsTheShell) {
     };
     const Case cases[] = {{"low guard", 3}, {"high guard", -1}};
     for (const Case& c : cases) {
-        ShellMachine pc;
+        Machine pc;
         pc.console().input = "x";
         int code = pc.run([&](Shell& sh) {
             EXPECT_TRUE(heap_sound(sh));
@@ -140,7 +142,7 @@ TEST(DosMemory, DamagedGuardEndsTheShell) {
 }
 
 TEST(DosMemory, ScratchMovedOutOfItsBlockIsDamage) {
-    ShellMachine pc;
+    Machine pc;
     pc.run([&](Shell& sh) {
         EXPECT_TRUE(heap_sound(sh));
         sh.scratch_size = uint16_t(sh.scratch_size + 1);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -113,6 +114,23 @@ TEST(DosNames, DirectoryMapIsCollisionFreeAndStable) {
         EXPECT_EQ(normalise_component(d, false, &out), ComponentError::None) << d;
         EXPECT_EQ(out, d);
     }
+}
+
+// A host name spelled in the code page's bytes keeps that spelling as its DOS name when it
+// is a plain 8.3 name; one without a spelling, or too long, gets an alias as before.
+TEST(DosNames, SpelledNamesKeepTheirBytes) {
+    std::vector<std::string> hosts = {"caf\xc3\xa9.txt", "\xe9t\xe9.txt", "r\xc3\xa9sum\xc3\xa9s.text",
+                                      "plain.txt"};
+    std::vector<std::optional<std::string>> spellings = {std::string("caf\x82.txt"), std::nullopt,
+                                                         std::string("r\x82sum\x82s.text"), std::nullopt};
+    auto dos = map_directory(hosts, spellings);
+    ASSERT_EQ(dos.size(), hosts.size());
+    EXPECT_EQ(dos[0], "CAF\x82.TXT");
+    EXPECT_EQ(dos[1], "_T_~1.TXT");
+    EXPECT_EQ(dos[2], "R__SUM~1.TEX");
+    EXPECT_EQ(dos[3], "PLAIN.TXT");
+    // Without spellings, bytes 80h and up always make an alias.
+    EXPECT_EQ(map_directory(hosts)[0], "CAF__~1.TXT");
 }
 
 TEST(DosNames, ManyLongNamesStayFast) {

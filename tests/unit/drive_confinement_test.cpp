@@ -1,23 +1,35 @@
 // Confinement: no DOS spelling reaches a host file outside the drive's directory, through
-// "..", long or odd components, device-looking names or symlinks that point outside.
+// "..", long or odd components, device-looking names or symlinks that point outside. Every
+// case runs twice: with openat2 and with the component walk that stands in for it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/openat2.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "platform/dos/drives.hpp"
 
 namespace zorvane {
+
+// Names the lookup in test output.
+void PrintTo(BeneathLookup lookup, std::ostream* out) {
+    *out << (lookup == BeneathLookup::Openat2 ? "openat2" : "component walk");
+}
+
 namespace {
 
 namespace fs = std::filesystem;
 
-class Confinement : public ::testing::Test {
+class Confinement : public ::testing::TestWithParam<BeneathLookup> {
 protected:
     void SetUp() override {
+        set_beneath_lookup(GetParam());
         char tmpl[] = "/tmp/zorvane-confine-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         base_ = tmpl;
@@ -37,7 +49,10 @@ protected:
         ASSERT_TRUE(table_.mount(DriveConfig{'D', (base_ / "drive" / "sub").string(), true, ""}, &error))
             << error;
     }
-    void TearDown() override { fs::remove_all(base_); }
+    void TearDown() override {
+        fs::remove_all(base_);
+        set_beneath_lookup(BeneathLookup::Openat2);
+    }
 
     // What a DOS path reads as, or "" when it cannot be opened.
     std::string read(const std::string& dos) {
@@ -70,7 +85,7 @@ protected:
     DriveTable table_;
 };
 
-TEST_F(Confinement, NoSpellingReadsOutside) {
+TEST_P(Confinement, NoSpellingReadsOutside) {
     const char* spellings[] = {
         "..\\outside\\secret.txt",
         "\\..\\outside\\secret.txt",
@@ -109,7 +124,7 @@ TEST_F(Confinement, NoSpellingReadsOutside) {
     EXPECT_EQ(read("D:\\X.DAT"), "x");
 }
 
-TEST_F(Confinement, EscapingSymlinksAreNotListed) {
+TEST_P(Confinement, EscapingSymlinksAreNotListed) {
     auto root = table_.listing(2, ".");
     ASSERT_TRUE(root);
     EXPECT_EQ(root->find("OUT"), nullptr);
@@ -120,7 +135,7 @@ TEST_F(Confinement, EscapingSymlinksAreNotListed) {
     EXPECT_TRUE(root->find("IN")->directory);
 }
 
-TEST_F(Confinement, ChangesStayInside) {
+TEST_P(Confinement, ChangesStayInside) {
     std::string before = outside_state();
     const char* targets[] = {"..\\evil.txt",         "out\\evil.txt", "sec.txt",
                              "absout\\evil.txt",     "sneaky.txt",    "\\..\\outside\\secret.txt",
@@ -146,7 +161,7 @@ TEST_F(Confinement, ChangesStayInside) {
     EXPECT_TRUE(fs::is_symlink(base_ / "drive" / "sec.txt"));
 }
 
-TEST_F(Confinement, ReadOnlyDriveRefusesChanges) {
+TEST_P(Confinement, ReadOnlyDriveRefusesChanges) {
     DosError e = DosError::None;
     auto p = table_.canonical("D:\\NEW.TXT", 2, &e);
     ASSERT_TRUE(p);
@@ -164,7 +179,7 @@ TEST_F(Confinement, ReadOnlyDriveRefusesChanges) {
     EXPECT_FALSE(fs::exists(base_ / "drive" / "sub" / "new.txt"));
 }
 
-TEST_F(Confinement, CanonicalErrors) {
+TEST_P(Confinement, CanonicalErrors) {
     struct Case {
         const char* path;
         DosError error;
@@ -191,7 +206,7 @@ TEST_F(Confinement, CanonicalErrors) {
     EXPECT_EQ(p->components, "SUB\\LONGFILE.TEX");
 }
 
-TEST_F(Confinement, AliasesAndCase) {
+TEST_P(Confinement, AliasesAndCase) {
     std::ofstream(base_ / "drive" / "A Long Name.html") << "alias";
     std::ofstream(base_ / "drive" / "INSIDE.TXT") << "upper";
     EXPECT_EQ(read("ALONGN~1.HTM"), "alias");
@@ -201,6 +216,108 @@ TEST_F(Confinement, AliasesAndCase) {
     EXPECT_EQ(table_.new_host_name("NEW.TXT"), "new.txt");
     table_.set_name_case(NameCase::Upper);
     EXPECT_EQ(table_.new_host_name("NEW.TXT"), "NEW.TXT");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLookups, Confinement,
+                         ::testing::Values(BeneathLookup::Openat2, BeneathLookup::ComponentWalk),
+                         [](const ::testing::TestParamInfo<BeneathLookup>& lookup) {
+                             return lookup.param == BeneathLookup::Openat2 ? std::string("Openat2")
+                                                                           : std::string("ComponentWalk");
+                         });
+
+// The walk opens what openat2 opens and fails where it fails, with the same errno, for
+// host paths as the drive table hands them over and for odd ones.
+TEST(ComponentWalk, AgreesWithOpenat2) {
+    char tmpl[] = "/tmp/zorvane-walk-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    fs::path base = tmpl;
+    fs::create_directories(base / "d" / "sub" / "deep");
+    fs::create_directories(base / "outside");
+    std::ofstream(base / "d" / "f.txt") << "f";
+    std::ofstream(base / "d" / "sub" / "deep" / "g.txt") << "g";
+    std::ofstream(base / "outside" / "secret.txt") << "secret";
+    fs::create_directory_symlink("sub", base / "d" / "in");
+    fs::create_directory_symlink("../outside", base / "d" / "out");
+    fs::create_directory_symlink(base / "outside", base / "d" / "abs");
+    fs::create_symlink("sub/deep/g.txt", base / "d" / "g.lnk");
+    fs::create_symlink("../../f.txt", base / "d" / "sub" / "deep" / "up.lnk");
+    fs::create_symlink("sub/../../outside/secret.txt", base / "d" / "sneaky");
+    fs::create_symlink("loop2", base / "d" / "loop1");
+    fs::create_symlink("loop1", base / "d" / "loop2");
+    fs::create_symlink("nothing", base / "d" / "dangling");
+    int root = open((base / "d").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(root, 0);
+    struct Case {
+        const char* path;
+        int flags;
+    };
+    const Case cases[] = {
+        {".", O_PATH},
+        {"./f.txt", O_RDONLY},
+        {"./sub/deep/g.txt", O_RDONLY},
+        {"./in/deep/g.txt", O_RDONLY},
+        {"./g.lnk", O_RDONLY},
+        {"./sub/deep/up.lnk", O_RDONLY},
+        {"./in/deep/up.lnk", O_RDONLY},
+        {"./sub/../f.txt", O_RDONLY},
+        {"./in/../f.txt", O_RDONLY},
+        {"./in/..", O_PATH},
+        {"..", O_PATH},
+        {"./../outside/secret.txt", O_RDONLY},
+        {"./sub/../../outside/secret.txt", O_RDONLY},
+        {"./out/secret.txt", O_RDONLY},
+        {"./out", O_PATH},
+        {"./abs/secret.txt", O_RDONLY},
+        {"./sneaky", O_RDONLY},
+        {"./loop1", O_RDONLY},
+        {"./dangling", O_RDONLY},
+        {"./missing", O_RDONLY},
+        {"./missing/x", O_RDONLY},
+        {"./f.txt/x", O_RDONLY},
+        {"./sub", O_PATH | O_DIRECTORY},
+        {"./f.txt", O_PATH | O_DIRECTORY},
+        {"./in", O_PATH},
+        {"./new.txt", O_RDWR | O_CREAT | O_EXCL},
+        {"./in/new.txt", O_RDWR | O_CREAT | O_EXCL},
+        {"./g.lnk", O_RDWR | O_CREAT | O_EXCL},
+        {"./out/new.txt", O_RDWR | O_CREAT | O_EXCL},
+    };
+    for (const auto& c : cases) {
+        int results[2];
+        int errors[2];
+        std::string contents[2];
+        for (int way = 0; way < 2; ++way) {
+            int fd = -1;
+            errno = 0;
+            if (way == 0) {
+                open_how how{};
+                how.flags = uint64_t(c.flags | O_CLOEXEC);
+                how.mode = (c.flags & O_CREAT) ? 0644 : 0;
+                how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+                fd = int(syscall(SYS_openat2, root, c.path, &how, sizeof how));
+            } else {
+                fd = open_by_component_walk(root, c.path, c.flags, 0644);
+            }
+            results[way] = fd >= 0;
+            errors[way] = fd >= 0 ? 0 : errno;
+            if (fd >= 0) {
+                struct stat st {};
+                fstat(fd, &st);
+                contents[way] = std::to_string(st.st_ino);
+                close(fd);
+            }
+            // What was created is removed again, so that both ways start alike.
+            if ((c.flags & O_CREAT) && fd >= 0) unlinkat(root, c.path, 0);
+        }
+        EXPECT_EQ(results[0], results[1]) << c.path;
+        EXPECT_EQ(errors[0], errors[1]) << c.path;
+        if (!(c.flags & O_CREAT)) {
+            EXPECT_EQ(contents[0], contents[1]) << c.path;
+        }
+    }
+    close(root);
+    EXPECT_FALSE(fs::exists(base / "outside" / "new.txt"));
+    fs::remove_all(base);
 }
 
 }  // namespace

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "shell_fixture.hpp"
+#include "test_machine.hpp"
 
 namespace zorvane::shell {
 namespace {
 
-using test::ShellMachine;
+using test::Machine;
 
 struct ExternalRun {
     std::string output;
@@ -18,7 +18,7 @@ struct ExternalRun {
 };
 
 ExternalRun run_external_in_machine(const std::string& program, const std::string& arguments) {
-    ShellMachine pc;
+    Machine pc;
     std::filesystem::copy_file(std::filesystem::path(ZORVANE_GUEST_DIR) / "ARGS.COM", pc.dir() / "ARGS.COM");
     ExternalRun r;
     pc.run([&](Shell& sh) {

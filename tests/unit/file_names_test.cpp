@@ -8,15 +8,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "shell_fixture.hpp"
+#include "test_machine.hpp"
 
 namespace zorvane::shell {
 namespace {
 
-using test::ShellMachine;
+using test::Machine;
 
 TEST(FileNames, PathAttributes) {
-    ShellMachine pc;
+    Machine pc;
     pc.write_file("PLAIN.TXT", {'x'});
     pc.write_file("LOCKED.TXT", {'x'});
     ::chmod((pc.dir() / "LOCKED.TXT").c_str(), 0444);
@@ -41,7 +41,7 @@ TEST(FileNames, PathAttributes) {
 }
 
 TEST(FileNames, QualifiedAndCanonicalNames) {
-    ShellMachine pc;
+    Machine pc;
     std::filesystem::create_directory(pc.dir() / "DOS");
     std::optional<std::string> cwd, full, canonical, relative, bad_drive, true_dot, missing_true;
     pc.run([&](Shell& sh) {
@@ -64,7 +64,7 @@ TEST(FileNames, QualifiedAndCanonicalNames) {
 }
 
 TEST(FileNames, DeviceColon) {
-    ShellMachine pc;
+    Machine pc;
     pc.write_file("FILE.TXT", {'x'});
     struct Case {
         const char* in;
@@ -95,7 +95,7 @@ TEST(FileNames, DeviceColon) {
 }
 
 TEST(FileNames, ProgramSearchOnDisk) {
-    ShellMachine pc;
+    Machine pc;
     std::filesystem::create_directory(pc.dir() / "BIN");
     pc.write_file("foo.exe", {'x'});
     pc.write_file("FOO.COM", {'x'});
@@ -128,7 +128,7 @@ TEST(FileNames, ProgramSearchOnDisk) {
 }
 
 TEST(FileNames, CountryCaseOfNamesAndTexts) {
-    ShellMachine pc;
+    Machine pc;
     std::string name = "k\x84se.txt", text = "m\x81sli";
     int equal = 1, shorter = 0, less = 0, none = 1;
     pc.run([&](Shell& sh) {
@@ -148,7 +148,7 @@ TEST(FileNames, CountryCaseOfNamesAndTexts) {
 }
 
 TEST(FileNames, CopyStream) {
-    ShellMachine pc;
+    Machine pc;
     std::string big(70000, 'z');
     big[0] = 'a';
     big.back() = 'b';
@@ -173,6 +173,24 @@ TEST(FileNames, CopyStream) {
     std::string copied((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(copied, big);
     EXPECT_EQ(std::filesystem::file_size(pc.dir() / "copy0.dat"), 0u);
+}
+
+TEST(FileNames, CopyStreamStopsWhenAsked) {
+    Machine pc;
+    pc.write_file("BIG.DAT", std::vector<uint8_t>(100000, 'z'));
+    CopyResult result = CopyResult::Copied;
+    int asked = 0;
+    pc.run([&](Shell& sh) {
+        uint16_t in = dos::open(sh, "BIG.DAT", dos::OPEN_READ).value_or(0xFFFF);
+        uint16_t out = dos::create(sh, "PART.DAT", 0).value_or(0xFFFF);
+        // Asked after each piece: the second answer stops the copy.
+        result = copy_stream(sh, out, in, [&] { return ++asked == 2; });
+        dos::close(sh, in);
+        dos::close(sh, out);
+    });
+    EXPECT_EQ(result, CopyResult::Stopped);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(std::filesystem::file_size(pc.dir() / "part.dat"), 2u * 32768u);
 }
 
 }  // namespace

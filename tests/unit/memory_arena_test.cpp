@@ -22,12 +22,12 @@ TEST_F(Arena, InitialChainLayout) {
     auto first = arena.mcb(layout::FIRST_MCB_SEGMENT);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->type, 'M');
-    EXPECT_EQ(first->owner, MCB_OWNER_FREE);
+    EXPECT_EQ(first->owner, mcb::OWNER_FREE);
     EXPECT_EQ(first->segment + first->size + 1, 0x9FFF);
     auto gap = arena.mcb(0x9FFF);
     ASSERT_TRUE(gap);
     EXPECT_EQ(gap->type, 'Z');  // upper memory starts unlinked
-    EXPECT_EQ(gap->owner, MCB_OWNER_DOS);
+    EXPECT_EQ(gap->owner, mcb::OWNER_DOS);
     EXPECT_EQ(memory.read8(uint32_t(0x9FFF) * 16 + 8), 'S');
     EXPECT_EQ(memory.read8(uint32_t(0x9FFF) * 16 + 9), 'C');
     EXPECT_TRUE(arena.chain_valid());

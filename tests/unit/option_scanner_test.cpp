@@ -8,12 +8,12 @@
 
 #include "shell/dialogue/catalogue.hpp"
 #include "shell/messages/resource_format.hpp"
-#include "shell_fixture.hpp"
+#include "test_machine.hpp"
 
 namespace zorvane::shell {
 namespace {
 
-using test::ShellMachine;
+using test::Machine;
 
 std::string join(const WordVector& words) {
     std::string s;
@@ -147,7 +147,7 @@ struct ScanMachine {
             body(sh);
         });
     }
-    ShellMachine pc;
+    Machine pc;
 };
 
 std::string describe(std::string_view name, char letter, int sign, std::optional<std::string_view> value) {
@@ -244,6 +244,11 @@ TEST(OptionScanner, Setters) {
         EXPECT_EQ(opt_number(sh, "E", 0, std::string_view(""), n), OPT_FAILED);
         EXPECT_EQ(opt_number(sh, "E", 0, std::string_view("12k"), n), OPT_FAILED);
         EXPECT_EQ(n, 1024);
+        EXPECT_EQ(opt_number(sh, "E", 0, std::string_view("70000"), n), OPT_FAILED);
+        EXPECT_EQ(opt_number(sh, "E", 0, std::string_view("99999999999"), n), OPT_FAILED);
+        EXPECT_EQ(n, 1024);
+        EXPECT_EQ(opt_number(sh, "E", 0, std::string_view("65535"), n), OPT_OK);
+        EXPECT_EQ(n, 65535);
 
         std::optional<std::string> s;
         EXPECT_EQ(opt_string(sh, "P", 0, std::nullopt, s), OPT_FAILED);
@@ -253,7 +258,7 @@ TEST(OptionScanner, Setters) {
         EXPECT_EQ(opt_string(sh, "P", 0, std::string_view("X.BAT"), s), OPT_OK);
         EXPECT_EQ(s, "X.BAT");
     });
-    EXPECT_EQ(m.pc.console().output, "<3:Y><4:E><4:E><5:E><4:P>");
+    EXPECT_EQ(m.pc.console().output, "<3:Y><4:E><4:E><5:E><5:E><5:E><4:P>");
 }
 
 TEST(OptionScanner, OptionVariableThenCommandLine) {

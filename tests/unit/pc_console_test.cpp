@@ -32,22 +32,27 @@ struct Console {
     std::string screen() { return screen_text(console->screen(), CODE_PAGE_US); }
 };
 
-TEST(PcConsole, EditorKeysUseADistinctRangeForExtendedKeys) {
+TEST(PcConsole, ExtendedKeysReadAsZeroThenTheirScanCode) {
     Console c("a{F3}{Up}{Del}{Ctrl-C}\xc3\xa9");
     std::vector<int> got;
-    for (int k = c.console->read_editor_key(); k >= 0; k = c.console->read_editor_key()) got.push_back(k);
-    EXPECT_EQ(got, (std::vector<int>{0x61, 0x13D, 0x148, 0x153, 0x03, 0x82}));
+    for (;;) {
+        ConsoleChar k = c.console->read_char(KeyWait::Wait, BreakCheck::Off);
+        if (k.kind != ConsoleChar::Kind::Char) break;
+        got.push_back(k.value);
+    }
+    EXPECT_EQ(got, (std::vector<int>{0x61, 0, 0x3D, 0, 0x48, 0, 0x53, 0x03, 0x82}));
 }
 
 TEST(PcConsole, CursorSizeAndShapesLiveInTheDataArea) {
     Console c("", 40, 12);
-    EXPECT_EQ(c.console->screen_size(), (std::pair<int, int>{40, 12}));
-    c.console->set_cursor(7, 3);
+    TextScreen& screen = c.console->screen();
+    EXPECT_EQ(screen.columns(), 40);
+    EXPECT_EQ(screen.rows(), 12);
+    screen.set_cursor(0, {7, 3});
     EXPECT_EQ(c.memory.read16(GuestAddress{0x40, bios_data::CURSOR_POSITIONS}), 0x0307);
-    EXPECT_EQ(c.console->cursor(), (std::pair<int, int>{7, 3}));
-    c.console->set_cursor_shape(CursorShape::Solid);
+    screen.set_cursor_shape(CURSOR_SOLID);
     EXPECT_EQ(c.memory.read16(GuestAddress{0x40, bios_data::CURSOR_SHAPE}), CURSOR_SOLID);
-    c.console->set_cursor_shape(CursorShape::Normal);
+    screen.set_cursor_shape(CURSOR_NORMAL);
     EXPECT_EQ(c.memory.read16(GuestAddress{0x40, bios_data::CURSOR_SHAPE}), CURSOR_NORMAL);
     // The size a program sees is the data area's.
     EXPECT_EQ(c.memory.read16(GuestAddress{0x40, bios_data::SCREEN_COLUMNS}), 40);

@@ -7,19 +7,18 @@
 #include <iterator>
 #include <vector>
 
-#include "shell/core/resident_layout.hpp"
-#include "kernel_fixture.hpp"
+#include "resident/resident_layout.hpp"
+#include "test_machine.hpp"
 #include "platform/machine/layout.hpp"
 
 namespace zorvane {
 namespace {
 
-struct ResidentHandlers : testing::KernelFixture {
+struct ResidentHandlers : test::MachineTest {
     uint16_t seg = 0;
     uint16_t stack_top = 0x1FF0;
 
     void SetUp() override {
-        KernelFixture::SetUp();
         std::ifstream in(std::string(ZORVANE_SYSTEM_DIR) + "/COMMAND.COM", std::ios::binary);
         std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ASSERT_GT(image.size(), 0x100u);
@@ -43,25 +42,25 @@ struct ResidentHandlers : testing::KernelFixture {
 };
 
 TEST_F(ResidentHandlers, CtrlCHandlerCountsAndReturnsWithCarryClear) {
-    GuestAddress pending{seg, directory(shell::resident::DIR_PENDING_BREAK)};
+    GuestAddress pending{seg, directory(resident::DIR_PENDING_BREAK)};
     EXPECT_EQ(memory.read16(pending), 0);
-    Registers r = call_vector(0x23, shell::resident::DIR_CTRL_C_HANDLER);
+    Registers r = call_vector(0x23, resident::DIR_CTRL_C_HANDLER);
     EXPECT_FALSE(r.carry());
     EXPECT_EQ(r.sp, stack_top);  // the flags of the interrupt were discarded
     EXPECT_EQ(r.ax, 0x1234);
-    call_vector(0x23, shell::resident::DIR_CTRL_C_HANDLER);
+    call_vector(0x23, resident::DIR_CTRL_C_HANDLER);
     EXPECT_EQ(memory.read16(pending), 2);
 }
 
 TEST_F(ResidentHandlers, ChildCtrlCHandlerAsksDosToEndTheProgram) {
-    Registers r = call_vector(0x23, shell::resident::DIR_CHILD_CTRL_C_HANDLER);
+    Registers r = call_vector(0x23, resident::DIR_CHILD_CTRL_C_HANDLER);
     EXPECT_TRUE(r.carry());
     EXPECT_EQ(r.sp, uint16_t(stack_top - 2));  // the flags stay on the stack
-    EXPECT_EQ(memory.read16(GuestAddress{seg, directory(shell::resident::DIR_PENDING_BREAK)}), 0);
+    EXPECT_EQ(memory.read16(GuestAddress{seg, directory(resident::DIR_PENDING_BREAK)}), 0);
 }
 
 TEST_F(ResidentHandlers, CriticalErrorHandlerAnswersFail) {
-    Registers r = call_vector(0x24, shell::resident::DIR_CRITICAL_ERROR_HANDLER);
+    Registers r = call_vector(0x24, resident::DIR_CRITICAL_ERROR_HANDLER);
     EXPECT_EQ(r.al(), 3);
     EXPECT_EQ(r.sp, stack_top);
 }

@@ -10,12 +10,12 @@
 #include "shell/messages/message_ids.hpp"
 #include "shell/messages/resource_format.hpp"
 #include "shell/dialogue/resources.hpp"
-#include "shell_fixture.hpp"
+#include "test_machine.hpp"
 
 namespace zorvane::shell {
 namespace {
 
-using test::ShellMachine;
+using test::Machine;
 
 int run_tool(const std::string& command) {
     int status = std::system((command + " 2>/dev/null").c_str());
@@ -30,7 +30,7 @@ void write_text_file(const std::filesystem::path& p, const std::string& text) {
 }
 
 TEST(ResourceTools, MakeCatalogueRefusesBadSources) {
-    ShellMachine pc;  // for its temporary directory
+    Machine pc;  // for its temporary directory
     struct Case {
         const char* what;
         std::string source;
@@ -54,7 +54,7 @@ TEST(ResourceTools, MakeCatalogueRefusesBadSources) {
 }
 
 TEST(ResourceTools, ComposedFileIsReadBack) {
-    ShellMachine pc;
+    Machine pc;
     auto base = pc.dir() / "base.bin";
     auto reserved = pc.dir() / "reserved.bin";
     write_text_file(base, std::string(200, '\x90'));

@@ -6,13 +6,13 @@
 #include <iterator>
 #include <vector>
 
-#include "shell/core/resident_layout.hpp"
+#include "resident/resident_layout.hpp"
 #include "shell/core/shell_core.hpp"
 #include "shell/dialogue/resources.hpp"
 #include "shell/dialogue/option_scanner.hpp"
 #include "shell/environment/environment.hpp"
 #include "shell/dialogue/variables.hpp"
-#include "kernel_fixture.hpp"
+#include "test_machine.hpp"
 
 namespace zorvane {
 namespace {
@@ -37,16 +37,15 @@ TEST(WordScan, WordEndsAndUnquoting) {
     }
 }
 
-struct ShellOptions : testing::KernelFixture {
-    std::unique_ptr<Shell> sh;
-    void SetUp() override {
-        KernelFixture::SetUp();
-        sh = make_shell();
-        make_process(*sh, 0);
-        use_command_com(*sh);
-        // A resident block for may_exit: a swap area inside the process block.
-        sh->resident.segment = sh->psp;
-        sh->resident.swap_area = 0x200;
+struct ShellOptions : test::MachineTest {
+    // The shell's process, with a resident block for may_exit: a swap area inside the
+    // process block.
+    void in_process(const std::function<void()>& body) {
+        MachineTest::in_process([&] {
+            sh->resident.segment = sh->psp;
+            sh->resident.swap_area = 0x200;
+            body();
+        });
     }
     int scan(const char* text, const char** rest = nullptr) {
         const char* p = text;
@@ -62,78 +61,89 @@ struct ShellOptions : testing::KernelFixture {
 };
 
 TEST_F(ShellOptions, TogglesNumbersAndStrings) {
-    EXPECT_EQ(scan("/D /E:512 /LOW /msg /SWAP /F /! /Y"), OPT_OK);
-    EXPECT_EQ(sh->options.skip_autoexec, 1);
-    EXPECT_EQ(sh->options.requested_env_size, 512);
-    EXPECT_EQ(sh->options.option_low, 1);
-    EXPECT_EQ(sh->options.keep_messages, 1);
-    EXPECT_EQ(sh->options.default_swap_mode, 1);
-    EXPECT_EQ(sh->options.option_f, 1);
-    EXPECT_EQ(sh->options.option_bang, 0);  // starts at 1
-    EXPECT_EQ(sh->session.trace_mode, 1);
-    EXPECT_EQ(scan("/-D /+LOW"), OPT_OK);
-    EXPECT_EQ(sh->options.skip_autoexec, 0);
-    EXPECT_EQ(sh->options.option_low, 1);
+    in_process([&] {
+        EXPECT_EQ(scan("/D /E:512 /LOW /msg /SWAP /F /! /Y"), OPT_OK);
+        EXPECT_EQ(sh->options.skip_autoexec, 1);
+        EXPECT_EQ(sh->options.requested_env_size, 512);
+        EXPECT_EQ(sh->options.option_low, 1);
+        EXPECT_EQ(sh->options.keep_messages, 1);
+        EXPECT_EQ(sh->options.default_swap_mode, 1);
+        EXPECT_EQ(sh->options.option_f, 1);
+        EXPECT_EQ(sh->options.option_bang, 0);  // starts at 1
+        EXPECT_EQ(sh->session.trace_mode, 1);
+        EXPECT_EQ(scan("/-D /+LOW"), OPT_OK);
+        EXPECT_EQ(sh->options.skip_autoexec, 0);
+        EXPECT_EQ(sh->options.option_low, 1);
+    });
 }
 
 TEST_F(ShellOptions, PermanentShellWithAndWithoutAFile) {
-    set_may_exit(*sh, 1);
-    EXPECT_EQ(scan("/P"), OPT_OK);
-    EXPECT_EQ(may_exit(*sh), 0);
-    EXPECT_FALSE(sh->options.autoexec_name);
-    EXPECT_EQ(scan("/P:\\START.BAT"), OPT_OK);
-    EXPECT_EQ(sh->options.autoexec_name, std::optional<std::string>("\\START.BAT"));
+    in_process([&] {
+        set_may_exit(*sh, 1);
+        EXPECT_EQ(scan("/P"), OPT_OK);
+        EXPECT_EQ(may_exit(*sh), 0);
+        EXPECT_FALSE(sh->options.autoexec_name);
+        EXPECT_EQ(scan("/P:\\START.BAT"), OPT_OK);
+        EXPECT_EQ(sh->options.autoexec_name, std::optional<std::string>("\\START.BAT"));
+    });
 }
 
 TEST_F(ShellOptions, CommandOptionsStopTheScanAtTheirWord) {
-    const char* rest = nullptr;
-    EXPECT_EQ(scan("/D /Cdir /W", &rest), OPT_STOP_COMMAND);
-    EXPECT_STREQ(rest, "/Cdir /W");
-    EXPECT_EQ(sh->options.init_exit_code, 7);
-    sh->options.init_exit_code = 0;
-    EXPECT_EQ(scan("/K echo", &rest), OPT_STOP_COMMAND);
-    EXPECT_EQ(sh->options.init_exit_code, 0);
-    EXPECT_EQ(scan("/COPY", &rest), OPT_STOP_COMMAND);
-    EXPECT_STREQ(rest, "/COPY");
+    in_process([&] {
+        const char* rest = nullptr;
+        EXPECT_EQ(scan("/D /Cdir /W", &rest), OPT_STOP_COMMAND);
+        EXPECT_STREQ(rest, "/Cdir /W");
+        EXPECT_EQ(sh->options.init_exit_code, 7);
+        sh->options.init_exit_code = 0;
+        EXPECT_EQ(scan("/K echo", &rest), OPT_STOP_COMMAND);
+        EXPECT_EQ(sh->options.init_exit_code, 0);
+        EXPECT_EQ(scan("/COPY", &rest), OPT_STOP_COMMAND);
+        EXPECT_STREQ(rest, "/COPY");
+    });
 }
 
 TEST_F(ShellOptions, BadOptionsAreRefusedWithTheirMessage) {
-    struct Case {
-        const char* text;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"/LOWX", "Invalid switch - /LOWX\r\n"},
-        {"/Q", "Invalid switch - /Q\r\n"},
-        {"/MSGS", "Invalid switch - /MSGS\r\n"},
-        {"/+", "Invalid option word - /+\r\n"},
-        {"/D:1", "Switch /D does not take a value\r\n"},
-        {"/E", "Switch /E requires a value\r\n"},
-        {"/E:", "Switch /E requires a value\r\n"},
-        {"/E:12x", "Switch /E requires a number\r\n"},
-        {"/P:", ""},
-    };
-    for (const Case& c : cases) {
-        console.output.clear();
-        int status = scan(c.text);
-        if (*c.message)
-            EXPECT_EQ(status, OPT_FAILED) << c.text;
-        else
-            EXPECT_EQ(status, OPT_OK) << c.text;
-        EXPECT_EQ(console.output, c.message) << c.text;
-    }
+    in_process([&] {
+        struct Case {
+            const char* text;
+            const char* message;
+        };
+        const Case cases[] = {
+            {"/LOWX", "Invalid switch - /LOWX\r\n"},
+            {"/Q", "Invalid switch - /Q\r\n"},
+            {"/MSGS", "Invalid switch - /MSGS\r\n"},
+            {"/+", "Invalid option word - /+\r\n"},
+            {"/D:1", "Switch /D does not take a value\r\n"},
+            {"/E", "Switch /E requires a value\r\n"},
+            {"/E:", "Switch /E requires a value\r\n"},
+            {"/E:12x", "Switch /E requires a number\r\n"},
+            {"/E:70000", "Switch /E requires a number\r\n"},
+            {"/P:", ""},
+        };
+        for (const Case& c : cases) {
+            console.output.clear();
+            int status = scan(c.text);
+            if (*c.message)
+                EXPECT_EQ(status, OPT_FAILED) << c.text;
+            else
+                EXPECT_EQ(status, OPT_OK) << c.text;
+            EXPECT_EQ(console.output, c.message) << c.text;
+        }
+    });
 }
 
 TEST_F(ShellOptions, CommandTailOf127BytesIsIgnoredWithMessage75) {
-    GuestAddress tail{sh->psp, psp::TAIL};
-    memory.write8(tail, 127);
-    memory.fill(tail.plus(1).linear(), 'x', 127);
-    EXPECT_EQ(read_command_tail(*sh), "");
-    EXPECT_EQ(console.output, "Command line longer than 126 characters ignored\r\n");
-    console.output.clear();
-    memory.write8(tail, 126);
-    EXPECT_EQ(read_command_tail(*sh), std::string(126, 'x'));
-    EXPECT_EQ(console.output, "");
+    in_process([&] {
+        GuestAddress tail{sh->psp, psp::TAIL};
+        memory.write8(tail, 127);
+        memory.fill(tail.plus(1).linear(), 'x', 127);
+        EXPECT_EQ(read_command_tail(*sh), "");
+        EXPECT_EQ(console.output, "Command line longer than 126 characters ignored\r\n");
+        console.output.clear();
+        memory.write8(tail, 126);
+        EXPECT_EQ(read_command_tail(*sh), std::string(126, 'x'));
+        EXPECT_EQ(console.output, "");
+    });
 }
 
 std::vector<uint8_t> read_command_com() {
@@ -175,9 +185,19 @@ namespace zorvane {
 namespace {
 
 // Start-up run on a process that holds the real COMMAND.COM image, as the start stub leaves it.
-struct ShellInit : testing::KernelFixture {
-    std::unique_ptr<Shell> sh;
+struct ShellInit : test::MachineTest {
+    Shell* process = nullptr;  // the test body's process, whose handles the shell takes over
+    std::unique_ptr<Shell> sh;  // the shell under test: a record of its own, not the process's
     uint16_t env = 0;
+
+    // Runs the body in a process; each start() in it prepares a shell to start there.
+    void in_process(const std::function<void()>& body) {
+        pc.run([&](Shell& s) {
+            process = &s;
+            body();
+            kernel.set_current_psp(s.psp);  // the body's process ends as itself
+        });
+    }
 
     void start(const std::string& tail, const std::string& env_content) {
         auto image = read_command_com();
@@ -190,7 +210,7 @@ struct ShellInit : testing::KernelFixture {
         memory.copy_to_guest(
             GuestAddress{env, 0},
             std::span(reinterpret_cast<const uint8_t*>(env_content.data()), env_content.size()));
-        sh = make_shell();
+        sh = std::make_unique<Shell>(MachinePort(memory, cpu), internal_commands());
         // The block holds the PSP, the whole file and the scratch buffer behind the image.
         uint16_t block = allocate(uint16_t((0x100 + image.size() + 1024 + 15) / 16));
         sh->psp = block;
@@ -202,18 +222,17 @@ struct ShellInit : testing::KernelFixture {
         memory.write8(GuestAddress{block, psp::TAIL}, uint8_t(tail.size()));
         memory.copy_to_guest(GuestAddress{block, psp::TAIL + 1},
                              std::span(reinterpret_cast<const uint8_t*>(tail.data()), tail.size()));
-        auto owner = make_shell();
-        Shell& scratch_owner = *owner;
-        make_process(scratch_owner, env);  // standard handles for a process
-        // The shell's own PSP takes over those handles and becomes the current process.
+        // The shell's own PSP takes over the process's standard handles and becomes the
+        // current process.
+        kernel.set_current_psp(process->psp);
         for (uint16_t h = 0; h < 20; ++h)
             memory.write8(GuestAddress{block, uint16_t(psp::HANDLES + h)},
-                          memory.read8(GuestAddress{scratch_owner.psp, uint16_t(psp::HANDLES + h)}));
+                          memory.read8(GuestAddress{process->psp, uint16_t(psp::HANDLES + h)}));
         memory.write16(GuestAddress{block, psp::HANDLE_COUNT}, psp::DEFAULT_HANDLES);
         memory.write32(GuestAddress{block, psp::HANDLE_TABLE},
                        far_pointer_value(GuestAddress{block, psp::HANDLES}));
-        kernel->set_current_psp(block);
-        kernel->arena().set_owner(env, block);
+        kernel.set_current_psp(block);
+        kernel.arena().set_owner(env, block);
         ResidentBlock& r = sh->resident;
         uint16_t dir = 0x104;
         auto word = [&](uint16_t off) { return memory.read16(GuestAddress{block, uint16_t(dir + off)}); };
@@ -238,56 +257,64 @@ struct ShellInit : testing::KernelFixture {
 };
 
 TEST_F(ShellInit, RecordsComspecLinksTheProcessAndRunsTheCommand) {
-    start(" /C rem", std::string("A=1\0\0\1\0C:\\COMMAND.COM\0", 22));
-    EXPECT_EQ(shell_init(*sh), 7);
-    EXPECT_EQ(sh->comspec_path, std::optional<std::string>("C:\\COMMAND.COM"));
-    std::string e = environment_text();
-    EXPECT_EQ(e.substr(0, 30), std::string("A=1\0COMSPEC=C:\\COMMAND.COM\0\0\0\0", 30));
-    uint16_t seg = memory.read16(GuestAddress{sh->psp, psp::ENVIRONMENT});
-    EXPECT_GE(env_free_size(*sh, seg), 256 - 23);  // moved to a block with 256 free, then COMSPEC
-    EXPECT_EQ(memory.read16(GuestAddress{sh->psp, psp::PARENT}), sh->psp);
-    EXPECT_EQ(memory.read16(sh->resident.swap(resident::SAVED_PARENT_PSP)), 0x1234);
-    EXPECT_EQ(memory.read32(sh->resident.swap(resident::SAVED_TERMINATE_ADDRESS)), 0x56780042u);
-    EXPECT_EQ(memory.read32(GuestAddress{sh->psp, psp::TERMINATE_VECTOR}),
-              far_pointer_value(GuestAddress{sh->psp, sh->resident.resident_terminate}));
-    EXPECT_EQ(memory.read32(GuestAddress{0, 0x23 * 4}),
-              far_pointer_value(GuestAddress{sh->psp, sh->resident.ctrl_c_handler}));
-    EXPECT_EQ(may_exit(*sh), 1);
-    EXPECT_EQ(memory.read32(sh->resident.swap(resident::EXEC_TAIL)),
-              far_pointer_value(GuestAddress{sh->psp, 0x80}));
-    EXPECT_EQ(console.output, "\r\n");  // the line break after the command
+    in_process([&] {
+        start(" /C rem", std::string("A=1\0\0\1\0C:\\COMMAND.COM\0", 22));
+        EXPECT_EQ(shell_init(*sh), 7);
+        EXPECT_EQ(sh->comspec_path, std::optional<std::string>("C:\\COMMAND.COM"));
+        std::string e = environment_text();
+        EXPECT_EQ(e.substr(0, 30), std::string("A=1\0COMSPEC=C:\\COMMAND.COM\0\0\0\0", 30));
+        uint16_t seg = memory.read16(GuestAddress{sh->psp, psp::ENVIRONMENT});
+        EXPECT_GE(env_free_size(*sh, seg), 256 - 23);  // moved to a block with 256 free, then COMSPEC
+        EXPECT_EQ(memory.read16(GuestAddress{sh->psp, psp::PARENT}), sh->psp);
+        EXPECT_EQ(memory.read16(sh->resident.swap(resident::SAVED_PARENT_PSP)), 0x1234);
+        EXPECT_EQ(memory.read32(sh->resident.swap(resident::SAVED_TERMINATE_ADDRESS)), 0x56780042u);
+        EXPECT_EQ(memory.read32(GuestAddress{sh->psp, psp::TERMINATE_VECTOR}),
+                  far_pointer_value(GuestAddress{sh->psp, sh->resident.resident_terminate}));
+        EXPECT_EQ(memory.read32(GuestAddress{0, 0x23 * 4}),
+                  far_pointer_value(GuestAddress{sh->psp, sh->resident.ctrl_c_handler}));
+        EXPECT_EQ(may_exit(*sh), 1);
+        EXPECT_EQ(memory.read32(sh->resident.swap(resident::EXEC_TAIL)),
+                  far_pointer_value(GuestAddress{sh->psp, 0x80}));
+        EXPECT_EQ(console.output, "\r\n");  // the line break after the command
 
-    shell_cleanup(*sh);
-    EXPECT_EQ(memory.read16(GuestAddress{sh->psp, psp::PARENT}), 0x1234);
-    EXPECT_EQ(memory.read32(GuestAddress{sh->psp, psp::TERMINATE_VECTOR}), 0x56780042u);
+        shell_cleanup(*sh);
+        EXPECT_EQ(memory.read16(GuestAddress{sh->psp, psp::PARENT}), 0x1234);
+        EXPECT_EQ(memory.read32(GuestAddress{sh->psp, psp::TERMINATE_VECTOR}), 0x56780042u);
+    });
 }
 
 TEST_F(ShellInit, WithoutItsOwnFileTheShellCannotStart) {
-    start(" /C rem", std::string("\0\1\0C:\\NOWHERE.COM\0", 18));
-    EXPECT_EQ(shell_init(*sh), 1);
-    EXPECT_NE(console.output.find("Zorvane executable not found."), std::string::npos);
+    in_process([&] {
+        start(" /C rem", std::string("\0\1\0C:\\NOWHERE.COM\0", 18));
+        EXPECT_EQ(shell_init(*sh), 1);
+        EXPECT_NE(console.output.find("Zorvane executable not found."), std::string::npos);
+    });
 }
 
 TEST_F(ShellInit, TheFirstParameterNamesTheShellFile) {
-    start(" C:\\COMMAND.COM /C rem", std::string("\0\0\0", 3));
-    EXPECT_EQ(shell_init(*sh), 7);
-    EXPECT_EQ(sh->comspec_path, std::optional<std::string>("C:\\COMMAND.COM"));
-    start(" C:\\MISSING.COM /C rem", std::string("\0\0\0", 3));
-    EXPECT_EQ(shell_init(*sh), 1);
-    // Without the named file there is no catalogue: its notice, then message 60 by number.
-    const std::string refusal = "\r\n\a[Could not load STRINGS resource.]\r\nString #60\r\n";
-    EXPECT_EQ(console.output.substr(0, refusal.size()), refusal);
+    in_process([&] {
+        start(" C:\\COMMAND.COM /C rem", std::string("\0\0\0", 3));
+        EXPECT_EQ(shell_init(*sh), 7);
+        EXPECT_EQ(sh->comspec_path, std::optional<std::string>("C:\\COMMAND.COM"));
+        start(" C:\\MISSING.COM /C rem", std::string("\0\0\0", 3));
+        EXPECT_EQ(shell_init(*sh), 1);
+        // Without the named file there is no catalogue: its notice, then message 60 by number.
+        const std::string refusal = "\r\n\a[Could not load STRINGS resource.]\r\nString #60\r\n";
+        EXPECT_EQ(console.output.substr(0, refusal.size()), refusal);
+    });
 }
 
 TEST_F(ShellInit, AShellStartedFromItsSwpTwinRecordsTheComNameAndReadsTheTwin) {
-    start(" C:\\COMMAND.SWP /C rem", std::string("\0\0\0", 3));
-    std::filesystem::copy_file(drive_c / "COMMAND.COM", drive_c / "COMMAND.SWP");
-    EXPECT_EQ(shell_init(*sh), 7);
-    EXPECT_EQ(sh->comspec_path, std::optional<std::string>("C:\\COMMAND.COM"));
-    EXPECT_EQ(sh->swp_extension_offset, 11);
-    EXPECT_EQ(shell_resource_file(*sh), "C:\\COMMAND.SWP");
-    std::filesystem::remove(drive_c / "COMMAND.SWP");
-    EXPECT_EQ(shell_resource_file(*sh), "C:\\COMMAND.COM");
+    in_process([&] {
+        start(" C:\\COMMAND.SWP /C rem", std::string("\0\0\0", 3));
+        std::filesystem::copy_file(drive_c / "COMMAND.COM", drive_c / "COMMAND.SWP");
+        EXPECT_EQ(shell_init(*sh), 7);
+        EXPECT_EQ(sh->comspec_path, std::optional<std::string>("C:\\COMMAND.COM"));
+        EXPECT_EQ(sh->swp_extension_offset, 11);
+        EXPECT_EQ(shell_resource_file(*sh), "C:\\COMMAND.SWP");
+        std::filesystem::remove(drive_c / "COMMAND.SWP");
+        EXPECT_EQ(shell_resource_file(*sh), "C:\\COMMAND.COM");
+    });
 }
 
 }  // namespace

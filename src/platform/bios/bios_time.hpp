@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "platform/bios/virtual_clock.hpp"
 #include "platform/cpu/cpu.hpp"
 #include "platform/machine/guest_memory.hpp"
+#include "platform/machine/virtual_clock.hpp"
 
 namespace zorvane {
 

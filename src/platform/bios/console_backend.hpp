@@ -41,6 +41,8 @@ public:
     virtual void set_code_page(uint16_t) {}
     // The PC has stopped: last output, the host's terminal given back.
     virtual void finish(const TextScreen&) {}
+    // Whether finish() could not write what it had to (the host then ends with an error).
+    virtual bool finish_failed() const { return false; }
 };
 
 }  // namespace zorvane

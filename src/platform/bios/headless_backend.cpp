@@ -21,15 +21,15 @@ void HeadlessBackend::finish(const TextScreen& screen) {
     if (dump_path_.empty()) return;
     std::string text = screen_text(screen, code_page_);
     FILE* f = dump_path_ == "-" ? stdout : std::fopen(dump_path_.c_str(), "w");
-    if (f == nullptr) {
-        std::fprintf(stderr, "zorvane: cannot write the screen dump %s\n", dump_path_.c_str());
-        return;
-    }
-    std::fwrite(text.data(), 1, text.size(), f);
+    bool ok = f != nullptr && std::fwrite(text.data(), 1, text.size(), f) == text.size();
     if (f == stdout)
-        std::fflush(f);
-    else
-        std::fclose(f);
+        ok = std::fflush(f) == 0 && ok;
+    else if (f != nullptr)
+        ok = std::fclose(f) == 0 && ok;
+    if (!ok) {
+        std::fprintf(stderr, "zorvane: cannot write the screen dump %s\n", dump_path_.c_str());
+        dump_failed_ = true;
+    }
 }
 
 std::string screen_text(const TextScreen& screen, uint16_t code_page) {

@@ -18,12 +18,14 @@ public:
     std::pair<int, int> initial_size() override { return {columns_, rows_}; }
     void set_code_page(uint16_t code_page) override { code_page_ = code_page; }
     void finish(const TextScreen& screen) override;
+    bool finish_failed() const override { return dump_failed_; }
 
 private:
     int columns_, rows_;
     std::vector<KeyEvent> keys_;
     size_t next_ = 0;
     std::string dump_path_;
+    bool dump_failed_ = false;
     uint16_t code_page_ = CODE_PAGE_US;
 };
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/bios/code_page.hpp"
+#include "platform/machine/code_page.hpp"
 
 namespace zorvane {
 

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <thread>
 
 #include "platform/machine/bios_data.hpp"
 #include "platform/machine/layout.hpp"
@@ -20,6 +22,7 @@ constexpr uint32_t MAX_TICK_BURST = 2000;
 constexpr size_t HOST_KEYS_AHEAD = 64;   // keys read ahead from scripts and pipes
 constexpr size_t HOST_KEYS_MAX = 4096;    // live keys kept beyond the BIOS buffer (a paste)
 constexpr size_t COOKED_LINE_MAX = 127;
+constexpr int HALTED_POLL_MS = 20;  // how often a PC halted with interrupts off looks for input
 
 }  // namespace
 
@@ -50,8 +53,12 @@ void PcConsole::on_slice() {
     // slices in a row end just behind the same HLT.
     Registers r = cpu_.current_registers();
     uint32_t at = GuestAddress{r.cs, r.ip}.linear();
-    bool halted = at == last_slice_address_ && at > 0 && memory_.read8(at - 1) == 0xF4 && (r.flags & FLAG_IF) != 0;
+    bool halted = at == last_slice_address_ && at > 0 && memory_.read8(at - 1) == 0xF4;
     last_slice_address_ = at;
+    if (halted && (r.flags & FLAG_IF) == 0) {
+        wait_halted_without_interrupts(r);
+        return;
+    }
     if (halted) {
         constexpr int64_t US_PER_DAY = int64_t(86400) * 1000000;
         constexpr int64_t TICK_SCALE = int64_t(65536) * 1000000;  // microseconds x 1193180 per tick
@@ -63,6 +70,27 @@ void PcConsole::on_slice() {
     }
     pump(0);
     run_timer_ticks(true);
+}
+
+void PcConsole::wait_halted_without_interrupts(const Registers& r) {
+    // No interrupt can wake a PC halted with interrupts off, so the host waits for its own
+    // input without using the CPU; timer ticks stay latched. The stop key and signals end
+    // the wait as ever; Ctrl-Break, which the halted guest can never take, ends the
+    // program as a CPU fault does.
+    if (backend_.live_input()) {
+        pump(HALTED_POLL_MS);
+    } else {
+        pump(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(HALTED_POLL_MS));
+    }
+    run_timer_ticks(true);
+    if (break_pending_) {
+        discard_input();
+        char where[64];
+        std::snprintf(where, sizeof where, "Halted with interrupts off at %04X:%04X, ended by Ctrl-Break",
+                      r.cs, uint16_t(r.ip - 1));
+        cpu_.raise_fault(where);
+    }
 }
 
 void PcConsole::finish() {
@@ -153,7 +181,10 @@ void PcConsole::pump(int timeout_ms) {
                     host_keys_.push_back(e);
                     break;
                 case KeyEvent::Kind::Key:
-                    if (host_keys_.size() < HOST_KEYS_MAX) host_keys_.push_back(e);  // else lost, as on a PC
+                    // Keys from a script or a pipe are read only while fewer than
+                    // HOST_KEYS_AHEAD wait, so all of one read is kept: none is lost.
+                    // Live keys beyond HOST_KEYS_MAX are lost, as on a PC.
+                    if (!backend_.live_input() || host_keys_.size() < HOST_KEYS_MAX) host_keys_.push_back(e);
                     break;
             }
         }
@@ -366,15 +397,6 @@ std::optional<uint8_t> PcConsole::read() {
     return c;
 }
 
-int PcConsole::read_editor_key() {
-    ConsoleChar c = read_char(KeyWait::Wait, BreakCheck::Off);
-    if (c.kind != ConsoleChar::Kind::Char) return -1;
-    if (c.value != 0) return c.value;
-    ConsoleChar scan = read_char(KeyWait::Wait, BreakCheck::Off);
-    if (scan.kind != ConsoleChar::Kind::Char) return -1;
-    return 0x100 + scan.value;
-}
-
 // --- output and screen -------------------------------------------------------------
 
 void PcConsole::teletype(std::span<const uint8_t> bytes, Tabs tabs) {
@@ -390,24 +412,6 @@ void PcConsole::write_error(std::span<const uint8_t> bytes) {
 }
 
 void PcConsole::flush() { backend_.refresh(screen_); }
-
-std::pair<int, int> PcConsole::cursor() {
-    auto p = screen_.cursor(screen_.active_page());
-    return {p.column, p.row};
-}
-
-void PcConsole::set_cursor(int column, int row) {
-    screen_.set_cursor(screen_.active_page(), {uint8_t(std::clamp(column, 0, 255)), uint8_t(std::clamp(row, 0, 255))});
-}
-
-std::pair<int, int> PcConsole::screen_size() { return {screen_.columns(), screen_.rows()}; }
-
-void PcConsole::set_cursor_shape(CursorShape shape) {
-    switch (shape) {
-        case CursorShape::Normal: screen_.set_cursor_shape(CURSOR_NORMAL); break;
-        case CursorShape::Solid: screen_.set_cursor_shape(CURSOR_SOLID); break;
-    }
-}
 
 void PcConsole::set_code_page(uint16_t code_page) {
     if (code_page_supported(code_page)) backend_.set_code_page(code_page);

@@ -9,10 +9,10 @@
 
 #include "platform/bios/console_backend.hpp"
 #include "platform/bios/text_screen.hpp"
-#include "platform/bios/virtual_clock.hpp"
 #include "platform/cpu/cpu.hpp"
-#include "platform/dos/console_io.hpp"
+#include "platform/machine/console_io.hpp"
 #include "platform/machine/guest_memory.hpp"
+#include "platform/machine/virtual_clock.hpp"
 
 namespace zorvane {
 
@@ -46,11 +46,6 @@ public:
     bool check_break() override;
     bool take_break_request() override;
     bool input_ended() override;
-    int read_editor_key() override;
-    std::pair<int, int> cursor() override;
-    void set_cursor(int column, int row) override;
-    std::pair<int, int> screen_size() override;
-    void set_cursor_shape(CursorShape shape) override;
     void beep(unsigned hertz, unsigned milliseconds) override;
     void wait_milliseconds(unsigned milliseconds) override;
     void set_code_page(uint16_t code_page) override;
@@ -78,6 +73,7 @@ private:
     void cleared() override { backend_.cleared(); }
 
     void on_slice();
+    void wait_halted_without_interrupts(const Registers& r);
     void install_video();
     void install_keyboard();
     void install_timer();

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/machine/fatal_signals.hpp"
+
 namespace zorvane {
 
 namespace {
@@ -33,12 +35,6 @@ void restore_from_signal() {
     ssize_t ignored = ::write(g_fd, RESTORE_SEQUENCE, sizeof RESTORE_SEQUENCE - 1);
     (void)ignored;
     tcsetattr(g_fd, TCSAFLUSH, &g_saved);
-}
-
-extern "C" void on_fatal_signal(int sig) {
-    restore_from_signal();
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
 }
 
 extern "C" void on_resize(int) { g_resized = true; }
@@ -171,12 +167,9 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(int input_fd, int output_
     if (!handlers_installed) {
         handlers_installed = true;
         std::atexit(restore_at_exit);
-        for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
-            struct sigaction sa {};
-            sa.sa_handler = on_fatal_signal;
-            sigemptyset(&sa.sa_mask);
-            sigaction(sig, &sa, nullptr);
-        }
+        fatal_signals::add_cleanup(restore_from_signal);
+        for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+            fatal_signals::watch(sig);
         struct sigaction sa {};
         sa.sa_handler = on_resize;
         sigemptyset(&sa.sa_mask);

@@ -136,13 +136,6 @@ uint16_t TextScreen::read_cell(uint8_t page, Position p) const {
     return memory_.read16(page_linear(page) + (uint32_t(p.row) * columns() + p.column) * 2);
 }
 
-void TextScreen::write_cell(uint8_t page, Position p, uint8_t character, int attribute) {
-    if (p.column >= columns() || p.row >= rows()) return;
-    uint32_t at = page_linear(page) + (uint32_t(p.row) * columns() + p.column) * 2;
-    memory_.write8(at, character);
-    if (attribute >= 0) memory_.write8(at + 1, uint8_t(attribute));
-}
-
 void TextScreen::write_repeated(uint8_t page, uint8_t character, int attribute, int count) {
     Position p = cursor(page);
     uint32_t first = uint32_t(p.row) * columns() + p.column;

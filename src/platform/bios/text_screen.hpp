@@ -72,7 +72,6 @@ public:
     // attribute the cells keep theirs.
     void write_repeated(uint8_t page, uint8_t character, int attribute, int count);
     uint16_t read_cell(uint8_t page, Position p) const;  // attribute << 8 | character
-    void write_cell(uint8_t page, Position p, uint8_t character, int attribute);
 
     // Teletype output: BEL sounds, BS, CR and LF move, other bytes are shown; the screen
     // scrolls at the bottom. With Tabs::Expand a tab moves to the next multiple of 8.

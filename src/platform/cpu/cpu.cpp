@@ -31,6 +31,7 @@ void Cpu::inject_interrupt(uint8_t vector) { engine_->inject_interrupt(vector); 
 void Cpu::set_fault_handler(std::function<void(const std::string&)> handler) {
     engine_->set_fault_handler(std::move(handler));
 }
+void Cpu::raise_fault(const std::string& what) { engine_->raise_fault(what); }
 void Cpu::add_slice_handler(std::function<void()> handler) { engine_->add_slice_handler(std::move(handler)); }
 void Cpu::add_port_device(uint16_t first, uint16_t last, std::function<uint32_t(uint16_t, int)> in,
                           std::function<void(uint16_t, int, uint32_t)> out) {

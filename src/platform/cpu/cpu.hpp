@@ -82,6 +82,10 @@ public:
     // running program with unwind_to(); if it does not, the innermost run is unwound.
     void set_fault_handler(std::function<void(const std::string&)> handler);
 
+    // Ends the innermost running guest code as a fault does, for a device that finds it
+    // cannot go on (a PC halted with interrupts off when Ctrl-Break is pressed).
+    void raise_fault(const std::string& what);
+
     // Adds work to run between time slices of running guest code (about every 10 ms of host
     // time, and whenever the guest halts), for the timer and the console; all run, in the
     // order added.

@@ -21,6 +21,7 @@ public:
     virtual Registers current_registers() const = 0;
     virtual void inject_interrupt(uint8_t vector) = 0;
     virtual void set_fault_handler(std::function<void(const std::string&)> handler) = 0;
+    virtual void raise_fault(const std::string& what) = 0;
     virtual void add_slice_handler(std::function<void()> handler) = 0;
     virtual void add_port_device(uint16_t first, uint16_t last, std::function<uint32_t(uint16_t, int)> in,
                                  std::function<void(uint16_t, int, uint32_t)> out) = 0;

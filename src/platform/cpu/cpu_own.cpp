@@ -18,7 +18,9 @@ namespace zorvane {
 
 namespace {
 
-constexpr int MAX_LEVELS = 512;
+// Guest code nests at most this deep, as on the unicorn engine. A level here costs only a
+// saved register set (and the native frames of the code that called it).
+constexpr int MAX_LEVELS = 256;
 // About 5 ms of guest code at the interpreter's usual speed.
 constexpr int64_t SLICE_INSTRUCTIONS = 1'000'000;
 
@@ -86,6 +88,12 @@ public:
 
     void set_fault_handler(std::function<void(const std::string&)> handler) override {
         fault_handler_ = std::move(handler);
+    }
+    void raise_fault(const std::string& what) override {
+        int innermost = depth_ - 1;
+        if (innermost < 0) return;
+        if (fault_handler_) fault_handler_(what);
+        if (!unwinding_reaches(innermost)) unwind_to(innermost);
     }
     void add_slice_handler(std::function<void()> handler) override { slice_handlers_.push_back(std::move(handler)); }
     void add_port_device(uint16_t first, uint16_t last, std::function<uint32_t(uint16_t, int)> in,
@@ -234,10 +242,7 @@ private:
 
     RunEnd run_level(Registers& regs, RunMode mode, const std::function<void(int)>* on_start) {
         int index = depth_;
-        if (index >= MAX_LEVELS) {
-            // Deeper nesting than the machine supports: the run is refused as if it ended.
-            return RunEnd::Unwound;
-        }
+        if (index >= MAX_LEVELS) return refuse_level(regs, index, on_start);
         if (levels_.size() <= size_t(index)) levels_.resize(size_t(index) + 1);
         Level& level = levels_[size_t(index)];
         level.mode = mode;
@@ -277,6 +282,17 @@ private:
         core_.clear_stop();
         if (level.outer_stop) core_.request_stop();
         return end;
+    }
+
+    // Guest code that would nest deeper than MAX_LEVELS: a program is started in name only,
+    // so that the fault ends it; a hook chain is not run, and the fault ends the program
+    // that asked for it.
+    RunEnd refuse_level(const Registers& regs, int index, const std::function<void(int)>* on_start) {
+        if (on_start != nullptr) (*on_start)(index);
+        if (fault_handler_) fault_handler_(describe_fault("Nesting too deep", regs));
+        if (unwind_target_ < 0 || unwind_target_ > index - 1) unwind_to(index - 1);
+        if (unwind_target_ >= index) unwind_target_ = -1;  // nothing ran at this level
+        return RunEnd::Unwound;
     }
 
     GuestMemory& memory_;

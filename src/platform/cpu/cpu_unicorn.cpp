@@ -3,10 +3,16 @@
 // Each nesting level of guest execution (a program, or a guest hook chain called from
 // native code) runs on an engine of its own, all mapping the one guest buffer, so that a
 // native service can run guest code while the engine that called it is inside a hook.
-// Engines are kept per level and reused. A watchdog thread raises a flag every few
-// milliseconds, and a block hook stops the running engine at the next block start: those
-// are the time slices in which the console and timer run. There is no per-instruction hook.
+// Engines are kept per level and reused (a few beyond the deepest level running), and
+// nesting is bounded. A watchdog thread raises a flag every few milliseconds, and a block
+// hook stops the running engine at the next block start: those are the time slices in
+// which the console and timer run. There is no per-instruction hook. Between slices an
+// engine whose translations have grown too much is exchanged for a fresh one.
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
 #include <unicorn/unicorn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -24,6 +30,7 @@
 
 #include "platform/cpu/cpu.hpp"
 #include "platform/cpu/cpu_engine.hpp"
+#include "platform/machine/fatal_signals.hpp"
 #include "platform/machine/layout.hpp"
 
 namespace zorvane {
@@ -31,31 +38,37 @@ namespace zorvane {
 namespace {
 
 constexpr uint64_t NEVER_REACHED = 0xFFFFFFFFull;  // an address real mode cannot reach
-constexpr int MAX_LEVELS = 512;
+// Guest code nests at most this deep (programs run by programs, and guest hook chains
+// called from native code): each level runs on an engine of its own, about 0.8 MB
+// resident and a 1 GiB translation buffer of address space.
+constexpr int MAX_LEVELS = 256;
+// Engines of levels that have ended are kept for reuse, this many beyond the deepest
+// level running; deeper ones are closed.
+constexpr size_t IDLE_ENGINES_KEPT = 8;
+// What an engine maps for its translation buffer (1 GiB) and a margin for the rest.
+constexpr size_t ENGINE_ADDRESS_SPACE = size_t(1088) << 20;
 constexpr auto SLICE = std::chrono::milliseconds(10);
+// Code that keeps being retranslated (it rewrites itself, or runs through memory that
+// changes) fills the engine's translation buffer, which the engine does not survive. The
+// buffer's pages count towards the host's resident memory, so when that has grown by this
+// much since the last renewal, the engine that just stopped is renewed.
+constexpr uint64_t TRANSLATION_GROWTH_BOUND = uint64_t(32) << 20;
 
 enum class RunMode { Program, Call };
 
 // The engine aborts the process on a few internal errors that odd guest code can provoke
 // while it translates (a guest program must never end the host). While an engine runs, an
-// abort on this thread jumps back to the run loop instead; that engine is then discarded.
+// abort on this thread jumps back to the run loop instead; that engine is then closed and
+// replaced.
 thread_local sigjmp_buf* engine_abort_target = nullptr;
 
-void on_engine_abort(int signal) {
+void take_over_engine_abort() {
     if (engine_abort_target != nullptr) siglongjmp(*engine_abort_target, 1);
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
 }
 
 void guard_engine_aborts() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    struct sigaction action {};
-    action.sa_handler = on_engine_abort;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_NODEFER;
-    sigaction(SIGABRT, &action, nullptr);
+    fatal_signals::set_abort_interceptor(take_over_engine_abort);
+    fatal_signals::watch(SIGABRT);
 }
 
 // uc_emu_start under the abort guard; UC_ERR_EXCEPTION when the engine aborted.
@@ -71,6 +84,21 @@ uc_err start_guarded(uc_engine* uc, uint64_t begin, bool* engine_broken) {
     uc_err err = uc_emu_start(uc, begin, NEVER_REACHED, 0, 0);
     engine_abort_target = outer;
     return err;
+}
+
+// The host process's resident memory in bytes (0 when it cannot be read).
+uint64_t resident_bytes() {
+    static const long page = sysconf(_SC_PAGESIZE);
+    int fd = open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    char text[128];
+    ssize_t n = read(fd, text, sizeof text - 1);
+    close(fd);
+    if (n <= 0) return 0;
+    text[n] = 0;
+    unsigned long long total = 0, resident = 0;
+    if (std::sscanf(text, "%llu %llu", &total, &resident) != 2) return 0;
+    return uint64_t(resident) * uint64_t(page);
 }
 
 const int REG_IDS[] = {UC_X86_REG_AX, UC_X86_REG_BX, UC_X86_REG_CX, UC_X86_REG_DX,
@@ -93,6 +121,7 @@ public:
     Registers current_registers() const override;
     void inject_interrupt(uint8_t vector) override;
     void set_fault_handler(std::function<void(const std::string&)> handler) override;
+    void raise_fault(const std::string& what) override;
     void add_slice_handler(std::function<void()> handler) override;
     void add_port_device(uint16_t first, uint16_t last, std::function<uint32_t(uint16_t, int)> in,
                          std::function<void(uint16_t, int, uint32_t)> out) override;
@@ -138,9 +167,13 @@ struct UnicornEngine::Impl {
         memory.copy_to_guest(thunk_address(1), back);
         memory.add_code_change_listener([this](uint32_t linear, size_t length) {
             for (auto& level : levels)
-                uc_ctl_remove_cache(level->uc, uint64_t(linear), uint64_t(linear + length));
+                if (level->uc != nullptr)
+                    uc_ctl_remove_cache(level->uc, uint64_t(linear), uint64_t(linear + length));
         });
         guard_engine_aborts();
+        // Each engine touches only the start of its translation buffer, which with huge
+        // pages would cost 2 MiB per engine (per nesting level) at once.
+        prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0);
         watchdog = std::thread([this] { watchdog_loop(); });
     }
 
@@ -151,7 +184,8 @@ struct UnicornEngine::Impl {
         }
         watchdog_cv.notify_all();
         watchdog.join();
-        for (auto& level : levels) uc_close(level->uc);
+        for (auto& level : levels)
+            if (level->uc != nullptr) uc_close(level->uc);
     }
 
     void watchdog_loop() {
@@ -332,33 +366,85 @@ struct UnicornEngine::Impl {
         return size == 1 ? 0xFF : size == 2 ? 0xFFFF : 0xFFFFFFFF;
     }
 
-    void open_engine(Level& level) {
-        if (uc_open(UC_ARCH_X86, UC_MODE_16, &level.uc) != UC_ERR_OK)
-            throw std::runtime_error("cannot open the CPU engine");
-        uc_mem_map_ptr(level.uc, 0, GuestMemory::SIZE, UC_PROT_ALL, memory.engine_buffer());
+    // Opens an engine for the level; false when the host has no room for one. The engine
+    // ends the whole process when it cannot map its translation buffer, so room for it is
+    // tried first.
+    bool open_engine(Level& level) {
+        void* room =
+            mmap(nullptr, ENGINE_ADDRESS_SPACE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (room == MAP_FAILED) return false;
+        munmap(room, ENGINE_ADDRESS_SPACE);
+        uc_engine* uc = nullptr;
+        if (uc_open(UC_ARCH_X86, UC_MODE_16, &uc) != UC_ERR_OK) return false;
+        level.uc = uc;
+        uc_mem_map_ptr(uc, 0, GuestMemory::SIZE, UC_PROT_ALL, memory.engine_buffer());
         uc_hook h;
-        uc_hook_add(level.uc, &h, UC_HOOK_INTR, reinterpret_cast<void*>(&on_interrupt), &level, 1, 0);
-        uc_hook_add(level.uc, &h, UC_HOOK_INSN, reinterpret_cast<void*>(&on_out), &level, 1, 0, UC_X86_INS_OUT);
-        uc_hook_add(level.uc, &h, UC_HOOK_INSN, reinterpret_cast<void*>(&on_in), &level, 1, 0, UC_X86_INS_IN);
-        uc_hook_add(level.uc, &h, UC_HOOK_BLOCK, reinterpret_cast<void*>(&on_block), &level, 1, 0);
+        uc_hook_add(uc, &h, UC_HOOK_INTR, reinterpret_cast<void*>(&on_interrupt), &level, 1, 0);
+        uc_hook_add(uc, &h, UC_HOOK_INSN, reinterpret_cast<void*>(&on_out), &level, 1, 0, UC_X86_INS_OUT);
+        uc_hook_add(uc, &h, UC_HOOK_INSN, reinterpret_cast<void*>(&on_in), &level, 1, 0, UC_X86_INS_IN);
+        uc_hook_add(uc, &h, UC_HOOK_BLOCK, reinterpret_cast<void*>(&on_block), &level, 1, 0);
+        return true;
     }
 
-    // An engine that aborted is left alone (its state cannot be trusted, not even to close
-    // it); the level gets a fresh one.
-    void replace_engine(Level& level) {
-        broken_engines.push_back(level.uc);
-        open_engine(level);
+    // An engine that aborted is closed (its guest state went with it); the level gets a
+    // fresh one.
+    bool replace_engine(Level& level) {
+        uc_close(level.uc);
+        level.uc = nullptr;
+        bool opened = open_engine(level);
+        running.store(level.uc);
+        return opened;
     }
 
+    // A stopped engine exchanged for a fresh one that goes on with the same real-mode guest
+    // state: the registers at their full width, the FPU and the SSE registers (in real
+    // mode the segment registers alone give the segment bases).
+    void renew_engine(Level& level) {
+        // A guest that switched to protected mode has descriptor state that the registers
+        // do not carry: its engine is kept.
+        uint64_t cr0 = 0;
+        uc_reg_read(level.uc, UC_X86_REG_CR0, &cr0);
+        if (cr0 & 1) return;
+        static const int scalar_ids[] = {
+            UC_X86_REG_EAX,    UC_X86_REG_EBX,  UC_X86_REG_ECX,  UC_X86_REG_EDX,   UC_X86_REG_ESI,
+            UC_X86_REG_EDI,    UC_X86_REG_EBP,  UC_X86_REG_ESP,  UC_X86_REG_CS,    UC_X86_REG_DS,
+            UC_X86_REG_ES,     UC_X86_REG_FS,   UC_X86_REG_GS,   UC_X86_REG_SS,    UC_X86_REG_EIP,
+            UC_X86_REG_EFLAGS, UC_X86_REG_FPCW, UC_X86_REG_FPSW, UC_X86_REG_FPTAG, UC_X86_REG_MXCSR};
+        constexpr int SCALARS = sizeof(scalar_ids) / sizeof(scalar_ids[0]);
+        constexpr int WIDE = 16;  // FP0-FP7 then XMM0-XMM7, 16 bytes of room each
+        uint64_t scalars[SCALARS] = {};
+        uint8_t wide[WIDE][16] = {};
+        auto wide_id = [](int i) { return i < 8 ? UC_X86_REG_FP0 + i : UC_X86_REG_XMM0 + (i - 8); };
+        for (int i = 0; i < SCALARS; ++i) uc_reg_read(level.uc, scalar_ids[i], &scalars[i]);
+        for (int i = 0; i < WIDE; ++i) uc_reg_read(level.uc, wide_id(i), wide[i]);
+        uc_engine* old = level.uc;
+        if (!open_engine(level)) return;  // no room for a second engine: this one goes on
+        uc_close(old);
+        for (int i = 0; i < WIDE; ++i) uc_reg_write(level.uc, wide_id(i), wide[i]);
+        for (int i = 0; i < SCALARS; ++i) uc_reg_write(level.uc, scalar_ids[i], &scalars[i]);
+        running.store(level.uc);
+    }
+
+    // The level's engine, opened when the level is new or lost its engine; nothing when
+    // the host has no room for one.
     Level* level_engine(int index) {
         while (int(levels.size()) <= index) {
             auto level = std::make_unique<Level>();
             level->cpu = this;
             level->index = int(levels.size());
-            open_engine(*level);
             levels.push_back(std::move(level));
         }
-        return levels[size_t(index)].get();
+        Level* level = levels[size_t(index)].get();
+        if (level->uc == nullptr && !open_engine(*level)) return nullptr;
+        return level;
+    }
+
+    // Closes the engines of ended levels beyond those kept for reuse.
+    void close_idle_engines() {
+        while (levels.size() > size_t(depth) + IDLE_ENGINES_KEPT) {
+            if (levels.back()->uc != nullptr) uc_close(levels.back()->uc);
+            levels.pop_back();
+        }
     }
 
     // Moves an engine that stopped inside a served trap past it (see Level::served_trap).
@@ -408,11 +494,9 @@ struct UnicornEngine::Impl {
 
     RunEnd run_level(Registers& regs, RunMode mode, const std::function<void(int)>* on_start) {
         int index = depth;
-        if (index >= MAX_LEVELS) {
-            // Deeper nesting than the machine supports: the run is refused as if it ended.
-            return RunEnd::Unwound;
-        }
-        Level& level = *level_engine(index);
+        Level* engine = index < MAX_LEVELS ? level_engine(index) : nullptr;
+        if (engine == nullptr) return refuse_level(regs, index, on_start);
+        Level& level = *engine;
         level.mode = mode;
         level.returned = false;
         write_registers(level.uc, regs);
@@ -440,6 +524,8 @@ struct UnicornEngine::Impl {
                 Registers r;
                 r.cs = uint16_t(cs);
                 r.ip = uint16_t(ip);
+                // Without room for a new engine the level has none until it is next
+                // used; the unwind below ends its run before the engine is needed.
                 replace_engine(level);
                 if (fault_handler) fault_handler(describe_fault(UC_ERR_EXCEPTION, r, "Unrunnable code"));
                 if (!(unwind_target >= 0 && unwind_target <= index)) unwind_to(index);
@@ -453,13 +539,40 @@ struct UnicornEngine::Impl {
                 continue;
             }
             if (level.returned || (unwind_target >= 0 && unwind_target <= index)) continue;
+            bound_translations(level);
             ++slice_count;
             for (auto& handler : slice_handlers) handler();
         }
-        regs = read_registers(level.uc);
+        if (level.uc != nullptr) regs = read_registers(level.uc);
         running.store(outer);
         --depth;
+        close_idle_engines();
         return end;
+    }
+
+    // Guest code that would nest deeper than MAX_LEVELS, or than the host has room for:
+    // a program is started in name only, so that the fault ends it; a hook chain is not
+    // run, and the fault ends the program that asked for it.
+    RunEnd refuse_level(const Registers& regs, int index, const std::function<void(int)>* on_start) {
+        if (on_start != nullptr) (*on_start)(index);
+        const char* what = index >= MAX_LEVELS ? "Nesting too deep" : "No host memory for deeper nesting";
+        if (fault_handler) fault_handler(describe_fault(UC_ERR_OK, regs, what));
+        if (unwind_target < 0 || unwind_target > index - 1) unwind_to(index - 1);
+        if (unwind_target >= index) unwind_target = -1;  // nothing ran at this level
+        return RunEnd::Unwound;
+    }
+
+    // Called while the level's engine is stopped (an engine inside a hook must keep its
+    // translations): see TRANSLATION_GROWTH_BOUND. Engines are renewed rather than
+    // flushed, since the engine's own flush writes over its whole translation buffer.
+    void bound_translations(Level& level) {
+        uint64_t now = resident_bytes();
+        if (now < resident_baseline + TRANSLATION_GROWTH_BOUND) {
+            resident_baseline = std::min(resident_baseline, now);
+            return;
+        }
+        renew_engine(level);
+        resident_baseline = resident_bytes();
     }
 
     void unwind_to(int level) {
@@ -471,7 +584,6 @@ struct UnicornEngine::Impl {
     GuestMemory& memory;
     std::vector<Service> services;
     std::vector<std::unique_ptr<Level>> levels;
-    std::vector<uc_engine*> broken_engines;
     int depth = 0;
     int unwind_target = -1;
     std::deque<uint8_t> pending;
@@ -489,6 +601,7 @@ struct UnicornEngine::Impl {
         return nullptr;
     }
     uint64_t slice_count = 0;
+    uint64_t resident_baseline = resident_bytes();
 
     std::atomic<uc_engine*> running{nullptr};
     std::atomic<bool> slice_due{false};
@@ -557,7 +670,8 @@ int UnicornEngine::depth() const { return impl_->depth; }
 
 Registers UnicornEngine::current_registers() const {
     if (impl_->depth == 0) return Registers{};
-    return Impl::read_registers(impl_->levels[size_t(impl_->depth - 1)]->uc);
+    uc_engine* uc = impl_->levels[size_t(impl_->depth - 1)]->uc;
+    return uc != nullptr ? Impl::read_registers(uc) : Registers{};
 }
 
 void UnicornEngine::inject_interrupt(uint8_t vector) {
@@ -570,6 +684,13 @@ void UnicornEngine::inject_interrupt(uint8_t vector) {
 
 void UnicornEngine::set_fault_handler(std::function<void(const std::string&)> handler) {
     impl_->fault_handler = std::move(handler);
+}
+
+void UnicornEngine::raise_fault(const std::string& what) {
+    int innermost = impl_->depth - 1;
+    if (innermost < 0) return;
+    if (impl_->fault_handler) impl_->fault_handler(what);
+    if (impl_->unwind_target < 0 || impl_->unwind_target > innermost) unwind_to(innermost);
 }
 
 void UnicornEngine::add_slice_handler(std::function<void()> handler) {

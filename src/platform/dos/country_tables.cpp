@@ -117,22 +117,23 @@ uint8_t upper_case(const CodePageTables& tables, uint8_t c) {
 }
 
 std::array<uint8_t, COUNTRY_BLOCK_SIZE> country_block(const CountrySettings& c, GuestAddress case_map) {
+    namespace ci = country_info;
     std::array<uint8_t, COUNTRY_BLOCK_SIZE> b{};
-    b[0] = uint8_t(c.date_format);
-    b[1] = uint8_t(c.date_format >> 8);
-    std::copy(std::begin(c.currency), std::end(c.currency), b.begin() + 2);
-    b[7] = uint8_t(c.thousands_separator);
-    b[9] = uint8_t(c.decimal_separator);
-    b[11] = uint8_t(c.date_separator);
-    b[13] = uint8_t(c.time_separator);
-    b[15] = c.currency_format;
-    b[16] = c.currency_digits;
-    b[17] = c.time_format;
-    b[18] = uint8_t(case_map.offset);
-    b[19] = uint8_t(case_map.offset >> 8);
-    b[20] = uint8_t(case_map.segment);
-    b[21] = uint8_t(case_map.segment >> 8);
-    b[22] = uint8_t(c.list_separator);
+    b[ci::DATE_FORMAT] = uint8_t(c.date_format);
+    b[ci::DATE_FORMAT + 1] = uint8_t(c.date_format >> 8);
+    std::copy(std::begin(c.currency), std::end(c.currency), b.begin() + ci::CURRENCY);
+    b[ci::THOUSANDS_SEPARATOR] = uint8_t(c.thousands_separator);
+    b[ci::DECIMAL_SEPARATOR] = uint8_t(c.decimal_separator);
+    b[ci::DATE_SEPARATOR] = uint8_t(c.date_separator);
+    b[ci::TIME_SEPARATOR] = uint8_t(c.time_separator);
+    b[ci::CURRENCY_FORMAT] = c.currency_format;
+    b[ci::CURRENCY_DIGITS] = c.currency_digits;
+    b[ci::TIME_FORMAT] = c.time_format;
+    b[ci::CASE_MAP] = uint8_t(case_map.offset);
+    b[ci::CASE_MAP + 1] = uint8_t(case_map.offset >> 8);
+    b[ci::CASE_MAP + 2] = uint8_t(case_map.segment);
+    b[ci::CASE_MAP + 3] = uint8_t(case_map.segment >> 8);
+    b[ci::LIST_SEPARATOR] = uint8_t(c.list_separator);
     return b;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/dos/layout/country_info.hpp"
 #include "platform/machine/guest_memory.hpp"
 
 namespace zorvane {
@@ -43,7 +44,7 @@ std::span<const CodePageTables> known_code_pages();
 uint8_t upper_case(const CodePageTables& tables, uint8_t c);
 
 // The 34-byte country block of INT 21h 38h (and of 6501h from its byte 7 on).
-inline constexpr size_t COUNTRY_BLOCK_SIZE = 34;
+inline constexpr size_t COUNTRY_BLOCK_SIZE = country_info::BLOCK_SIZE;
 std::array<uint8_t, COUNTRY_BLOCK_SIZE> country_block(const CountrySettings& country, GuestAddress case_map);
 
 // The file-name character table of 6505h, size word included.

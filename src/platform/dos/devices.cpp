@@ -7,6 +7,7 @@
 
 #include "platform/dos/dos_names.hpp"
 #include "platform/dos/kernel.hpp"
+#include "platform/dos/layout/device_info.hpp"
 
 namespace zorvane {
 
@@ -106,7 +107,7 @@ DosError DosKernel::device_write(OpenFile& f, std::span<const uint8_t> bytes, ui
         case DeviceId::Prn:
         case DeviceId::Lpt1: {
             if (bytes.empty()) break;
-            if (printer_fd_ < 0) {
+            if (!printer_fd_.valid()) {
                 // The printer is not ready: a critical error on a character device.
                 CriticalAnswer a =
                     critical_error(0x80 | 0x01 | 0x08 | 0x10 | 0x20, 0, 0x02, device_header(f.device));
@@ -115,7 +116,7 @@ DosError DosKernel::device_write(OpenFile& f, std::span<const uint8_t> bytes, ui
             }
             size_t done = 0;
             while (done < bytes.size()) {
-                ssize_t n = write(printer_fd_, bytes.data() + done, bytes.size() - done);
+                ssize_t n = write(printer_fd_.get(), bytes.data() + done, bytes.size() - done);
                 if (n <= 0) break;
                 done += size_t(n);
             }
@@ -138,7 +139,7 @@ DosError DosKernel::device_read(OpenFile& f, std::span<uint8_t> out, uint16_t* c
         auto c = console_.read();
         if (!c) break;
         out[n++] = *c;
-        if (*c == '\n' && !(f.device_mode & 0x20)) break;
+        if (*c == '\n' && !(f.device_mode & device_info::RAW)) break;
     }
     *count = uint16_t(n);
     return DosError::None;
@@ -146,15 +147,18 @@ DosError DosKernel::device_read(OpenFile& f, std::span<uint8_t> out, uint16_t* c
 
 uint16_t DosKernel::device_information(const OpenFile& f) const {
     if (f.device == DeviceId::None) {
-        uint16_t info = uint16_t(f.drive < 0 ? 0 : f.drive) & 0x3F;
-        if (!f.written) info |= 0x40;
+        uint16_t info = uint16_t(f.drive < 0 ? 0 : f.drive) & device_info::DRIVE_MASK;
+        if (!f.written) info |= device_info::NOT_WRITTEN;
         return info;
     }
     uint16_t attribute = devices::attribute(f.device);
     // High byte from the header; low byte: device, not at end of input, raw mode, and the
     // special, clock, NUL, standard output and input bits of the attribute.
-    uint16_t info = uint16_t((attribute & 0xFF00) | 0x80 | (attribute & 0x1F) | (f.device_mode & 0x20));
-    if (f.device != DeviceId::Nul) info |= 0x40;
+    constexpr uint16_t HEADER_BITS = device_info::STDIN | device_info::STDOUT | device_info::NUL |
+                                     device_info::CLOCK | device_info::SPECIAL;
+    uint16_t info = uint16_t((attribute & 0xFF00) | device_info::IS_DEVICE | (attribute & HEADER_BITS) |
+                             (f.device_mode & device_info::RAW));
+    if (f.device != DeviceId::Nul) info |= device_info::NOT_EOF;
     return info;
 }
 
@@ -174,7 +178,7 @@ DosError DosKernel::int21_ioctl(Registers& r) {  // AH=44h
             if (f == nullptr) return err;
             if (f->device == DeviceId::None) return DosError::InvalidFunction;
             if (r.dh() != 0) return DosError::InvalidData;
-            f->device_mode = uint8_t(r.dl() & 0x20);
+            f->device_mode = uint8_t(r.dl() & device_info::RAW);
             return DosError::None;
         }
         case 0x06:    // input status
@@ -186,12 +190,12 @@ DosError DosKernel::int21_ioctl(Registers& r) {  // AH=44h
             if (f->device == DeviceId::None) {
                 if (r.al() == 0x06) {
                     struct stat st {};
-                    ready = fstat(f->fd, &st) == 0 && off_t(f->position) < st.st_size;
+                    ready = fstat(f->fd.get(), &st) == 0 && off_t(f->position) < st.st_size;
                 }
             } else if (f->device == DeviceId::Nul) {
                 ready = r.al() == 0x07;
             } else if (f->device == DeviceId::Prn || f->device == DeviceId::Lpt1) {
-                ready = r.al() == 0x07 && printer_fd_ >= 0;
+                ready = r.al() == 0x07 && printer_fd_.valid();
             } else if (f->device == DeviceId::Aux || f->device == DeviceId::Com1 ||
                        f->device == DeviceId::Clock) {
                 ready = r.al() == 0x07;

@@ -123,7 +123,7 @@ bool is_device_name(std::string_view dos_name) {
     return false;
 }
 
-bool is_plain_83(std::string_view host) {
+bool is_plain_83(std::string_view host, HighBytes high) {
     if (host.empty() || host == "." || host == "..") return false;
     size_t dot = host.find('.');
     std::string_view name = host.substr(0, dot);
@@ -132,7 +132,7 @@ bool is_plain_83(std::string_view host) {
     if (name.empty() || name.size() > 8 || ext.size() > 3) return false;
     for (std::string_view part : {name, ext})
         for (char c : part)
-            if (uint8_t(c) >= 0x80 || !valid_char(uint8_t(c))) return false;
+            if ((uint8_t(c) >= 0x80 && high == HighBytes::Refused) || !valid_char(uint8_t(c))) return false;
     return !is_device_name(host);
 }
 
@@ -161,14 +161,21 @@ std::string alias_candidate(std::string_view host, int n) {
 }
 
 std::vector<std::string> map_directory(const std::vector<std::string>& host_names) {
+    return map_directory(host_names, {});
+}
+
+std::vector<std::string> map_directory(const std::vector<std::string>& host_names,
+                                       const std::vector<std::optional<std::string>>& spellings) {
     std::vector<std::string> out(host_names.size());
     std::unordered_set<std::string> taken;
     taken.reserve(host_names.size() * 2);
     // Plain names first: they keep their own name, the first of several that fold to one
     // DOS name wins.
     for (size_t i = 0; i < host_names.size(); ++i) {
-        if (!is_plain_83(host_names[i])) continue;
-        std::string dos = upper(host_names[i]);
+        bool spelled = i < spellings.size() && spellings[i].has_value();
+        const std::string& name = spelled ? *spellings[i] : host_names[i];
+        if (!is_plain_83(name, spelled ? HighBytes::Allowed : HighBytes::Refused)) continue;
+        std::string dos = upper(name);
         if (taken.insert(dos).second) out[i] = std::move(dos);
     }
     // Aliases: the smallest free N for each base, remembered per base so that many long

@@ -46,7 +46,10 @@ bool fcb_match(const Fcb& pattern, const Fcb& name);
 // Whether a host name, upper-cased, is already a valid 8.3 DOS name that DOS can show as
 // it is: no wildcard or invalid characters, no bytes 80h and up, name 1-8 and extension
 // 0-3 characters, and not the name of a device.
-bool is_plain_83(std::string_view host_name);
+// With HighBytes::Allowed, bytes 80h and up count as valid characters (for a name already
+// spelled in the code page's bytes).
+enum class HighBytes { Refused, Allowed };
+bool is_plain_83(std::string_view host_name, HighBytes high = HighBytes::Refused);
 
 // Device names reachable in any directory: "CON", "NUL", "PRN", "AUX", "LPT1", "COM1",
 // "CLOCK$". The base name is compared, the extension ignored.
@@ -57,6 +60,12 @@ bool is_device_name(std::string_view dos_name);
 // case); each other gets an alias NAME~N.EXT with the smallest N free, built from the host
 // name's characters. Names given earlier win. The result is collision-free.
 std::vector<std::string> map_directory(const std::vector<std::string>& host_names);
+
+// The same, where a host name that has a spelling in the code page's bytes (a UTF-8 name
+// whose characters the code page has) is judged, and kept, by that spelling: bytes 80h and
+// up are then valid in it. spellings is empty or holds one entry per host name.
+std::vector<std::string> map_directory(const std::vector<std::string>& host_names,
+                                       const std::vector<std::optional<std::string>>& spellings);
 
 // One alias candidate: the base (up to 8 - digits of N - 1 characters) + "~N" + extension.
 std::string alias_candidate(std::string_view host_name, int n);

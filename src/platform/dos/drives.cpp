@@ -8,11 +8,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+
+#include "platform/machine/code_page.hpp"
 
 namespace zorvane {
 
@@ -49,7 +53,136 @@ std::string join_host(const std::string& dir, const std::string& name) { return 
 // Flags that can change a file or create one.
 constexpr int WRITE_FLAGS = O_WRONLY | O_RDWR | O_CREAT | O_TRUNC | O_APPEND;
 
+constexpr int MAX_SYMLINKS = 40;  // as the kernel's own path walk
+
+BeneathLookup initial_beneath_lookup() {
+    const char* forced = std::getenv("ZORVANE_BENEATH");
+    return forced != nullptr && std::strcmp(forced, "walk") == 0 ? BeneathLookup::ComponentWalk
+                                                                 : BeneathLookup::Openat2;
+}
+
+std::atomic<BeneathLookup> current_lookup{initial_beneath_lookup()};
+
+// Closes the descriptors of a walk when it ends.
+struct OpenedDirs {
+    std::vector<int> fds;
+    ~OpenedDirs() {
+        for (int fd : fds) close(fd);
+    }
+};
+
+// The components of a host path or a symlink's text ("/" separates them; a backslash is a
+// character of a host name).
+std::deque<std::string> split_host_path(std::string_view path) {
+    std::deque<std::string> parts;
+    size_t start = 0;
+    for (size_t i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '/') {
+            if (i > start) parts.emplace_back(path.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return parts;
+}
+
+// Puts the components of a symlink's text in front of what is left to walk.
+bool expand_link(int link_fd, std::deque<std::string>& todo, int* links) {
+    if (++*links > MAX_SYMLINKS) {
+        errno = ELOOP;
+        return false;
+    }
+    char text[PATH_MAX];
+    ssize_t n = readlinkat(link_fd, "", text, sizeof text - 1);
+    if (n < 0) return false;
+    if (n == 0 || text[0] == '/') {
+        errno = EXDEV;  // an absolute symlink leaves the root
+        return false;
+    }
+    std::deque<std::string> parts = split_host_path(std::string_view(text, size_t(n)));
+    todo.insert(todo.begin(), parts.begin(), parts.end());
+    return true;
+}
+
+// The last step of a walk, where a symlink was not found: opened with O_NOFOLLOW, so one
+// put there since fails (or, with O_PATH, is refused here) instead of being followed.
+int open_last(int dir, const std::string& name, int flags, int mode) {
+    int fd = openat(dir, name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0 || !(flags & O_PATH)) return fd;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || S_ISLNK(st.st_mode)) {
+        close(fd);
+        errno = ELOOP;
+        return -1;
+    }
+    return fd;
+}
+
 }  // namespace
+
+BeneathLookup beneath_lookup() { return current_lookup.load(); }
+
+void set_beneath_lookup(BeneathLookup lookup) { current_lookup.store(lookup); }
+
+int open_by_component_walk(int root, std::string_view path, int flags, int mode) {
+    std::deque<std::string> todo = split_host_path(path);
+    OpenedDirs dirs;  // the directories entered below the root, innermost last
+    int links = 0;
+    auto here = [&] { return dirs.fds.empty() ? root : dirs.fds.back(); };
+    while (!todo.empty()) {
+        std::string name = std::move(todo.front());
+        todo.pop_front();
+        if (name == ".") continue;
+        if (name == "..") {
+            if (dirs.fds.empty()) {
+                errno = EXDEV;
+                return -1;
+            }
+            close(dirs.fds.back());
+            dirs.fds.pop_back();
+            continue;
+        }
+        // Each step is opened without following a symlink, so what is checked is what is
+        // used: a symlink is read through its own descriptor.
+        bool last = todo.empty();
+        if (last && (flags & O_NOFOLLOW)) return openat(here(), name.c_str(), flags | O_CLOEXEC, mode);
+        int fd = openat(here(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            // A file to create is made where the walk stands, never through a symlink.
+            if (last && errno == ENOENT && (flags & O_CREAT)) return open_last(here(), name, flags, mode);
+            return -1;
+        }
+        struct stat st {};
+        if (fstat(fd, &st) != 0) {
+            close(fd);
+            return -1;
+        }
+        if (S_ISLNK(st.st_mode)) {
+            if (last && (flags & O_CREAT) && (flags & O_EXCL)) {
+                close(fd);
+                errno = EEXIST;
+                return -1;
+            }
+            bool ok = expand_link(fd, todo, &links);
+            int saved = errno;
+            close(fd);
+            errno = saved;
+            if (!ok) return -1;
+            continue;
+        }
+        if (last) {
+            close(fd);
+            return open_last(here(), name, flags, mode);
+        }
+        if (!S_ISDIR(st.st_mode)) {
+            close(fd);
+            errno = ENOTDIR;
+            return -1;
+        }
+        dirs.fds.push_back(fd);
+    }
+    // The path names a directory (the root, or where ".." or a symlink led).
+    return openat(here(), ".", flags | O_CLOEXEC, mode);
+}
 
 std::string DosPath::name() const {
     size_t slash = components.find_last_of('\\');
@@ -61,9 +194,7 @@ std::string DosPath::parent() const {
     return slash == std::string::npos ? std::string() : components.substr(0, slash);
 }
 
-Listing::~Listing() {
-    if (dir_fd >= 0) close(dir_fd);
-}
+Listing::~Listing() = default;
 
 const DirEntry* Listing::find(const std::string& dos) const {
     auto it = by_dos.find(dos);
@@ -75,14 +206,10 @@ std::string Location::host() const {
     return join_host(parent->host_dir, entry->host);
 }
 
-std::string Location::parent_host() const { return parent ? parent->host_dir : std::string("."); }
-
 DriveTable::DriveTable() = default;
 
 DriveTable::~DriveTable() {
     cache_.clear();
-    for (auto& d : drives_)
-        if (d && d->root_fd >= 0) close(d->root_fd);
 }
 
 bool DriveTable::mount(const DriveConfig& config, std::string* error) {
@@ -97,8 +224,8 @@ bool DriveTable::mount(const DriveConfig& config, std::string* error) {
     d->config.label = dos_names::upper(config.label.substr(0, 11));
     std::string identity(1, letter);
     if (!config.host_dir.empty()) {
-        d->root_fd = open(config.host_dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (d->root_fd < 0) {
+        d->root_fd.reset(open(config.host_dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (!d->root_fd.valid()) {
             if (error) *error = "cannot open directory " + config.host_dir + ": " + std::strerror(errno);
             return false;
         }
@@ -108,9 +235,7 @@ bool DriveTable::mount(const DriveConfig& config, std::string* error) {
     d->serial = fnv1a(identity);
     int index = letter - 'A';
     invalidate(index);
-    auto& slot = drives_[size_t(index)];
-    if (slot && slot->root_fd >= 0) close(slot->root_fd);
-    slot = std::move(d);
+    drives_[size_t(index)] = std::move(d);
     return true;
 }
 
@@ -123,7 +248,15 @@ const Drive* DriveTable::drive(int index) const {
 }
 
 std::string DriveTable::new_host_name(std::string_view dos_name) const {
-    return name_case_ == NameCase::Lower ? dos_names::lower(dos_name) : dos_names::upper(dos_name);
+    std::string cased =
+        name_case_ == NameCase::Lower ? dos_names::lower(dos_name) : dos_names::upper(dos_name);
+    return code_page_to_utf8(code_page_, cased);
+}
+
+void DriveTable::set_code_page(uint16_t code_page) {
+    if (code_page == code_page_) return;
+    code_page_ = code_page;
+    for (int i = 0; i < DRIVE_COUNT; ++i) invalidate(i);
 }
 
 std::optional<DosPath> DriveTable::canonical(std::string_view dos_path, int current_drive, DosError* error,
@@ -185,18 +318,16 @@ std::shared_ptr<Listing> DriveTable::load_listing(int drive_index, const std::st
     auto listing = std::make_shared<Listing>();
     listing->drive = drive_index;
     listing->host_dir = host_dir;
-    listing->dir_fd = path_fd;
+    listing->dir_fd.reset(path_fd);
     listing->dev = st.st_dev;
     listing->ino = st.st_ino;
     listing->mtime = st.st_mtim;
     listing->ctime = st.st_ctim;
-    int read_fd = openat(path_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (read_fd < 0) return nullptr;
-    DIR* dir = fdopendir(read_fd);
-    if (dir == nullptr) {
-        close(read_fd);
-        return nullptr;
-    }
+    UniqueFd read_fd(openat(path_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!read_fd.valid()) return nullptr;
+    DIR* dir = fdopendir(read_fd.get());
+    if (dir == nullptr) return nullptr;
+    read_fd.release();  // the DIR stream owns it now
     std::vector<DirEntry> entries;
     while (dirent* e = readdir(dir)) {
         std::string_view name = e->d_name;
@@ -233,9 +364,15 @@ std::shared_ptr<Listing> DriveTable::load_listing(int drive_index, const std::st
         return a.dos != b.dos ? a.dos < b.dos : a.host < b.host;
     });
     std::vector<std::string> hosts;
+    std::vector<std::optional<std::string>> spellings;
     hosts.reserve(entries.size());
-    for (auto& e : entries) hosts.push_back(e.host);
-    auto dos = dos_names::map_directory(hosts);
+    spellings.reserve(entries.size());
+    for (auto& e : entries) {
+        hosts.push_back(e.host);
+        bool ascii = std::all_of(e.host.begin(), e.host.end(), [](char c) { return uint8_t(c) < 0x80; });
+        spellings.push_back(ascii ? std::nullopt : utf8_to_code_page(code_page_, e.host));
+    }
+    auto dos = dos_names::map_directory(hosts, spellings);
     listing->by_dos.reserve(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
         entries[i].dos = std::move(dos[i]);
@@ -247,19 +384,15 @@ std::shared_ptr<Listing> DriveTable::load_listing(int drive_index, const std::st
 }
 
 std::shared_ptr<const Listing> DriveTable::listing(int drive_index, const std::string& host_dir) {
-    int fd = open_dir(drive_index, host_dir);
-    if (fd < 0) return nullptr;
+    UniqueFd fd(open_dir(drive_index, host_dir));
+    if (!fd.valid()) return nullptr;
     struct stat st {};
-    if (fstat(fd, &st) != 0) {
-        close(fd);
-        return nullptr;
-    }
+    if (fstat(fd.get(), &st) != 0) return nullptr;
     for (auto it = cache_.begin(); it != cache_.end(); ++it) {
         const Listing& l = **it;
         if (l.drive != drive_index || l.host_dir != host_dir) continue;
         if (l.dev == st.st_dev && l.ino == st.st_ino && same_time(l.mtime, st.st_mtim) &&
             same_time(l.ctime, st.st_ctim)) {
-            close(fd);
             auto hit = *it;
             cache_.erase(it);
             cache_.push_front(hit);
@@ -268,7 +401,7 @@ std::shared_ptr<const Listing> DriveTable::listing(int drive_index, const std::s
         cache_.erase(it);
         break;
     }
-    auto fresh = load_listing(drive_index, host_dir, fd, st);
+    auto fresh = load_listing(drive_index, host_dir, fd.release(), st);
     if (!fresh) return nullptr;  // fd closed with the failed listing
     cache_.push_front(fresh);
     if (cache_.size() > LISTING_CACHE_SIZE) cache_.pop_back();
@@ -291,7 +424,7 @@ namespace {
 // ones, so the next lookup keeps it.
 void refresh_times(Listing& l) {
     struct stat st {};
-    if (fstat(l.dir_fd, &st) == 0) {
+    if (fstat(l.dir_fd.get(), &st) == 0) {
         l.mtime = st.st_mtim;
         l.ctime = st.st_ctim;
     }
@@ -378,7 +511,7 @@ std::optional<std::string> DriveTable::host_path(const DosPath& path, DosError* 
 
 int DriveTable::open_beneath(int drive_index, const std::string& host_relative, int flags, int mode) const {
     const Drive* d = drive(drive_index);
-    if (d == nullptr || d->root_fd < 0) {
+    if (d == nullptr || !d->root_fd.valid()) {
         errno = ENOENT;
         return -1;
     }
@@ -386,24 +519,26 @@ int DriveTable::open_beneath(int drive_index, const std::string& host_relative, 
         errno = EROFS;
         return -1;
     }
-    open_how how{};
-    how.flags = uint64_t(flags | O_CLOEXEC);
-    how.mode = (flags & O_CREAT) ? uint64_t(mode) : 0;
-    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
-    return int(syscall(SYS_openat2, d->root_fd, host_relative.c_str(), &how, sizeof how));
+    if (beneath_lookup() == BeneathLookup::Openat2) {
+        open_how how{};
+        how.flags = uint64_t(flags | O_CLOEXEC);
+        how.mode = (flags & O_CREAT) ? uint64_t(mode) : 0;
+        how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+        int fd = int(syscall(SYS_openat2, d->root_fd.get(), host_relative.c_str(), &how, sizeof how));
+        if (fd >= 0 || errno != ENOSYS) return fd;
+        set_beneath_lookup(BeneathLookup::ComponentWalk);  // the host kernel has no openat2
+    }
+    return open_by_component_walk(d->root_fd.get(), host_relative, flags, mode);
 }
 
 bool DriveTable::stat_path(int drive_index, const std::string& host_relative, struct stat* st) const {
-    int fd = open_beneath(drive_index, host_relative, O_PATH, 0);
-    if (fd < 0) return false;
-    bool ok = fstat(fd, st) == 0;
-    close(fd);
-    return ok;
+    UniqueFd fd(open_beneath(drive_index, host_relative, O_PATH, 0));
+    return fd.valid() && fstat(fd.get(), st) == 0;
 }
 
 bool DriveTable::stat_entry(const Listing& dir, const DirEntry& e, struct stat* st) const {
     if (e.link) return stat_path(dir.drive, join_host(dir.host_dir, e.host), st);
-    return fstatat(dir.dir_fd, e.host.c_str(), st, AT_SYMLINK_NOFOLLOW) == 0;
+    return fstatat(dir.dir_fd.get(), e.host.c_str(), st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 int DriveTable::make_directory(const Location& where, const std::string& host_name) {
@@ -411,7 +546,7 @@ int DriveTable::make_directory(const Location& where, const std::string& host_na
     if (d == nullptr || !d->has_medium()) return ENOENT;
     if (d->read_only()) return EROFS;
     if (!where.parent) return EEXIST;
-    int rc = mkdirat(where.parent->dir_fd, host_name.c_str(), 0777) == 0 ? 0 : errno;
+    int rc = mkdirat(where.parent->dir_fd.get(), host_name.c_str(), 0777) == 0 ? 0 : errno;
     if (rc == 0) note_added(where.parent.get(), host_name, true);
     return rc;
 }
@@ -421,7 +556,7 @@ int DriveTable::remove(const Location& what, bool directory) {
     if (d == nullptr || !d->has_medium()) return ENOENT;
     if (d->read_only()) return EROFS;
     if (!what.parent || !what.entry) return ENOENT;
-    int rc = unlinkat(what.parent->dir_fd, what.entry->host.c_str(), directory ? AT_REMOVEDIR : 0) == 0
+    int rc = unlinkat(what.parent->dir_fd.get(), what.entry->host.c_str(), directory ? AT_REMOVEDIR : 0) == 0
                  ? 0
                  : errno;
     if (rc != 0) return rc;
@@ -438,8 +573,8 @@ int DriveTable::rename(const Location& from, const Location& to_parent, const st
     if (d->read_only()) return EROFS;
     if (from.drive != to_parent.drive) return EXDEV;
     if (!from.parent || !from.entry || !to_parent.parent) return ENOENT;
-    int rc = int(syscall(SYS_renameat2, from.parent->dir_fd, from.entry->host.c_str(),
-                         to_parent.parent->dir_fd, host_name.c_str(), RENAME_NOREPLACE)) == 0
+    int rc = int(syscall(SYS_renameat2, from.parent->dir_fd.get(), from.entry->host.c_str(),
+                         to_parent.parent->dir_fd.get(), host_name.c_str(), RENAME_NOREPLACE)) == 0
                  ? 0
                  : errno;
     if (rc != 0) return rc;
@@ -452,17 +587,77 @@ int DriveTable::rename(const Location& from, const Location& to_parent, const st
     return 0;
 }
 
+int DriveTable::replace(const Location& from, const Location& existing) {
+    const Drive* d = drive(from.drive);
+    if (d == nullptr || !d->has_medium()) return ENOENT;
+    if (d->read_only()) return EROFS;
+    if (from.drive != existing.drive) return EXDEV;
+    if (!from.parent || !from.entry || !existing.parent || !existing.entry) return ENOENT;
+    struct stat st {};
+    if (fstatat(existing.parent->dir_fd.get(), existing.entry->host.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    if (S_ISLNK(st.st_mode)) return replace_link_target(from, existing);
+    if (!S_ISREG(st.st_mode)) return EISDIR;
+    if (int rc = set_mode(from, st.st_mode & 07777); rc != 0) return rc;
+    int rc = int(syscall(SYS_renameat2, from.parent->dir_fd.get(), from.entry->host.c_str(),
+                         existing.parent->dir_fd.get(), existing.entry->host.c_str(), 0)) == 0
+                 ? 0
+                 : errno;
+    if (rc != 0) return rc;
+    note_removed(from.parent.get(), from.entry->host);
+    return 0;
+}
+
+namespace {
+
+// The host path the kernel reports for an open descriptor; "" when there is none.
+std::string read_fd_path(int fd) {
+    char buf[4096];
+    std::string proc = "/proc/self/fd/" + std::to_string(fd);
+    ssize_t n = readlink(proc.c_str(), buf, sizeof buf);
+    return n > 0 && size_t(n) < sizeof buf ? std::string(buf, size_t(n)) : std::string();
+}
+
+}  // namespace
+
+// A link inside the drive stands for the file it leads to, as writing through it would
+// change that file: the file is replaced and the link stays. The file is found beneath
+// the root (a link leading outside is not there for DOS at all).
+int DriveTable::replace_link_target(const Location& from, const Location& link) {
+    UniqueFd target_fd(open_beneath(link.drive, link.host(), O_PATH, 0));
+    if (!target_fd.valid()) return errno;
+    struct stat st {};
+    if (fstat(target_fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return EISDIR;
+    std::string target = read_fd_path(target_fd.get());
+    UniqueFd root_fd(open_beneath(link.drive, ".", O_PATH | O_DIRECTORY, 0));
+    if (!root_fd.valid()) return errno;
+    std::string root = read_fd_path(root_fd.get());
+    if (root.empty() || target.size() <= root.size() + 1 || target.compare(0, root.size(), root) != 0 ||
+        target[root.size()] != '/')
+        return EACCES;
+    std::string relative = target.substr(root.size() + 1);
+    size_t slash = relative.rfind('/');
+    std::string parent = slash == std::string::npos ? "." : relative.substr(0, slash);
+    std::string name = slash == std::string::npos ? relative : relative.substr(slash + 1);
+    UniqueFd parent_fd(open_beneath(link.drive, parent, O_PATH | O_DIRECTORY, 0));
+    if (!parent_fd.valid()) return errno;
+    if (int rc = set_mode(from, st.st_mode & 07777); rc != 0) return rc;
+    if (syscall(SYS_renameat2, from.parent->dir_fd.get(), from.entry->host.c_str(), parent_fd.get(),
+                name.c_str(), 0) != 0)
+        return errno;
+    invalidate(link.drive);  // the replaced file may lie in another listing
+    return 0;
+}
+
 int DriveTable::set_mode(const Location& what, mode_t mode) {
     const Drive* d = drive(what.drive);
     if (d == nullptr || !d->has_medium()) return ENOENT;
     if (d->read_only()) return EROFS;
     // The file is opened beneath the root first, so a symlink cannot lead the change out.
-    int fd = open_beneath(what.drive, what.host(), O_PATH, 0);
-    if (fd < 0) return errno;
-    std::string proc = "/proc/self/fd/" + std::to_string(fd);
-    int rc = chmod(proc.c_str(), mode) == 0 ? 0 : errno;
-    close(fd);
-    return rc;
+    UniqueFd fd(open_beneath(what.drive, what.host(), O_PATH, 0));
+    if (!fd.valid()) return errno;
+    std::string proc = "/proc/self/fd/" + std::to_string(fd.get());
+    return chmod(proc.c_str(), mode) == 0 ? 0 : errno;
 }
 
 int DriveTable::create_file(const Location& where, const std::string& host_name, int flags) {

@@ -1,8 +1,9 @@
 // Drives: each DOS drive letter maps to a host directory. DOS paths are made canonical
 // (8.3 components, upper case), then resolved component by component through directory
 // listings that give every host entry a DOS name (its own, or a NAME~N.EXT alias). Every
-// host access goes through the drive's root descriptor with openat2(RESOLVE_BENEATH), or
-// through a descriptor so opened plus a single name component, so no DOS path reaches a
+// host access goes through the drive's root descriptor with openat2(RESOLVE_BENEATH) (or
+// the component walk that stands in for it), or through a descriptor so opened plus a
+// single name component, so no DOS path reaches a
 // host file outside the drive, symlinks included. A read-only drive refuses every change
 // here as well as in the kernel.
 #pragma once
@@ -19,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/machine/unique_fd.hpp"
 #include "platform/dos/dos_error.hpp"
 #include "platform/dos/dos_names.hpp"
 
@@ -30,6 +32,22 @@ inline constexpr int DRIVE_COUNT = 26;
 inline constexpr size_t MAX_DOS_PATH = 76;
 // The longest current directory (47h fills a 64-byte buffer).
 inline constexpr size_t MAX_CURRENT_DIR = 63;
+
+// How host paths are opened beneath a drive's root: with openat2(RESOLVE_BENEATH), or by a
+// walk of one component at a time (each step opened with O_NOFOLLOW from the directory
+// before it, symlinks followed by their text while they stay beneath the root). Both give
+// the same results. The walk is taken when the host kernel has no openat2 (before Linux
+// 5.6, or under tools that do not know the call), or from the start when the environment
+// holds ZORVANE_BENEATH=walk.
+enum class BeneathLookup { Openat2, ComponentWalk };
+BeneathLookup beneath_lookup();
+void set_beneath_lookup(BeneathLookup lookup);
+
+// The component walk on its own: opens `path` ('/'-separated, relative) beneath the
+// directory `root` with open(2)'s flags and mode. Errors as openat2 gives them with
+// RESOLVE_BENEATH: EXDEV for a path or symlink that would leave the root (an absolute
+// symlink among them), ELOOP after 40 symlinks, and the errno of the step that failed.
+int open_by_component_walk(int root, std::string_view path, int flags, int mode);
 
 struct DriveConfig {
     char letter = 'C';
@@ -43,10 +61,10 @@ enum class NameCase { Lower, Upper };
 
 struct Drive {
     DriveConfig config;
-    int root_fd = -1;         // O_PATH descriptor of the host directory
+    UniqueFd root_fd;         // O_PATH descriptor of the host directory
     std::string current_dir;  // DOS path below the root, without drive or leading backslash
     uint32_t serial = 0;      // volume serial number, stable per drive and directory
-    bool has_medium() const { return root_fd >= 0; }
+    bool has_medium() const { return root_fd.valid(); }
     bool read_only() const { return config.read_only; }
 };
 
@@ -75,7 +93,7 @@ struct Listing {
     std::string host_dir;  // relative to the drive root: "." or "./a/b"
     std::vector<DirEntry> entries;
     std::unordered_map<std::string, size_t> by_dos;
-    int dir_fd = -1;  // O_PATH descriptor of the directory
+    UniqueFd dir_fd;  // O_PATH descriptor of the directory
     dev_t dev = 0;
     ino_t ino = 0;
     timespec mtime{}, ctime{};
@@ -97,7 +115,6 @@ struct Location {
     bool is_root() const { return path.components.empty(); }
     // Host path of the last component relative to the root ("." for the root).
     std::string host() const;
-    std::string parent_host() const;
 };
 
 class DriveTable {
@@ -113,6 +130,10 @@ public:
     const Drive* drive(int index) const;
 
     void set_name_case(NameCase c) { name_case_ = c; }
+    // The code page of DOS names: bytes 80h-FFh of a name DOS creates are the UTF-8 of
+    // their glyphs on the host, and a UTF-8 host name whose characters the code page has
+    // shows under those bytes. Changing it reads every directory afresh.
+    void set_code_page(uint16_t code_page);
     NameCase name_case() const { return name_case_; }
     // The host name for a DOS name that DOS creates.
     std::string new_host_name(std::string_view dos_name) const;
@@ -151,6 +172,9 @@ public:
     int make_directory(const Location& where, const std::string& host_name);
     int remove(const Location& what, bool directory);
     int rename(const Location& from, const Location& to_parent, const std::string& host_name);
+    // Moves a file over an existing file in one step, giving it the replaced file's host
+    // permissions, so that the old contents are there until the new ones are complete.
+    int replace(const Location& from, const Location& existing);
     int set_mode(const Location& what, mode_t mode);
     // Creates a new file (fails if the name exists); returns a descriptor or -errno.
     int create_file(const Location& where, const std::string& host_name, int flags);
@@ -166,9 +190,11 @@ private:
     void note_added(const Listing* dir, const std::string& host_name, bool directory);
     void note_removed(const Listing* dir, const std::string& host_name);
     Listing* cached(const Listing* dir);
+    int replace_link_target(const Location& from, const Location& link);
 
     std::array<std::unique_ptr<Drive>, DRIVE_COUNT> drives_;
     NameCase name_case_ = NameCase::Lower;
+    uint16_t code_page_ = 437;
     // Cached listings, most recently used first; bounded.
     std::list<std::shared_ptr<Listing>> cache_;
 };

@@ -3,16 +3,13 @@
 
 #include <unistd.h>
 
-#include "platform/dos/psp.hpp"
+#include "platform/dos/layout/psp.hpp"
 
 namespace zorvane {
 
 FileTable::FileTable(GuestMemory& memory) : memory_(memory) { files_.resize(SYSTEM_FILES); }
 
-FileTable::~FileTable() {
-    for (auto& f : files_)
-        if (f.references && f.fd >= 0) close(f.fd);
-}
+FileTable::~FileTable() = default;
 
 std::optional<uint8_t> FileTable::add(OpenFile file) {
     for (size_t i = 0; i < files_.size(); ++i) {
@@ -37,10 +34,7 @@ void FileTable::add_reference(uint8_t index) {
 void FileTable::release(uint8_t index) {
     OpenFile* f = entry(index);
     if (f == nullptr) return;
-    if (--f->references == 0) {
-        if (f->fd >= 0) close(f->fd);
-        *f = OpenFile{};
-    }
+    if (--f->references == 0) *f = OpenFile{};  // closes the host file
 }
 
 std::optional<uint8_t> FileTable::sft_index(uint16_t psp_segment, uint16_t handle) const {

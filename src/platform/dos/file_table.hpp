@@ -10,6 +10,7 @@
 
 #include "platform/dos/dos_error.hpp"
 #include "platform/machine/guest_memory.hpp"
+#include "platform/machine/unique_fd.hpp"
 
 namespace zorvane {
 
@@ -21,7 +22,7 @@ inline constexpr uint16_t STDERR_HANDLE = 2;
 
 struct OpenFile {
     DeviceId device = DeviceId::None;  // None: a host file
-    int fd = -1;
+    UniqueFd fd;
     uint32_t position = 0;
     uint8_t access = 0;  // open mode byte: bits 0-2 access, 4-6 sharing, 7 no inherit
     uint16_t references = 0;

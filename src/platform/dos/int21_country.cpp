@@ -22,8 +22,8 @@ GuestAddress code_page_tables(const CodePageTables& tables) {
 }
 
 constexpr uint16_t CURRENT = 0xFFFF;  // BX or DX of 65h: the current code page or country
-constexpr size_t EXTENDED_INFO_SIZE = 7 + COUNTRY_BLOCK_SIZE;
-constexpr size_t TABLE_POINTER_SIZE = 5;
+constexpr size_t EXTENDED_INFO_SIZE = country_info::EXT_INFO_SIZE;
+constexpr size_t TABLE_POINTER_SIZE = country_info::TABLE_POINTER_SIZE;
 
 }  // namespace
 
@@ -42,6 +42,7 @@ bool DosKernel::install_country(std::string* error) {
     memory_.write16(area(CURRENT_CODE_PAGE), config_.code_page);
     memory_.write16(area(SYSTEM_CODE_PAGE), config_.code_page);
     console_.set_code_page(config_.code_page);
+    drives_.set_code_page(config_.code_page);
     for (const auto& t : known_code_pages()) {
         GuestAddress base = code_page_tables(t);
         memory_.write16(base.plus(UPPER_TABLE), 128);
@@ -122,14 +123,14 @@ DosError DosKernel::int21_extended_country_info(Registers& r) {  // AH=65h
 
     if (r.al() == 0x01) {
         std::array<uint8_t, EXTENDED_INFO_SIZE> info{};
-        info[0] = 0x01;
-        info[1] = uint8_t(EXTENDED_INFO_SIZE - 3);
-        info[3] = uint8_t(country_code);
-        info[4] = uint8_t(country_code >> 8);
-        info[5] = uint8_t(code_page);
-        info[6] = uint8_t(code_page >> 8);
+        info[country_info::EXT_INFO_ID] = 0x01;
+        info[country_info::EXT_SIZE] = uint8_t(EXTENDED_INFO_SIZE - country_info::EXT_COUNTRY);
+        info[country_info::EXT_COUNTRY] = uint8_t(country_code);
+        info[country_info::EXT_COUNTRY + 1] = uint8_t(country_code >> 8);
+        info[country_info::EXT_CODE_PAGE] = uint8_t(code_page);
+        info[country_info::EXT_CODE_PAGE + 1] = uint8_t(code_page >> 8);
         auto block = country_block(*country, case_map_routine_);
-        std::copy(block.begin(), block.end(), info.begin() + 7);
+        std::copy(block.begin(), block.end(), info.begin() + country_info::EXT_BLOCK);
         size_t n = std::min<size_t>(r.cx, info.size());
         memory_.copy_to_guest(buffer, std::span<const uint8_t>(info.data(), n));
         r.cx = uint16_t(n);
@@ -147,7 +148,7 @@ DosError DosKernel::int21_extended_country_info(Registers& r) {  // AH=65h
         default: table = area(country_area::DBCS_TABLE); break;
     }
     memory_.write8(buffer, r.al());
-    memory_.write32(buffer.plus(1), far_pointer_value(table));
+    memory_.write32(buffer.plus(country_info::TABLE_POINTER), far_pointer_value(table));
     r.cx = TABLE_POINTER_SIZE;
     return DosError::None;
 }
@@ -162,6 +163,7 @@ DosError DosKernel::int21_code_page(Registers& r) {  // AH=66h
             if (find_code_page(r.bx) == nullptr) return DosError::FileNotFound;
             memory_.write16(area(country_area::CURRENT_CODE_PAGE), r.bx);
             console_.set_code_page(r.bx);  // the screen shows the glyphs of the new page
+            drives_.set_code_page(r.bx);   // and file names are spelled in it
             return DosError::None;
         default: return DosError::InvalidFunction;
     }

@@ -13,45 +13,19 @@
 #include "platform/dos/dos_time.hpp"
 #include "platform/dos/kernel.hpp"
 #include "platform/dos/kernel_data.hpp"
+#include "platform/dos/layout/file_attributes.hpp"
+#include "platform/dos/layout/find_record.hpp"
 
 namespace zorvane {
 
 namespace {
 
-constexpr uint8_t ATTR_HIDDEN = 0x02;
-constexpr uint8_t ATTR_SYSTEM = 0x04;
-constexpr uint8_t ATTR_VOLUME = 0x08;
-constexpr uint8_t ATTR_DIRECTORY = 0x10;
-
-// The find record in the DTA (43 bytes). Bytes 0-20 are the kernel's search state:
-//   0      drive + 1 (0: no search)
-//   1-11   the FCB template
-//   12     the search attribute
-//   13-16  index of the next candidate (0 label, 1 ".", 2 "..", 3 + n entry n)
-//   17     native search slot
-//   18-19  tag of that slot (a slot reused for another search has another tag)
-//   20     signature 'Z'
-constexpr uint16_t FIND_DRIVE = 0;
-constexpr uint16_t FIND_TEMPLATE = 1;
-constexpr uint16_t FIND_SEARCH_ATTR = 12;
-constexpr uint16_t FIND_INDEX = 13;
-constexpr uint16_t FIND_SLOT = 17;
-constexpr uint16_t FIND_TAG = 18;
-constexpr uint16_t FIND_SIGNATURE = 20;
-constexpr uint16_t FIND_ATTR = 21;
-constexpr uint16_t FIND_TIME = 22;
-constexpr uint16_t FIND_DATE = 24;
-constexpr uint16_t FIND_SIZE = 26;
-constexpr uint16_t FIND_NAME = 30;
-constexpr uint16_t FIND_RECORD = 43;
-constexpr uint8_t FIND_MAGIC = 'Z';
-
 // DOS search-attribute rules: attribute 08h alone finds only the volume label; otherwise
 // an entry is found unless it has a hidden, system, directory or label bit the search
 // attribute lacks.
 bool attribute_matches(uint8_t search, uint8_t entry) {
-    if (search == ATTR_VOLUME) return (entry & ATTR_VOLUME) != 0;
-    return (entry & ~search & (ATTR_HIDDEN | ATTR_SYSTEM | ATTR_VOLUME | ATTR_DIRECTORY)) == 0;
+    if (search == file_attr::VOLUME) return (entry & file_attr::VOLUME) != 0;
+    return (entry & ~search & (file_attr::HIDDEN | file_attr::SYSTEM | file_attr::VOLUME | file_attr::DIRECTORY)) == 0;
 }
 
 // A volume label as find shows it: 8 characters, a dot, the other 3.
@@ -107,7 +81,7 @@ DosError DosKernel::int21_free_space(Registers& r) {  // AH=36h
     }
     struct statvfs vfs {};
     uint64_t total = 0, avail = 0;
-    if (fstatvfs(d->root_fd, &vfs) == 0) {
+    if (fstatvfs(d->root_fd.get(), &vfs) == 0) {
         total = uint64_t(vfs.f_blocks) * vfs.f_frsize;
         avail = uint64_t(vfs.f_bavail) * vfs.f_frsize;
     }
@@ -241,9 +215,9 @@ DosError DosKernel::int21_serial_number(Registers& r) {  // AH=69h
 DosError DosKernel::find_next_entry(GuestAddress dta, SearchSlot& slot) {
     dos_names::Fcb pattern;
     for (size_t i = 0; i < pattern.size(); ++i)
-        pattern[i] = char(memory_.read8(dta.plus(uint16_t(FIND_TEMPLATE + i))));
-    uint8_t search = memory_.read8(dta.plus(FIND_SEARCH_ATTR));
-    uint32_t index = memory_.read32(dta.plus(FIND_INDEX));
+        pattern[i] = char(memory_.read8(dta.plus(uint16_t(find_record::TEMPLATE + i))));
+    uint8_t search = memory_.read8(dta.plus(find_record::SEARCH_ATTR));
+    uint32_t index = memory_.read32(dta.plus(find_record::INDEX));
     const Listing& dir = *slot.dir;
     const Drive* d = drives_.drive(dir.drive);
     size_t count = dir.entries.size() + 3;
@@ -255,18 +229,18 @@ DosError DosKernel::find_next_entry(GuestAddress dta, SearchSlot& slot) {
         if (index == 0) {
             // The volume label, in the root only.
             if (!slot.root || d == nullptr || d->config.label.empty()) continue;
-            attr = ATTR_VOLUME;
+            attr = file_attr::VOLUME;
             fcb = label_fcb(d->config.label);
             if (!attribute_matches(search, attr) || !dos_names::fcb_match(pattern, fcb)) continue;
-            fstat(dir.dir_fd, &st);
+            fstat(dir.dir_fd.get(), &st);
             name = label_name(d->config.label);
         } else if (index <= 2) {
             if (slot.root) continue;
             name = index == 1 ? "." : "..";
-            attr = ATTR_DIRECTORY;
+            attr = file_attr::DIRECTORY;
             fcb = dos_names::to_fcb(name);
             if (!attribute_matches(search, attr) || !dos_names::fcb_match(pattern, fcb)) continue;
-            fstat(dir.dir_fd, &st);
+            fstat(dir.dir_fd.get(), &st);
         } else {
             const DirEntry& e = dir.entries[index - 3];
             if (e.dos.empty() || !dos_names::fcb_match(pattern, e.fcb)) continue;
@@ -277,27 +251,27 @@ DosError DosKernel::find_next_entry(GuestAddress dta, SearchSlot& slot) {
         }
         DosDateTime t = to_dos_time(st.st_mtime);
         uint32_t size =
-            (attr & (ATTR_DIRECTORY | ATTR_VOLUME)) ? 0 : uint32_t(std::min<off_t>(st.st_size, 0xFFFFFFFF));
-        memory_.write32(dta.plus(FIND_INDEX), index + 1);
-        memory_.write8(dta.plus(FIND_ATTR), attr);
-        memory_.write16(dta.plus(FIND_TIME), t.time);
-        memory_.write16(dta.plus(FIND_DATE), t.date);
-        memory_.write32(dta.plus(FIND_SIZE), size);
+            (attr & (file_attr::DIRECTORY | file_attr::VOLUME)) ? 0 : uint32_t(std::min<off_t>(st.st_size, 0xFFFFFFFF));
+        memory_.write32(dta.plus(find_record::INDEX), index + 1);
+        memory_.write8(dta.plus(find_record::ATTRIBUTE), attr);
+        memory_.write16(dta.plus(find_record::TIME), t.time);
+        memory_.write16(dta.plus(find_record::DATE), t.date);
+        memory_.write32(dta.plus(find_record::FILE_SIZE), size);
         uint8_t name_field[13] = {};
         std::memcpy(name_field, name.data(), std::min<size_t>(name.size(), 12));
-        memory_.copy_to_guest(dta.plus(FIND_NAME), name_field);
+        memory_.copy_to_guest(dta.plus(find_record::NAME), name_field);
         slot.used = ++search_clock_;
         return DosError::None;
     }
     // The end: the slot is free again; the DTA keeps saying "no more files".
-    memory_.write32(dta.plus(FIND_INDEX), uint32_t(count));
+    memory_.write32(dta.plus(find_record::INDEX), uint32_t(count));
     slot = SearchSlot{};
     return DosError::NoMoreFiles;
 }
 
 DosError DosKernel::int21_find_first(Registers& r) {  // AH=4Eh
     GuestAddress at = dta();
-    if (!GuestMemory::range_ok(at.linear(), FIND_RECORD)) return DosError::InvalidData;
+    if (!GuestMemory::range_ok(at.linear(), find_record::SIZE)) return DosError::InvalidData;
     DosPath path;
     if (DosError e = guest_path(GuestAddress{r.ds, r.dx}, true, &path); e != DosError::None) return e;
     if (path.components.empty()) return DosError::FileNotFound;
@@ -308,9 +282,9 @@ DosError DosKernel::int21_find_first(Registers& r) {  // AH=4Eh
     // A search already named by this DTA gives its slot back; otherwise a free slot, or
     // the least recently used one.
     size_t slot_index = SEARCH_SLOTS;
-    uint8_t old_slot = memory_.read8(at.plus(FIND_SLOT));
-    if (memory_.read8(at.plus(FIND_SIGNATURE)) == FIND_MAGIC && old_slot < SEARCH_SLOTS &&
-        searches_[old_slot].tag != 0 && searches_[old_slot].tag == memory_.read16(at.plus(FIND_TAG)))
+    uint8_t old_slot = memory_.read8(at.plus(find_record::SLOT));
+    if (memory_.read8(at.plus(find_record::SIGNATURE)) == find_record::MAGIC && old_slot < SEARCH_SLOTS &&
+        searches_[old_slot].tag != 0 && searches_[old_slot].tag == memory_.read16(at.plus(find_record::TAG)))
         slot_index = old_slot;
     for (size_t i = 0; slot_index == SEARCH_SLOTS && i < SEARCH_SLOTS; ++i)
         if (searches_[i].tag == 0) slot_index = i;
@@ -328,13 +302,13 @@ DosError DosKernel::int21_find_first(Registers& r) {  // AH=4Eh
 
     dos_names::Fcb pattern = dos_names::to_fcb(path.name());
     uint8_t reserved[21] = {};
-    reserved[FIND_DRIVE] = uint8_t(path.drive + 1);
-    std::memcpy(reserved + FIND_TEMPLATE, pattern.data(), pattern.size());
-    reserved[FIND_SEARCH_ATTR] = uint8_t(r.cx);
-    reserved[FIND_SLOT] = uint8_t(slot_index);
-    reserved[FIND_TAG] = uint8_t(slot.tag);
-    reserved[FIND_TAG + 1] = uint8_t(slot.tag >> 8);
-    reserved[FIND_SIGNATURE] = FIND_MAGIC;
+    reserved[find_record::DRIVE] = uint8_t(path.drive + 1);
+    std::memcpy(reserved + find_record::TEMPLATE, pattern.data(), pattern.size());
+    reserved[find_record::SEARCH_ATTR] = uint8_t(r.cx);
+    reserved[find_record::SLOT] = uint8_t(slot_index);
+    reserved[find_record::TAG] = uint8_t(slot.tag);
+    reserved[find_record::TAG + 1] = uint8_t(slot.tag >> 8);
+    reserved[find_record::SIGNATURE] = find_record::MAGIC;
     memory_.copy_to_guest(at, reserved);
     DosError e = find_next_entry(at, slot);
     // Nothing at all is "file not found"; the end of a search is "no more files".
@@ -343,13 +317,13 @@ DosError DosKernel::int21_find_first(Registers& r) {  // AH=4Eh
 
 DosError DosKernel::int21_find_next(Registers&) {  // AH=4Fh
     GuestAddress at = dta();
-    if (!GuestMemory::range_ok(at.linear(), FIND_RECORD)) return DosError::InvalidData;
-    if (memory_.read8(at.plus(FIND_SIGNATURE)) != FIND_MAGIC || memory_.read8(at.plus(FIND_DRIVE)) == 0)
+    if (!GuestMemory::range_ok(at.linear(), find_record::SIZE)) return DosError::InvalidData;
+    if (memory_.read8(at.plus(find_record::SIGNATURE)) != find_record::MAGIC || memory_.read8(at.plus(find_record::DRIVE)) == 0)
         return DosError::NoMoreFiles;
-    uint8_t slot_index = memory_.read8(at.plus(FIND_SLOT));
+    uint8_t slot_index = memory_.read8(at.plus(find_record::SLOT));
     if (slot_index >= SEARCH_SLOTS) return DosError::NoMoreFiles;
     SearchSlot& slot = searches_[slot_index];
-    if (slot.tag == 0 || slot.tag != memory_.read16(at.plus(FIND_TAG)) || !slot.dir)
+    if (slot.tag == 0 || slot.tag != memory_.read16(at.plus(find_record::TAG)) || !slot.dir)
         return DosError::NoMoreFiles;
     return find_next_entry(at, slot);
 }

@@ -8,23 +8,19 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "platform/dos/devices.hpp"
 #include "platform/dos/dos_time.hpp"
 #include "platform/dos/kernel.hpp"
 #include "platform/dos/kernel_data.hpp"
-#include "platform/dos/psp.hpp"
+#include "platform/dos/layout/file_attributes.hpp"
+#include "platform/dos/layout/psp.hpp"
 
 namespace zorvane {
 
 namespace {
-
-constexpr uint8_t ATTR_READ_ONLY = 0x01;
-constexpr uint8_t ATTR_HIDDEN = 0x02;
-constexpr uint8_t ATTR_VOLUME = 0x08;
-constexpr uint8_t ATTR_DIRECTORY = 0x10;
-constexpr uint8_t ATTR_ARCHIVE = 0x20;
 
 // Largest path string a program may pass (DOS's 128-byte path buffers).
 constexpr size_t MAX_GUEST_PATH = 127;
@@ -100,9 +96,9 @@ DosError DosKernel::check_writable(int drive, DiskArea area, bool* ignored) {
 }
 
 uint8_t DosKernel::attributes_of(const DirEntry& e, const struct stat& st) const {
-    uint8_t a = e.directory ? ATTR_DIRECTORY : ATTR_ARCHIVE;
-    if (!e.directory && (st.st_mode & 0222) == 0) a |= ATTR_READ_ONLY;
-    if (!e.host.empty() && e.host[0] == '.') a |= ATTR_HIDDEN;
+    uint8_t a = e.directory ? file_attr::DIRECTORY : file_attr::ARCHIVE;
+    if (!e.directory && (st.st_mode & 0222) == 0) a |= file_attr::READ_ONLY;
+    if (!e.host.empty() && e.host[0] == '.') a |= file_attr::HIDDEN;
     return a;
 }
 
@@ -130,7 +126,7 @@ DosError DosKernel::open_file(const OpenRequest& q, uint16_t* handle_out, uint16
     if (!path) return err == DosError::InvalidDrive ? DosError::PathNotFound : err;
     if (path->components.empty()) return DosError::AccessDenied;  // the root directory
     bool creating = q.kind != OpenKind::Open;
-    if (creating && (q.attributes & (ATTR_VOLUME | ATTR_DIRECTORY))) return DosError::AccessDenied;
+    if (creating && (q.attributes & (file_attr::VOLUME | file_attr::DIRECTORY))) return DosError::AccessDenied;
 
     OpenFile file;
     file.access = q.mode;
@@ -176,16 +172,16 @@ DosError DosKernel::open_file(const OpenRequest& q, uint16_t* handle_out, uint16
             }
         }
         const Drive* d = drives_.drive(path->drive);
-        int fd = -1;
+        UniqueFd fd;
         if (op == CreateFile) {
             if (DosError e = check_writable(path->drive, DiskArea::Directory); e != DosError::None) return e;
             int rc =
                 drives_.create_file(loc, drives_.new_host_name(path->name()), O_RDWR | O_NONBLOCK | O_NOCTTY);
             if (rc < 0) return from_errno(-rc);
-            fd = rc;
-            if (q.attributes & ATTR_READ_ONLY) {
+            fd.reset(rc);
+            if (q.attributes & file_attr::READ_ONLY) {
                 struct stat st {};
-                if (fstat(fd, &st) == 0) fchmod(fd, st.st_mode & ~0222 & 07777);
+                if (fstat(fd.get(), &st) == 0) fchmod(fd.get(), st.st_mode & ~0222 & 07777);
             }
             action = 2;
         } else {
@@ -211,26 +207,19 @@ DosError DosKernel::open_file(const OpenRequest& q, uint16_t* handle_out, uint16
                 else if ((q.mode & 7) == 2)
                     flags = O_RDWR;
             }
-            fd = drives_.open_beneath(path->drive, loc.host(), flags | O_NONBLOCK | O_NOCTTY, 0);
-            if (fd < 0) return errno == ENOENT ? DosError::FileNotFound : DosError::AccessDenied;
+            fd.reset(drives_.open_beneath(path->drive, loc.host(), flags | O_NONBLOCK | O_NOCTTY, 0));
+            if (!fd.valid()) return errno == ENOENT ? DosError::FileNotFound : DosError::AccessDenied;
         }
         struct stat st {};
-        if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            close(fd);
-            return DosError::AccessDenied;
-        }
-        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-        file.fd = fd;
+        if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return DosError::AccessDenied;
+        fcntl(fd.get(), F_SETFL, fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+        file.fd = std::move(fd);
         file.host_dev = uint64_t(st.st_dev);
         file.host_ino = uint64_t(st.st_ino);
         file.read_only_drive = d->read_only();
     }
-    int fd = file.fd;
     auto index = files_.add(std::move(file));
-    if (!index) {
-        if (fd >= 0) close(fd);
-        return DosError::TooManyOpenFiles;
-    }
+    if (!index) return DosError::TooManyOpenFiles;  // the host file closed with it
     files_.set_handle(current_psp(), *handle, *index);
     *handle_out = *handle;
     if (action_taken) *action_taken = action;
@@ -329,14 +318,14 @@ DosError DosKernel::file_write(OpenFile& f, std::span<const uint8_t> bytes, uint
     f.written = true;
     if (bytes.empty()) {
         // DOS: a write of no bytes sets the file's size to the position.
-        if (ftruncate(f.fd, off_t(f.position)) != 0) return DosError::AccessDenied;
+        if (ftruncate(f.fd.get(), off_t(f.position)) != 0) return DosError::AccessDenied;
         return DosError::None;
     }
     size_t room = size_t(0xFFFFFFFFu - f.position);
     size_t want = std::min(bytes.size(), room);
     size_t done = 0;
     while (done < want) {
-        ssize_t n = pwrite(f.fd, bytes.data() + done, want - done, off_t(f.position) + off_t(done));
+        ssize_t n = pwrite(f.fd.get(), bytes.data() + done, want - done, off_t(f.position) + off_t(done));
         if (n <= 0) break;
         done += size_t(n);
     }
@@ -368,7 +357,7 @@ DosError DosKernel::read_handle(uint16_t handle, std::span<uint8_t> out, uint16_
     if (f == nullptr) return err;
     if (f->device != DeviceId::None) return device_read(*f, out, count);
     if (!mode_reads(f->access)) return DosError::AccessDenied;
-    ssize_t n = pread(f->fd, out.data(), out.size(), off_t(f->position));
+    ssize_t n = pread(f->fd.get(), out.data(), out.size(), off_t(f->position));
     if (n < 0) return DosError::ReadFault;
     f->position += uint32_t(n);
     *count = uint16_t(n);
@@ -378,10 +367,14 @@ DosError DosKernel::read_handle(uint16_t handle, std::span<uint8_t> out, uint16_
 DosError DosKernel::int21_read_file(Registers& r) {  // AH=3Fh
     uint32_t at = GuestAddress{r.ds, r.dx}.linear();
     if (!GuestMemory::range_ok(at, r.cx)) return DosError::InvalidData;
-    std::vector<uint8_t> buffer(r.cx);
+    // Left uninitialised: the read fills what is copied (a zeroed buffer costs as much as
+    // the copy on large reads). One per call, since a device read may run guest code that
+    // reads again.
+    std::unique_ptr<uint8_t[]> buffer(new uint8_t[r.cx]);
     uint16_t count = 0;
-    if (DosError e = read_handle(r.bx, buffer, &count); e != DosError::None) return e;
-    memory_.copy_to_guest(at, std::span<const uint8_t>(buffer.data(), count));
+    if (DosError e = read_handle(r.bx, std::span<uint8_t>(buffer.get(), r.cx), &count); e != DosError::None)
+        return e;
+    memory_.copy_to_guest(at, std::span<const uint8_t>(buffer.get(), count));
     r.ax = count;
     return DosError::None;
 }
@@ -389,10 +382,11 @@ DosError DosKernel::int21_read_file(Registers& r) {  // AH=3Fh
 DosError DosKernel::int21_write_file(Registers& r) {  // AH=40h
     uint32_t at = GuestAddress{r.ds, r.dx}.linear();
     if (!GuestMemory::range_ok(at, r.cx)) return DosError::InvalidData;
-    std::vector<uint8_t> buffer(r.cx);
-    memory_.copy_from_guest(at, buffer);
+    std::unique_ptr<uint8_t[]> buffer(new uint8_t[r.cx]);
+    std::span<uint8_t> bytes(buffer.get(), r.cx);
+    memory_.copy_from_guest(at, bytes);
     uint16_t written = 0;
-    if (DosError e = write_handle(r.bx, buffer, &written); e != DosError::None) return e;
+    if (DosError e = write_handle(r.bx, bytes, &written); e != DosError::None) return e;
     r.ax = written;
     return DosError::None;
 }
@@ -405,9 +399,9 @@ DosError DosKernel::int21_seek_file(Registers& r) {  // AH=42h
     int64_t offset = int32_t((uint32_t(r.cx) << 16) | r.dx);
     int64_t origin = 0;
     if (r.al() == 1) origin = f->position;
-    if (r.al() == 2 && f->fd >= 0) {
+    if (r.al() == 2 && f->fd.valid()) {
         struct stat st {};
-        if (fstat(f->fd, &st) == 0) origin = st.st_size;
+        if (fstat(f->fd.get(), &st) == 0) origin = st.st_size;
     }
     int64_t target = origin + offset;
     if (f->device != DeviceId::None) target = 0;
@@ -421,7 +415,7 @@ DosError DosKernel::int21_commit_file(Registers& r) {  // AH=68h
     DosError err = DosError::None;
     OpenFile* f = files_.by_handle(current_psp(), r.bx, &err);
     if (f == nullptr) return err;
-    if (f->fd >= 0 && !f->read_only_drive) fsync(f->fd);
+    if (f->fd.valid() && !f->read_only_drive) fsync(f->fd.get());
     return DosError::None;
 }
 
@@ -468,7 +462,12 @@ DosError DosKernel::int21_delete_file(Registers& r) {  // AH=41h
     return from_errno(drives_.remove(loc, false));
 }
 
+// AL=01h is this kernel's own variant: the new name may be an existing file, which is then
+// replaced in one step (it must be an ordinary, writable file); the file moved over it
+// takes its host permissions. COPY finishes a copy this way.
 DosError DosKernel::int21_rename_file(Registers& r) {  // AH=56h
+    constexpr uint8_t RENAME_REPLACE = 0x01;
+    bool replace = r.al() == RENAME_REPLACE;
     DosPath from, to;
     if (DosError e = guest_path(GuestAddress{r.ds, r.dx}, false, &from); e != DosError::None) return e;
     if (DosError e = guest_path(GuestAddress{r.es, r.di}, false, &to); e != DosError::None) return e;
@@ -480,6 +479,15 @@ DosError DosKernel::int21_rename_file(Registers& r) {  // AH=56h
     if (DosError e = locate(from, true, &source); e != DosError::None) return e;
     if (!source.entry) return DosError::FileNotFound;
     if (DosError e = locate(to, true, &target); e != DosError::None) return e;
+    if (target.entry && replace) {
+        if (source.entry->directory || target.entry->directory) return DosError::AccessDenied;
+        struct stat st {};
+        if (!drives_.stat_entry(*target.parent, *target.entry, &st) ||
+            (attributes_of(*target.entry, st) & file_attr::READ_ONLY))
+            return DosError::AccessDenied;
+        if (DosError e = check_writable(from.drive, DiskArea::Directory); e != DosError::None) return e;
+        return from_errno(drives_.replace(source, target));
+    }
     if (target.entry) return DosError::AccessDenied;
     // DOS renames a directory only in place; it does not move it.
     if (source.entry->directory && from.parent() != to.parent()) return DosError::AccessDenied;
@@ -508,13 +516,13 @@ DosError DosKernel::int21_file_attributes(Registers& r) {  // AH=43h
         r.cx = r.ax = attributes_of(*loc.entry, st);
         return DosError::None;
     }
-    if (r.cx & (ATTR_VOLUME | ATTR_DIRECTORY | 0xC0)) return DosError::AccessDenied;
+    if (r.cx & (file_attr::VOLUME | file_attr::DIRECTORY | 0xC0)) return DosError::AccessDenied;
     if (DosError e = check_writable(path.drive, DiskArea::Directory); e != DosError::None) return e;
     // Only the read-only bit has a host meaning (the write permissions); hidden, system
     // and archive are accepted and not kept.
     if (loc.entry->directory) return DosError::None;
     mode_t mode = st.st_mode & 07777;
-    mode_t want = (r.cx & ATTR_READ_ONLY) ? (mode & ~mode_t(0222)) : (mode | 0200);
+    mode_t want = (r.cx & file_attr::READ_ONLY) ? (mode & ~mode_t(0222)) : (mode | 0200);
     if (want == mode) return DosError::None;
     return from_errno(drives_.set_mode(loc, want));
 }
@@ -526,9 +534,9 @@ DosError DosKernel::int21_file_date_time(Registers& r) {  // AH=57h
     switch (r.al()) {
         case 0x00: {
             time_t t = time(nullptr);
-            if (f->fd >= 0) {
+            if (f->fd.valid()) {
                 struct stat st {};
-                if (fstat(f->fd, &st) == 0) t = st.st_mtime;
+                if (fstat(f->fd.get(), &st) == 0) t = st.st_mtime;
             }
             DosDateTime d = to_dos_time(t);
             r.cx = d.time;
@@ -544,7 +552,7 @@ DosError DosKernel::int21_file_date_time(Registers& r) {  // AH=57h
                 return check_writable(f->drive, DiskArea::Directory, &ignored);
             }
             timespec times[2] = {{0, UTIME_OMIT}, {t, 0}};
-            if (futimens(f->fd, times) != 0) return DosError::AccessDenied;
+            if (futimens(f->fd.get(), times) != 0) return DosError::AccessDenied;
             return DosError::None;
         }
         default: return DosError::InvalidFunction;

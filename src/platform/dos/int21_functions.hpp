@@ -72,3 +72,50 @@
     X(0x68, int21_commit_file, "commit file")                                       \
     X(0x69, int21_serial_number, "get disk serial number")                          \
     X(0x6C, int21_extended_open, "extended open or create")
+
+// The DOS functions the kernel does not serve, by their DOS names, so that a call to one
+// is logged by what it is. A number is in one list or the other, never both (the kernel
+// checks this when it is built).
+// X(function number in AH, name)
+#define ZORVANE_INT21_UNSERVED(X)                               \
+    X(0x03, "auxiliary input")                                  \
+    X(0x04, "auxiliary output")                                 \
+    X(0x05, "printer output")                                   \
+    X(0x0F, "open file using FCB")                              \
+    X(0x10, "close file using FCB")                             \
+    X(0x11, "find first file using FCB")                        \
+    X(0x12, "find next file using FCB")                         \
+    X(0x13, "delete file using FCB")                            \
+    X(0x14, "sequential read using FCB")                        \
+    X(0x15, "sequential write using FCB")                       \
+    X(0x16, "create file using FCB")                            \
+    X(0x17, "rename file using FCB")                            \
+    X(0x18, "null function")                                    \
+    X(0x1B, "get allocation information for the default drive") \
+    X(0x1C, "get allocation information for a drive")           \
+    X(0x1D, "null function")                                    \
+    X(0x1E, "null function")                                    \
+    X(0x1F, "get default drive parameter block")                \
+    X(0x20, "null function")                                    \
+    X(0x21, "random read using FCB")                            \
+    X(0x22, "random write using FCB")                           \
+    X(0x23, "get file size using FCB")                          \
+    X(0x24, "set random record number in FCB")                  \
+    X(0x27, "random block read using FCB")                      \
+    X(0x28, "random block write using FCB")                     \
+    X(0x32, "get drive parameter block")                        \
+    X(0x34, "get address of the InDOS flag")                    \
+    X(0x37, "get or set switch character")                      \
+    X(0x53, "translate BIOS parameter block")                   \
+    X(0x55, "create child PSP")                                 \
+    X(0x59, "get extended error information")                   \
+    X(0x5C, "lock or unlock file region")                       \
+    X(0x5D, "network and server functions")                     \
+    X(0x5E, "network machine name and printer setup")           \
+    X(0x5F, "network redirection")                              \
+    X(0x61, "null function")                                    \
+    X(0x63, "double-byte character set table")                  \
+    X(0x64, "set device driver lookahead")                      \
+    X(0x67, "set handle count")                                 \
+    X(0x6A, "commit file")                                      \
+    X(0x6B, "null function")

@@ -11,7 +11,8 @@
 #include "platform/dos/fcb_name.hpp"
 #include "platform/dos/kernel.hpp"
 #include "platform/dos/kernel_data.hpp"
-#include "platform/dos/psp.hpp"
+#include "platform/dos/layout/exec_block.hpp"
+#include "platform/dos/layout/psp.hpp"
 #include "platform/machine/layout.hpp"
 
 namespace zorvane {
@@ -53,7 +54,7 @@ void DosKernel::build_psp(uint16_t seg, uint16_t memory_top, uint16_t parent, ui
 
 void DosKernel::install_standard_handles(uint16_t psp_segment) {
     // Handles 0-2 share one CON entry; 3 is AUX and 4 is PRN.
-    auto con = files_.add(OpenFile{DeviceId::Con, -1, 0, 0x02, 0, -1, "CON"});
+    auto con = files_.add(OpenFile{DeviceId::Con, UniqueFd(), 0, 0x02, 0, -1, "CON"});
     if (con) {
         files_.set_handle(psp_segment, 0, *con);
         files_.set_handle(psp_segment, 1, *con);
@@ -61,8 +62,8 @@ void DosKernel::install_standard_handles(uint16_t psp_segment) {
         files_.add_reference(*con);
         files_.add_reference(*con);
     }
-    if (auto aux = files_.add(OpenFile{DeviceId::Aux, -1, 0, 0x02, 0, -1, "AUX"})) files_.set_handle(psp_segment, 3, *aux);
-    if (auto prn = files_.add(OpenFile{DeviceId::Prn, -1, 0, 0x01, 0, -1, "PRN"})) files_.set_handle(psp_segment, 4, *prn);
+    if (auto aux = files_.add(OpenFile{DeviceId::Aux, UniqueFd(), 0, 0x02, 0, -1, "AUX"})) files_.set_handle(psp_segment, 3, *aux);
+    if (auto prn = files_.add(OpenFile{DeviceId::Prn, UniqueFd(), 0, 0x01, 0, -1, "PRN"})) files_.set_handle(psp_segment, 4, *prn);
 }
 
 DosError DosKernel::exec(const ExecRequest& q) {
@@ -72,21 +73,19 @@ DosError DosKernel::exec(const ExecRequest& q) {
     if (!path) return err == DosError::InvalidDrive ? DosError::PathNotFound : err;
     auto host = drives_.host_path(*path, &err);
     if (!host) return err;
-    int fd = drives_.open_beneath(path->drive, *host, O_RDONLY, 0);
-    if (fd < 0) return DosError::FileNotFound;
+    UniqueFd fd(drives_.open_beneath(path->drive, *host, O_RDONLY, 0));
+    if (!fd.valid()) return DosError::FileNotFound;
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
+    if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return S_ISDIR(st.st_mode) ? DosError::AccessDenied : DosError::FileNotFound;
-    }
     std::vector<uint8_t> file(size_t(std::min<off_t>(st.st_size, off_t(GuestMemory::SIZE))));
     size_t got = 0;
     while (got < file.size()) {
-        ssize_t n = pread(fd, file.data() + got, file.size() - got, off_t(got));
+        ssize_t n = pread(fd.get(), file.data() + got, file.size() - got, off_t(got));
         if (n <= 0) break;
         got += size_t(n);
     }
-    close(fd);
+    fd.reset();
     file.resize(got);
 
     bool is_exe = is_exe_signature(file);
@@ -132,7 +131,7 @@ DosError DosKernel::exec(const ExecRequest& q) {
     env.insert(env.end(), full_name.begin(), full_name.end());
     env.push_back(0);
     // Both blocks belong to the system until the child's PSP exists.
-    auto env_block = arena_.allocate(paragraphs_for(uint32_t(env.size())), MCB_OWNER_DOS, strategy);
+    auto env_block = arena_.allocate(paragraphs_for(uint32_t(env.size())), mcb::OWNER_DOS, strategy);
     if (env_block.error != DosError::None) return env_block.error;
     memory_.copy_to_guest(GuestAddress{env_block.segment, 0}, env);
 
@@ -153,9 +152,9 @@ DosError DosKernel::exec(const ExecRequest& q) {
         max_paras = 0xFFFF;
     }
     if (max_paras < min_paras) max_paras = min_paras;
-    auto block = arena_.allocate(max_paras, MCB_OWNER_DOS, strategy);
+    auto block = arena_.allocate(max_paras, mcb::OWNER_DOS, strategy);
     if (block.error == DosError::InsufficientMemory && block.largest >= min_paras)
-        block = arena_.allocate(block.largest, MCB_OWNER_DOS, strategy);
+        block = arena_.allocate(block.largest, mcb::OWNER_DOS, strategy);
     if (block.error != DosError::None) {
         arena_.free(env_block.segment);
         return block.error;
@@ -190,17 +189,19 @@ DosError DosKernel::exec(const ExecRequest& q) {
     memory_.write32(base + psp::TERMINATE_VECTOR, far_pointer_value(q.return_address));
     memory_.write32(base + psp::BREAK_VECTOR, memory_.read32(layout::ivt_entry(0x23)));
     memory_.write32(base + psp::CRITICAL_VECTOR, memory_.read32(layout::ivt_entry(0x24)));
+    // The tail and the FCBs are copied as DOS copies them, with offsets that wrap round
+    // inside their segments, so a pointer near the end of memory gives guest bytes only.
     uint8_t tail[128];
-    memory_.copy_from_guest(q.command_tail.linear(), tail);
+    memory_.read_wrapping(q.command_tail, tail);
     uint8_t tail_length = std::min<uint8_t>(tail[0], 126);
     tail[0] = tail_length;
     tail[tail_length + 1] = 0x0D;
     memory_.copy_to_guest(base + psp::TAIL, std::span<const uint8_t>(tail, size_t(tail_length) + 2));
     uint8_t fcb[16];
-    memory_.copy_from_guest(q.fcb1.linear(), fcb);
+    memory_.read_wrapping(q.fcb1, fcb);
     memory_.copy_to_guest(base + psp::FCB1, fcb);
     uint8_t fcb1_drive = fcb[0];
-    memory_.copy_from_guest(q.fcb2.linear(), fcb);
+    memory_.read_wrapping(q.fcb2, fcb);
     memory_.copy_to_guest(base + psp::FCB2, fcb);
     uint8_t fcb2_drive = fcb[0];
 
@@ -286,7 +287,7 @@ int DosKernel::run_first_program(const std::string& command_line, std::string* e
 
     // The master environment: empty until the shell fills its own.
     if (master_environment_ == 0) {
-        auto a = arena_.allocate(1, MCB_OWNER_DOS, STRATEGY_FIRST_FIT);
+        auto a = arena_.allocate(1, mcb::OWNER_DOS, STRATEGY_FIRST_FIT);
         if (a.error != DosError::None) {
             if (error) *error = "no memory for the environment";
             return 1;
@@ -371,10 +372,10 @@ DosError DosKernel::int21_exec(Registers& r) {  // AH=4Bh
     GuestAddress block{r.es, r.bx};
     ExecRequest q;
     q.path = *path;
-    q.environment = memory_.read16(block);
-    q.command_tail = far_pointer_address(memory_.read32(block.plus(2)));
-    q.fcb1 = far_pointer_address(memory_.read32(block.plus(6)));
-    q.fcb2 = far_pointer_address(memory_.read32(block.plus(10)));
+    q.environment = memory_.read16(block.plus(exec_block::ENVIRONMENT));
+    q.command_tail = far_pointer_address(memory_.read32(block.plus(exec_block::COMMAND_TAIL)));
+    q.fcb1 = far_pointer_address(memory_.read32(block.plus(exec_block::FCB1)));
+    q.fcb2 = far_pointer_address(memory_.read32(block.plus(exec_block::FCB2)));
     q.return_address = GuestAddress{r.cs, r.ip};
     return exec(q);
 }
@@ -431,7 +432,7 @@ DosError DosKernel::int21_get_version(Registers& r) {  // AH=30h
 
 DosError DosKernel::int21_parse_filename(Registers& r) {  // AH=29h
     uint8_t input[128];
-    memory_.copy_from_guest(GuestAddress{r.ds, r.si}.linear(), input);
+    memory_.read_wrapping(GuestAddress{r.ds, r.si}, input);
     size_t n = 0;
     while (n < sizeof input && input[n] != 0 && input[n] != 0x0D) ++n;
     auto valid = [](uint8_t drive, void* self) {

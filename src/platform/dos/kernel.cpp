@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "platform/dos/kernel_data.hpp"
-#include "platform/dos/psp.hpp"
+#include "platform/dos/layout/psp.hpp"
 #include "platform/machine/layout.hpp"
 
 namespace zorvane {
@@ -25,11 +25,35 @@ const char* int21_function_name(uint8_t function) {
     switch (function) {
 #define ZORVANE_NAME_CASE(number, handler, name) \
     case number: return name;
+#define ZORVANE_UNSERVED_NAME_CASE(number, name) \
+    case number: return name;
         ZORVANE_INT21_FUNCTIONS(ZORVANE_NAME_CASE)
+        ZORVANE_INT21_UNSERVED(ZORVANE_UNSERVED_NAME_CASE)
+#undef ZORVANE_UNSERVED_NAME_CASE
 #undef ZORVANE_NAME_CASE
-        default: return "unknown function";
+        default: return "no DOS function";
     }
 }
+
+// A function number served and listed as not served as well would be named by whichever
+// comes first; the duplicate case labels above refuse that already, and this says why.
+constexpr bool unserved_list_is_apart() {
+    constexpr uint8_t served[] = {
+#define ZORVANE_SERVED_NUMBER(number, handler, name) number,
+        ZORVANE_INT21_FUNCTIONS(ZORVANE_SERVED_NUMBER)
+#undef ZORVANE_SERVED_NUMBER
+    };
+    constexpr uint8_t unserved[] = {
+#define ZORVANE_UNSERVED_NUMBER(number, name) number,
+        ZORVANE_INT21_UNSERVED(ZORVANE_UNSERVED_NUMBER)
+#undef ZORVANE_UNSERVED_NUMBER
+    };
+    for (uint8_t a : served)
+        for (uint8_t b : unserved)
+            if (a == b) return false;
+    return true;
+}
+static_assert(unserved_list_is_apart(), "a function the kernel serves is listed as not served");
 
 }  // namespace
 
@@ -43,15 +67,13 @@ DosKernel::DosKernel(GuestMemory& memory, Cpu& cpu, ConsoleIo& console, KernelCo
       own_clock_(config_.clock ? nullptr : std::make_unique<VirtualClock>()),
       clock_(config_.clock ? config_.clock : own_clock_.get()) {}
 
-DosKernel::~DosKernel() {
-    if (printer_fd_ >= 0) close(printer_fd_);
-}
+DosKernel::~DosKernel() = default;
 
 bool DosKernel::start(std::string* error) {
     drives_.set_name_case(config_.name_case);
     if (!config_.printer.empty()) {
-        printer_fd_ = open(config_.printer.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-        if (printer_fd_ < 0) {
+        printer_fd_.reset(open(config_.printer.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
+        if (!printer_fd_.valid()) {
             if (error) *error = "cannot open printer file " + config_.printer + ": " + std::strerror(errno);
             return false;
         }
@@ -148,13 +170,11 @@ void DosKernel::int21(Registers& r) {
                 ZORVANE_INT21_FUNCTIONS(ZORVANE_DISPATCH_CASE)
 #undef ZORVANE_DISPATCH_CASE
                 default:
-                    if (config_.log)
-                        std::fprintf(config_.log, "INT 21h AH=%02Xh (%s) is not supported\n", r.ah(),
-                                     int21_function_name(r.ah()));
                     r.set_al(0);
                     error = DosError::InvalidFunction;
                     break;
             }
+            if (error == DosError::InvalidFunction) log_unserved(entry);
         }
         bool broken = console_.take_break_request() || break_raised_;
         // The break belongs to this call: once acted on, it must not be seen again by the
@@ -173,6 +193,17 @@ void DosKernel::int21(Registers& r) {
         }
         return;
     }
+}
+
+void DosKernel::log_unserved(const Registers& r) const {
+    // Every call answered "invalid function": a function the kernel lacks, or a
+    // subfunction or value of one it has that it does not serve.
+    if (config_.log == nullptr) return;
+    std::fprintf(config_.log,
+                 "INT 21h AH=%02Xh (%s) not served: AX=%04X BX=%04X CX=%04X DX=%04X SI=%04X DI=%04X BP=%04X "
+                 "DS=%04X ES=%04X\n",
+                 r.ah(), int21_function_name(r.ah()), r.ax, r.bx, r.cx, r.dx, r.si, r.di, r.bp, r.ds, r.es);
+    std::fflush(config_.log);
 }
 
 uint16_t DosKernel::current_psp() const { return memory_.read16(kernel_data::at(kernel_data::CURRENT_PSP)); }

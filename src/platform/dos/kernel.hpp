@@ -9,16 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/bios/virtual_clock.hpp"
 #include "platform/cpu/cpu.hpp"
-#include "platform/dos/console_io.hpp"
 #include "platform/dos/dos_error.hpp"
 #include "platform/dos/dos_version.hpp"
 #include "platform/dos/drives.hpp"
 #include "platform/dos/file_table.hpp"
 #include "platform/dos/int21_functions.hpp"
 #include "platform/dos/memory_arena.hpp"
+#include "platform/machine/console_io.hpp"
 #include "platform/machine/guest_memory.hpp"
+#include "platform/machine/unique_fd.hpp"
+#include "platform/machine/virtual_clock.hpp"
 #include "platform/xms/xms_driver.hpp"
 
 namespace zorvane {
@@ -98,6 +99,7 @@ private:
 #undef ZORVANE_DECLARE_HANDLER
 
     void int21(Registers& r);
+    void log_unserved(const Registers& r) const;
     void multiplex(Registers& r);  // INT 2Fh
     // Ctrl-C handling: the console functions report a break with signal_break(); the
     // dispatcher then raises INT 23h and restarts the call when the handler returns.
@@ -187,7 +189,7 @@ private:
     std::array<SearchSlot, SEARCH_SLOTS> searches_{};
     uint16_t next_search_tag_ = 1;
     uint64_t search_clock_ = 0;
-    int printer_fd_ = -1;
+    UniqueFd printer_fd_;
     uint32_t temp_counter_ = 0;
     int critical_depth_ = 0;
     bool break_raised_ = false;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/dos/layout/list_of_lists.hpp"
 #include "platform/machine/guest_memory.hpp"
 #include "platform/machine/layout.hpp"
 
@@ -11,14 +12,15 @@ namespace zorvane::kernel_data {
 
 inline constexpr uint16_t SEGMENT = layout::KERNEL_DATA_SEGMENT;
 
-// List of lists: ES:BX of INT 21h 52h; the word before it is the first MCB's segment.
+// List of lists: ES:BX of INT 21h 52h (laid out as layout/list_of_lists.hpp says); the
+// word before it is the first MCB's segment.
 inline constexpr uint16_t LIST_OF_LISTS = 0x0026;
 inline constexpr uint16_t LOL_FIRST_MCB = LIST_OF_LISTS - 2;
-inline constexpr uint16_t LOL_MAX_SECTOR = LIST_OF_LISTS + 0x10;   // word: 512
-inline constexpr uint16_t LOL_BLOCK_DEVICES = LIST_OF_LISTS + 0x20;  // byte
-inline constexpr uint16_t LOL_LAST_DRIVE = LIST_OF_LISTS + 0x21;     // byte
-inline constexpr uint16_t LOL_NUL_DEVICE = LIST_OF_LISTS + 0x22;     // 18-byte NUL header
-inline constexpr uint16_t LOL_FIRST_UMB_MCB = LIST_OF_LISTS + 0x66;  // word, FFFFh if none
+inline constexpr uint16_t LOL_MAX_SECTOR = LIST_OF_LISTS + list_of_lists::MAX_SECTOR;
+inline constexpr uint16_t LOL_BLOCK_DEVICES = LIST_OF_LISTS + list_of_lists::BLOCK_DEVICES;
+inline constexpr uint16_t LOL_LAST_DRIVE = LIST_OF_LISTS + list_of_lists::LAST_DRIVE;
+inline constexpr uint16_t LOL_NUL_DEVICE = LIST_OF_LISTS + list_of_lists::NUL_DEVICE;
+inline constexpr uint16_t LOL_FIRST_UMB_MCB = LIST_OF_LISTS + list_of_lists::FIRST_UMB_MCB;
 
 // Kernel variables.
 inline constexpr uint16_t VARS = 0x0100;

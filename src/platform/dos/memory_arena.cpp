@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/dos/layout/mcb.hpp"
+
 namespace zorvane {
 
 namespace {
 
-constexpr uint8_t MCB_MIDDLE = 'M';
-constexpr uint8_t MCB_LAST = 'Z';
 constexpr int MAX_CHAIN_STEPS = 0x10000;
 
 uint32_t mcb_linear(uint16_t segment) { return uint32_t(segment) << 4; }
@@ -20,30 +20,30 @@ MemoryArena::MemoryArena(GuestMemory& memory, ArenaLayout layout) : memory_(memo
 
 void MemoryArena::write_mcb(uint16_t segment, uint8_t type, uint16_t owner, uint16_t size) {
     uint32_t p = mcb_linear(segment);
-    memory_.write8(p, type);
-    memory_.write16(p + 1, owner);
-    memory_.write16(p + 3, size);
-    for (uint32_t i = 5; i < 16; ++i) memory_.write8(p + i, 0);
+    memory_.write8(p + mcb::TYPE, type);
+    memory_.write16(p + mcb::OWNER, owner);
+    memory_.write16(p + mcb::SIZE, size);
+    for (uint32_t i = mcb::SIZE + 2; i < 16; ++i) memory_.write8(p + i, 0);
 }
 
 void MemoryArena::initialise() {
     if (!layout_.upper_memory) {
-        write_mcb(layout_.first_mcb, MCB_LAST, MCB_OWNER_FREE,
+        write_mcb(layout_.first_mcb, mcb::TYPE_LAST, mcb::OWNER_FREE,
                   uint16_t(layout_.conventional_end - layout_.first_mcb - 1));
         return;
     }
-    write_mcb(layout_.first_mcb, MCB_MIDDLE, MCB_OWNER_FREE, uint16_t(gap_mcb() - layout_.first_mcb - 1));
-    write_mcb(gap_mcb(), MCB_LAST, MCB_OWNER_DOS, uint16_t(layout_.umb_first_mcb - gap_mcb() - 1));
+    write_mcb(layout_.first_mcb, mcb::TYPE_MIDDLE, mcb::OWNER_FREE, uint16_t(gap_mcb() - layout_.first_mcb - 1));
+    write_mcb(gap_mcb(), mcb::TYPE_LAST, mcb::OWNER_DOS, uint16_t(layout_.umb_first_mcb - gap_mcb() - 1));
     set_name(uint16_t(gap_mcb() + 1), "SC");
-    write_mcb(layout_.umb_first_mcb, MCB_LAST, MCB_OWNER_FREE,
+    write_mcb(layout_.umb_first_mcb, mcb::TYPE_LAST, mcb::OWNER_FREE,
               uint16_t(layout_.umb_end - layout_.umb_first_mcb - 1));
 }
 
 std::optional<McbView> MemoryArena::mcb(uint16_t segment) const {
     uint32_t p = mcb_linear(segment);
     uint8_t type = memory_.read8(p);
-    if (type != MCB_MIDDLE && type != MCB_LAST) return std::nullopt;
-    return McbView{segment, type, memory_.read16(p + 1), memory_.read16(p + 3)};
+    if (type != mcb::TYPE_MIDDLE && type != mcb::TYPE_LAST) return std::nullopt;
+    return McbView{segment, type, memory_.read16(p + mcb::OWNER), memory_.read16(p + mcb::SIZE)};
 }
 
 bool MemoryArena::in_upper(uint16_t mcb_segment) const {
@@ -51,13 +51,13 @@ bool MemoryArena::in_upper(uint16_t mcb_segment) const {
 }
 
 bool MemoryArena::upper_memory_linked() const {
-    return layout_.upper_memory && memory_.read8(mcb_linear(gap_mcb())) == MCB_MIDDLE;
+    return layout_.upper_memory && memory_.read8(mcb_linear(gap_mcb())) == mcb::TYPE_MIDDLE;
 }
 
 DosError MemoryArena::link_upper_memory(bool linked) {
     if (!layout_.upper_memory) return DosError::InvalidFunction;
-    if (!mcb(gap_mcb())) return DosError::ArenaTrashed;
-    memory_.write8(mcb_linear(gap_mcb()), linked ? MCB_MIDDLE : MCB_LAST);
+    if (!mcb(gap_mcb()) || !chain_valid()) return DosError::ArenaTrashed;
+    memory_.write8(mcb_linear(gap_mcb()), linked ? mcb::TYPE_MIDDLE : mcb::TYPE_LAST);
     return DosError::None;
 }
 
@@ -67,7 +67,7 @@ bool MemoryArena::chain_valid() const {
         auto m = mcb(seg);
         if (!m) return false;
         uint32_t next = uint32_t(seg) + m->size + 1;
-        if (m->type == MCB_LAST) {
+        if (m->type == mcb::TYPE_LAST) {
             // An unlinked upper area is a chain of its own.
             if (layout_.upper_memory && seg == gap_mcb()) {
                 seg = layout_.umb_first_mcb;
@@ -89,15 +89,15 @@ void MemoryArena::merge_free(uint16_t from, uint16_t end) {
     for (int steps = 0; steps < MAX_CHAIN_STEPS; ++steps) {
         auto m = mcb(seg);
         if (!m) return;
-        if (m->type == MCB_LAST) return;
+        if (m->type == mcb::TYPE_LAST) return;
         uint32_t next_seg = uint32_t(seg) + m->size + 1;
         if (next_seg >= end || next_seg >= 0x10000) return;
-        if (m->owner == MCB_OWNER_FREE) {
+        if (m->owner == mcb::OWNER_FREE) {
             auto n = mcb(uint16_t(next_seg));
             if (!n) return;
-            if (n->owner == MCB_OWNER_FREE) {
+            if (n->owner == mcb::OWNER_FREE) {
                 memory_.write8(mcb_linear(seg), n->type);
-                memory_.write16(mcb_linear(seg) + 3, uint16_t(m->size + n->size + 1));
+                memory_.write16(mcb_linear(seg) + mcb::SIZE, uint16_t(m->size + n->size + 1));
                 continue;
             }
         }
@@ -121,7 +121,7 @@ std::optional<uint16_t> MemoryArena::pick(uint16_t paragraphs, uint16_t fit, boo
         if (seg >= stop) break;
         auto m = mcb(seg);
         if (!m) return std::nullopt;
-        if (m->owner == MCB_OWNER_FREE) {
+        if (m->owner == mcb::OWNER_FREE) {
             *largest = std::max(*largest, m->size);
             if (m->size >= paragraphs) {
                 bool better = !chosen || fit == STRATEGY_LAST_FIT ||
@@ -133,7 +133,7 @@ std::optional<uint16_t> MemoryArena::pick(uint16_t paragraphs, uint16_t fit, boo
                 if (fit == STRATEGY_FIRST_FIT) break;
             }
         }
-        if (m->type == MCB_LAST) break;
+        if (m->type == mcb::TYPE_LAST) break;
         uint32_t next = uint32_t(seg) + m->size + 1;
         if (next >= 0x10000) break;
         seg = uint16_t(next);
@@ -146,18 +146,18 @@ std::optional<uint16_t> MemoryArena::pick(uint16_t paragraphs, uint16_t fit, boo
 uint16_t MemoryArena::take(uint16_t mcb_segment, uint16_t paragraphs, uint16_t owner, bool from_top) {
     auto m = *mcb(mcb_segment);
     if (m.size == paragraphs) {
-        memory_.write16(mcb_linear(mcb_segment) + 1, owner);
+        memory_.write16(mcb_linear(mcb_segment) + mcb::OWNER, owner);
         return uint16_t(mcb_segment + 1);
     }
     uint16_t rest = uint16_t(m.size - paragraphs - 1);
     if (from_top) {
         uint16_t block_mcb = uint16_t(mcb_segment + 1 + rest);
-        write_mcb(mcb_segment, MCB_MIDDLE, MCB_OWNER_FREE, rest);
+        write_mcb(mcb_segment, mcb::TYPE_MIDDLE, mcb::OWNER_FREE, rest);
         write_mcb(block_mcb, m.type, owner, paragraphs);
         return uint16_t(block_mcb + 1);
     }
-    write_mcb(mcb_segment, MCB_MIDDLE, owner, paragraphs);
-    write_mcb(uint16_t(mcb_segment + 1 + paragraphs), m.type, MCB_OWNER_FREE, rest);
+    write_mcb(mcb_segment, mcb::TYPE_MIDDLE, owner, paragraphs);
+    write_mcb(uint16_t(mcb_segment + 1 + paragraphs), m.type, mcb::OWNER_FREE, rest);
     return uint16_t(mcb_segment + 1);
 }
 
@@ -194,21 +194,12 @@ MemoryArena::Allocation MemoryArena::allocate(uint16_t paragraphs, uint16_t owne
     return result;
 }
 
-MemoryArena::Allocation MemoryArena::largest_free(uint16_t strategy) {
-    Allocation probe = allocate(0xFFFF, MCB_OWNER_FREE, strategy);
-    if (probe.error == DosError::None) {
-        // A block of FFFFh paragraphs cannot exist below 1 MiB, but be safe.
-        free(probe.segment);
-        probe.largest = 0xFFFF;
-    }
-    probe.error = probe.error == DosError::ArenaTrashed ? DosError::ArenaTrashed : DosError::None;
-    return probe;
-}
-
 DosError MemoryArena::free(uint16_t block_segment) {
     auto m = mcb(uint16_t(block_segment - 1));
     if (block_segment == 0 || !m) return DosError::InvalidBlock;
-    memory_.write16(mcb_linear(uint16_t(block_segment - 1)) + 1, MCB_OWNER_FREE);
+    // A block whose size (or any block's) no longer leads to the next MCB is not freed.
+    if (!chain_valid()) return DosError::ArenaTrashed;
+    memory_.write16(mcb_linear(uint16_t(block_segment - 1)) + mcb::OWNER, mcb::OWNER_FREE);
     return DosError::None;
 }
 
@@ -229,9 +220,9 @@ MemoryArena::Allocation MemoryArena::resize(uint16_t block_segment, uint16_t par
     uint16_t available = m->size;
     uint8_t last_type = m->type;
     uint32_t next = uint32_t(mcb_seg) + m->size + 1;
-    while (last_type == MCB_MIDDLE && next < 0x10000 && uint16_t(next) != gap_mcb()) {
+    while (last_type == mcb::TYPE_MIDDLE && next < 0x10000 && uint16_t(next) != gap_mcb()) {
         auto n = mcb(uint16_t(next));
-        if (!n || n->owner != MCB_OWNER_FREE) break;
+        if (!n || n->owner != mcb::OWNER_FREE) break;
         available = uint16_t(std::min<uint32_t>(0xFFFF, uint32_t(available) + n->size + 1));
         last_type = n->type;
         next += n->size + 1;
@@ -244,12 +235,12 @@ MemoryArena::Allocation MemoryArena::resize(uint16_t block_segment, uint16_t par
     uint32_t end = uint32_t(mcb_seg) + available + 1;  // first segment behind the merged run
     if (paragraphs == available) {
         memory_.write8(mcb_linear(mcb_seg), last_type);
-        memory_.write16(mcb_linear(mcb_seg) + 3, available);
+        memory_.write16(mcb_linear(mcb_seg) + mcb::SIZE, available);
     } else {
-        memory_.write8(mcb_linear(mcb_seg), MCB_MIDDLE);
-        memory_.write16(mcb_linear(mcb_seg) + 3, paragraphs);
+        memory_.write8(mcb_linear(mcb_seg), mcb::TYPE_MIDDLE);
+        memory_.write16(mcb_linear(mcb_seg) + mcb::SIZE, paragraphs);
         uint16_t rest_seg = uint16_t(mcb_seg + paragraphs + 1);
-        write_mcb(rest_seg, last_type, MCB_OWNER_FREE, uint16_t(end - rest_seg - 1));
+        write_mcb(rest_seg, last_type, mcb::OWNER_FREE, uint16_t(end - rest_seg - 1));
     }
     result.segment = block_segment;
     return result;
@@ -260,9 +251,9 @@ void MemoryArena::free_owned_by(uint16_t owner) {
     for (int steps = 0; steps < MAX_CHAIN_STEPS; ++steps) {
         auto m = mcb(seg);
         if (!m) return;
-        if (m->owner == owner) memory_.write16(mcb_linear(seg) + 1, MCB_OWNER_FREE);
+        if (m->owner == owner) memory_.write16(mcb_linear(seg) + mcb::OWNER, mcb::OWNER_FREE);
         uint32_t next = uint32_t(seg) + m->size + 1;
-        if (m->type == MCB_LAST) {
+        if (m->type == mcb::TYPE_LAST) {
             if (layout_.upper_memory && seg == gap_mcb()) {
                 seg = layout_.umb_first_mcb;
                 continue;
@@ -275,7 +266,7 @@ void MemoryArena::free_owned_by(uint16_t owner) {
 }
 
 void MemoryArena::set_owner(uint16_t block_segment, uint16_t owner) {
-    if (mcb(uint16_t(block_segment - 1))) memory_.write16(mcb_linear(uint16_t(block_segment - 1)) + 1, owner);
+    if (mcb(uint16_t(block_segment - 1))) memory_.write16(mcb_linear(uint16_t(block_segment - 1)) + mcb::OWNER, owner);
 }
 
 void MemoryArena::set_name(uint16_t block_segment, std::string_view name) {

@@ -1,8 +1,6 @@
-// The DOS memory arena: the chain of memory control blocks in guest memory, allocation with
-// the DOS 5 strategies, and the upper-memory area that can be linked into the chain.
-//
-// An MCB is the paragraph before its block: type byte 'M' (or 'Z' for the last), owner PSP
-// word at 1 (0 free, 8 DOS), size in paragraphs at 3, an 8-byte owner name at 8.
+// The DOS memory arena: the chain of memory control blocks in guest memory (laid out as
+// layout/mcb.hpp says), allocation with the DOS 5 strategies, and the upper-memory area
+// that can be linked into the chain.
 #pragma once
 
 #include <cstdint>
@@ -10,12 +8,10 @@
 #include <string_view>
 
 #include "platform/dos/dos_error.hpp"
+#include "platform/dos/layout/mcb.hpp"
 #include "platform/machine/guest_memory.hpp"
 
 namespace zorvane {
-
-inline constexpr uint16_t MCB_OWNER_FREE = 0x0000;
-inline constexpr uint16_t MCB_OWNER_DOS = 0x0008;
 
 // INT 21h 5801h strategy word.
 inline constexpr uint16_t STRATEGY_FIRST_FIT = 0x00;
@@ -54,8 +50,6 @@ public:
     };
 
     Allocation allocate(uint16_t paragraphs, uint16_t owner, uint16_t strategy);
-    // The largest free block the strategy could give.
-    Allocation largest_free(uint16_t strategy);
     DosError free(uint16_t block_segment);
     // On InsufficientMemory, `largest` is the most the block could grow to.
     Allocation resize(uint16_t block_segment, uint16_t paragraphs);

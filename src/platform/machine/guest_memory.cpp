@@ -71,6 +71,10 @@ bool GuestMemory::copy_from_guest(uint32_t linear, std::span<uint8_t> out) const
     return true;
 }
 
+void GuestMemory::read_wrapping(GuestAddress a, std::span<uint8_t> out) const {
+    for (size_t i = 0; i < out.size(); ++i) out[i] = bytes_[a.plus(uint16_t(i)).linear()];
+}
+
 bool GuestMemory::copy_within(uint32_t dest, uint32_t source, size_t length) {
     if (!range_ok(dest, length) || !range_ok(source, length)) return false;
     if (length != 0) {

@@ -63,6 +63,10 @@ public:
     // Copies into guest memory tell the code-change listeners, since the bytes may be code.
     bool copy_to_guest(uint32_t linear, std::span<const uint8_t> bytes);
     bool copy_from_guest(uint32_t linear, std::span<uint8_t> out) const;
+    // Reads out.size() bytes from a onwards as the CPU's string instructions do, the offset
+    // wrapping round within the segment (FFFF:FFFF is followed by FFFF:0000). Every byte
+    // read is a guest byte, so it cannot fail.
+    void read_wrapping(GuestAddress a, std::span<uint8_t> out) const;
     bool copy_within(uint32_t dest, uint32_t source, size_t length);
     bool fill(uint32_t linear, uint8_t value, size_t length);
     bool copy_to_guest(GuestAddress a, std::span<const uint8_t> bytes) { return copy_to_guest(a.linear(), bytes); }

@@ -23,11 +23,11 @@ struct MoveEnd {
 
 XmsMove parse_xms_move(std::span<const uint8_t, XMS_MOVE_SIZE> b) {
     XmsMove m;
-    m.length = le32(b, 0);
-    m.source_handle = le16(b, 4);
-    m.source_offset = le32(b, 6);
-    m.dest_handle = le16(b, 10);
-    m.dest_offset = le32(b, 12);
+    m.length = le32(b, xms_move_block::LENGTH);
+    m.source_handle = le16(b, xms_move_block::SOURCE_HANDLE);
+    m.source_offset = le32(b, xms_move_block::SOURCE_OFFSET);
+    m.dest_handle = le16(b, xms_move_block::DESTINATION_HANDLE);
+    m.dest_offset = le32(b, xms_move_block::DESTINATION_OFFSET);
     return m;
 }
 

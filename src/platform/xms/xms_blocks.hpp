@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/machine/guest_memory.hpp"
+#include "platform/xms/xms_move_block.hpp"
 
 namespace zorvane {
 
@@ -40,7 +41,7 @@ struct XmsMove {
     uint16_t dest_handle = 0;
     uint32_t dest_offset = 0;
 };
-inline constexpr size_t XMS_MOVE_SIZE = 16;
+inline constexpr size_t XMS_MOVE_SIZE = xms_move_block::SIZE;
 
 // Reads a move structure from its 16 little-endian bytes.
 XmsMove parse_xms_move(std::span<const uint8_t, XMS_MOVE_SIZE> bytes);

@@ -19,16 +19,10 @@ uint16_t command_not_available(Shell& shell, std::string_view name) {
 
 namespace {
 
-#define ZORVANE_UNAVAILABLE_COMMANDS(X)                                                       \
-    X(call_command, "CALL")                                                                   \
-    X(cd_command, "CD") X(cdd_command, "CDD") X(chcp_command, "CHCP") X(copy_command, "COPY") \
-        X(del_command, "DEL") X(dir_command, "DIR")                                           \
-            X(for_command, "FOR") X(goto_command, "GOTO")                                     \
-                X(if_command, "IF") X(loadhigh_command, "LOADHIGH")                           \
-                    X(memory_command, "MEMORY") X(md_command, "MD")                           \
-                            X(rd_command, "RD") X(ren_command, "REN")                         \
-                                X(shift_command, "SHIFT") X(truename_command, "TRUENAME")     \
-                                    X(type_command, "TYPE") X(vol_command, "VOL") X(which_command, "WHICH")
+#define ZORVANE_UNAVAILABLE_COMMANDS(X)                                                                \
+    X(call_command, "CALL") X(chcp_command, "CHCP") X(for_command, "FOR") X(goto_command, "GOTO") \
+        X(if_command, "IF") X(loadhigh_command, "LOADHIGH") X(memory_command, "MEMORY")           \
+            X(shift_command, "SHIFT")
 
 #define ZORVANE_DEFINE_UNAVAILABLE(handler, name) \
     uint16_t handler(Shell& shell, std::string_view) { return command_not_available(shell, name); }

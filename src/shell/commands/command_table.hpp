@@ -23,6 +23,18 @@ uint16_t verify_command(Shell& shell, std::string_view arguments);
 uint16_t cls_command(Shell& shell, std::string_view arguments);
 uint16_t ver_command(Shell& shell, std::string_view arguments);
 uint16_t command_summary(Shell& shell, std::string_view arguments);
+uint16_t del_command(Shell& shell, std::string_view arguments);
+uint16_t ren_command(Shell& shell, std::string_view arguments);
+uint16_t md_command(Shell& shell, std::string_view arguments);
+uint16_t rd_command(Shell& shell, std::string_view arguments);
+uint16_t cd_command(Shell& shell, std::string_view arguments);
+uint16_t cdd_command(Shell& shell, std::string_view arguments);
+uint16_t type_command(Shell& shell, std::string_view arguments);
+uint16_t truename_command(Shell& shell, std::string_view arguments);
+uint16_t which_command(Shell& shell, std::string_view arguments);
+uint16_t dir_command(Shell& shell, std::string_view arguments);
+uint16_t vol_command(Shell& shell, std::string_view arguments);
+uint16_t copy_command(Shell& shell, std::string_view arguments);
 uint16_t ctty_command(Shell& shell, std::string_view arguments);
 
 // Says plainly that a command of the table cannot run in this build; status 1.

@@ -12,7 +12,6 @@
 #include "shell/dos/country_services.hpp"
 #include "shell/dos/handle_io.hpp"
 #include "shell/dos/int21.hpp"
-#include "shell/environment/environment.hpp"
 #include "shell/messages/message_ids.hpp"
 #include "shell/text/words.hpp"
 
@@ -52,21 +51,6 @@ std::optional<std::string> where_now(Shell& shell) {
     return std::string(1, char('A' + dos::current_drive(shell))) + ":\\" + *path;
 }
 
-void list_aliases(Shell& shell) {
-    uint16_t seg = shell.context.context_segment;
-    if (seg == 0) return;
-    uint16_t size = block_size_bytes(shell, seg);
-    auto& m = shell.memory();
-    uint32_t off = 0;
-    while (off < size && m.read8(GuestAddress{seg, uint16_t(off)}) != 0) {
-        auto entry = m.read_asciiz(GuestAddress{seg, uint16_t(off)}, size_t(size - off - 1));
-        if (!entry) return;
-        if (uint8_t((*entry)[0]) > 0x20)
-            print_format(shell, "%Fs\n", FarString{GuestAddress{seg, uint16_t(off)}});
-        off += uint32_t(entry->size()) + 1;
-    }
-}
-
 }  // namespace
 
 uint16_t change_drive_and_directory(Shell& shell, std::string_view command_word, std::string path) {
@@ -89,7 +73,7 @@ uint16_t alias_command(Shell& shell, std::string_view arguments) {
     if (scan_leading_options(shell, text, refuse_every_option) != OPT_OK) return 1;
     text = skip_delimiters(text);
     if (*text == 0) {
-        list_aliases(shell);
+        context_list_aliases(shell);
         return 0;
     }
     const char* equals = std::strchr(text, '=');

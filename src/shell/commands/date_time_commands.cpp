@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/machine/virtual_clock.hpp"
+
 #include "shell/dialogue/catalogue.hpp"
 #include "shell/dialogue/choice.hpp"
 #include "shell/dialogue/country_format.hpp"
@@ -17,11 +19,6 @@
 namespace zorvane::shell {
 
 namespace {
-
-constexpr uint8_t DAYS_IN_MONTH[2][13] = {
-    {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
-    {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
-};
 
 constexpr size_t MAX_REPLY = 39;
 
@@ -60,7 +57,7 @@ struct DateTimeCommand {
     std::optional<std::string> (*current_text)(DialogueContext&);
     void (*ask)(Shell&);
     uint16_t invalid_message;
-    int (*set_from_text)(Shell&, const char*);
+    bool (*set_from_text)(Shell&, const char*);
 };
 
 void ask_date(Shell& shell) {
@@ -102,11 +99,11 @@ uint16_t run_date_time(Shell& shell, std::string_view args, const DateTimeComman
 
 }  // namespace
 
-int parse_date(Shell& shell, const char* text, dos::Date& record) {
+DateParse parse_date(Shell& shell, const char* text, dos::Date& record) {
     uint16_t numbers[3] = {};
     int count = 0;
     const char* rest = parse_number_list(text, 3, &count, numbers);
-    if (rest == nullptr || !only_white_space(rest) || count == 0) return DATE_NOT_A_DATE;
+    if (rest == nullptr || !only_white_space(rest) || count == 0) return DateParse::NotADate;
     dos::Date today = dos::get_date(shell).value_or(dos::Date{});
     uint32_t day = today.day, month = today.month, year = today.year;
     uint16_t format = country_info(shell).date_format;
@@ -135,21 +132,22 @@ int parse_date(Shell& shell, const char* text, dos::Date& record) {
         year += 2000;
     else if (year < 200)
         year += 1900;
-    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    if (month < 1 || month > 12 || day < 1 || day > DAYS_IN_MONTH[leap][month] || year < 1980 || year > 2099)
-        return DATE_INVALID;
+    // The calendar check is the clock's own, so that every date DOS would refuse is refused
+    // here first.
+    if (year > 0xFFFF || month > 12 || day > 31 || !valid_dos_date(uint16_t(year), uint8_t(month), uint8_t(day)))
+        return DateParse::Invalid;
     record.day = uint8_t(day);
     record.month = uint8_t(month);
     record.year = uint16_t(year);
     record.weekday = today.weekday;
-    return DATE_VALID;
+    return DateParse::Valid;
 }
 
-int parse_time(Shell&, const char* text, dos::Time& record) {
+TimeParse parse_time(Shell&, const char* text, dos::Time& record) {
     uint16_t numbers[4] = {};
     int count = 0;
     const char* p = parse_number_list(text, 4, &count, numbers);
-    if (p == nullptr) return TIME_NOT_A_TIME;
+    if (p == nullptr) return TimeParse::NotATime;
     int half = 0;  // -1 am, +1 pm
     char c = ascii_upper(*p);
     if (c == 'A' || c == 'P') {
@@ -161,36 +159,40 @@ int parse_time(Shell&, const char* text, dos::Time& record) {
             p += 4;
         }
     }
-    if (!only_white_space(p)) return TIME_NOT_A_TIME;
-    if (count == 0) return TIME_NO_NUMBER;
-    if (count == 1) return TIME_ONE_NUMBER;
+    if (!only_white_space(p)) return TimeParse::NotATime;
+    if (count == 0) return TimeParse::NoNumber;
+    if (count == 1) return TimeParse::OneNumber;
     uint32_t hour = numbers[0], minute = numbers[1], second = numbers[2], hundredths = numbers[3];
     if (half < 0 && hour == 12) hour = 0;
     if (half > 0 && hour != 12) hour += 12;
-    if (hour >= 24 || minute >= 60 || second >= 60 || hundredths > 99) return TIME_OUT_OF_RANGE;
+    if (hour >= 24 || minute >= 60 || second >= 60 || hundredths > 99) return TimeParse::OutOfRange;
     record.hour = uint8_t(hour);
     record.minute = uint8_t(minute);
     record.second = uint8_t(second);
     record.hundredths = uint8_t(hundredths);
-    return TIME_VALID;
+    return TimeParse::Valid;
 }
 
-int set_date_from_text(Shell& shell, const char* text) {
+bool set_date_from_text(Shell& shell, const char* text) {
     dos::Date record;
     switch (parse_date(shell, text, record)) {
-        case DATE_VALID: dos::set_date(shell, record); return 1;
-        case DATE_NOT_A_DATE: return 1;
-        default: return 0;
+        case DateParse::Valid: dos::set_date(shell, record); return true;
+        case DateParse::NotADate: return true;
+        case DateParse::Invalid: return false;
     }
+    return false;
 }
 
-int set_time_from_text(Shell& shell, const char* text) {
+bool set_time_from_text(Shell& shell, const char* text) {
     dos::Time record;
     switch (parse_time(shell, text, record)) {
-        case TIME_VALID: dos::set_time(shell, record); return 1;
-        case TIME_NO_NUMBER: return 1;
-        default: return 0;
+        case TimeParse::Valid: dos::set_time(shell, record); return true;
+        case TimeParse::NoNumber: return true;
+        case TimeParse::OneNumber:
+        case TimeParse::NotATime:
+        case TimeParse::OutOfRange: return false;
     }
+    return false;
 }
 
 uint16_t cmd_date(Shell& shell, std::string_view args) {

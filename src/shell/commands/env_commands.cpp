@@ -1,7 +1,7 @@
 // SET, PATH and PROMPT on the shell's environment segment.
 #include <string>
 
-#include "platform/dos/psp.hpp"
+#include "platform/dos/layout/psp.hpp"
 #include "shell/commands/env_commands.hpp"
 #include "shell/dialogue/catalogue.hpp"
 #include "shell/dialogue/choice.hpp"
@@ -93,7 +93,7 @@ uint16_t set_command(Shell& shell, std::string_view arguments) {
         if (check_break(shell, BreakCheck::Command)) return 3;
     }
     bool erase = only_white_space(value);
-    return uint16_t(set_env_var_cased(shell, keep_case, name, erase ? nullptr : &value));
+    return uint16_t(set_env_var_cased(shell, keep_case, name, erase ? std::nullopt : std::optional<std::string_view>(value)));
 }
 
 uint16_t path_command(Shell& shell, std::string_view arguments) {
@@ -101,7 +101,7 @@ uint16_t path_command(Shell& shell, std::string_view arguments) {
     std::string rest = skip_delimiters(argument_text.c_str());
     if (!rest.empty() || arguments.find(';') != std::string_view::npos) {
         trim_trailing_delimiters(rest);
-        return uint16_t(set_or_delete_env_var(shell, "PATH", &rest));
+        return uint16_t(set_or_delete_env_var(shell, "PATH", rest));
     }
     std::string name = "PATH";
     if (auto value = get_env_var(shell, name))
@@ -116,7 +116,7 @@ uint16_t prompt_command(Shell& shell, std::string_view arguments) {
     const char* text = argument_text.c_str();
     if (*text == '=') text = skip_delimiters(text + 1);
     std::string rest = text;
-    return uint16_t(set_or_delete_env_var(shell, "PROMPT", &rest));
+    return uint16_t(set_or_delete_env_var(shell, "PROMPT", rest));
 }
 
 }  // namespace zorvane::shell

@@ -134,7 +134,7 @@ uint16_t context_put(Shell& shell, uint8_t kind, const std::string& name, const 
     uint16_t seg = shell.context.context_segment;
     if (seg == 0 || name.empty()) return CTX_FAILED;
     int32_t need = value != nullptr ? int32_t(name.size() + value->size() + 2) : 0;
-    int existing = env_find_entry(shell, seg, &name);
+    int existing = env_find_entry(shell, seg, name);
     if (existing >= 0) {
         auto old = entry_at(shell, seg, uint16_t(existing));
         need -= old ? int32_t(old->size() + 1) : 0;
@@ -152,7 +152,7 @@ uint16_t context_put(Shell& shell, uint8_t kind, const std::string& name, const 
             return CTX_NO_ROOM;
         }
     }
-    int r = env_set_entry(shell, seg, &name, value);
+    int r = env_set_entry(shell, seg, name, value ? std::optional<std::string_view>(*value) : std::nullopt);
     if (r == 0) {
         error_message(shell, MSG_CONTEXT_FULL);
         return CTX_NO_ROOM;
@@ -188,7 +188,7 @@ std::optional<std::string> context_take_item(Shell& shell, ItemRemoval removal, 
     uint16_t seg = shell.context.context_segment;
     if (seg == 0) return std::nullopt;
     std::string name = context_item_name(kind, number);
-    int off = env_find_entry(shell, seg, &name);
+    int off = env_find_entry(shell, seg, name);
     if (off < 0) return std::nullopt;
     auto entry = entry_at(shell, seg, uint16_t(off));
     if (!entry) return std::nullopt;
@@ -263,6 +263,14 @@ void context_list_kind(Shell& shell, uint8_t kind, uint16_t empty_message) {
         print_message(shell, empty_message);
 }
 
+void context_list_aliases(Shell& shell) {
+    uint16_t seg = shell.context.context_segment;
+    walk_entries(shell, seg, [&](uint16_t off, const std::string& entry) {
+        if (uint8_t(entry[0]) > 0x20) print_format(shell, "%Fs\n", FarString{GuestAddress{seg, off}});
+        return false;
+    });
+}
+
 uint16_t history_position(Shell& shell, uint8_t kind, int relative) {
     const ContextKindState& k = context_kind(shell, kind);
     if (relative == 0) return uint16_t(k.highest + 1);
@@ -303,7 +311,7 @@ std::optional<AliasEntry> find_alias(Shell& shell, std::string_view word) {
     if (seg == 0 || word.empty()) return std::nullopt;
     std::string name;
     for (char c : word) name.push_back(char(country_filename_upcase(shell, uint8_t(c))));
-    int off = env_find_entry(shell, seg, &name);
+    int off = env_find_entry(shell, seg, name);
     if (off < 0) return std::nullopt;
     auto entry = entry_at(shell, seg, uint16_t(off));
     if (!entry) return std::nullopt;

@@ -75,6 +75,9 @@ uint16_t context_push(Shell& shell, uint8_t kind, const std::string& text);
 // message empty_message when there was none.
 void context_list_kind(Shell& shell, uint8_t kind, uint16_t empty_message);
 
+// Prints every alias as NAME=text (the entries whose first byte is above 20h).
+void context_list_aliases(Shell& shell);
+
 // History. A relative position of 0 is the next new entry, -1 the newest, -2 the one
 // before; a positive one is an item number.
 uint16_t history_position(Shell& shell, uint8_t kind, int relative);

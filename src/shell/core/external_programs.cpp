@@ -2,7 +2,7 @@
 // files and programs, and the error level.
 #include "shell/core/external_programs.hpp"
 
-#include "platform/dos/psp.hpp"
+#include "platform/dos/layout/psp.hpp"
 #include "shell/core/batch_start.hpp"
 #include "shell/core/context_store.hpp"
 #include "shell/dialogue/catalogue.hpp"

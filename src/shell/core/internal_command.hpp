@@ -30,7 +30,8 @@ struct InternalCommand {
 };
 
 // The row of an upper-case name, or null.
-inline const InternalCommand* find_internal_command(std::span<const InternalCommand> table, std::string_view name) {
+inline const InternalCommand* find_internal_command(std::span<const InternalCommand> table,
+                                                    std::string_view name) {
     for (const InternalCommand& row : table)
         if (name == row.name) return &row;
     return nullptr;

@@ -3,6 +3,8 @@
 // rest to run_external.
 #include <cstring>
 
+#include "platform/dos/layout/device_info.hpp"
+#include "shell/core/command_line.hpp"
 #include "shell/core/external_programs.hpp"
 #include "shell/core/redirection.hpp"
 #include "shell/core/shell_core.hpp"
@@ -27,40 +29,19 @@ constexpr size_t MAX_LINE = 255;  // characters of a command line
 constexpr size_t ALIAS_LINE_SIZE = 256;
 constexpr size_t INSTALLABLE_NAME_LENGTH = 255;
 
-// Standard input is the NUL device: the device word of handle 0 has both 80h and 04h.
+// Standard input is the NUL device.
 bool stdin_is_nul(Shell& shell) {
+    constexpr uint16_t NUL_DEVICE = device_info::IS_DEVICE | device_info::NUL;
     auto info = dos::device_information(shell, dos::STDIN);
-    return info && (*info & 0x84) == 0x84;
+    return info && (*info & NUL_DEVICE) == NUL_DEVICE;
 }
 
 }  // namespace
 
-bool read_command_line(Shell& shell, std::string& line) {
-    if (shell.session.echo_on) print_prompt(shell);
-    line.clear();
-    bool any = false;
-    for (;;) {
-        auto c = read_byte(shell, STDIN_HANDLE);
-        if (!c) {
-            shell.session.input_ended = true;
-            // The prompt shown for a line that never came gets its line end, so that the
-            // output ends with a whole line.
-            if (!any && shell.session.echo_on) print_text(shell, "\n");
-            break;
-        }
-        any = true;
-        if (*c == '\n') break;
-        if (*c == '\r' || *c == 0) continue;
-        // A line longer than the limit keeps one character too many, so that it is
-        // refused with its message rather than run cut short.
-        if (line.size() <= MAX_LINE) line.push_back(char(*c));
-    }
-    return any;
-}
-
 int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial_line) {
     bool initial_used = false;
     for (;;) {
+        shell.session.line_from_keyboard = false;
         bool trace_this = false;
         std::string line;
         if (initial_line && !initial_used) {
@@ -79,6 +60,7 @@ int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial
             // A break still pending from the last line (a program ended by Ctrl-C) is used
             // up here: the user is asked for a new line, and it must not cancel that.
             check_break(shell, BreakCheck::Command);
+            shell.session.line_from_keyboard = true;
             if (!read_command_line(shell, line)) return 0;
             shell.session.trace_mode = 0;
         }

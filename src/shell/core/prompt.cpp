@@ -1,11 +1,10 @@
 // The prompt: the PROMPT variable (or $P$G) with its $ codes interpreted.
 #include "shell/core/shell_core.hpp"
-#include "shell/dialogue/catalogue.hpp"
+#include "shell/dialogue/country_format.hpp"
 #include "shell/dialogue/current_directory.hpp"
 #include "shell/dos/handle_io.hpp"
 #include "shell/dos/int21.hpp"
 #include "shell/environment/environment.hpp"
-#include "shell/messages/message_ids.hpp"
 #include "shell/text/ascii.hpp"
 
 namespace zorvane::shell {
@@ -20,7 +19,8 @@ void print_prompt(Shell& shell) {
             continue;
         }
         if (++i >= text.size()) break;
-        switch (ascii_upper(uint8_t(text[i]))) {
+        char code = ascii_upper(text[i]);
+        switch (code) {
             case '$': out.push_back('$'); break;
             case 'B': out.push_back('|'); break;
             case 'E': out.push_back('\x1B'); break;
@@ -38,13 +38,14 @@ void print_prompt(Shell& shell) {
                 break;
             }
             case 'D':
-            case 'T':
-                // The date and time texts come with the country services; until then the
-                // shell cannot build them.
+            case 'T': {
+                // A text that cannot be built has shown message 17; nothing is written for it.
                 write_text(shell, STDOUT_HANDLE, out);
                 out.clear();
-                error_message(shell, MSG_OUT_OF_MEMORY);
+                auto variable = code == 'D' ? date_text(shell) : time_text(shell);
+                if (variable) out = *variable;
                 break;
+            }
             default: break;
         }
     }

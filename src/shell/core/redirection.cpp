@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "platform/dos/layout/device_info.hpp"
 #include "shell/core/shell_core.hpp"
 #include "shell/dialogue/catalogue.hpp"
 #include "shell/dos/file_names.hpp"
@@ -16,7 +17,6 @@ namespace zorvane::shell {
 namespace {
 
 constexpr uint16_t NORMAL_FILE = 0x0000;
-constexpr uint16_t DEVICE_BIT = 0x80;  // device information: a character device
 
 // The variables and places a pipe file may go, in the order tried; the boot drive's root
 // comes last.
@@ -53,7 +53,7 @@ uint16_t device_info(Shell& shell, uint16_t handle) {
 }
 
 bool is_device_handle(Shell& shell, uint16_t handle) {
-    return (device_info(shell, handle) & DEVICE_BIT) != 0;
+    return (device_info(shell, handle) & device_info::IS_DEVICE) != 0;
 }
 
 std::optional<uint16_t> open_device(Shell& shell, std::string name) {

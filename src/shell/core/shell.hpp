@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "platform/machine/guest_memory.hpp"
 #include "shell/core/internal_command.hpp"
+#include "shell/core/lasting_history.hpp"
 #include "shell/dialogue/dialogue_context.hpp"
 #include "shell/dos/machine_port.hpp"
 
@@ -55,6 +57,7 @@ struct SessionState {
     uint16_t trace_mode = 0;  // lines still to confirm: /Y, and one per "?" line
     bool echo_on = true;
     bool input_ended = false;  // standard input has reached its end
+    bool line_from_keyboard = false;  // the line running was typed (not from /C, /K or a batch file)
     uint16_t error_level = 0;  // exit code of the last external program
     uint16_t swap_mode = 2;
     bool cleanup_done = false;  // the PSP links are put back
@@ -85,6 +88,15 @@ struct ContextState {
     uint16_t saved_bytes = 0;
 };
 
+// What the host tells every shell it starts.
+struct HostSettings {
+    // The console takes its keys from a user (a terminal or a key script), not from a pipe:
+    // the command line is then read with the editor.
+    bool keyboard_console = false;
+    // Where the history that lasts is kept; null: nowhere.
+    std::shared_ptr<LastingHistory> lasting_history;
+};
+
 // What the first shell of the PC tells the host.
 struct HostReport {
     // The error level of a first shell that ended normally, for the host's exit status.
@@ -92,6 +104,13 @@ struct HostReport {
     // A permanent shell was asked to end when its standard input had ended: nobody can
     // ever type to it again, so it stopped the PC instead of refusing for ever.
     bool permanent_shell_stopped = false;
+};
+
+// What the file commands keep from one command to the next: DIR's sort order (only /O sets
+// it).
+struct FileCommandState {
+    std::array<uint8_t, 5> dir_sort_keys{};
+    uint8_t dir_group_dirs = 0;
 };
 
 struct Shell : DialogueContext {
@@ -108,6 +127,10 @@ struct Shell : DialogueContext {
     StartupOptions options;
     SessionState session;
     ContextState context;
+    FileCommandState files;
+    HostSettings host;
+    // The history that lasts, once an interactive first shell has loaded it.
+    std::shared_ptr<LastingHistory> lasting_history;
 
     // Where the shell reports to the host; null when nobody listens.
     HostReport* host_report = nullptr;

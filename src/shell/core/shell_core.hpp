@@ -46,8 +46,6 @@ void execute_line(Shell& shell, std::string& line, bool redirect);
 uint16_t dispatch_command(Shell& shell, const std::string& line);
 int check_installable_command(Shell& shell, std::string& name, std::string& line);
 
-// Reads one line from standard input after the prompt; false at the end of the input.
-bool read_command_line(Shell& shell, std::string& line);
 void print_prompt(Shell& shell);
 
 // Runs the named internal command with an argument text, as start-up does with DATE,

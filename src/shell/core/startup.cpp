@@ -4,10 +4,12 @@
 #include <cstring>
 
 #include "build_date.hpp"
-#include "platform/dos/psp.hpp"
-#include "shell/core/resident_layout.hpp"
-#include "shell/core/shell_core.hpp"
+#include "version.hpp"
+#include "platform/dos/layout/psp.hpp"
+#include "resident/resident_layout.hpp"
+#include "shell/core/command_line.hpp"
 #include "shell/core/context_store.hpp"
+#include "shell/core/shell_core.hpp"
 #include "shell/dialogue/catalogue.hpp"
 #include "shell/dialogue/option_scanner.hpp"
 #include "shell/dialogue/resources.hpp"
@@ -31,8 +33,6 @@ constexpr uint16_t SCRATCH_SIZE = 1024;
 constexpr uint16_t MAX_TAIL = 126;
 
 const char* const PRODUCT_NAME = "Zorvane";
-const char* const VERSION_NUMBER = "0.1";
-const char* const PATCH_LEVEL = "0";
 
 const char* const NOT_FOUND_TEXT =
     "Zorvane executable not found.\n"
@@ -67,7 +67,8 @@ bool read_resident_directory(Shell& shell, const Registers& regs) {
            uint32_t(r.image_end) + SCRATCH_SIZE + 2 * HEAP_GUARD_SIZE + context_block_bytes_reserved() <= 0xFFFF;
 }
 
-// The shell's block keeps the PSP, the image and the scratch buffer behind it.
+// The shell's block keeps the PSP, the image, the scratch buffer behind it and the room for
+// the context segment while a program runs.
 void shrink_own_block(Shell& shell) {
     uint32_t bytes = (uint32_t(shell.resident.segment - shell.psp) << 4) + shell.resident.image_end +
                      SCRATCH_SIZE + 2 * HEAP_GUARD_SIZE + context_block_bytes_reserved();
@@ -142,7 +143,7 @@ int shell_main(Shell& shell) {
 
 int16_t shell_option_handler(Shell& shell, std::string_view name, char letter, int sign,
                              std::optional<std::string_view> value) {
-    char key = letter != 0 ? letter : char(std::toupper(uint8_t(name.empty() ? 0 : name[0])));
+    char key = letter != 0 ? letter : ascii_upper(name.empty() ? char(0) : name[0]);
     bool long_name = letter == 0;
     switch (key) {
         case '?':
@@ -321,10 +322,9 @@ int shell_init(Shell& shell) {
         env_relocate(shell, 0, RELOC_NEW_BLOCK | RELOC_SIZE_PLUS_USED | RELOC_COPY | RELOC_FREE_OLD, 256);
     }
     const std::string comspec_name = "COMSPEC";
-    if (set_env_var(shell, comspec_name, &*shell.comspec_path) != 0) {
+    if (set_env_var(shell, comspec_name, *shell.comspec_path) != 0) {
         env_resize_by(shell, 0, int32_t(shell.comspec_path->size() + 10));
-        if (set_env_var(shell, comspec_name, &*shell.comspec_path) != 0)
-            set_env_var(shell, comspec_name, nullptr);
+        if (set_env_var(shell, comspec_name, *shell.comspec_path) != 0) set_env_var(shell, comspec_name, std::nullopt);
     }
     shell.shell_initialising = false;
     context_store_init(shell);
@@ -359,6 +359,8 @@ int shell_init(Shell& shell) {
         }
         shell.options.autoexec_name.reset();
     }
+    // A shell that stays to read lines from the keyboard gets the lines of earlier runs.
+    if (shell.options.init_exit_code == 0) load_lasting_history(shell);
     if (command) {
         main_loop(shell, true, *command);
         return shell.options.init_exit_code;
@@ -411,9 +413,9 @@ void refuse_termination(Shell& shell) {
 }
 
 void print_banner(Shell& shell) {
-    std::string version = std::string("version ") + VERSION_NUMBER + " pl " + PATCH_LEVEL + " XMS_Swap [" +
-                          ZORVANE_BUILD_DATE + "]";
-    print_text(shell, std::string("\n") + PRODUCT_NAME + " " + version + "\n");
+    std::string text = std::string("version ") + version::NUMBER + " pl " + version::PATCH_LEVEL + " XMS_Swap [" +
+                       ZORVANE_BUILD_DATE + "]";
+    print_text(shell, std::string("\n") + PRODUCT_NAME + " " + text + "\n");
 }
 
 }  // namespace zorvane::shell

@@ -104,8 +104,8 @@ int read_catalogue_resource(DialogueContext& shell, const ResourceTrailer& resou
 uint16_t load_catalogue(DialogueContext& shell) {
     CatalogueState& c = shell.catalogue;
     if (c.catalogue_segment != 0) return c.catalogue_segment;
-    if (c.catalogue_load_guard == 0) return 0;
-    c.catalogue_load_guard = 0;
+    if (c.catalogue_loading) return 0;
+    c.catalogue_loading = true;
 
     CatalogueLoad status = CatalogueLoad::NotFound;
     if (c.catalogue_copy_paragraphs != 0) status = restore_catalogue_copy(shell);
@@ -121,7 +121,7 @@ uint16_t load_catalogue(DialogueContext& shell) {
         c.catalogue_failure_shown = true;
         write_text(shell, STDOUT_HANDLE, "\n\a[Could not load STRINGS resource.]\n");
     }
-    c.catalogue_load_guard = 1;
+    c.catalogue_loading = false;
     return c.catalogue_segment;
 }
 

@@ -18,7 +18,8 @@ std::string printf_text(DialogueContext& shell, std::string_view format, const A
 
 }  // namespace
 
-std::optional<std::string> format_date(DialogueContext& shell, uint16_t, uint16_t year, uint16_t month, uint16_t day) {
+std::optional<std::string> format_date(DialogueContext& shell, uint16_t, uint16_t year, uint16_t month,
+                                       uint16_t day) {
     ensure_country_info(shell);
     const CountryInfo& info = shell.country.info;
     std::string sep = info.date_separator;
@@ -76,19 +77,23 @@ std::optional<std::string> date_text(DialogueContext& shell) {
 
 std::optional<std::string> time_text(DialogueContext& shell) {
     std::optional<std::string> text;
-    if (auto t = dos::get_time(shell)) text = format_time(shell, 0, t->hour, t->minute, t->second, t->hundredths);
+    if (auto t = dos::get_time(shell))
+        text = format_time(shell, 0, t->hour, t->minute, t->second, t->hundredths);
     if (!text) error_message(shell, MSG_OUT_OF_MEMORY);
     return text;
 }
 
-std::string format_number_grouped(uint32_t value) {
-    if (value == 0) return "0";
-    std::string reversed;
-    for (uint32_t v = value; v != 0; v /= 10) {
-        if (reversed.size() % 4 == 3) reversed += ',';
-        reversed += char('0' + v % 10);
+std::string format_number_grouped(uint32_t value) { return format_number_grouped(uint64_t(value), ","); }
+
+std::string format_number_grouped(uint64_t value, std::string_view separator) {
+    if (separator.empty()) separator = ",";
+    std::string digits = std::to_string(value);
+    std::string out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i != 0 && (digits.size() - i) % 3 == 0) out += separator;
+        out += digits[i];
     }
-    return std::string(reversed.rbegin(), reversed.rend());
+    return out;
 }
 
 }  // namespace zorvane::shell

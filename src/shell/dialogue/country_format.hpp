@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "shell/dialogue/dialogue_context.hpp"
 
@@ -22,5 +23,8 @@ std::optional<std::string> date_text(DialogueContext& shell);
 std::optional<std::string> time_text(DialogueContext& shell);
 // Decimal with a comma before every group of three digits, whatever the country.
 std::string format_number_grouped(uint32_t value);
+// The same for any 64-bit value, with the separator given (the country's thousands
+// separator in listings; a comma when it is empty).
+std::string format_number_grouped(uint64_t value, std::string_view separator);
 
 }  // namespace zorvane::shell

@@ -2,6 +2,7 @@
 #include "shell/dialogue/current_directory.hpp"
 
 #include "shell/dialogue/catalogue.hpp"
+#include "shell/dos/file_names.hpp"
 #include "shell/dos/int21.hpp"
 #include "shell/messages/message_ids.hpp"
 #include "shell/text/ascii.hpp"
@@ -24,23 +25,12 @@ int change_drive(DialogueContext& shell, uint8_t letter) {
 }
 
 std::optional<std::string> current_directory_text(DialogueContext& shell, uint8_t drive) {
-    uint8_t number = 0;  // 0 the current drive, 1 = A:
-    if (drive > 0x20)
-        number = uint8_t(ascii_upper(drive) - 'A' + 1);
-    else
-        number = drive;
-    uint8_t letter_index = 0;
-    if (number == 0) {
-        letter_index = dos::current_drive(shell);
-    } else {
-        letter_index = uint8_t(number - 1);
-    }
-    char letter = char('A' + letter_index);
-    if (auto path = dos::current_directory(shell, number)) return std::string(1, letter) + ":\\" + *path;
-    if (number == 0)
+    if (auto text = drive_current_dir(shell, drive)) return text;
+    if (drive == 0)
         error_message(shell, MSG_OUT_OF_MEMORY);
     else
-        error_message(shell, MSG_CURRENT_DIR_UNREADABLE, letter);
+        error_message(shell, MSG_CURRENT_DIR_UNREADABLE,
+                      drive > 0x20 ? char(ascii_upper(drive)) : char('A' + drive - 1));
     return std::nullopt;
 }
 

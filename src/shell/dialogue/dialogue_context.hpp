@@ -18,7 +18,7 @@ struct CatalogueState {
     uint16_t catalogue_count = 0;            // N of the catalogue last loaded
     uint16_t catalogue_bytes = 0;            // bytes of index and texts that the block holds
     uint16_t catalogue_copy_paragraphs = 0;  // size of the copy in the swap's XMS block; 0: none
-    uint16_t catalogue_load_guard = 1;       // 0 while a load runs
+    bool catalogue_loading = false;          // a load runs (a message it shows must not load again)
     bool catalogue_failure_shown = false;    // the "could not load" notice was shown
     // The XMS driver's entry point and the swap's block that holds the catalogue copy; set
     // by the swap set-up together with catalogue_copy_paragraphs.

@@ -144,15 +144,15 @@ int16_t opt_number(DialogueContext& shell, std::string_view name, int, std::opti
         error_message(shell, MSG_OPTION_NEEDS_VALUE, name);
         return OPT_FAILED;
     }
-    uint16_t n = 0;
+    // A number beyond 16 bits is no valid value either, rather than its remainder.
+    uint32_t n = 0;
     for (char c : *value) {
-        if (!is_digit(c)) {
+        if (!is_digit(c) || (n = n * 10 + uint32_t(c - '0')) > 0xFFFF) {
             error_message(shell, MSG_OPTION_VALUE_NOT_NUMBER, name);
             return OPT_FAILED;
         }
-        n = uint16_t(n * 10 + (c - '0'));
     }
-    number = n;
+    number = uint16_t(n);
     return OPT_OK;
 }
 

@@ -51,6 +51,7 @@ int16_t scan_option_variable(DialogueContext& shell, const char* value, const Op
 
 int16_t opt_bool(DialogueContext& shell, std::string_view name, int sign, std::optional<std::string_view> value,
                  bool& flag);
+// A value of decimal digits up to 65535; message 4 without a value, 5 for anything else.
 int16_t opt_number(DialogueContext& shell, std::string_view name, int sign, std::optional<std::string_view> value,
                    uint16_t& number);
 int16_t opt_string(DialogueContext& shell, std::string_view name, int sign, std::optional<std::string_view> value,

@@ -8,8 +8,8 @@
 
 namespace zorvane::shell {
 
-int set_env_var(DialogueContext& shell, const std::string& name, const std::string* value) {
-    int r = env_set_entry(shell, 0, &name, value);
+int set_env_var(DialogueContext& shell, std::string_view name, std::optional<std::string_view> value) {
+    int r = env_set_entry(shell, 0, name, value);
     if (r >= 1 && r <= 3) return 0;
     if (r == 0) {
         if (!shell.shell_initialising) error_message(shell, MSG_ENVIRONMENT_FULL, name);
@@ -19,14 +19,16 @@ int set_env_var(DialogueContext& shell, const std::string& name, const std::stri
     return 10;
 }
 
-int set_env_var_cased(DialogueContext& shell, bool keep_case, std::string& name, const std::string* value) {
-    if (!keep_case && (env_match_name(shell, 0, &name) & 0x07) != 0)
+int set_env_var_cased(DialogueContext& shell, bool keep_case, std::string& name,
+                      std::optional<std::string_view> value) {
+    if (!keep_case && (env_match_name(shell, 0, name) & 0x07) != 0)
         for (char& c : name) c = char(country_upcase(shell, uint8_t(c)));
     return set_env_var(shell, name, value);
 }
 
-int set_or_delete_env_var(DialogueContext& shell, const std::string& name, const std::string* value) {
-    if (value != nullptr && value->empty()) value = nullptr;
+int set_or_delete_env_var(DialogueContext& shell, std::string_view name,
+                          std::optional<std::string_view> value) {
+    if (value && value->empty()) value.reset();
     return set_env_var(shell, name, value);
 }
 

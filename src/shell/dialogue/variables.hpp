@@ -2,20 +2,30 @@
 // block, with the message when the environment is full or missing.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "shell/dialogue/dialogue_context.hpp"
 
 namespace zorvane::shell {
 
-// A null value deletes. 0 done, 4 the environment is full (message 24 unless start-up
-// runs), 10 there is no environment (message 26).
-int set_env_var(DialogueContext& shell, const std::string& name, const std::string* value);
+// No value deletes. 0 done, 4 the environment is full (message 24 unless start-up runs),
+// 10 there is no environment (message 26).
+int set_env_var(DialogueContext& shell, std::string_view name, std::optional<std::string_view> value);
 // SET's setter: unless keep_case, a name that does not match one stored entry without
 // regard to case is upper-cased in place by the country's case table; a matching one takes
 // the stored spelling.
-int set_env_var_cased(DialogueContext& shell, bool keep_case, std::string& name, const std::string* value);
+int set_env_var_cased(DialogueContext& shell, bool keep_case, std::string& name,
+                      std::optional<std::string_view> value);
 // An empty value deletes too.
-int set_or_delete_env_var(DialogueContext& shell, const std::string& name, const std::string* value);
+int set_or_delete_env_var(DialogueContext& shell, std::string_view name,
+                          std::optional<std::string_view> value);
+
+// A null pointer is no string: "no value" is std::nullopt.
+int set_env_var(DialogueContext&, std::string_view, std::nullptr_t) = delete;
+int set_env_var_cased(DialogueContext&, bool, std::string&, std::nullptr_t) = delete;
+int set_or_delete_env_var(DialogueContext&, std::string_view, std::nullptr_t) = delete;
 
 }  // namespace zorvane::shell

@@ -12,6 +12,13 @@ void teletype(DosContext& dos, uint8_t character) {
     dos.port.interrupt(0x10, r);
 }
 
+void set_cursor_shape(DosContext& dos, uint8_t start_line, uint8_t end_line) {
+    Registers r;
+    r.ax = 0x0100;
+    r.cx = uint16_t((start_line << 8) | end_line);
+    dos.port.interrupt(0x10, r);
+}
+
 void set_cursor(DosContext& dos, uint8_t page, CursorPosition at) {
     Registers r;
     r.ax = 0x0200;
@@ -41,7 +48,8 @@ void scroll_up(DosContext& dos, uint8_t lines, uint8_t attribute, CursorPosition
 ScreenShape screen_shape(DosContext& dos) {
     GuestMemory& m = dos.memory();
     ScreenShape shape;
-    uint8_t rows = uint8_t(m.read8(GuestAddress{layout::BIOS_DATA_SEGMENT, bios_data::SCREEN_ROWS_MINUS_ONE}) + 1);
+    uint8_t rows =
+        uint8_t(m.read8(GuestAddress{layout::BIOS_DATA_SEGMENT, bios_data::SCREEN_ROWS_MINUS_ONE}) + 1);
     uint16_t columns = m.read16(GuestAddress{layout::BIOS_DATA_SEGMENT, bios_data::SCREEN_COLUMNS});
     shape.rows = rows < 2 ? 25 : rows;
     shape.columns = columns == 0 ? 80 : columns;

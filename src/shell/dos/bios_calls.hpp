@@ -16,7 +16,9 @@ struct CursorPosition {
     uint8_t column = 0;
     uint8_t row = 0;
 };
-void set_cursor(DosContext& dos, uint8_t page, CursorPosition at);  // AH=02h
+// The cursor's shape: the scan lines it covers, from start_line to end_line.
+void set_cursor_shape(DosContext& dos, uint8_t start_line, uint8_t end_line);  // AH=01h
+void set_cursor(DosContext& dos, uint8_t page, CursorPosition at);             // AH=02h
 struct Cursor {
     CursorPosition position;
     uint8_t start_line = 0;
@@ -44,9 +46,9 @@ struct Key {
     uint8_t character = 0;
     uint8_t scan = 0;
 };
-Key read_key(DosContext& dos);                  // INT 16h AH=10h: waits
-std::optional<Key> peek_key(DosContext& dos);   // INT 16h AH=11h: nothing when no key waits
-uint8_t shift_flags(DosContext& dos);           // INT 16h AH=02h
+Key read_key(DosContext& dos);                 // INT 16h AH=10h: waits
+std::optional<Key> peek_key(DosContext& dos);  // INT 16h AH=11h: nothing when no key waits
+uint8_t shift_flags(DosContext& dos);          // INT 16h AH=02h
 
 // The bell through the teletype, then the tone's length and a short pause.
 void beep(DosContext& dos);

@@ -1,6 +1,6 @@
 // The country record the shell fills from DOS (INT 21h 65xxh): case tables, file-name limits,
-// date, time and number separators. Kept apart from its operations so the Shell record can
-// hold one without depending on them.
+// date, time and number separators. Kept apart from its operations so that the DOS
+// context can hold one without depending on them.
 #pragma once
 
 #include <cstdint>

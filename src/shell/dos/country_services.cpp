@@ -3,12 +3,15 @@
 
 #include <cstring>
 
+#include "platform/dos/layout/country_info.hpp"
 #include "shell/dos/int21.hpp"
 #include "shell/text/ascii.hpp"
 
 namespace zorvane::shell {
 
 namespace {
+
+namespace ci = zorvane::country_info;
 
 constexpr uint16_t COUNTRY_BUFFER_SIZE = 50;
 
@@ -34,7 +37,7 @@ void copy_separator(GuestMemory& m, GuestAddress from, char (&to)[3]) {
 void load_table(DosContext& shell, uint8_t function, GuestAddress& table, uint16_t& count) {
     if (!extended_country_call(shell, function)) return;
     GuestMemory& m = shell.memory();
-    GuestAddress at = far_pointer_address(m.read32(shell.scratch.plus(1)));
+    GuestAddress at = far_pointer_address(m.read32(shell.scratch.plus(ci::TABLE_POINTER)));
     if (at.segment == 0 && at.offset == 0) return;
     uint16_t n = m.read16(at);
     count = n;
@@ -57,33 +60,35 @@ const CountryInfo& load_country_info(DosContext& shell) {
     GuestMemory& m = shell.memory();
     if (extended_country_call(shell, 0x01)) {
         GuestAddress b = shell.scratch;
-        c.country_id = m.read16(b.plus(3));
-        c.code_page = m.read16(b.plus(5));
-        c.date_format = m.read16(b.plus(7));
-        for (uint16_t i = 0; i < 5; ++i) c.currency_symbol[i] = char(m.read8(b.plus(uint16_t(9 + i))));
-        c.currency_symbol[5] = 0;
-        copy_separator(m, b.plus(14), c.thousands_separator);
-        copy_separator(m, b.plus(16), c.decimal_separator);
-        copy_separator(m, b.plus(18), c.date_separator);
-        copy_separator(m, b.plus(20), c.time_separator);
-        c.currency_format = m.read8(b.plus(22));
-        c.currency_digits = m.read8(b.plus(23));
-        c.time_format = m.read8(b.plus(24));
-        copy_separator(m, b.plus(29), c.list_separator);
+        c.country_id = m.read16(b.plus(ci::EXT_COUNTRY));
+        c.code_page = m.read16(b.plus(ci::EXT_CODE_PAGE));
+        GuestAddress block = b.plus(ci::EXT_BLOCK);
+        c.date_format = m.read16(block.plus(ci::DATE_FORMAT));
+        for (uint16_t i = 0; i < ci::CURRENCY_SIZE; ++i)
+            c.currency_symbol[i] = char(m.read8(block.plus(uint16_t(ci::CURRENCY + i))));
+        c.currency_symbol[ci::CURRENCY_SIZE] = 0;
+        copy_separator(m, block.plus(ci::THOUSANDS_SEPARATOR), c.thousands_separator);
+        copy_separator(m, block.plus(ci::DECIMAL_SEPARATOR), c.decimal_separator);
+        copy_separator(m, block.plus(ci::DATE_SEPARATOR), c.date_separator);
+        copy_separator(m, block.plus(ci::TIME_SEPARATOR), c.time_separator);
+        c.currency_format = m.read8(block.plus(ci::CURRENCY_FORMAT));
+        c.currency_digits = m.read8(block.plus(ci::CURRENCY_DIGITS));
+        c.time_format = m.read8(block.plus(ci::TIME_FORMAT));
+        copy_separator(m, block.plus(ci::LIST_SEPARATOR), c.list_separator);
     }
     load_table(shell, 0x02, c.upcase_table, c.upcase_count);
     load_table(shell, 0x03, c.lowcase_table, c.lowcase_count);
     load_table(shell, 0x04, c.filename_upcase_table, c.filename_upcase_count);
     load_table(shell, 0x06, c.collate_table, c.collate_count);
     if (extended_country_call(shell, 0x05)) {
-        GuestAddress t = far_pointer_address(m.read32(shell.scratch.plus(1)));
+        GuestAddress t = far_pointer_address(m.read32(shell.scratch.plus(ci::TABLE_POINTER)));
         if (t.segment != 0 || t.offset != 0) {
-            c.filename_low = m.read8(t.plus(3));
-            c.filename_high = m.read8(t.plus(4));
-            c.filename_excl_low = m.read8(t.plus(6));
-            c.filename_excl_high = m.read8(t.plus(7));
-            c.filename_terminator_count = m.read8(t.plus(9));
-            c.filename_terminators = t.plus(10);
+            c.filename_low = m.read8(t.plus(ci::FILENAME_LOWEST));
+            c.filename_high = m.read8(t.plus(ci::FILENAME_HIGHEST));
+            c.filename_excl_low = m.read8(t.plus(ci::FILENAME_EXCLUDED_LOW));
+            c.filename_excl_high = m.read8(t.plus(ci::FILENAME_EXCLUDED_HIGH));
+            c.filename_terminator_count = m.read8(t.plus(ci::FILENAME_TERMINATOR_COUNT));
+            c.filename_terminators = t.plus(ci::FILENAME_TERMINATORS);
         }
     }
     c.loaded = true;

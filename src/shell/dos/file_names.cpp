@@ -1,6 +1,8 @@
 // File-name services through the typed DOS calls; the services only combine their results.
 #include "shell/dos/file_names.hpp"
 
+#include "platform/dos/layout/device_info.hpp"
+#include "platform/dos/layout/find_record.hpp"
 #include "shell/dos/country_services.hpp"
 #include "shell/dos/int21.hpp"
 #include "shell/dos/memory_services.hpp"
@@ -12,7 +14,6 @@ namespace {
 
 // The longest DOS path with its terminating 0.
 constexpr size_t MAX_DOS_PATH = 128;
-constexpr uint16_t CHARACTER_DEVICE = 0x80;  // device information bit
 
 // The find record the shell's own lookups use: the last bytes of the scratch buffer.
 GuestAddress own_find_record(DosContext& shell) {
@@ -30,34 +31,6 @@ std::optional<FindRecord> with_dta(DosContext& shell, GuestAddress record, Call 
     return read_find_record(shell, record);
 }
 
-// A DOS block owned for the length of a copy: 32 KiB, or the largest half down to 16 bytes
-// that can be had.
-class CopyBuffer {
-public:
-    explicit CopyBuffer(DosContext& shell) : shell_(shell) {
-        for (uint32_t size = 32768; size >= 16; size /= 2) {
-            segment_ = dos_alloc_block(shell, uint16_t(size / 16), ALLOC_KEEP_STRATEGY);
-            if (segment_ != 0) {
-                size_ = uint16_t(size);
-                return;
-            }
-        }
-    }
-    ~CopyBuffer() {
-        if (segment_ != 0) dos_free_block(shell_, segment_);
-    }
-    CopyBuffer(const CopyBuffer&) = delete;
-    CopyBuffer& operator=(const CopyBuffer&) = delete;
-    bool ok() const { return segment_ != 0; }
-    GuestAddress at() const { return {segment_, 0}; }
-    uint16_t size() const { return size_; }
-
-private:
-    DosContext& shell_;
-    uint16_t segment_ = 0;
-    uint16_t size_ = 0;
-};
-
 DriveState drive_state(DosContext& shell) {
     return DriveState{current_drive_letter(shell),
                       [&shell](char letter) { return drive_current_dir(shell, uint8_t(letter)); },
@@ -73,7 +46,7 @@ FindRecord read_find_record(DosContext& shell, GuestAddress record) {
     f.time = m.read16(record.plus(find_record::TIME));
     f.date = m.read16(record.plus(find_record::DATE));
     f.size = m.read32(record.plus(find_record::FILE_SIZE));
-    f.name = m.read_asciiz(record.plus(find_record::NAME), find_record::NAME_ROOM - 1).value_or("");
+    f.name = m.read_asciiz(record.plus(find_record::NAME), find_record::NAME_SIZE - 1).value_or("");
     return f;
 }
 
@@ -182,12 +155,13 @@ bool strip_device_colon(DosContext& shell, std::string& name) {
     if (!handle) return false;
     auto info = dos::device_information(shell, *handle);
     dos::close(shell, *handle);
-    if (!info || (*info & CHARACTER_DEVICE) == 0) return false;
+    if (!info || (*info & device_info::IS_DEVICE) == 0) return false;
     name = bare;
     return true;
 }
 
-CopyResult copy_stream(DosContext& shell, uint16_t destination, uint16_t source) {
+CopyResult copy_stream(DosContext& shell, uint16_t destination, uint16_t source,
+                       const std::function<bool()>& stop) {
     CopyBuffer buffer(shell);
     if (!buffer.ok()) return CopyResult::NoBuffer;
     for (;;) {
@@ -197,6 +171,7 @@ CopyResult copy_stream(DosContext& shell, uint16_t destination, uint16_t source)
         auto put = dos::write(shell, destination, buffer.at(), *got);
         if (!put || *put < *got) return CopyResult::WriteError;
         if (*got < buffer.size()) return CopyResult::Copied;
+        if (stop && stop()) return CopyResult::Stopped;
     }
 }
 

@@ -6,12 +6,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/dos/dos_error.hpp"
 #include "shell/dos/dos_context.hpp"
+#include "shell/dos/memory_services.hpp"
 #include "shell/text/path_names.hpp"
 
 namespace zorvane::shell {
@@ -25,17 +27,6 @@ inline constexpr uint16_t PATH_DIRECTORY = 0x0010;
 inline constexpr uint16_t PATH_ARCHIVE = 0x0020;
 inline constexpr uint16_t PATH_SPECIAL = 0x2000;  // read-only, hidden, system and label all set
 inline constexpr uint16_t PATH_REGULAR = 0x4000;
-
-// The 43-byte record of the DOS directory search (INT 21h 4Eh/4Fh), byte offsets.
-namespace find_record {
-inline constexpr uint16_t SIZE = 43;
-inline constexpr uint16_t ATTRIBUTE = 21;
-inline constexpr uint16_t TIME = 22;  // hour * 2048 + minute * 32 + seconds / 2
-inline constexpr uint16_t DATE = 24;  // (year - 1980) * 512 + month * 32 + day
-inline constexpr uint16_t FILE_SIZE = 26;
-inline constexpr uint16_t NAME = 30;  // NAME.EXT and a 0
-inline constexpr uint16_t NAME_ROOM = 13;
-}  // namespace find_record
 
 // One entry as the directory search reports it.
 struct FindRecord {
@@ -99,11 +90,42 @@ std::optional<bool> same_file(DosContext& shell, std::string_view a, std::string
 // is removed and the result is true; otherwise the name stays as it is.
 bool strip_device_colon(DosContext& shell, std::string& name);
 
+// A DOS block owned for the length of a copy: 32 KiB, or the largest half down to 16 bytes
+// that can be had.
+class CopyBuffer {
+public:
+    explicit CopyBuffer(DosContext& shell) : shell_(shell) {
+        for (uint32_t size = 32768; size >= 16; size /= 2) {
+            segment_ = dos_alloc_block(shell, uint16_t(size / 16), ALLOC_KEEP_STRATEGY);
+            if (segment_ != 0) {
+                size_ = uint16_t(size);
+                return;
+            }
+        }
+    }
+    ~CopyBuffer() {
+        if (segment_ != 0) dos_free_block(shell_, segment_);
+    }
+    CopyBuffer(const CopyBuffer&) = delete;
+    CopyBuffer& operator=(const CopyBuffer&) = delete;
+    bool ok() const { return segment_ != 0; }
+    GuestAddress at() const { return {segment_, 0}; }
+    uint16_t size() const { return size_; }
+
+private:
+    DosContext& shell_;
+    uint16_t segment_ = 0;
+    uint16_t size_ = 0;
+};
+
 // Outcome of copy_stream (the numbers are those the copying commands report).
-enum class CopyResult : uint8_t { Copied = 0, ReadError = 1, WriteError = 2, NoBuffer = 3 };
+enum class CopyResult : uint8_t { Copied = 0, ReadError = 1, WriteError = 2, NoBuffer = 3, Stopped = 4 };
 
 // Copies from the source handle's position to its end onto the destination handle, through
 // a DOS block of 32 KiB (or the largest of the halves down to 16 bytes that can be had).
-CopyResult copy_stream(DosContext& shell, uint16_t destination, uint16_t source);
+// When stop is given it is asked after every piece, and true ends the copy (Stopped), so
+// that a long copy can be broken off.
+CopyResult copy_stream(DosContext& shell, uint16_t destination, uint16_t source,
+                       const std::function<bool()>& stop = {});
 
 }  // namespace zorvane::shell

@@ -55,6 +55,20 @@ DosResult<uint8_t> read_char_no_echo(DosContext& dos) {
     return value_unless(s, r.al());
 }
 
+void direct_output(DosContext& dos, uint8_t character) {
+    Registers r;
+    r.ax = 0x0600;
+    r.dx = character;
+    raise(dos, r);
+}
+
+bool input_waiting(DosContext& dos) {
+    Registers r;
+    r.ax = 0x0B00;
+    raise(dos, r);
+    return r.al() == 0xFF;
+}
+
 DosResult<uint8_t> select_drive(DosContext& dos, uint8_t drive) {
     Registers r;
     r.ax = 0x0E00;
@@ -191,7 +205,8 @@ Version get_version(DosContext& dos) {
 namespace {
 
 // AH=3Ch and AH=5Bh take the same registers and give the same result.
-DosResult<uint16_t> create_file(DosContext& dos, uint16_t function, std::string_view path, uint16_t attributes) {
+DosResult<uint16_t> create_file(DosContext& dos, uint16_t function, std::string_view path,
+                                uint16_t attributes) {
     auto at = scratch_asciiz(dos, path);
     if (!at) return DosError::InsufficientMemory;
     Registers r;
@@ -320,17 +335,79 @@ DosStatus force_duplicate(DosContext& dos, uint16_t handle, uint16_t onto) {
     return raise(dos, r);
 }
 
-DosStatus rename(DosContext& dos, std::string_view from, std::string_view to) {
+namespace {
+
+DosStatus rename_call(DosContext& dos, uint16_t ax, std::string_view from, std::string_view to) {
     auto a = scratch_asciiz(dos, from);
     auto b = scratch_asciiz(dos, to, SECOND_STRING);
     if (!a || !b || from.size() >= SECOND_STRING) return DosError::InsufficientMemory;
     Registers r;
-    r.ax = 0x5600;
+    r.ax = ax;
     r.ds = a->segment;
     r.dx = a->offset;
     r.es = b->segment;
     r.di = b->offset;
     return raise(dos, r);
+}
+
+}  // namespace
+
+DosStatus rename(DosContext& dos, std::string_view from, std::string_view to) {
+    return rename_call(dos, 0x5600, from, to);
+}
+
+DosStatus replace_file(DosContext& dos, std::string_view from, std::string_view to) {
+    return rename_call(dos, 0x5601, from, to);
+}
+
+DosResult<TempFile> create_temp_file(DosContext& dos, std::string_view directory) {
+    // The directory, and room behind it for the name DOS adds.
+    constexpr size_t NAME_ROOM = 14;
+    if (directory.size() + NAME_ROOM > dos.scratch_size) return DosError::PathNotFound;
+    auto at = scratch_asciiz(dos, directory);
+    if (!at) return DosError::InsufficientMemory;
+    Registers r;
+    r.ax = 0x5A00;
+    r.cx = 0;
+    r.ds = at->segment;
+    r.dx = at->offset;
+    if (auto s = raise(dos, r); !s) return s.error();
+    uint16_t handle = r.ax;
+    auto path = dos.memory().read_asciiz(*at, directory.size() + NAME_ROOM);
+    if (!path) {
+        close(dos, handle);
+        return DosError::PathNotFound;
+    }
+    return TempFile{handle, *path};
+}
+
+DosResult<FileStamp> get_file_stamp(DosContext& dos, uint16_t handle) {
+    Registers r;
+    r.ax = 0x5700;
+    r.bx = handle;
+    auto s = raise(dos, r);
+    return value_unless(s, FileStamp{r.cx, r.dx});
+}
+
+DosStatus set_file_stamp(DosContext& dos, uint16_t handle, FileStamp stamp) {
+    Registers r;
+    r.ax = 0x5701;
+    r.bx = handle;
+    r.cx = stamp.time;
+    r.dx = stamp.date;
+    return raise(dos, r);
+}
+
+DosResult<uint32_t> serial_number(DosContext& dos, uint8_t drive) {
+    constexpr uint16_t INFO_SIZE = 24;
+    if (dos.scratch_size < INFO_SIZE) return DosError::InsufficientMemory;
+    Registers r;
+    r.ax = 0x6900;
+    r.bx = drive;
+    r.ds = dos.scratch.segment;
+    r.dx = dos.scratch.offset;
+    if (auto s = raise(dos, r); !s) return s.error();
+    return dos.memory().read32(dos.scratch.plus(2));
 }
 
 DosStatus make_directory(DosContext& dos, std::string_view path) { return path_call(dos, 0x3900, path); }
@@ -352,7 +429,8 @@ DosResult<std::string> current_directory(DosContext& dos, uint8_t drive) {
 }
 
 DosResult<std::string> true_name(DosContext& dos, std::string_view path) {
-    if (path.size() >= SECOND_STRING || dos.scratch_size < SECOND_STRING + 128) return DosError::InsufficientMemory;
+    if (path.size() >= SECOND_STRING || dos.scratch_size < SECOND_STRING + 128)
+        return DosError::InsufficientMemory;
     auto at = scratch_asciiz(dos, path);
     if (!at) return DosError::InsufficientMemory;
     Registers r;

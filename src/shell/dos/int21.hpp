@@ -37,6 +37,10 @@ inline constexpr uint16_t STDERR = 2;
 
 // Console.
 DosResult<uint8_t> read_char_no_echo(DosContext& dos);  // AH=07h
+bool input_waiting(DosContext& dos);                    // AH=0Bh: a character can be read
+// A character to standard output without the break check of the other console functions;
+// FFh cannot be written this way (it asks for input).
+void direct_output(DosContext& dos, uint8_t character);  // AH=06h
 
 // Drives and the disk transfer area.
 DosResult<uint8_t> select_drive(DosContext& dos, uint8_t drive);  // AH=0Eh, 0 = A:; the drive count
@@ -55,7 +59,7 @@ DosResult<DiskSpace> free_space(DosContext& dos, uint8_t drive);  // AH=36h
 
 // Interrupt vectors.
 void set_vector(DosContext& dos, uint8_t vector, GuestAddress handler);  // AH=25h
-GuestAddress get_vector(DosContext& dos, uint8_t vector);               // AH=35h
+GuestAddress get_vector(DosContext& dos, uint8_t vector);                // AH=35h
 
 // Date and time.
 struct Date {
@@ -70,10 +74,10 @@ struct Time {
     uint8_t second = 0;
     uint8_t hundredths = 0;
 };
-DosResult<Date> get_date(DosContext& dos);                    // AH=2Ah
-DosStatus set_date(DosContext& dos, const Date& date);        // AH=2Bh: InvalidData when refused
-DosResult<Time> get_time(DosContext& dos);                    // AH=2Ch
-DosStatus set_time(DosContext& dos, const Time& time);        // AH=2Dh: InvalidData when refused
+DosResult<Date> get_date(DosContext& dos);              // AH=2Ah
+DosStatus set_date(DosContext& dos, const Date& date);  // AH=2Bh: InvalidData when refused
+DosResult<Time> get_time(DosContext& dos);              // AH=2Ch
+DosStatus set_time(DosContext& dos, const Time& time);  // AH=2Dh: InvalidData when refused
 
 // Switches.
 DosStatus set_verify(DosContext& dos, bool on);  // AH=2Eh
@@ -87,8 +91,8 @@ struct Version {
     uint8_t major = 0;
     uint8_t minor = 0;
     uint8_t oem = 0;
-    uint8_t revision_high = 0;   // BL
-    uint16_t revision_low = 0;   // CX
+    uint8_t revision_high = 0;  // BL
+    uint16_t revision_low = 0;  // CX
 };
 Version get_version(DosContext& dos);  // AH=30h
 
@@ -101,12 +105,12 @@ inline constexpr uint8_t OPEN_READ_WRITE = 0x02;
 DosResult<uint16_t> create(DosContext& dos, std::string_view path, uint16_t attributes);  // AH=3Ch
 // As create, but fails when the name exists.
 DosResult<uint16_t> create_new(DosContext& dos, std::string_view path, uint16_t attributes);  // AH=5Bh
-DosResult<uint16_t> open(DosContext& dos, std::string_view path, uint8_t mode);           // AH=3Dh
-DosStatus close(DosContext& dos, uint16_t handle);                                        // AH=3Eh
+DosResult<uint16_t> open(DosContext& dos, std::string_view path, uint8_t mode);               // AH=3Dh
+DosStatus close(DosContext& dos, uint16_t handle);                                            // AH=3Eh
 // Straight into and out of guest memory; the count done.
-DosResult<uint16_t> read(DosContext& dos, uint16_t handle, GuestAddress to, uint16_t count);      // AH=3Fh
-DosResult<uint16_t> write(DosContext& dos, uint16_t handle, GuestAddress from, uint16_t count);   // AH=40h
-DosStatus delete_file(DosContext& dos, std::string_view path);                                    // AH=41h
+DosResult<uint16_t> read(DosContext& dos, uint16_t handle, GuestAddress to, uint16_t count);     // AH=3Fh
+DosResult<uint16_t> write(DosContext& dos, uint16_t handle, GuestAddress from, uint16_t count);  // AH=40h
+DosStatus delete_file(DosContext& dos, std::string_view path);                                   // AH=41h
 // The new position.
 DosResult<uint32_t> seek(DosContext& dos, uint16_t handle, Seek origin, int32_t offset);  // AH=42h
 DosResult<uint16_t> get_attributes(DosContext& dos, std::string_view path);               // AX=4300h
@@ -116,10 +120,28 @@ DosResult<uint16_t> device_information(DosContext& dos, uint16_t handle);       
 DosStatus set_device_information(DosContext& dos, uint16_t handle, uint16_t info);  // AX=4401h
 // Whether a drive's medium is removable (drive 0 the current one, 1 = A:); an invalid drive
 // fails.
-DosResult<bool> removable_media(DosContext& dos, uint8_t drive);                          // AX=4408h
-DosResult<uint16_t> duplicate_handle(DosContext& dos, uint16_t handle);                   // AH=45h
-DosStatus force_duplicate(DosContext& dos, uint16_t handle, uint16_t onto);              // AH=46h
-DosStatus rename(DosContext& dos, std::string_view from, std::string_view to);            // AH=56h
+DosResult<bool> removable_media(DosContext& dos, uint8_t drive);                // AX=4408h
+DosResult<uint16_t> duplicate_handle(DosContext& dos, uint16_t handle);         // AH=45h
+DosStatus force_duplicate(DosContext& dos, uint16_t handle, uint16_t onto);     // AH=46h
+DosStatus rename(DosContext& dos, std::string_view from, std::string_view to);  // AH=56h
+// This kernel's variant of AH=56h: the new name may be an existing ordinary, writable file,
+// which the renamed file takes the place of in one step, with its host permissions.
+DosStatus replace_file(DosContext& dos, std::string_view from, std::string_view to);  // AX=5601h
+// A new file of a unique name in a directory ("" the current one, else ending in "\").
+struct TempFile {
+    uint16_t handle = 0;
+    std::string path;
+};
+DosResult<TempFile> create_temp_file(DosContext& dos, std::string_view directory);  // AH=5Ah
+// Date and time words of an open file.
+struct FileStamp {
+    uint16_t time = 0;  // hour * 2048 + minute * 32 + seconds / 2
+    uint16_t date = 0;  // (year - 1980) * 512 + month * 32 + day
+};
+DosResult<FileStamp> get_file_stamp(DosContext& dos, uint16_t handle);         // AX=5700h
+DosStatus set_file_stamp(DosContext& dos, uint16_t handle, FileStamp stamp);  // AX=5701h
+// The volume serial number of a drive (1 = A:).
+DosResult<uint32_t> serial_number(DosContext& dos, uint8_t drive);  // AX=6900h
 
 // Directories.
 DosStatus make_directory(DosContext& dos, std::string_view path);    // AH=39h
@@ -133,17 +155,17 @@ DosResult<std::string> true_name(DosContext& dos, std::string_view path);  // AH
 
 // Searches: the record is the DTA's.
 DosStatus find_first(DosContext& dos, std::string_view pattern, uint16_t attributes);  // AH=4Eh
-DosStatus find_next(DosContext& dos);                                                 // AH=4Fh
+DosStatus find_next(DosContext& dos);                                                  // AH=4Fh
 
 // Memory blocks.
-DosResult<uint16_t> allocate(DosContext& dos, uint16_t paragraphs);             // AH=48h
-uint16_t largest_free_block(DosContext& dos);                                   // AH=48h, BX=FFFFh
-DosStatus free(DosContext& dos, uint16_t segment);                              // AH=49h
-DosStatus resize(DosContext& dos, uint16_t segment, uint16_t paragraphs);       // AH=4Ah
-DosResult<uint16_t> get_strategy(DosContext& dos);                              // AX=5800h
-DosStatus set_strategy(DosContext& dos, uint16_t strategy);                     // AX=5801h
-DosResult<bool> get_umb_link(DosContext& dos);                                  // AX=5802h
-DosStatus set_umb_link(DosContext& dos, bool linked);                           // AX=5803h
+DosResult<uint16_t> allocate(DosContext& dos, uint16_t paragraphs);        // AH=48h
+uint16_t largest_free_block(DosContext& dos);                              // AH=48h, BX=FFFFh
+DosStatus free(DosContext& dos, uint16_t segment);                         // AH=49h
+DosStatus resize(DosContext& dos, uint16_t segment, uint16_t paragraphs);  // AH=4Ah
+DosResult<uint16_t> get_strategy(DosContext& dos);                         // AX=5800h
+DosStatus set_strategy(DosContext& dos, uint16_t strategy);                // AX=5801h
+DosResult<bool> get_umb_link(DosContext& dos);                             // AX=5802h
+DosStatus set_umb_link(DosContext& dos, bool linked);                      // AX=5803h
 
 // Parses one file name at `from` into the FCB at `fcb`, leading separators skipped (AL=01h);
 // the position after the name, or InvalidDrive when the name's drive does not exist.
@@ -155,11 +177,12 @@ DosStatus exec(DosContext& dos, std::string_view path, GuestAddress parameter_bl
 // Ends the shell's process; never returns (throws ProcessUnwound).
 [[noreturn]] void terminate(DosContext& dos, uint8_t exit_code);  // AH=4Ch
 // AL the exit code, AH how the program ended.
-uint16_t return_code(DosContext& dos);                        // AH=4Dh
-DosResult<GuestAddress> list_of_lists(DosContext& dos);       // AH=52h
-uint16_t get_psp(DosContext& dos);                            // AH=62h
+uint16_t return_code(DosContext& dos);                   // AH=4Dh
+DosResult<GuestAddress> list_of_lists(DosContext& dos);  // AH=52h
+uint16_t get_psp(DosContext& dos);                       // AH=62h
 
 // Extended country information into a buffer, for the current country and code page.
-DosStatus extended_country_info(DosContext& dos, uint8_t function, GuestAddress buffer, uint16_t size);  // AH=65h
+DosStatus extended_country_info(DosContext& dos, uint8_t function, GuestAddress buffer,
+                                uint16_t size);  // AH=65h
 
 }  // namespace zorvane::shell::dos

@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+#include "platform/dos/layout/list_of_lists.hpp"
+#include "platform/dos/layout/mcb.hpp"
 #include "shell/dos/handle_io.hpp"
 #include "shell/dos/int21.hpp"
 
@@ -18,27 +20,28 @@ constexpr char CHAIN_CORRUPTED_TEXT[] =
     "\r\nMemory Chain corrupted!\r\n\aPress any key to terminate application\r\n\a";
 constexpr char HEAP_CORRUPTED_NOTICE[] = "\r\nHeap corrupted\r\nPress any key to terminate application\r\n";
 
-// MCB fields.
-constexpr uint16_t MCB_TYPE = 0;
-constexpr uint16_t MCB_OWNER = 1;
-constexpr uint16_t MCB_SIZE = 3;
-constexpr uint16_t MCB_NAME = 8;
-
-// List of lists: the first upper-memory MCB (FFFFh when there is none).
-constexpr uint16_t LOL_FIRST_UMB_MCB = 0x66;
-
 // Walks one chain from an MCB; false at a block that is not M or Z or runs past the top
 // of the address space.
-bool chain_from_sound(GuestMemory& m, uint16_t segment) {
+// The one walk over an MCB chain: from `first`, visit(mcb segment) for each block of type
+// M or Z; the first nonzero result of visit ends the walk and is returned. 0 at the end of
+// the chain (a Z block), -1 at a damaged block: one that is not M or Z, or that runs past
+// the top of the address space.
+int walk_mcbs(GuestMemory& m, uint16_t first, const std::function<int(uint16_t)>& visit) {
+    uint16_t segment = first;
     // Every step moves forward by at least one paragraph, so the walk ends.
     for (;;) {
-        uint8_t type = m.read8(GuestAddress{segment, MCB_TYPE});
-        uint16_t size = m.read16(GuestAddress{segment, MCB_SIZE});
-        if (type != 'M' && type != 'Z') return false;
-        if (size >= uint16_t(0xFFFF - segment)) return false;
-        if (type == 'Z') return true;
+        uint8_t type = m.read8(GuestAddress{segment, mcb::TYPE});
+        uint16_t size = m.read16(GuestAddress{segment, mcb::SIZE});
+        if (type != mcb::TYPE_MIDDLE && type != mcb::TYPE_LAST) return -1;
+        if (int v = visit(segment); v != 0) return v;
+        if (size >= uint16_t(0xFFFF - segment)) return -1;
+        if (type == mcb::TYPE_LAST) return 0;
         segment = uint16_t(segment + size + 1);
     }
+}
+
+bool chain_from_sound(GuestMemory& m, uint16_t first) {
+    return walk_mcbs(m, first, [](uint16_t) { return 0; }) == 0;
 }
 
 }  // namespace
@@ -79,9 +82,9 @@ uint16_t dos_alloc_block(DosContext& shell, uint16_t paragraphs, uint16_t mode) 
             result = *block;
             if (shell.psp != 0) {
                 GuestMemory& m = shell.memory();
-                std::array<uint8_t, 8> name{};
-                m.copy_from_guest(GuestAddress{uint16_t(shell.psp - 1), MCB_NAME}, name);
-                m.copy_to_guest(GuestAddress{uint16_t(result - 1), MCB_NAME}, name);
+                std::array<uint8_t, mcb::NAME_LENGTH> name{};
+                m.copy_from_guest(GuestAddress{uint16_t(shell.psp - 1), mcb::NAME}, name);
+                m.copy_to_guest(GuestAddress{uint16_t(result - 1), mcb::NAME}, name);
             }
         }
         if (saved_strategy) dos::set_strategy(shell, *saved_strategy);
@@ -102,35 +105,19 @@ uint16_t first_memory_block(DosContext& shell) {
     GuestAddress lol = dos::list_of_lists(shell).value_or(GuestAddress{});
     auto& m = shell.memory();
     if (lol.offset < 2) return m.read16(GuestAddress{uint16_t(lol.segment - 1), uint16_t(lol.offset + 14)});
-    return m.read16(GuestAddress{lol.segment, uint16_t(lol.offset - 2)});
+    return m.read16(list_of_lists::first_mcb_word(lol));
 }
 
 int walk_memory_chain(DosContext& shell, uint16_t start, const std::function<int(uint16_t)>& callback) {
     auto linked = dos::get_umb_link(shell);
     bool relink = linked && !*linked && dos::set_umb_link(shell, true);
-    uint32_t mcb = start != 0 ? start : first_memory_block(shell);
-    auto& m = shell.memory();
-    int result = -1;
-    // A chain longer than there are paragraphs is damaged too.
-    for (int steps = 0; steps < 0x10000 && mcb < 0xFFFF; ++steps) {
-        uint8_t type = m.read8(mcb << 4);
-        if (type != 'M' && type != 'Z') break;
-        if (int v = callback(uint16_t(mcb)); v != 0) {
-            result = v;
-            break;
-        }
-        if (type == 'Z') {
-            result = 0;
-            break;
-        }
-        mcb += uint32_t(m.read16((mcb << 4) + MCB_SIZE)) + 1;
-    }
+    int result = walk_mcbs(shell.memory(), start != 0 ? start : first_memory_block(shell), callback);
     if (relink) dos::set_umb_link(shell, false);
     return result;
 }
 
-int is_memory_block(DosContext& shell, uint16_t mcb) {
-    return walk_memory_chain(shell, 0, [mcb](uint16_t seg) { return seg == mcb ? 1 : 0; });
+int is_memory_block(DosContext& shell, uint16_t mcb_segment) {
+    return walk_memory_chain(shell, 0, [mcb_segment](uint16_t seg) { return seg == mcb_segment ? 1 : 0; });
 }
 
 
@@ -139,10 +126,10 @@ bool memory_chain_sound(DosContext& shell) {
     auto lol_result = dos::list_of_lists(shell);
     if (!lol_result) return true;  // no list of lists: nothing to walk
     GuestAddress lol = *lol_result;
-    uint16_t first = m.read16(GuestAddress{lol.segment, uint16_t(lol.offset - 2)});
+    uint16_t first = m.read16(list_of_lists::first_mcb_word(lol));
     if (!chain_from_sound(m, first)) return false;
     // With upper memory unlinked, its chain is not reached from the first block.
-    uint16_t umb = m.read16(lol.plus(LOL_FIRST_UMB_MCB));
+    uint16_t umb = m.read16(lol.plus(list_of_lists::FIRST_UMB_MCB));
     if (umb != 0xFFFF && umb != 0 && !chain_from_sound(m, umb)) return false;
     return true;
 }
@@ -191,21 +178,15 @@ bool heap_sound(DosContext& shell) {
         // Find the block that holds the area by walking the MCB chain.
         auto lol = dos::list_of_lists(shell);
         if (!lol) return true;
-        uint16_t mcb = m.read16(GuestAddress{lol->segment, uint16_t(lol->offset - 2)});
-        for (int guard = 0; guard < 0x10000; ++guard) {
-            uint8_t type = m.read8(GuestAddress{mcb, MCB_TYPE});
-            uint16_t size = m.read16(GuestAddress{mcb, MCB_SIZE});
-            if (type != 'M' && type != 'Z') return false;
-            uint32_t block_start = (uint32_t(mcb) + 1) << 4;
-            uint32_t block_end = block_start + (uint32_t(size) << 4);
-            if (start >= block_start && start < block_end) {
-                uint16_t owner = m.read16(GuestAddress{mcb, MCB_OWNER});
-                return end <= block_end && owner == shell.psp;
-            }
-            if (type == 'Z' || size >= uint16_t(0xFFFF - mcb)) return false;
-            mcb = uint16_t(mcb + size + 1);
-        }
-        return false;
+        // The block that holds the area: 1 when the shell owns it and the area ends inside,
+        // 2 when not; the walk's end or damage leaves it without a block.
+        int found = walk_mcbs(m, m.read16(list_of_lists::first_mcb_word(*lol)), [&](uint16_t mcb_segment) {
+            uint32_t block_start = (uint32_t(mcb_segment) + 1) << 4;
+            uint32_t block_end = block_start + (uint32_t(m.read16(GuestAddress{mcb_segment, mcb::SIZE})) << 4);
+            if (start < block_start || start >= block_end) return 0;
+            return end <= block_end && m.read16(GuestAddress{mcb_segment, mcb::OWNER}) == shell.psp ? 1 : 2;
+        });
+        return found == 1;
     }
     return true;
 }

@@ -1,6 +1,6 @@
 // DOS memory services of the shell: block allocation with a chosen fit and upper memory,
-// the thin wrappers of the other memory functions, and the checks of the memory chain and
-// of the shell's guarded transient data that end the shell when either is damaged.
+// the walk over the memory chain, and the checks of the chain and of the shell's guarded
+// transient data that end the shell when either is damaged.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +37,26 @@ uint16_t bytes_to_paragraphs(uint32_t bytes);
 // the largest free block. The strategy and upper-memory link are put back as they were.
 uint16_t dos_alloc_block(DosContext& shell, uint16_t paragraphs, uint16_t mode);
 void dos_free_block(DosContext& shell, uint16_t segment);                             // AH=49h
+
+// A DOS memory block owned for a while (a find record that must outlive other calls, which
+// use the scratch buffer; a sort batch); freed when its owner goes.
+class DosBlock {
+public:
+    DosBlock(DosContext& shell, uint16_t paragraphs, uint16_t mode = ALLOC_KEEP_STRATEGY)
+        : shell_(shell), segment_(dos_alloc_block(shell, paragraphs, mode)) {}
+    ~DosBlock() {
+        if (segment_ != 0) dos_free_block(shell_, segment_);
+    }
+    DosBlock(const DosBlock&) = delete;
+    DosBlock& operator=(const DosBlock&) = delete;
+    bool ok() const { return segment_ != 0; }
+    GuestAddress at(uint16_t offset = 0) const { return {segment_, offset}; }
+    uint16_t segment() const { return segment_; }
+
+private:
+    DosContext& shell_;
+    uint16_t segment_ = 0;
+};
 uint16_t dos_resize_block(DosContext& shell, uint16_t segment, uint16_t paragraphs);  // AH=4Ah: 0 ok, 1 failed
 
 // The DOS memory chain: the first MCB (from the list of lists), and a walk over the chain
@@ -45,8 +65,8 @@ uint16_t dos_resize_block(DosContext& shell, uint16_t segment, uint16_t paragrap
 // is damaged).
 uint16_t first_memory_block(DosContext& shell);
 int walk_memory_chain(DosContext& shell, uint16_t start, const std::function<int(uint16_t)>& callback);
-// 1 when mcb is the segment of an MCB of the chain, 0 when not, -1 when the chain is damaged.
-int is_memory_block(DosContext& shell, uint16_t mcb);
+// 1 when mcb_segment is the segment of an MCB of the chain, 0 when not, -1 when the chain is damaged.
+int is_memory_block(DosContext& shell, uint16_t mcb_segment);
 
 // Whether every memory control block of the chain (conventional and upper memory) has an
 // M or Z type and ends inside the address space.

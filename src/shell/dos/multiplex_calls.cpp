@@ -1,6 +1,8 @@
 // The typed multiplex and XMS calls of the shell.
 #include "shell/dos/multiplex_calls.hpp"
 
+#include "platform/xms/xms_move_block.hpp"
+
 namespace zorvane::shell {
 
 namespace multiplex {
@@ -36,12 +38,6 @@ void run_installable_command(DosContext& dos, const InstallableCommand& command)
 
 namespace xms {
 
-namespace {
-
-constexpr uint16_t MOVE_BLOCK_SIZE = 16;
-
-}  // namespace
-
 std::optional<GuestAddress> driver_entry(DosContext& dos) {
     Registers r;
     r.ax = 0x4300;
@@ -54,14 +50,14 @@ std::optional<GuestAddress> driver_entry(DosContext& dos) {
 }
 
 bool move(DosContext& dos, GuestAddress entry, const Move& request) {
-    if (dos.scratch_size < MOVE_BLOCK_SIZE || (entry.segment == 0 && entry.offset == 0)) return false;
+    if (dos.scratch_size < xms_move_block::SIZE || (entry.segment == 0 && entry.offset == 0)) return false;
     GuestMemory& m = dos.memory();
     GuestAddress block = dos.scratch;
-    m.write32(block, request.length);
-    m.write16(block.plus(4), request.source_handle);
-    m.write32(block.plus(6), request.source_offset);
-    m.write16(block.plus(10), request.destination_handle);
-    m.write32(block.plus(12), request.destination_offset);
+    m.write32(block.plus(xms_move_block::LENGTH), request.length);
+    m.write16(block.plus(xms_move_block::SOURCE_HANDLE), request.source_handle);
+    m.write32(block.plus(xms_move_block::SOURCE_OFFSET), request.source_offset);
+    m.write16(block.plus(xms_move_block::DESTINATION_HANDLE), request.destination_handle);
+    m.write32(block.plus(xms_move_block::DESTINATION_OFFSET), request.destination_offset);
     Registers r;
     r.set_ah(0x0B);
     r.ds = block.segment;

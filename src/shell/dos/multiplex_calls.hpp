@@ -21,7 +21,7 @@ struct InstallableCommand {
 };
 // True when an extension claims the command.
 bool installable_command_claimed(DosContext& dos, const InstallableCommand& command);  // AX=AE00h
-void run_installable_command(DosContext& dos, const InstallableCommand& command);       // AX=AE01h
+void run_installable_command(DosContext& dos, const InstallableCommand& command);      // AX=AE01h
 
 }  // namespace multiplex
 
@@ -40,7 +40,7 @@ struct Move {
     uint32_t destination_offset = 0;
 };
 // False when the driver refuses (or the scratch buffer cannot carry the move block).
-bool move(DosContext& dos, GuestAddress entry, const Move& request);       // AH=0Bh
+bool move(DosContext& dos, GuestAddress entry, const Move& request);  // AH=0Bh
 // The handle of a new block of `kib` KiB; nothing when the driver refuses.
 std::optional<uint16_t> allocate(DosContext& dos, GuestAddress entry, uint16_t kib);  // AH=09h
 bool free(DosContext& dos, GuestAddress entry, uint16_t handle);                      // AH=0Ah

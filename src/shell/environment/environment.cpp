@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/dos/psp.hpp"
+#include "platform/dos/layout/mcb.hpp"
+#include "platform/dos/layout/psp.hpp"
 #include "shell/dos/country_services.hpp"
 #include "shell/dos/int21.hpp"
 #include "shell/dos/memory_services.hpp"
@@ -12,9 +13,6 @@
 namespace zorvane::shell {
 
 namespace {
-
-constexpr uint16_t MCB_SIZE_WORD = 3;
-constexpr uint16_t MCB_OWNER_WORD = 1;
 
 struct Block {
     GuestMemory& m;
@@ -62,7 +60,7 @@ uint16_t env_segment(EnvironmentContext& shell, uint16_t seg) {
 
 uint16_t block_size_bytes(EnvironmentContext& shell, uint16_t seg) {
     if (seg == 0) return 0;
-    uint16_t paragraphs = shell.memory().read16(GuestAddress{uint16_t(seg - 1), MCB_SIZE_WORD});
+    uint16_t paragraphs = shell.memory().read16(mcb::of_block(seg, mcb::SIZE));
     return paragraphs >= 0x1000 ? 0xFFFF : uint16_t(paragraphs * 16);
 }
 
@@ -91,16 +89,16 @@ uint16_t env_free_size(EnvironmentContext& shell, uint16_t seg) {
     return size > used ? uint16_t(size - used) : 0;
 }
 
-int env_find_entry(EnvironmentContext& shell, uint16_t seg, const std::string* name) {
+int env_find_entry(EnvironmentContext& shell, uint16_t seg, std::string_view name) {
     check_memory_chain(shell);
-    if (seg == 0 || name == nullptr) return -1;
+    if (seg == 0) return -1;
     Block b = block_of(shell, seg);
-    uint32_t n = uint32_t(name->size());
+    uint32_t n = uint32_t(name.size());
     uint32_t off = 0;
     while (off < b.size && b.at(off) != 0) {
         if (b.at(off + n) == '=') {
             bool same = true;
-            for (uint32_t i = 0; i < n && same; ++i) same = b.at(off + i) == uint8_t((*name)[i]);
+            for (uint32_t i = 0; i < n && same; ++i) same = b.at(off + i) == uint8_t(name[i]);
             if (same) return int(off);
         }
         off += b.length(off) + 1;
@@ -108,9 +106,9 @@ int env_find_entry(EnvironmentContext& shell, uint16_t seg, const std::string* n
     return -1;
 }
 
-std::optional<std::string> env_get_value(EnvironmentContext& shell, uint16_t seg, const std::string& name) {
+std::optional<std::string> env_get_value(EnvironmentContext& shell, uint16_t seg, std::string_view name) {
     seg = env_segment(shell, seg);
-    int off = env_find_entry(shell, seg, &name);
+    int off = env_find_entry(shell, seg, name);
     if (off < 0) return std::nullopt;
     Block b = block_of(shell, seg);
     uint32_t start = uint32_t(off) + uint32_t(name.size()) + 1;
@@ -120,12 +118,11 @@ std::optional<std::string> env_get_value(EnvironmentContext& shell, uint16_t seg
     return value;
 }
 
-int env_match_name(EnvironmentContext& shell, uint16_t seg, std::string* name) {
-    if (name == nullptr) return 1;
+int env_match_name(EnvironmentContext& shell, uint16_t seg, std::string& name) {
     seg = env_segment(shell, seg);
     if (seg == 0) return 3;
     Block b = block_of(shell, seg);
-    uint32_t n = uint32_t(name->size());
+    uint32_t n = uint32_t(name.size());
     int bits = 0;
     uint32_t remembered = 0;
     uint32_t off = 0;
@@ -133,7 +130,7 @@ int env_match_name(EnvironmentContext& shell, uint16_t seg, std::string* name) {
         if (b.at(off + n) == '=') {
             bool exact = true, cased = true;
             for (uint32_t i = 0; i < n; ++i) {
-                uint8_t c = b.at(off + i), w = uint8_t((*name)[i]);
+                uint8_t c = b.at(off + i), w = uint8_t(name[i]);
                 exact = exact && c == w;
                 cased = cased && country_upcase(shell, c) == country_upcase(shell, w);
             }
@@ -148,70 +145,70 @@ int env_match_name(EnvironmentContext& shell, uint16_t seg, std::string* name) {
     }
     if (bits == 0) return 2;
     if ((bits & (ENV_MATCH_EXACT | ENV_MATCH_EXACT_MORE)) == 0)
-        for (uint32_t i = 0; i < n; ++i) (*name)[i] = char(b.at(remembered + i));
+        for (uint32_t i = 0; i < n; ++i) name[i] = char(b.at(remembered + i));
     return bits & 0x3C;
 }
 
 std::optional<std::string> get_env_var(EnvironmentContext& shell, std::string& name) {
-    if ((env_match_name(shell, 0, &name) & 0x07) != 0) return std::nullopt;
+    if ((env_match_name(shell, 0, name) & 0x07) != 0) return std::nullopt;
     return env_get_value(shell, 0, name);
 }
 
-int env_set_entry(EnvironmentContext& shell, uint16_t seg, const std::string* name, const std::string* value) {
+int env_set_entry(EnvironmentContext& shell, uint16_t seg, std::string_view name,
+                  std::optional<std::string_view> value) {
     check_memory_chain(shell);
     seg = env_segment(shell, seg);
     if (seg == 0) return 4;
-    if (name == nullptr) return -1;
     int off = env_find_entry(shell, seg, name);
-    if (off >= 0) return env_replace_entry(shell, seg, uint16_t(off), nullptr, value) == 0 ? 1 : 0;
-    if (value == nullptr) return 2;
+    if (off >= 0) return env_replace_entry(shell, seg, uint16_t(off), std::nullopt, value) == 0 ? 1 : 0;
+    if (!value) return 2;
     return env_append_entry(shell, seg, name, value) == 0 ? 3 : 0;
 }
 
-int env_append_entry(EnvironmentContext& shell, uint16_t seg, const std::string* name, const std::string* value) {
+int env_append_entry(EnvironmentContext& shell, uint16_t seg, std::string_view name,
+                     std::optional<std::string_view> value) {
     seg = env_segment(shell, seg);
     if (seg == 0) return 53;
     return env_insert_entry(shell, seg, env_list_end(shell, seg), name, value);
 }
 
-int env_insert_entry(EnvironmentContext& shell, uint16_t seg, uint16_t offset, const std::string* name,
-                     const std::string* value) {
+int env_insert_entry(EnvironmentContext& shell, uint16_t seg, uint16_t offset, std::string_view name,
+                     std::optional<std::string_view> value) {
     seg = env_segment(shell, seg);
     if (seg == 0) return 53;
-    if (name == nullptr) return 50;
-    if (value == nullptr) return 0;
-    uint32_t need = uint32_t(name->size() + value->size() + 2);
+    if (!value) return 0;
+    uint32_t need = uint32_t(name.size() + value->size() + 2);
     if (need > env_free_size(shell, seg) || need > 0xFFFF) return 1;
     Block b = block_of(shell, seg);
     uint16_t used = env_used_size(shell, seg);
     if (offset > used) return 1;
     b.move(offset + need, offset, uint32_t(used - offset));
-    b.write_string(offset, *name);
-    b.put(offset + uint32_t(name->size()), '=');
-    b.write_string(offset + uint32_t(name->size()) + 1, *value);
+    b.write_string(offset, name);
+    b.put(offset + uint32_t(name.size()), '=');
+    b.write_string(offset + uint32_t(name.size()) + 1, *value);
     b.put(offset + need - 1, 0);
     return 0;
 }
 
-int env_replace_entry(EnvironmentContext& shell, uint16_t seg, uint16_t offset, const std::string* name,
-                      const std::string* value) {
+int env_replace_entry(EnvironmentContext& shell, uint16_t seg, uint16_t offset, std::optional<std::string_view> name,
+                      std::optional<std::string_view> value) {
     seg = env_segment(shell, seg);
     if (seg == 0) return 53;
-    if (value == nullptr) {
+    if (!value) {
         env_delete_entry(shell, seg, offset);
         return 0;
     }
     Block b = block_of(shell, seg);
     uint32_t off = offset, k = 0;
     std::string stored_name;
-    if (name == nullptr) {
+    if (!name) {
         while (b.at(off) != '=') {
             if (b.at(off) == 0) return 51;
             ++off;
             ++k;
         }
     } else {
-        stored_name = *name;
+        stored_name = std::string(*name);
     }
     uint32_t old_size = b.length(off) + 1;
     uint32_t new_size = uint32_t(stored_name.size() + value->size() + 2);
@@ -281,7 +278,7 @@ uint16_t env_alloc_block(EnvironmentContext& shell, uint32_t bytes) {
 void env_free_block(EnvironmentContext& shell, uint16_t seg) {
     seg = env_segment(shell, seg);
     if (seg == 0) return;
-    shell.memory().write16(GuestAddress{uint16_t(seg - 1), MCB_OWNER_WORD}, shell.psp);
+    shell.memory().write16(mcb::of_block(seg, mcb::OWNER), shell.psp);
     dos::free(shell, seg);
     env_retarget(shell, seg, 0);
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "shell/dos/dos_context.hpp"
 
@@ -52,21 +53,30 @@ uint16_t env_list_end(EnvironmentContext& shell, uint16_t seg);
 uint16_t env_used_size(EnvironmentContext& shell, uint16_t seg);
 uint16_t env_free_size(EnvironmentContext& shell, uint16_t seg);
 
-// Lookup.
-int env_find_entry(EnvironmentContext& shell, uint16_t seg, const std::string* name);
-std::optional<std::string> env_get_value(EnvironmentContext& shell, uint16_t seg, const std::string& name);
-int env_match_name(EnvironmentContext& shell, uint16_t seg, std::string* name);
+// Lookup. The offset of the entry NAME=... (the name matched exactly), -1 when there is none.
+int env_find_entry(EnvironmentContext& shell, uint16_t seg, std::string_view name);
+std::optional<std::string> env_get_value(EnvironmentContext& shell, uint16_t seg, std::string_view name);
+// How the entries match the name: ENV_MATCH_* bits, 0 for a single exact match, 2 none,
+// 3 no environment. A single match without regard to case rewrites name to the stored
+// spelling.
+int env_match_name(EnvironmentContext& shell, uint16_t seg, std::string& name);
 // The value of a variable of the shell's environment, its name matched without regard to
 // case (name is rewritten to the stored spelling); nothing when not found or ambiguous.
 std::optional<std::string> get_env_var(EnvironmentContext& shell, std::string& name);
 
-// Change. A null value deletes.
-int env_set_entry(EnvironmentContext& shell, uint16_t seg, const std::string* name, const std::string* value);
-int env_append_entry(EnvironmentContext& shell, uint16_t seg, const std::string* name, const std::string* value);
-int env_insert_entry(EnvironmentContext& shell, uint16_t seg, uint16_t offset, const std::string* name,
-                     const std::string* value);
-int env_replace_entry(EnvironmentContext& shell, uint16_t seg, uint16_t offset, const std::string* name,
-                      const std::string* value);
+// Change; no value deletes. env_set_entry: 1 replaced or deleted, 2 nothing to delete,
+// 3 appended, 0 no room, 4 no environment.
+int env_set_entry(EnvironmentContext& shell, uint16_t seg, std::string_view name,
+                  std::optional<std::string_view> value);
+// 0 done (or no value: nothing to add), 1 no room, 53 no environment.
+int env_append_entry(EnvironmentContext& shell, uint16_t seg, std::string_view name,
+                     std::optional<std::string_view> value);
+int env_insert_entry(EnvironmentContext& shell, uint16_t seg, uint16_t offset, std::string_view name,
+                     std::optional<std::string_view> value);
+// Replaces the entry at offset; no name keeps the stored one, no value deletes the entry.
+// 0 done, 1 no room, 51 no entry there, 53 no environment.
+int env_replace_entry(EnvironmentContext& shell, uint16_t seg, uint16_t offset, std::optional<std::string_view> name,
+                      std::optional<std::string_view> value);
 void env_delete_entry(EnvironmentContext& shell, uint16_t seg, uint16_t offset);
 
 // Calls callback(segment, offset) for each entry; the first nonzero result ends the walk.

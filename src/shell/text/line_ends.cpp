@@ -13,4 +13,20 @@ std::string text_line_ends(std::string_view text) {
     return out;
 }
 
+TextPiece text_mode_copy(std::string_view bytes) {
+    constexpr char CTRL_Z = '\x1A';
+    TextPiece piece;
+    piece.text.reserve(bytes.size() + bytes.size() / 8);
+    for (char c : bytes) {
+        if (c == CTRL_Z) {
+            piece.ended = true;
+            break;
+        }
+        if (c == '\r') continue;
+        if (c == '\n') piece.text += '\r';
+        piece.text += c;
+    }
+    return piece;
+}
+
 }  // namespace zorvane::shell

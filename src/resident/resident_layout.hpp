@@ -1,10 +1,14 @@
-// The resident block of COMMAND.COM as the native shell sees it: the directory the start
-// stub hands over and the fixed offsets of the ResidentSwapArea (resident/command.asm).
+// The resident block of COMMAND.COM: the directory the start stub hands over and the fixed
+// offsets of the ResidentSwapArea. This is the one source of the layout: the build writes
+// resident_layout.inc from it, which resident/command.asm includes and checks its labels
+// against, so the assembly and the native shell cannot drift apart.
 #pragma once
 
 #include <cstdint>
 
-namespace zorvane::shell::resident {
+#include "platform/dos/layout/exec_block.hpp"
+
+namespace zorvane::resident {
 
 // The resident directory at DS:SI of the call into the shell: ten words.
 inline constexpr uint16_t DIRECTORY_MAGIC = 0x525A;  // "ZR"
@@ -26,11 +30,13 @@ inline constexpr uint16_t FCB2 = 0x025;
 inline constexpr uint16_t FCB_SIZE = 37;
 inline constexpr uint16_t PROGRAM_PATH = 0x04A;
 inline constexpr uint16_t STUB_STACK_TOP = 0x1CA;
-inline constexpr uint16_t EXEC_ENVIRONMENT = 0x1CA;
-inline constexpr uint16_t EXEC_TAIL = 0x1CC;
-inline constexpr uint16_t EXEC_FCB1 = 0x1D0;
-inline constexpr uint16_t EXEC_FCB2 = 0x1D4;
-inline constexpr uint16_t RESERVED = 0x1D8;
+// The EXEC parameter block of the swap stub.
+inline constexpr uint16_t EXEC_BLOCK = 0x1CA;
+inline constexpr uint16_t EXEC_ENVIRONMENT = EXEC_BLOCK + exec_block::ENVIRONMENT;
+inline constexpr uint16_t EXEC_TAIL = EXEC_BLOCK + exec_block::COMMAND_TAIL;
+inline constexpr uint16_t EXEC_FCB1 = EXEC_BLOCK + exec_block::FCB1;
+inline constexpr uint16_t EXEC_FCB2 = EXEC_BLOCK + exec_block::FCB2;
+inline constexpr uint16_t RESERVED = EXEC_BLOCK + exec_block::SIZE;  // 1D8h
 inline constexpr uint16_t XMS_ENTRY = 0x1E0;
 inline constexpr uint16_t RESIDENT_PARAGRAPHS = 0x1E4;
 inline constexpr uint16_t IMAGE_PARAGRAPHS = 0x1E6;
@@ -46,4 +52,4 @@ inline constexpr uint16_t EXEC_STATUS = 0x207;
 inline constexpr uint16_t FIRST_SWAP = 0x209;
 inline constexpr uint16_t SWAP_AREA_SIZE = 0x20A;
 
-}  // namespace zorvane::shell::resident
+}  // namespace zorvane::resident

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace zorvane {
 
@@ -23,6 +24,15 @@ char32_t code_page_glyph(uint16_t code_page, uint8_t byte);
 std::optional<uint8_t> code_page_byte(uint16_t code_page, char32_t c);
 
 void append_utf8(std::string& out, char32_t c);
+
+// Code-page bytes as host text (file names): bytes 80h-FFh as the UTF-8 of their glyphs,
+// the others as they are.
+std::string code_page_to_utf8(uint16_t code_page, std::string_view bytes);
+
+// Host text back as code-page bytes: ASCII as it is, each other character as the byte
+// whose glyph it is in the code page; nothing when the text is not valid UTF-8 or holds a
+// character the code page's bytes 80h-FFh do not have.
+std::optional<std::string> utf8_to_code_page(uint16_t code_page, std::string_view text);
 
 // Decodes UTF-8 a byte at a time. feed() gives a character when one is complete; a byte
 // that cannot start a sequence, or that breaks off one, is reported as invalid, and the

@@ -1,5 +1,5 @@
 // The virtual clock over the host's local time.
-#include "platform/bios/virtual_clock.hpp"
+#include "platform/machine/virtual_clock.hpp"
 
 #include <sys/time.h>
 

@@ -1,19 +1,18 @@
 // What DOS needs from the console: the CON device's bytes out and cooked lines in, key
-// input for the DOS console functions, Ctrl-C and Ctrl-Break, and for the shell's line
-// editor the cursor, the screen's size and the cursor shape.
+// input for the DOS console functions, Ctrl-C and Ctrl-Break, tones and waits. Programs and
+// the shell's line editor reach keys and the cursor through INT 16h and INT 10h instead,
+// so that hooks, CTTY and redirection see them.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
-#include <utility>
 
 namespace zorvane {
 
 enum class KeyWait { Wait, NoWait };
 enum class BreakCheck { On, Off };
-enum class CursorShape { Normal, Solid };
 
 // One character of console input as the DOS console functions see it: an extended key
 // gives 0 first and its scan code on the next read.
@@ -57,15 +56,6 @@ public:
     // True once after read() stopped at a Ctrl-C.
     virtual bool take_break_request() { return false; }
     virtual bool input_ended() { return true; }
-
-    // For the line editor: key codes 01h-FFh for characters, 100h + scan code for extended
-    // keys; -1 at the end of input.
-    virtual int read_editor_key() { return -1; }
-    // Cursor in 0-based columns and rows of the active page.
-    virtual std::pair<int, int> cursor() { return {0, 0}; }
-    virtual void set_cursor(int /*column*/, int /*row*/) {}
-    virtual std::pair<int, int> screen_size() { return {80, 25}; }
-    virtual void set_cursor_shape(CursorShape) {}
 
     // A tone of the PC speaker and waits, both on the virtual clock.
     virtual void beep(unsigned /*hertz*/, unsigned /*milliseconds*/) {}

@@ -5,9 +5,9 @@
 
 namespace zorvane::psp {
 
-inline constexpr uint16_t INT20 = 0x00;            // CD 20
-inline constexpr uint16_t MEMORY_TOP = 0x02;       // first segment behind the program's block
-inline constexpr uint16_t CPM_CALL = 0x05;         // far call to the DOS dispatcher
+inline constexpr uint16_t INT20 = 0x00;             // CD 20
+inline constexpr uint16_t MEMORY_TOP = 0x02;        // first segment behind the program's block
+inline constexpr uint16_t CPM_CALL = 0x05;          // far call to the DOS dispatcher
 inline constexpr uint16_t TERMINATE_VECTOR = 0x0A;  // INT 22h at start
 inline constexpr uint16_t BREAK_VECTOR = 0x0E;      // INT 23h at start
 inline constexpr uint16_t CRITICAL_VECTOR = 0x12;   // INT 24h at start

@@ -1,5 +1,5 @@
 // Glyph tables of code pages 437 and 850 and the UTF-8 conversions the console needs.
-#include "platform/bios/code_page.hpp"
+#include "platform/machine/code_page.hpp"
 
 namespace zorvane {
 
@@ -118,6 +118,43 @@ Utf8Decoder::Result Utf8Decoder::feed(uint8_t byte, char32_t* out) {
         return Result::Invalid;
     }
     return Result::Pending;
+}
+
+std::string code_page_to_utf8(uint16_t code_page, std::string_view bytes) {
+    std::string out;
+    for (char ch : bytes) {
+        auto b = uint8_t(ch);
+        if (b < 0x80)
+            out.push_back(ch);
+        else
+            append_utf8(out, high_table(code_page)[b - 0x80]);
+    }
+    return out;
+}
+
+std::optional<std::string> utf8_to_code_page(uint16_t code_page, std::string_view text) {
+    std::string out;
+    Utf8Decoder decoder;
+    for (char ch : text) {
+        auto b = uint8_t(ch);
+        if (!decoder.pending() && b < 0x80) {
+            out.push_back(ch);
+            continue;
+        }
+        char32_t c = 0;
+        switch (decoder.feed(b, &c)) {
+            case Utf8Decoder::Result::Pending: continue;
+            case Utf8Decoder::Result::Invalid: return std::nullopt;
+            case Utf8Decoder::Result::Character: {
+                auto byte = code_page_byte(code_page, c);
+                if (!byte || *byte < 0x80) return std::nullopt;
+                out.push_back(char(*byte));
+                break;
+            }
+        }
+    }
+    if (decoder.pending()) return std::nullopt;
+    return out;
 }
 
 }  // namespace zorvane

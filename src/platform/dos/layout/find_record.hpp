@@ -1,0 +1,30 @@
+// The 43-byte find record that find first/next (INT 21h 4Eh, 4Fh) fill in the DTA. Bytes
+// 0-20 belong to DOS: this kernel keeps its search state there.
+#pragma once
+
+#include <cstdint>
+
+namespace zorvane::find_record {
+
+// The kernel's search state.
+inline constexpr uint16_t DRIVE = 0;         // byte: drive + 1 (0: no search)
+inline constexpr uint16_t TEMPLATE = 1;      // 11 bytes: the FCB template
+inline constexpr uint16_t SEARCH_ATTR = 12;  // byte: the search attribute
+inline constexpr uint16_t INDEX =
+    13;                               // dword: the next candidate (0 the label, 1 ".", 2 "..", 3 + n entry n)
+inline constexpr uint16_t SLOT = 17;  // byte: the native search slot
+inline constexpr uint16_t TAG = 18;   // word: the slot's tag (a reused slot has another)
+inline constexpr uint16_t SIGNATURE = 20;  // byte: MAGIC while the state is the kernel's
+inline constexpr uint8_t MAGIC = 'Z';
+
+// What a program reads.
+inline constexpr uint16_t ATTRIBUTE = 21;  // byte
+inline constexpr uint16_t TIME = 22;       // word, DOS time
+inline constexpr uint16_t DATE = 24;       // word, DOS date
+inline constexpr uint16_t FILE_SIZE = 26;  // dword
+inline constexpr uint16_t NAME = 30;       // 13 bytes: NAME.EXT, 0-terminated
+inline constexpr uint16_t NAME_SIZE = 13;
+
+inline constexpr uint16_t SIZE = 43;
+
+}  // namespace zorvane::find_record
