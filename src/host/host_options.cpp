@@ -208,6 +208,8 @@ std::optional<HostOptions> parse_host_options(const std::vector<std::string>& ar
             o.raw_output = true;
         } else if (name == "--fast-clock") {
             o.fast_clock = true;
+        } else if (name == "--count-instructions") {
+            o.count_instructions = true;
         } else if (name == "--cpu") {
             if (!need_value()) return std::nullopt;
             o.cpu = parse_cpu_engine(value);
@@ -262,6 +264,8 @@ const char* host_usage() {
            "  --cpu own|unicorn                the CPU engine: our own interpreter or the\n"
            "                                   unicorn emulator (default: ZORVANE_CPU when\n"
            "                                   set, else unicorn)\n"
+           "  --count-instructions             at the end, report on stderr how many guest\n"
+           "                                   instructions ran (own CPU engine)\n"
            "  --help, -h                       show this text\n"
            "  --version                        show the version\n"
            "\n"

@@ -38,5 +38,6 @@ void Cpu::add_port_device(uint16_t first, uint16_t last, std::function<uint32_t(
     engine_->add_port_device(first, last, std::move(in), std::move(out));
 }
 uint64_t Cpu::slices() const { return engine_->slices(); }
+std::optional<uint64_t> Cpu::instructions() const { return engine_->instructions(); }
 
 }  // namespace zorvane

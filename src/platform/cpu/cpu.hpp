@@ -100,6 +100,10 @@ public:
     // many slices have run, for diagnostics and tests.
     uint64_t slices() const;
 
+    // Guest instructions executed so far, when the engine counts them (our own does; for
+    // unicorn, which has no per-instruction hook, nothing).
+    std::optional<uint64_t> instructions() const;
+
     CpuEngine engine() const { return kind_; }
 
     class Engine;

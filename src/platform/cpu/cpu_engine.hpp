@@ -26,6 +26,7 @@ public:
     virtual void add_port_device(uint16_t first, uint16_t last, std::function<uint32_t(uint16_t, int)> in,
                                  std::function<void(uint16_t, int, uint32_t)> out) = 0;
     virtual uint64_t slices() const = 0;
+    virtual std::optional<uint64_t> instructions() const = 0;
 };
 
 std::unique_ptr<Cpu::Engine> make_unicorn_engine(GuestMemory& memory);

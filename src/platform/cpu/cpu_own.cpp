@@ -101,6 +101,7 @@ public:
         ports_.add(first, last, std::move(in), std::move(out));
     }
     uint64_t slices() const override { return slice_count_; }
+    std::optional<uint64_t> instructions() const override { return core_.executed(); }
 
 private:
     struct Level {

@@ -126,6 +126,7 @@ public:
     void add_port_device(uint16_t first, uint16_t last, std::function<uint32_t(uint16_t, int)> in,
                          std::function<void(uint16_t, int, uint32_t)> out) override;
     uint64_t slices() const override;
+    std::optional<uint64_t> instructions() const override { return std::nullopt; }
 
     struct Impl;
 

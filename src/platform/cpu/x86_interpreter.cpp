@@ -358,16 +358,20 @@ struct Interpreter::Exec {
             default: r = T(a - b); lazy<T>(LZ_SUB, a, b, r); return a;
         }
     }
+    // INC and DEC keep CF: it moves into the flags word first, unless it is there already.
+    void keep_cf() {
+        if (s.lazy == LZ_ADD || s.lazy == LZ_SUB || s.lazy == LZ_LOGIC) s.flags = (s.flags & ~F_CF) | lazy_cf(s);
+    }
     template <class T>
     T inc(T a) {
-        s.flags = (s.flags & ~F_CF) | uint32_t(flag_cf(s));
+        keep_cf();
         T r = T(a + 1);
         lazy<T>(LZ_INC, a, 1, r);
         return r;
     }
     template <class T>
     T dec(T a) {
-        s.flags = (s.flags & ~F_CF) | uint32_t(flag_cf(s));
+        keep_cf();
         T r = T(a - 1);
         lazy<T>(LZ_DEC, a, 1, r);
         return r;
@@ -1039,7 +1043,10 @@ again:
         case 0x70: case 0x71: case 0x72: case 0x73: case 0x74: case 0x75: case 0x76: case 0x77:
         case 0x78: case 0x79: case 0x7A: case 0x7B: case 0x7C: case 0x7D: case 0x7E: case 0x7F: {
             int8_t d = int8_t(f8());
-            if (cond(op & 15)) ip = (ip + uint32_t(int32_t(d))) & 0xFFFF;
+            bool taken;
+            if ((op & 0x0E) == 0x04) taken = flag_zf(s) != ((op & 1) != 0);  // JZ, JNZ: the most common
+            else taken = cond(op & 15);
+            if (taken) ip = (ip + uint32_t(int32_t(d))) & 0xFFFF;
             break;
         }
 
@@ -1418,6 +1425,7 @@ again:
         case 0xEF: port_out(s.r.w[EDX * 2], op32 ? 4 : 2, op32 ? s.r.d[EAX] : s.r.w[0]); break;
         case 0xF4:
             halted = true;
+            c.unused_ += c.remaining_;
             c.remaining_ = 0;
             break;
         case 0xF5: {
@@ -1592,10 +1600,12 @@ Exit Interpreter::run(int64_t budget, bool one_instruction) {
     if (stop_) return Exit::Stopped;
     remaining_ = budget;
     fault_ = Fault::None;
+    int64_t unused_before = unused_;
     Exec e(*this);
     try {
         while (remaining_ > 0) {
             if (state.flags & F_TF) [[unlikely]] {
+                // The single-step trap follows an instruction that began with TF set.
                 e.step();
                 if ((state.flags & F_TF) && !e.halted) bus_.interrupt(1);
             } else {
@@ -1607,10 +1617,12 @@ Exit Interpreter::run(int64_t budget, bool one_instruction) {
     } catch (const CpuFault& f) {
         state.eip = e.start_ip;
         fault_ = f.kind;
-        executed_ += one_instruction ? 1 : uint64_t(budget - std::max<int64_t>(remaining_, 0));
+        executed_ += one_instruction ? 1 : uint64_t(budget - std::max<int64_t>(remaining_, 0) - (unused_ - unused_before));
+        unused_ = unused_before;
         return Exit::Fault;
     }
-    executed_ += one_instruction ? 1 : uint64_t(budget - remaining_);
+    executed_ += one_instruction ? 1 : uint64_t(budget - remaining_ - (unused_ - unused_before));
+    unused_ = unused_before;
     if (e.halted) return Exit::Halted;
     if (stop_) return Exit::Stopped;
     return Exit::Budget;
