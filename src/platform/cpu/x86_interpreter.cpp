@@ -844,7 +844,7 @@ struct Interpreter::Exec {
     }
 
     // Runs one instruction.
-    void step();
+    [[gnu::always_inline]] inline void step();
     // After a load of SS the next instruction runs at once, with no interrupt or slice end
     // between them, so that the SP load that follows it completes the switch of stacks.
     bool shadow = false;
@@ -862,7 +862,7 @@ struct Interpreter::Exec {
 // A handful of macros keep the opcode table readable: one line per group of opcodes.
 #define SIZED(fn) (op32 ? fn<uint32_t>() : fn<uint16_t>())
 
-void Interpreter::Exec::step() {
+inline void Interpreter::Exec::step() {
     start_ip = s.eip;
     ip = start_ip;
     seg_ovr = -1;
