@@ -263,7 +263,7 @@ const char* host_usage() {
            "  --fast-clock                     waits move the virtual clock instead of sleeping\n"
            "  --cpu own|unicorn                the CPU engine: our own interpreter or the\n"
            "                                   unicorn emulator (default: ZORVANE_CPU when\n"
-           "                                   set, else unicorn)\n"
+           "                                   set, else own)\n"
            "  --count-instructions             at the end, report on stderr how many guest\n"
            "                                   instructions ran (own CPU engine)\n"
            "  --help, -h                       show this text\n"

@@ -34,7 +34,7 @@ enum class CpuEngine {
     Own,      // the interpreter of this folder
     Unicorn,  // the unicorn emulator
 };
-inline constexpr CpuEngine DEFAULT_CPU_ENGINE = CpuEngine::Unicorn;
+inline constexpr CpuEngine DEFAULT_CPU_ENGINE = CpuEngine::Own;
 
 // "own" or "unicorn"; nothing for any other name.
 std::optional<CpuEngine> parse_cpu_engine(std::string_view name);
@@ -86,9 +86,9 @@ public:
     // cannot go on (a PC halted with interrupts off when Ctrl-Break is pressed).
     void raise_fault(const std::string& what);
 
-    // Adds work to run between time slices of running guest code (about every 10 ms of host
-    // time, and whenever the guest halts), for the timer and the console; all run, in the
-    // order added.
+    // Adds work to run between time slices of running guest code (every million guest
+    // instructions on our own engine, about every 10 ms of host time on unicorn, and
+    // whenever the guest halts), for the timer and the console; all run, in the order added.
     void add_slice_handler(std::function<void()> handler);
 
     // Claims the I/O ports first..last for one device (the trap port of the thunks aside);
@@ -96,8 +96,7 @@ public:
     void add_port_device(uint16_t first, uint16_t last, std::function<uint32_t(uint16_t port, int size)> in,
                          std::function<void(uint16_t port, int size, uint32_t value)> out);
 
-    // Total guest instructions are not counted (no per-instruction hook); this reports how
-    // many slices have run, for diagnostics and tests.
+    // How many slices have run, for diagnostics and tests.
     uint64_t slices() const;
 
     // Guest instructions executed so far, when the engine counts them (our own does; for
