@@ -5,16 +5,11 @@
 # measured in the same run and taken off.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-command -v hyperfine >/dev/null || { apt-get install -y -qq hyperfine >/dev/null; }
-[ -x build/zorvane ] || bash tools/build.sh >/dev/null
+source bench/setup.sh
 N=${RUNS:-2000}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-mkdir "$out/c"
-cp build/bench/guest/TINY.COM "$out/c/"
-# ECHO OFF first, so that the shell does not print a prompt for every line.
-{ printf 'echo off\r\n'; for ((i = 0; i < N; i++)); do printf 'tiny\r\n'; done; } >"$out/lines.txt"
-printf 'echo off\r\n' >"$out/empty.txt"
+program_lines "$out" "$N"
 { echo '#!/bin/bash'; for ((i = 0; i < N; i++)); do echo /bin/true; done; } >"$out/true.sh"
 Z="build/zorvane --drive C=$out/c"
 hyperfine -w 2 -r 10 -N --export-csv "$out/r.csv" \

@@ -156,7 +156,8 @@ void* machine_thread(void* arg) {
             error =
                 "the shell's command line is longer than " + std::to_string(MAX_COMMAND_TAIL) + " characters";
         } else {
-            code = kernel.run_first_program(*program_text.text + tail, &error);
+            code = kernel.run_first_program(*program_text.text + tail, &error,
+                                            o.shell ? DosKernel::FirstLoad::Low : DosKernel::FirstLoad::HighWhenItFits);
             // A shell that ended normally reports its last error level to the host, so
             // that host scripts see a program's failure.
             if (code == 0 && report.first_shell_error_level) code = *report.first_shell_error_level;

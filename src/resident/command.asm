@@ -1,5 +1,6 @@
 ; COMMAND.COM: the start stub that hands the process to the native shell, and the resident
-; block (swap area, Ctrl-C handlers, termination code) that stays while programs run.
+; block (swap area and swap stub, Ctrl-C and critical-error handlers, termination code)
+; that stays in memory while programs run.
 cpu 8086
 org 100h
 
@@ -16,36 +17,12 @@ org 100h
 %endmacro
 
 entry:
-    jmp start_stub
-    nop
-
-; The resident directory: where the native shell finds the parts of the resident block.
-; It is read once, at start-up, through DS:SI of the call into the shell.
-align 2
-resident_directory:
-    expect_offset resident_directory, DIR_MAGIC
-    dw DIRECTORY_MAGIC
-    expect_offset resident_directory, DIR_VERSION
-    dw DIRECTORY_VERSION
-    expect_offset resident_directory, DIR_SWAP_AREA
-    dw swap_area
-    expect_offset resident_directory, DIR_PENDING_BREAK
-    dw pending_break
-    expect_offset resident_directory, DIR_CTRL_C_HANDLER
-    dw ctrl_c_handler
-    expect_offset resident_directory, DIR_CHILD_CTRL_C_HANDLER
-    dw child_ctrl_c_handler
-    expect_offset resident_directory, DIR_CRITICAL_ERROR_HANDLER
-    dw critical_error_handler
-    expect_offset resident_directory, DIR_RESIDENT_TERMINATE
-    dw resident_terminate
-    expect_offset resident_directory, DIR_RESIDENT_END
-    dw resident_end
-    expect_offset resident_directory, DIR_IMAGE_END
-    dw image_end
+    jmp near start_stub
+    expect_offset entry, DIRECTORY_POINTER - 100h
+    dw resident_directory              ; for readers of the file: where the directory is
 
 ; ResidentSwapArea: the offsets the native shell uses (resident_layout.hpp).
-align 16
+align 2
 swap_area:
     expect_offset swap_area, SWAP_FCB1
 .fcb1:              times SWAP_FCB_SIZE db 0
@@ -92,6 +69,143 @@ swap_area:
     expect_offset swap_area, SWAP_AREA_SIZE
 ; The resident code follows directly.
 
+STUB_STACK_TOP equ swap_area + SWAP_STUB_STACK_TOP
+MOVE_SOURCE_SEGMENT equ swap_area.move_block + XMS_MOVE_SOURCE_SEGMENT
+
+; Exchanges the source and destination halves (handle and offset) of the move structure.
+exchange_move_ends:
+    mov si, swap_area.move_block + XMS_MOVE_SOURCE_HANDLE
+    mov di, swap_area.move_block + XMS_MOVE_DESTINATION_HANDLE
+    mov cx, 3
+.swap_word:
+    mov ax, [si]
+    xchg ax, [di]
+    mov [si], ax
+    inc si
+    inc si
+    inc di
+    inc di
+    loop .swap_word
+    ret
+
+; The swapped run, entered by a far call with the caller's stack inside the shell's block:
+; the whole block goes to extended memory, its memory back to DOS, the program runs, and
+; the block comes back wherever DOS puts it. The caller's stack segment, saved DS and return
+; segment are moved by the difference, and the run's result is AX = 0 or the DOS error.
+swap_stub:
+    push si
+    push di
+    push bp
+    push ds
+    mov ax, cs
+    mov ds, ax
+    mov [swap_area.saved_ss], ss
+    mov [swap_area.saved_sp], sp
+    cli
+    mov ss, ax
+    mov sp, STUB_STACK_TOP
+    sti
+    mov si, swap_area.move_block
+    mov ah, 0Bh
+    call far [swap_area.xms_entry]
+    mov es, [MOVE_SOURCE_SEGMENT]
+    cmp byte [swap_area.first_swap], 1
+    jne .free_image
+    mov bx, [swap_area.resident_paras]
+    mov ah, 4Ah
+    int 21h
+    mov byte [swap_area.first_swap], 0
+    jmp .exec
+.free_image:
+    mov ah, 49h
+    int 21h
+.exec:
+    push ds
+    pop es
+    mov dx, swap_area.program_path
+    mov bx, swap_area.exec_environment
+    mov ax, 4B00h
+    int 21h
+    jc .exec_done
+    xor ax, ax
+.exec_done:
+    cld
+    mov bx, cs
+    cli
+    mov ss, bx
+    mov sp, STUB_STACK_TOP
+    sti
+    mov ds, bx
+    mov [swap_area.exec_status], ax
+    ; A program that freed the resident block has left the shell nowhere to come back to:
+    ; the block is no longer the shell's, and DOS may hand it out at any time.
+    mov bx, [swap_area.psp_segment]
+    dec bx
+    mov es, bx
+    inc bx
+    cmp [es:MCB_OWNER], bx
+    jne .no_memory
+    mov bx, [swap_area.image_paras]
+    mov ah, 48h
+    int 21h
+    jc .no_memory
+    mov bx, ax
+    sub ax, [MOVE_SOURCE_SEGMENT]
+    push ax
+    mov [MOVE_SOURCE_SEGMENT], bx
+    call exchange_move_ends
+    mov si, swap_area.move_block
+    mov ah, 0Bh
+    call far [swap_area.xms_entry]
+    push ax
+    call exchange_move_ends
+    pop ax
+    cmp ax, 1
+    jne .copy_failed
+    ; What came back must be the shell: its copy of the stub's code and texts, which never
+    ; change, equals the resident one.
+    mov es, [MOVE_SOURCE_SEGMENT]
+    mov si, exchange_move_ends
+    mov di, si
+    mov cx, pending_break - exchange_move_ends
+    repe cmpsb
+    jne .copy_failed
+    pop dx
+    mov ax, [swap_area.saved_ss]
+    add ax, dx
+    cli
+    mov ss, ax
+    mov sp, [swap_area.saved_sp]
+    sti
+    mov bp, sp
+    add [bp + 0], dx                ; the caller's DS
+    add [bp + 10], dx               ; the caller's return segment
+    mov ax, [swap_area.exec_status]
+    pop ds
+    pop bp
+    pop di
+    pop si
+    retf
+.no_memory:
+    mov bx, no_memory_text
+    jmp .swap_in_failed
+.copy_failed:
+    mov bx, copy_failed_text
+.swap_in_failed:
+    mov dx, swap_in_text
+    mov ah, 09h
+    int 21h
+    mov dx, bx
+    mov ah, 09h
+    int 21h
+    ; The shell cannot go on: it ends as when DOS terminates it (DOS here returns from
+    ; EXEC rather than jumping to the terminate address, so the stub goes there itself).
+    jmp resident_terminate
+
+swap_in_text:     db 13, 10, 10, "Zorvane: XMSSwap-In: $"
+no_memory_text:   db "Memory allocation error$"
+copy_failed_text: db "XMS copy error$"
+
 ; Ctrl-C count; the transient shell reads and clears it at its break checks.
 pending_break:
     dw 0
@@ -107,8 +221,11 @@ child_ctrl_c_handler:
     stc
     retf
 
-; INT 24h: answer Fail at once (AL = 3).
-critical_error_handler:
+%include "critical_error.inc"
+
+; INT 24h while the shell looks at names on its own account (file-name completion): the
+; call fails at once, without a question in the middle of the line being edited.
+fail_handler:
     mov al, 3
     iret
 
@@ -118,7 +235,7 @@ resident_terminate:
     mov ax, cs
     mov ss, ax
     mov ds, ax
-    mov sp, swap_area + SWAP_STUB_STACK_TOP
+    mov sp, STUB_STACK_TOP
     sti
     dec byte [swap_area.may_exit]
     jz .secondary
@@ -126,6 +243,7 @@ resident_terminate:
     mov ah, 09h
     int 21h
 .halt:
+    cli
     hlt
     jmp .halt
 .secondary:
@@ -153,7 +271,67 @@ halt_text:
     db 13, 10, 7, "Cannot terminate permanent Zorvane instance", 13, 10
     db "System halted ... reboot or power off now$"
 
+; The far entry of the swapped run: it continues in the resident copy of the stub, never in
+; the copy inside the shell's image.
+enter_swap_stub:
+    push word [cs:swap_area.resident_segment]
+    mov ax, swap_stub
+    push ax
+    retf
+
+; The XMS driver through the resident area: callers make a far call with AH = function.
+xms_call:
+    jmp far [cs:swap_area.xms_entry]
+
 resident_end:
+
+; The resident directory: where the native shell finds the parts of the resident block.
+; It is read once, at start-up, through DS:SI of the call into the shell, so it lies in the
+; image behind the resident part.
+align 2
+resident_directory:
+    expect_offset resident_directory, DIR_MAGIC
+    dw DIRECTORY_MAGIC
+    expect_offset resident_directory, DIR_VERSION
+    dw DIRECTORY_VERSION
+    expect_offset resident_directory, DIR_SWAP_AREA
+    dw swap_area
+    expect_offset resident_directory, DIR_PENDING_BREAK
+    dw pending_break
+    expect_offset resident_directory, DIR_CTRL_C_HANDLER
+    dw ctrl_c_handler
+    expect_offset resident_directory, DIR_CHILD_CTRL_C_HANDLER
+    dw child_ctrl_c_handler
+    expect_offset resident_directory, DIR_CRITICAL_ERROR_HANDLER
+    dw critical_error_handler
+    expect_offset resident_directory, DIR_RESIDENT_TERMINATE
+    dw resident_terminate
+    expect_offset resident_directory, DIR_RESIDENT_END
+    dw resident_end
+    expect_offset resident_directory, DIR_IMAGE_END
+    dw image_end
+    expect_offset resident_directory, DIR_ENTER_SWAP_STUB
+    dw enter_swap_stub
+    expect_offset resident_directory, DIR_XMS_CALL
+    dw xms_call
+    expect_offset resident_directory, DIR_SWAP_CALL
+    dw swap_call
+    expect_offset resident_directory, DIR_FAIL_HANDLER
+    dw fail_handler
+
+; The shell's way into the swapped run. It lies in the image, so that the return address
+; that the stub moves with the image points here; BX = the entry of the swapped run in the
+; resident block (DX its segment). It returns to the far caller.
+swap_call:
+    push cs
+    mov ax, .back
+    push ax
+    push dx
+    push bx
+    retf
+.back:
+    retf
+
 
 ; The start stub: a stack of its own inside the image, then the far call into the native
 ; shell, which ends the process itself. A return means there was no shell to call.

@@ -42,6 +42,11 @@ const Define RESIDENT[] = {
     {"DIR_RESIDENT_TERMINATE", resident::DIR_RESIDENT_TERMINATE},
     {"DIR_RESIDENT_END", resident::DIR_RESIDENT_END},
     {"DIR_IMAGE_END", resident::DIR_IMAGE_END},
+    {"DIR_ENTER_SWAP_STUB", resident::DIR_ENTER_SWAP_STUB},
+    {"DIR_XMS_CALL", resident::DIR_XMS_CALL},
+    {"DIR_SWAP_CALL", resident::DIR_SWAP_CALL},
+    {"DIR_FAIL_HANDLER", resident::DIR_FAIL_HANDLER},
+    {"DIRECTORY_POINTER", resident::DIRECTORY_POINTER},
     {"SWAP_FCB1", resident::FCB1},
     {"SWAP_FCB2", resident::FCB2},
     {"SWAP_FCB_SIZE", resident::FCB_SIZE},
@@ -68,7 +73,10 @@ const Define RESIDENT[] = {
     {"SWAP_AREA_SIZE", resident::SWAP_AREA_SIZE},
     {"PSP_TERMINATE_VECTOR", psp::TERMINATE_VECTOR},
     {"PSP_PARENT", psp::PARENT},
+    {"XMS_MOVE_SOURCE_HANDLE", xms_move_block::SOURCE_HANDLE},
+    {"XMS_MOVE_SOURCE_SEGMENT", xms_move_block::SOURCE_OFFSET + 2},
     {"XMS_MOVE_DESTINATION_HANDLE", xms_move_block::DESTINATION_HANDLE},
+    {"MCB_OWNER", mcb::OWNER},
 };
 
 const Define DOS[] = {

@@ -7,12 +7,16 @@
 #include <cstdint>
 
 #include "platform/dos/layout/exec_block.hpp"
+#include "platform/xms/xms_move_block.hpp"
 
 namespace zorvane::resident {
 
-// The resident directory at DS:SI of the call into the shell: ten words.
+// The offset in COMMAND.COM's segment of the word that gives the directory's offset.
+inline constexpr uint16_t DIRECTORY_POINTER = 0x103;
+
+// The resident directory at DS:SI of the call into the shell: fourteen words.
 inline constexpr uint16_t DIRECTORY_MAGIC = 0x525A;  // "ZR"
-inline constexpr uint16_t DIRECTORY_VERSION = 1;
+inline constexpr uint16_t DIRECTORY_VERSION = 2;
 inline constexpr uint16_t DIR_MAGIC = 0;
 inline constexpr uint16_t DIR_VERSION = 2;
 inline constexpr uint16_t DIR_SWAP_AREA = 4;
@@ -23,6 +27,10 @@ inline constexpr uint16_t DIR_CRITICAL_ERROR_HANDLER = 12;
 inline constexpr uint16_t DIR_RESIDENT_TERMINATE = 14;
 inline constexpr uint16_t DIR_RESIDENT_END = 16;
 inline constexpr uint16_t DIR_IMAGE_END = 18;
+inline constexpr uint16_t DIR_ENTER_SWAP_STUB = 20;  // the swapped run's far entry
+inline constexpr uint16_t DIR_XMS_CALL = 22;         // the last piece of resident code
+inline constexpr uint16_t DIR_SWAP_CALL = 24;        // in the image: the shell's way in
+inline constexpr uint16_t DIR_FAIL_HANDLER = 26;     // a critical-error handler that fails at once
 
 // ResidentSwapArea: offsets from its start.
 inline constexpr uint16_t FCB1 = 0x000;
@@ -51,5 +59,14 @@ inline constexpr uint16_t SAVED_SP = 0x205;
 inline constexpr uint16_t EXEC_STATUS = 0x207;
 inline constexpr uint16_t FIRST_SWAP = 0x209;
 inline constexpr uint16_t SWAP_AREA_SIZE = 0x20A;
+inline constexpr uint16_t PROGRAM_PATH_ROOM = STUB_STACK_TOP - PROGRAM_PATH;
+
+// The XMS move structure in move_block (a far pointer for the offset of handle 0).
+inline constexpr uint16_t MOVE_LENGTH = MOVE_BLOCK + xms_move_block::LENGTH;
+inline constexpr uint16_t MOVE_SOURCE_HANDLE = MOVE_BLOCK + xms_move_block::SOURCE_HANDLE;
+inline constexpr uint16_t MOVE_SOURCE_OFFSET = MOVE_BLOCK + xms_move_block::SOURCE_OFFSET;
+inline constexpr uint16_t MOVE_SOURCE_SEGMENT = MOVE_SOURCE_OFFSET + 2;
+inline constexpr uint16_t MOVE_DESTINATION_HANDLE = MOVE_BLOCK + xms_move_block::DESTINATION_HANDLE;
+inline constexpr uint16_t MOVE_DESTINATION_OFFSET = MOVE_BLOCK + xms_move_block::DESTINATION_OFFSET;
 
 }  // namespace zorvane::resident

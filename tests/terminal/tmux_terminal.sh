@@ -254,5 +254,23 @@ else
   fail "resize: the shell did not end"
 fi
 
+# 9. A batch file looping through GOTO with no output of its own still sees Ctrl-C and asks
+# whether to end it.
+mkdir -p "$work/batch"
+printf '@echo off\r\n:top\r\ngoto top\r\n' > "$work/batch/loop.bat"
+wrap batch "'$ZORVANE' --drive C='$work/batch' /C loop.bat"
+start batch
+wait_for 'before the PC' || fail "batch: the shell did not start"
+sleep 0.5
+tmux -S "$sock" send-keys -t run C-c
+wait_for 'Terminate batch job C:.LOOP.BAT (Yes/No/All)?' || fail "batch: no question after Ctrl-C"
+tmux -S "$sock" send-keys -t run y
+if wait_for DONE; then
+  grep -q '^status=0$' <<<"$(tmux -S "$sock" capture-pane -p -t run)" || fail "batch: wrong exit status"
+  check_restored batch
+else
+  fail "batch: the batch file did not end"
+fi
+
 if [ "$failures" -ne 0 ]; then exit 1; fi
 echo "terminal back end: all checks passed"

@@ -10,7 +10,7 @@ set -euo pipefail
 src=${1:?usage: check_layers.sh SRC_DIR}
 # The layers, lowest first (src/shell/CMakeLists.txt lists the same); files directly in
 # src/shell are the top. A new folder of src/shell must be added here, in its place.
-layers=(text messages dos environment dialogue core commands)
+layers=(text messages dos environment dialogue batch core commands)
 rank_of() {
     local i
     [[ $1 == top ]] && { echo ${#layers[@]}; return; }

@@ -59,13 +59,19 @@ $ ls @TMP@/c/sub
 one.tak
 # A read-only drive refuses every change and keeps its files.
 $ zorvane --drive C=@TMP@/c --drive R=@TMP@/ro,ro /C 'del r:r.txt'
+Error writing to drive R: root area: write-protection violation attempted
+(A)bort, (R)etry, (F)ail?␣
 R:\R.TXT: Fail on critical error
 No file removed.
 
 $ zorvane --drive C=@TMP@/c --drive R=@TMP@/ro,ro /C 'ren r:r.txt s.txt'
+Error writing to drive R: root area: write-protection violation attempted
+(A)bort, (R)etry, (F)ail?␣
 rename: Fail on critical error
 
 $ zorvane --drive C=@TMP@/c --drive R=@TMP@/ro,ro /C 'md r:new'
+Error writing to drive R: root area: write-protection violation attempted
+(A)bort, (R)etry, (F)ail?␣
 MKDIR failed: invalid directory or access denied - r:new
 
 $ ls @TMP@/ro && cat @TMP@/ro/r.txt && echo
@@ -73,14 +79,28 @@ r.txt
 keep
 # A drive with no medium: the critical-error path, then the commands fail.
 $ zorvane --drive C=@TMP@/c --drive E= /C 'dir e:'
+Error reading from drive E: DOS area: drive not ready
+(A)bort, (R)etry, (F)ail?␣
+Error reading from drive E: root area: drive not ready
+(A)bort, (R)etry, (F)ail?␣
+Error reading from drive E: root area: drive not ready
+(A)bort, (R)etry, (F)ail?␣
  Volume in drive E has no label
 File not found
 
 $ zorvane --drive C=@TMP@/c --drive E= /C 'del e:x.txt'
+Error reading from drive E: root area: drive not ready
+(A)bort, (R)etry, (F)ail?␣
+Error reading from drive E: root area: drive not ready
+(A)bort, (R)etry, (F)ail?␣
 File not found - E:\X.TXT
 No file removed.
 
 $ zorvane --drive C=@TMP@/c --drive E= /C 'vol e:'
+Error reading from drive E: DOS area: drive not ready
+(A)bort, (R)etry, (F)ail?␣
+Error reading from drive E: root area: drive not ready
+(A)bort, (R)etry, (F)ail?␣
  Volume in drive E has no label
 
 # DEL on the current directory deletes its files after the question; RD of the current directory is refused.

@@ -24,9 +24,13 @@ Cannot open file - locked.txt
 $ od -An -c @TMP@/c/locked.txt
    l   o   c   k   e   d  \r  \n
 $ zorvane --drive C=@TMP@/c --drive D=@TMP@/ro,ro /C 'copy a.txt d:r.txt'
+Error writing to drive D: root area: write-protection violation attempted
+(A)bort, (R)etry, (F)ail?␣
 Cannot open file - d:r.txt
 
 $ zorvane --drive C=@TMP@/c --drive D=@TMP@/ro,ro /C 'copy a.txt d:new.txt'
+Error writing to drive D: root area: write-protection violation attempted
+(A)bort, (R)etry, (F)ail?␣
 Cannot open file - d:new.txt
 
 $ ls @TMP@/ro && cat @TMP@/ro/r.txt && echo
@@ -34,9 +38,21 @@ r.txt
 ro
 # A drive with no medium goes through the critical-error path and fails.
 $ zorvane --drive C=@TMP@/c --drive E= /C 'copy a.txt e:x.txt'
+Error reading from drive E: root area: drive not ready
+(A)bort, (R)etry, (F)ail?␣
+Error reading from drive E: root area: drive not ready
+(A)bort, (R)etry, (F)ail?␣
+Error reading from drive E: root area: drive not ready
+(A)bort, (R)etry, (F)ail?␣
+Error writing to drive E: root area: drive not ready
+(A)bort, (R)etry, (F)ail?␣
 Cannot open file - e:x.txt
 
 $ zorvane --drive C=@TMP@/c --drive E= /C 'copy e:x.txt a.txt'
+Error reading from drive E: root area: drive not ready
+(A)bort, (R)etry, (F)ail?␣
+Error reading from drive E: root area: drive not ready
+(A)bort, (R)etry, (F)ail?␣
 Cannot open file - e:x.txt
 
 # A file too large for DOS's 32-bit sizes is refused rather than cut short.

@@ -38,22 +38,17 @@ comma
 $ zorvane /C 'rem;anything at all'
 
 $ zorvane /C ' ,;= '
+# With one (the default), the summary says that the shell swaps to extended memory.
 $ zorvane /C '?'
-Internal commands available:
-ALIAS     BEEP      BREAK     CALL      CD        CHDIR     CDD       CHCP
-CLS       COPY      CTTY      DATE      DEL       DIR       DIRS      DOSKEY
-ECHO      ERASE     EXIT      FOR       GOTO      HISTORY   IF        LH
-LOADHIGH  MEMORY    MD        MKDIR     PATH      PAUSE     PROMPT    PUSHD
-POPD      RD        REM       REN       RENAME    RMDIR     SET       SHIFT
-TIME      TRUENAME  TYPE      VER       VERIFY    VOL       ?         WHICH
+@include include/command_names.txt
+  [swapping to extended memory]
+  [country settings for dates, times and names]
+  [DATE and TIME set the virtual clock]
 
-Features available:
-  [aliases]
-  [command-line history and editing]
-  [file name completion]
-  [directory stack]
-  [last-directory memory (CD -)]
-  [installable commands]
+
+# Without an XMS driver programs run without swapping, and the summary has no swap line.
+$ zorvane --xms 0 /C '?'
+@include include/command_names.txt
   [country settings for dates, times and names]
   [DATE and TIME set the virtual clock]
 

@@ -43,7 +43,7 @@ shown
 C:\>
 $ ls -A @TMP@/c
 ENVEXEC.COM
-# TEMP names a missing directory, TMP a read-only drive, TEMPDIR a drive that works: the pipe file goes there, although the current drive is read-only.
+# TEMP names a missing directory, TMP a read-only drive (whose critical error is answered F), TEMPDIR a drive that works: the pipe file goes there, although the current drive is read-only.
 < file c/ENV.TXT lf
 | TEMP=C:\\NOSUCH
 | TMP=E:\\
@@ -51,9 +51,12 @@ ENVEXEC.COM
 $ zorvane --drive C=@TMP@/c,ro --drive D=@TMP@/d --drive E=@TMP@/ro,ro --shell 'C:\ENVEXEC.COM /K rem'
 < stdin
 | echo 01-01-2040 | date
+| f\c
 | date < nul
 
 C:\>echo 01-01-2040 | date
+Error writing to drive E: root area: write-protection violation attempted
+(A)bort, (R)etry, (F)ail?␣
 ~ ^Current date is [A-Z][a-z]{2} [0-9]{2}-[0-9]{2}-[0-9]{4}$
 Enter new date (mm-dd-yy):␣
 C:\>date < nul
@@ -72,13 +75,18 @@ ro:
 $ zorvane --drive C=@TMP@/c --drive D=@TMP@/d --shell 'C:\ENVEXEC.COM /C echo 02-02-2042 | date' >/dev/null && ls -A @TMP@/d && od -An -c @TMP@/d/CMD0
 CMD0
    k   e   e   p  \r  \n
-# No place takes a pipe file: message 7, and nothing of the line runs after the first stage.
+# No place takes a pipe file (the read-only drive's critical errors answered F): message 7, and nothing of the line runs after the first stage.
 $ zorvane --drive C=@TMP@/ro,ro /K rem
 < stdin
 | echo 01-01-2040 | date
+| ff\c
 | echo next line
 
 C:\>echo 01-01-2040 | date
+Error writing to drive C: root area: write-protection violation attempted
+(A)bort, (R)etry, (F)ail?␣
+Error writing to drive C: root area: write-protection violation attempted
+(A)bort, (R)etry, (F)ail?␣
 Cannot create a temporary file for the pipe: no usable directory
 
 C:\>echo next line
@@ -102,9 +110,26 @@ to standard error
 $ cd @TMP@/p && zorvane --drive C=. /C 'upcase < out.txt | errout > res.txt' >/dev/null 2>&1; tr -d '\r' < res.txt
 to standard output
 standard output again
+# The input is the first stage's and the output the last stage's, wherever they are written: UPCASE reads the pipe, not the input file, and its output goes to the file.
+< file p/in.txt
+| from the file
+$ cp @GUEST@/ARGS.COM @TMP@/p/ && cd @TMP@/p && zorvane --drive C=. /C 'args 4 > last.txt | upcase < in.txt' && tr -d '\r' < last.txt
+
+[ 4  ]
+FCB1 0|4          |
+FCB2 0|           |
 $ ls -A @TMP@/p
+ARGS.COM
 ERROUT.COM
 GEN.COM
 UPCASE.COM
+in.txt
+last.txt
 out.txt
 res.txt
+# An internal command into a program: DIR /B lists the directory, and the pipe file it writes into (the current directory's CMD0, as no other place is set) is there while it runs and gone afterwards.
+$ mkdir -p @TMP@/q && cp @GUEST@/UPCASE.COM @TMP@/q/ && cd @TMP@/q && zorvane --drive C=. /C 'dir /b | upcase' && ls -A
+UPCASE.COM
+CMD0
+
+UPCASE.COM

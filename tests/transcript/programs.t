@@ -1,5 +1,5 @@
 # Programs run from the shell: found in the current directory, then along PATH, with COM before EXE before BAT in each place; the tail and the two FCBs reach the program, and its exit code is the error level and the host's exit status.
-$ mkdir -p c/bin c/sub d && cp @GUEST@/ARGS.COM c/args.com && cp @GUEST@/ARGS.COM c/foo.com && cp @GUEST@/RELOC.EXE c/foo.exe && cp @GUEST@/HELLO.COM c/bin/foo.com && cp @GUEST@/HELLO.COM c/bin/only.com && cp @GUEST@/HELLO.COM c/bin/hello.exe && echo rem > c/prog.bat && cp @GUEST@/ARGS.COM c/bin/prog.com && cp @GUEST@/ARGS.COM c/sub/inner.com && cp @GUEST@/ARGS.COM d/ondisk.com && echo hi > c/notes.txt
+$ mkdir -p c/bin c/sub d && cp @GUEST@/ARGS.COM c/args.com && cp @GUEST@/ARGS.COM c/foo.com && cp @GUEST@/RELOC.EXE c/foo.exe && cp @GUEST@/HELLO.COM c/bin/foo.com && cp @GUEST@/HELLO.COM c/bin/only.com && cp @GUEST@/HELLO.COM c/bin/hello.exe && echo echo from the batch file > c/prog.bat && cp @GUEST@/ARGS.COM c/bin/prog.com && cp @GUEST@/ARGS.COM c/sub/inner.com && cp @GUEST@/ARGS.COM d/ondisk.com && echo hi > c/notes.txt
 # The tail as typed after the word, the FCBs parsed from it, the exit code as the host status.
 $ cd c && zorvane /C args 42 b:x.txt *.c
 [ 42 b:x.txt *.c]
@@ -47,7 +47,7 @@ foo 3
 fcb1 0|3          |
 fcb2 0|           |
 prog 4
-C:\PROG.BAT: batch files are not available in this version of Zorvane yet.
+from the batch file
 path C:\BIN;.
 foo
 Hello from DOS!

@@ -42,3 +42,6 @@ C:\>echo back on the screen
 back on the screen
 
 C:\>
+# With a printer, PRN and PRN: take the output, > and >> alike.
+$ cd @TMP@ && zorvane --printer printed.txt /C 'echo one > prn' >/dev/null && zorvane --printer printed.txt /C 'echo two >> PRN:' >/dev/null && od -An -c printed.txt
+   o   n   e      \r  \n   t   w   o      \r  \n

@@ -5,21 +5,8 @@ $ zorvane
 
 ~ ^Zorvane version [0-9.]+ pl [0-9]+ XMS_Swap \[(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 123][0-9] [0-9]{4} [0-2][0-9]:[0-5][0-9]:[0-5][0-9]\]$
 
-Internal commands available:
-ALIAS     BEEP      BREAK     CALL      CD        CHDIR     CDD       CHCP
-CLS       COPY      CTTY      DATE      DEL       DIR       DIRS      DOSKEY
-ECHO      ERASE     EXIT      FOR       GOTO      HISTORY   IF        LH
-LOADHIGH  MEMORY    MD        MKDIR     PATH      PAUSE     PROMPT    PUSHD
-POPD      RD        REM       REN       RENAME    RMDIR     SET       SHIFT
-TIME      TRUENAME  TYPE      VER       VERIFY    VOL       ?         WHICH
-
-Features available:
-  [aliases]
-  [command-line history and editing]
-  [file name completion]
-  [directory stack]
-  [last-directory memory (CD -)]
-  [installable commands]
+@include include/command_names.txt
+  [swapping to extended memory]
   [country settings for dates, times and names]
   [DATE and TIME set the virtual clock]
 

@@ -36,11 +36,11 @@ TEST_F(Commands, BreakSetsTheDosFlag) {
 TEST_F(Commands, EchoAndExitChangeTheShellState) {
     in_process([&] {
         EXPECT_EQ(run("ECHO OFF"), "");
-        EXPECT_EQ(sh->session.echo_on, 0);
+        EXPECT_EQ(sh->echo_on, 0);
         EXPECT_EQ(run("echo.on"), "");
-        EXPECT_EQ(sh->session.echo_on, 1);
+        EXPECT_EQ(sh->echo_on, 1);
         EXPECT_EQ(run("ECHO ON please"), "ON please\r\n");
-        EXPECT_EQ(sh->session.echo_on, 1);
+        EXPECT_EQ(sh->echo_on, 1);
         EXPECT_EQ(sh->session.exit_requested, 0);
         EXPECT_EQ(run("EXIT now"), "");
         EXPECT_EQ(sh->session.exit_requested, 1);

@@ -156,26 +156,62 @@ uint16_t word_at(const std::vector<uint8_t>& f, size_t at) { return uint16_t(f[a
 TEST(CommandCom, ResidentDirectoryAndSwapAreaAsLoaded) {
     auto f = read_command_com();
     ASSERT_GT(f.size(), 0x300u);
-    // The file is loaded at offset 100h; the directory follows the first jump.
-    size_t dir = 4;
+    // The file is loaded at offset 100h; the word after the first jump gives the directory,
+    // which lies behind the resident code (it is read only at start-up).
+    size_t dir = word_at(f, resident::DIRECTORY_POINTER - 0x100u) - 0x100u;
     EXPECT_EQ(word_at(f, dir + resident::DIR_MAGIC), resident::DIRECTORY_MAGIC);
     EXPECT_EQ(word_at(f, dir + resident::DIR_VERSION), resident::DIRECTORY_VERSION);
     size_t swap = word_at(f, dir + resident::DIR_SWAP_AREA) - 0x100u;
     EXPECT_EQ(f[swap + resident::MAY_EXIT], 0);
     EXPECT_EQ(f[swap + resident::FIRST_SWAP], 1);
-    // The resident code follows the area directly: pending_break first.
-    EXPECT_EQ(word_at(f, dir + resident::DIR_PENDING_BREAK) - 0x100u, swap + resident::SWAP_AREA_SIZE);
+    // The resident code follows the area, and every handler and the entry of the swapped run
+    // lie before the end of the resident part; the shell's way in lies in the image.
+    size_t resident_end = word_at(f, dir + resident::DIR_RESIDENT_END) - 0x100u;
+    EXPECT_GT(word_at(f, dir + resident::DIR_PENDING_BREAK) - 0x100u, swap + resident::SWAP_AREA_SIZE - 1);
+    for (uint16_t field : {resident::DIR_PENDING_BREAK, resident::DIR_CTRL_C_HANDLER,
+                           resident::DIR_CHILD_CTRL_C_HANDLER, resident::DIR_CRITICAL_ERROR_HANDLER,
+                           resident::DIR_RESIDENT_TERMINATE, resident::DIR_ENTER_SWAP_STUB, resident::DIR_XMS_CALL})
+        EXPECT_LT(word_at(f, dir + field) - 0x100u, resident_end) << field;
+    EXPECT_GE(word_at(f, dir + resident::DIR_SWAP_CALL) - 0x100u, resident_end);
+    EXPECT_LT(dir, f.size());
+    EXPECT_GE(dir, resident_end);
 }
 
-TEST(CommandCom, EndsWithTheId2ResourceTrailer) {
+// From the end backwards: the Fail-at-once handler image (id 1 version 0), the interactive
+// one (id 1 version 3), the 16 bytes of id 2 and the catalogue (id 0).
+TEST(CommandCom, EndsWithTheHandlerImagesThenId2ThenTheCatalogue) {
     auto f = read_command_com();
-    ASSERT_GT(f.size(), 32u);
-    size_t t = f.size() - 16;
-    EXPECT_EQ(std::string(f.begin() + long(t) + 8, f.end()), "ZORVANE ");
-    EXPECT_EQ(word_at(f, t), 16);  // size, low word
-    EXPECT_EQ(word_at(f, t + 2), 0);
-    EXPECT_EQ(word_at(f, t + 4), 2);  // id
-    EXPECT_EQ(word_at(f, t + 6), 0);  // version
+    struct Expected {
+        uint16_t id, version;
+    };
+    const Expected chain[] = {{1, 0}, {1, 3}, {2, 0}, {0, 0}};
+    size_t end = f.size();
+    std::vector<std::vector<uint8_t>> data;
+    for (const Expected& e : chain) {
+        ASSERT_GE(end, 16u);
+        size_t t = end - 16;
+        EXPECT_EQ(std::string(f.begin() + long(t) + 8, f.begin() + long(t) + 16), "ZORVANE ");
+        uint32_t size = uint32_t(word_at(f, t) | (word_at(f, t + 2) << 16));
+        EXPECT_EQ(word_at(f, t + 4), e.id);
+        EXPECT_EQ(word_at(f, t + 6), e.version);
+        ASSERT_LE(size, t);
+        data.emplace_back(f.begin() + long(t - size), f.begin() + long(t));
+        end = t - size;
+    }
+    const std::vector<uint8_t>& fail = data[0];
+    ASSERT_EQ(fail.size(), 33u);
+    for (size_t i = 0; i < 26; ++i) EXPECT_EQ(fail[i], 0) << i;
+    EXPECT_EQ(word_at(fail, 26), 30);
+    const std::vector<uint8_t> fail_code = {0xF9, 0xCB, 0xB0, 0x03, 0xCF};  // stc retf; mov al,3 iret
+    EXPECT_EQ(std::vector<uint8_t>(fail.begin() + 28, fail.end()), fail_code);
+    const std::vector<uint8_t>& interactive = data[1];
+    ASSERT_GT(interactive.size(), 30u);
+    EXPECT_EQ(word_at(interactive, 26), 30);
+    EXPECT_EQ(interactive[28], 0xF9);
+    EXPECT_EQ(interactive[29], 0xCB);
+    std::string texts(interactive.begin(), interactive.end());
+    EXPECT_NE(texts.find(std::string("Error %1 drive %A: %2 area: %3\0", 31)), std::string::npos);
+    EXPECT_EQ(data[2], std::vector<uint8_t>(16, 0));
 }
 
 }  // namespace
@@ -234,7 +270,7 @@ struct ShellInit : test::MachineTest {
         kernel.set_current_psp(block);
         kernel.arena().set_owner(env, block);
         ResidentBlock& r = sh->resident;
-        uint16_t dir = 0x104;
+        uint16_t dir = memory.read16(GuestAddress{block, resident::DIRECTORY_POINTER});
         auto word = [&](uint16_t off) { return memory.read16(GuestAddress{block, uint16_t(dir + off)}); };
         r.segment = block;
         r.swap_area = word(resident::DIR_SWAP_AREA);

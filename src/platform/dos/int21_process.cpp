@@ -104,6 +104,17 @@ DosError DosKernel::exec(const ExecRequest& q) {
     std::string full_name = std::string(1, char('A' + path->drive)) + ":\\" + path->components;
     uint16_t parent = current_psp();
     uint16_t strategy = allocation_strategy();
+    // Loading high links upper memory for the two allocations only.
+    struct UpperLink {
+        MemoryArena& arena;
+        bool restore;
+        ~UpperLink() {
+            if (restore) arena.link_upper_memory(false);
+        }
+    };
+    bool high = q.load_high && arena_.upper_memory_present();
+    UpperLink upper_link{arena_, high && !arena_.upper_memory_linked()};
+    if (high) arena_.link_upper_memory(true);
 
     // The child's environment: the parent's strings, a count word of 1, the program's path.
     uint16_t source_env = q.environment;
@@ -131,7 +142,8 @@ DosError DosKernel::exec(const ExecRequest& q) {
     env.insert(env.end(), full_name.begin(), full_name.end());
     env.push_back(0);
     // Both blocks belong to the system until the child's PSP exists.
-    auto env_block = arena_.allocate(paragraphs_for(uint32_t(env.size())), mcb::OWNER_DOS, strategy);
+    auto env_block = arena_.allocate(paragraphs_for(uint32_t(env.size())), mcb::OWNER_DOS,
+                                     high ? uint16_t(STRATEGY_HIGH_FIRST | (strategy & 0x03)) : strategy);
     if (env_block.error != DosError::None) return env_block.error;
     memory_.copy_to_guest(GuestAddress{env_block.segment, 0}, env);
 
@@ -152,9 +164,18 @@ DosError DosKernel::exec(const ExecRequest& q) {
         max_paras = 0xFFFF;
     }
     if (max_paras < min_paras) max_paras = min_paras;
-    auto block = arena_.allocate(max_paras, mcb::OWNER_DOS, strategy);
-    if (block.error == DosError::InsufficientMemory && block.largest >= min_paras)
-        block = arena_.allocate(block.largest, mcb::OWNER_DOS, strategy);
+    MemoryArena::Allocation block;
+    if (high) {
+        uint16_t upper_only = uint16_t(STRATEGY_HIGH_ONLY | (strategy & 0x03));
+        block = arena_.allocate(max_paras, mcb::OWNER_DOS, upper_only);
+        if (block.error == DosError::InsufficientMemory && block.largest >= min_paras)
+            block = arena_.allocate(block.largest, mcb::OWNER_DOS, upper_only);
+    }
+    if (!high || block.error != DosError::None) {
+        block = arena_.allocate(max_paras, mcb::OWNER_DOS, strategy);
+        if (block.error == DosError::InsufficientMemory && block.largest >= min_paras)
+            block = arena_.allocate(block.largest, mcb::OWNER_DOS, strategy);
+    }
     if (block.error != DosError::None) {
         arena_.free(env_block.segment);
         return block.error;
@@ -214,6 +235,9 @@ DosError DosKernel::exec(const ExecRequest& q) {
     else
         install_standard_handles(seg);
 
+    if (upper_link.restore) arena_.link_upper_memory(false);
+    upper_link.restore = false;
+
     Registers regs;
     auto drive_ok = [&](uint8_t d) { return d == 0 || (drives_.drive(d - 1) != nullptr); };
     regs.set_al(drive_ok(fcb1_drive) ? 0 : 0xFF);
@@ -270,7 +294,7 @@ void DosKernel::terminate(uint8_t exit_code, EndType type, uint16_t keep_paragra
     cpu_.unwind_to(run.level);
 }
 
-int DosKernel::run_first_program(const std::string& command_line, std::string* error) {
+int DosKernel::run_first_program(const std::string& command_line, std::string* error, FirstLoad load) {
     size_t start = command_line.find_first_not_of(" \t");
     if (start == std::string::npos) {
         if (error) *error = "no program named";
@@ -285,9 +309,12 @@ int DosKernel::run_first_program(const std::string& command_line, std::string* e
         return 1;
     }
 
-    // The master environment: empty until the shell fills its own.
+    // The master environment: empty until the shell fills its own; high with the shell.
     if (master_environment_ == 0) {
-        auto a = arena_.allocate(1, mcb::OWNER_DOS, STRATEGY_FIRST_FIT);
+        bool upper = load == FirstLoad::HighWhenItFits && arena_.upper_memory_present();
+        if (upper) arena_.link_upper_memory(true);
+        auto a = arena_.allocate(1, mcb::OWNER_DOS, upper ? STRATEGY_HIGH_FIRST : STRATEGY_FIRST_FIT);
+        if (upper) arena_.link_upper_memory(false);
         if (a.error != DosError::None) {
             if (error) *error = "no memory for the environment";
             return 1;
@@ -326,6 +353,7 @@ int DosKernel::run_first_program(const std::string& command_line, std::string* e
     q.fcb1 = fcb1_at;
     q.fcb2 = fcb2_at;
     q.return_address = far_pointer_address(memory_.read32(layout::ivt_entry(0x22)));
+    q.load_high = load == FirstLoad::HighWhenItFits;
     DosError e = exec(q);
     console_.flush();
     if (e != DosError::None) {

@@ -56,8 +56,11 @@ public:
     bool start(std::string* error);
 
     // Runs the first program, as a SHELL= line names it ("C:\PROG.COM args"), and returns
-    // its exit code. Sets *error when it could not be started.
-    int run_first_program(const std::string& command_line, std::string* error);
+    // its exit code. Sets *error when it could not be started. The system's own shell is
+    // loaded into upper memory when it fits there, as a DOS system that loads itself high
+    // places it; any other first program gets conventional memory.
+    enum class FirstLoad : uint8_t { Low, HighWhenItFits };
+    int run_first_program(const std::string& command_line, std::string* error, FirstLoad load = FirstLoad::Low);
 
     // INT 21h raised from native code, guest hooks included.
     RunEnd dos_call(Registers& regs);
@@ -89,6 +92,9 @@ public:
         GuestAddress fcb1;
         GuestAddress fcb2;
         GuestAddress return_address;  // where INT 22h of the child points
+        // Loads the program into upper memory when it fits there, as a DOS system that
+        // loads itself high places its shell; otherwise by the allocation strategy.
+        bool load_high = false;
     };
     // Loads and runs a program to its end (INT 21h 4B00h).
     DosError exec(const ExecRequest& request);

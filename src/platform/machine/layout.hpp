@@ -12,10 +12,11 @@ inline constexpr uint32_t IVT_LINEAR = 0x00000;
 inline constexpr uint16_t BIOS_DATA_SEGMENT = 0x0040;
 
 // The kernel's guest-visible data (list of lists, swappable data, device headers, country
-// tables) lies in 0060h..01FFh; the memory arena begins right behind it.
-inline constexpr uint16_t KERNEL_DATA_SEGMENT = 0x0060;
-inline constexpr uint16_t KERNEL_DATA_END_SEGMENT = 0x0200;
-inline constexpr uint16_t FIRST_MCB_SEGMENT = 0x0200;
+// tables) lies in the ROM segment behind the native entry thunks (F100h..F29Fh), out of the
+// memory that programs get; the memory arena begins right after the BIOS data area.
+inline constexpr uint16_t KERNEL_DATA_SEGMENT = 0xF100;
+inline constexpr uint16_t KERNEL_DATA_END_SEGMENT = 0xF2A0;
+inline constexpr uint16_t FIRST_MCB_SEGMENT = 0x0050;
 
 // Conventional memory ends at A000h. The upper-memory area, when present, is D000h..EFFFh,
 // separated from conventional memory by the "SC" system block whose MCB sits at 9FFFh.

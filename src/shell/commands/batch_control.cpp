@@ -1,13 +1,85 @@
-// The batch control commands that need no batch file to run: ECHO, PAUSE, REM and EXIT.
+// The batch control commands: CALL, GOTO and SHIFT, which steer the batch-context stack,
+// and ECHO, PAUSE, REM and EXIT.
+#include "shell/batch/batch_stack.hpp"
 #include "shell/commands/command_table.hpp"
+#include "shell/core/shell_core.hpp"
 #include "shell/dialogue/catalogue.hpp"
 #include "shell/dialogue/choice.hpp"
 #include "shell/dialogue/keyboard.hpp"
+#include "shell/dialogue/option_scanner.hpp"
+#include "shell/core/xms_swap.hpp"
 #include "shell/dos/handle_io.hpp"
 #include "shell/messages/message_ids.hpp"
+#include "shell/text/ascii.hpp"
 #include "shell/text/words.hpp"
 
 namespace zorvane::shell {
+
+uint16_t call_command(Shell& shell, std::string_view arguments) {
+    BatchContext* placeholder = batch_push(shell);
+    if (placeholder == nullptr) return 1;
+    bool swap = false, no_swap = false, trace = shell.session.trace_mode != 0;
+    OptionHandler options = [&](DialogueContext& sh, std::string_view name, char letter, int sign,
+                                std::optional<std::string_view> value) -> int16_t {
+        switch (letter) {
+            case 'S': return opt_bool(sh, name, sign, value, swap);
+            case 'N': return opt_bool(sh, name, sign, value, no_swap);
+            case 'Y': return opt_bool(sh, name, sign, value, trace);
+            default: error_message(sh, MSG_UNKNOWN_OPTION, name); return OPT_FAILED;
+        }
+    };
+    const std::string text(arguments);
+    const char* command = text.c_str();
+    int16_t status = scan_leading_options(shell, command, options);
+    // /Y toggles the trace mode, which lasts until the shell next reads the keyboard.
+    if (trace != (shell.session.trace_mode != 0)) shell.session.trace_mode = trace ? 1 : 0;
+    if (status != OPT_OK) {
+        batch_unlink(shell, placeholder);
+        return uint16_t(status);
+    }
+    if (swap) set_swap_mode(shell, SWAP_ON);
+    if (no_swap) set_swap_mode(shell, SWAP_OFF);
+    std::string line = command;
+    execute_line(shell, line, false);
+    set_swap_mode(shell, SWAP_OFF);
+    // A batch file that took the placeholder over runs from it now; anything else leaves
+    // no trace of the CALL on the stack.
+    for (BatchContext* c = shell.current_batch.get(); c != nullptr; c = c->next.get()) {
+        if (c != placeholder) continue;
+        if (!c->path) batch_unlink(shell, placeholder);
+        break;
+    }
+    return 0;
+}
+
+uint16_t goto_command(Shell& shell, std::string_view arguments) {
+    batch_pop_for_loops(shell);
+    BatchContext* top = shell.current_batch.get();
+    if (top == nullptr) return 1;
+    const std::string text(arguments);
+    const char* p = text.c_str();
+    if (*p == ':') p = skip_delimiters(p + 1);
+    if (*p == 0) {
+        error_message(shell, MSG_GOTO_NO_LABEL);
+        batch_pop(shell);
+        return 1;
+    }
+    top->goto_label = std::string(p, skip_word(p));
+    top->restart = true;
+    return 0;
+}
+
+uint16_t shift_command(Shell& shell, std::string_view arguments) {
+    // Inside a FOR loop SHIFT still moves the batch file's parameters, which %1 reads.
+    BatchContext* context = innermost_batch(shell);
+    if (context == nullptr) return 1;
+    if (equal_ignoring_case(arguments, "down")) {
+        if (context->shift > 0) --context->shift;
+    } else {
+        ++context->shift;
+    }
+    return 0;
+}
 
 uint16_t echo_command(Shell& shell, std::string_view arguments) {
     // The first character after the name only separates; a dot or colon there asks for an
@@ -19,15 +91,15 @@ uint16_t echo_command(Shell& shell, std::string_view arguments) {
     }
     const std::string rest(arguments);
     switch (parse_on_off(rest.c_str())) {
-        case OnOff::On: shell.session.echo_on = true; break;
-        case OnOff::Off: shell.session.echo_on = false; break;
+        case OnOff::On: shell.echo_on = true; break;
+        case OnOff::Off: shell.echo_on = false; break;
         case OnOff::Other: print_text(shell, rest + "\n"); break;
         case OnOff::Empty:
         case OnOff::Missing:
             if (dropped_not_white)
                 print_text(shell, "\n");
             else
-                print_message(shell, MSG_ECHO_STATE, shell.session.echo_on ? "on" : "off");
+                print_message(shell, MSG_ECHO_STATE, shell.echo_on ? "on" : "off");
             break;
     }
     return 0;

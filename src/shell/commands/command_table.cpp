@@ -1,5 +1,4 @@
-// The internal command table as data, and the handlers of the commands that are not part
-// of this build yet, each of which says so.
+// The internal command table as data.
 #include "shell/commands/command_table.hpp"
 #include "shell/commands/env_commands.hpp"
 
@@ -7,27 +6,13 @@
 
 #include "shell/commands/context_commands.hpp"
 #include "shell/commands/date_time_commands.hpp"
+#include "shell/commands/loadhigh.hpp"
+#include "shell/commands/memory_commands.hpp"
 #include "shell/dos/handle_io.hpp"
 
 namespace zorvane::shell {
 
-uint16_t command_not_available(Shell& shell, std::string_view name) {
-    write_text(shell, STDERR_HANDLE,
-               std::string(name) + " is not available in this version of Zorvane yet.\n");
-    return 1;
-}
-
 namespace {
-
-#define ZORVANE_UNAVAILABLE_COMMANDS(X)                                                                \
-    X(call_command, "CALL") X(chcp_command, "CHCP") X(for_command, "FOR") X(goto_command, "GOTO") \
-        X(if_command, "IF") X(loadhigh_command, "LOADHIGH") X(memory_command, "MEMORY")           \
-            X(shift_command, "SHIFT")
-
-#define ZORVANE_DEFINE_UNAVAILABLE(handler, name) \
-    uint16_t handler(Shell& shell, std::string_view) { return command_not_available(shell, name); }
-ZORVANE_UNAVAILABLE_COMMANDS(ZORVANE_DEFINE_UNAVAILABLE)
-#undef ZORVANE_DEFINE_UNAVAILABLE
 
 constexpr uint16_t S = CMD_FOLLOW_STANDARD;
 constexpr uint16_t A = CMD_FOLLOW_ANY;

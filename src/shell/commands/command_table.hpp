@@ -13,7 +13,12 @@ namespace zorvane::shell {
 // The table in its documented order.
 std::span<const InternalCommand> internal_commands();
 
+uint16_t call_command(Shell& shell, std::string_view arguments);
 uint16_t echo_command(Shell& shell, std::string_view arguments);
+uint16_t for_command(Shell& shell, std::string_view arguments);
+uint16_t goto_command(Shell& shell, std::string_view arguments);
+uint16_t if_command(Shell& shell, std::string_view arguments);
+uint16_t shift_command(Shell& shell, std::string_view arguments);
 uint16_t rem_command(Shell& shell, std::string_view arguments);
 uint16_t exit_command(Shell& shell, std::string_view arguments);
 uint16_t pause_command(Shell& shell, std::string_view arguments);
@@ -36,8 +41,5 @@ uint16_t dir_command(Shell& shell, std::string_view arguments);
 uint16_t vol_command(Shell& shell, std::string_view arguments);
 uint16_t copy_command(Shell& shell, std::string_view arguments);
 uint16_t ctty_command(Shell& shell, std::string_view arguments);
-
-// Says plainly that a command of the table cannot run in this build; status 1.
-uint16_t command_not_available(Shell& shell, std::string_view name);
 
 }  // namespace zorvane::shell

@@ -183,7 +183,7 @@ uint16_t del_command(Shell& shell, std::string_view argument_text) {
         return true;
     };
     if (!each_argument()) return status;
-    if (shell.session.echo_on) print_count_message(shell, deleted, MSG_DEL_NONE);
+    if (shell.echo_on) print_count_message(shell, deleted, MSG_DEL_NONE);
     return status;
 }
 

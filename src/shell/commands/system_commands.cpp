@@ -6,6 +6,7 @@
 #include "shell/core/shell_core.hpp"
 #include "shell/dialogue/catalogue.hpp"
 #include "shell/dialogue/option_scanner.hpp"
+#include "shell/core/xms_swap.hpp"
 #include "shell/dos/bios_calls.hpp"
 #include "shell/dos/handle_io.hpp"
 #include "shell/dos/int21.hpp"
@@ -169,7 +170,7 @@ uint16_t command_summary(Shell& shell, std::string_view) {
          {MSG_FEATURES_FIRST, MSG_FEATURE_ALIASES, MSG_FEATURE_HISTORY, MSG_FEATURE_COMPLETION,
           MSG_FEATURE_DIRECTORY_STACK, MSG_FEATURE_LAST_DIRECTORY, MSG_FEATURE_INSTALLABLE})
         print_message(shell, number);
-    if (shell.session.swap_mode != 2 && shell.options.default_swap_mode == 1) print_message(shell, MSG_FEATURES_SWAP);
+    if (shell.session.swap_mode != SWAP_UNAVAILABLE && shell.options.default_swap_mode) print_message(shell, MSG_FEATURES_SWAP);
     for (uint16_t number : {MSG_FEATURE_COUNTRY, MSG_FEATURE_CLOCK, MSG_FEATURES_LAST})
         print_message(shell, number);
     print_text(shell, "\n");

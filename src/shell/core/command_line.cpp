@@ -98,8 +98,8 @@ public:
     }
 
     void beep() override { bios::beep(shell_); }
-    bool echo_on() override { return shell_.session.echo_on; }
-    void set_echo_on() override { shell_.session.echo_on = true; }
+    bool echo_on() override { return shell_.echo_on; }
+    void set_echo_on() override { shell_.echo_on = true; }
     void print_prompt() override { shell::print_prompt(shell_); }
 
     std::optional<std::string> history_get(int relative) override {
@@ -117,9 +117,15 @@ public:
         std::vector<FoundName> names;
         if (shell_.scratch_size < 256) return names;
         GuestAddress record = shell_.scratch.plus(uint16_t(shell_.scratch_size - find_record::SIZE));
+        // A drive that cannot be read just offers no names: no critical-error question
+        // breaks into the line being edited (INT 24h answers Fail while the names are read).
+        GuestAddress critical_error = dos::get_vector(shell_, 0x24);
+        if (shell_.resident.fail_handler != 0)
+            dos::set_vector(shell_, 0x24, GuestAddress{shell_.resident.segment, shell_.resident.fail_handler});
         for (auto found = find_first(shell_, pattern, COMPLETION_ATTRIBUTES, record);
              found && names.size() < MAX_MATCHES; found = find_next(shell_, record))
             names.push_back({found->name, found->attribute});
+        dos::set_vector(shell_, 0x24, critical_error);
         return names;
     }
 
@@ -150,7 +156,7 @@ bool stdin_is_console(Shell& shell) {
 }
 
 bool read_plain_line(Shell& shell, std::string& line) {
-    if (shell.session.echo_on) print_prompt(shell);
+    if (shell.echo_on) print_prompt(shell);
     line.clear();
     bool any = false;
     for (;;) {
@@ -159,7 +165,7 @@ bool read_plain_line(Shell& shell, std::string& line) {
             shell.session.input_ended = true;
             // The prompt shown for a line that never came gets its line end, so that the
             // output ends with a whole line.
-            if (!any && shell.session.echo_on) print_text(shell, "\n");
+            if (!any && shell.echo_on) print_text(shell, "\n");
             break;
         }
         any = true;

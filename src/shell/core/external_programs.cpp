@@ -2,15 +2,21 @@
 // files and programs, and the error level.
 #include "shell/core/external_programs.hpp"
 
+#include <vector>
+
+#include "platform/dos/layout/exec_block.hpp"
 #include "platform/dos/layout/psp.hpp"
-#include "shell/core/batch_start.hpp"
+#include "shell/batch/batch_stack.hpp"
 #include "shell/core/context_store.hpp"
+#include "resident/resident_layout.hpp"
+#include "shell/core/xms_swap.hpp"
 #include "shell/dialogue/catalogue.hpp"
 #include "shell/dialogue/current_directory.hpp"
 #include "shell/dialogue/keyboard.hpp"
 #include "shell/dialogue/program_search.hpp"
 #include "shell/dos/file_names.hpp"
 #include "shell/dos/int21.hpp"
+#include "shell/dos/memory_services.hpp"
 #include "shell/environment/environment.hpp"
 #include "shell/messages/message_ids.hpp"
 #include "shell/text/ascii.hpp"
@@ -28,15 +34,35 @@ constexpr uint16_t EXEC_FCB2_AT = 448;
 constexpr uint16_t FCB_SIZE = 37;
 constexpr uint16_t EXEC_SCRATCH_NEEDED = EXEC_FCB2_AT + FCB_SIZE;
 constexpr size_t EXEC_PATH_ROOM = 128;
-
-// The EXEC parameter block (INT 21h 4B00h), byte offsets.
-constexpr uint16_t BLOCK_ENVIRONMENT = 0;
-constexpr uint16_t BLOCK_TAIL = 2;
-constexpr uint16_t BLOCK_FCB1 = 6;
-constexpr uint16_t BLOCK_FCB2 = 10;
+static_assert(EXEC_BLOCK_AT + exec_block::SIZE <= EXEC_FCB1_AT);
 
 // How a program ended, AH of INT 21h 4Dh.
 constexpr uint8_t ENDED_BY_CTRL_C = 1;
+
+// The shell's environment, which a program may free: its bytes are kept while the program
+// runs, and when the block is no longer the shell's afterwards a new one takes them.
+struct KeptEnvironment {
+    uint16_t segment = 0;
+    std::vector<uint8_t> bytes;
+};
+KeptEnvironment keep_environment(Shell& shell) {
+    KeptEnvironment kept;
+    kept.segment = shell.memory().read16(GuestAddress{shell.psp, psp::ENVIRONMENT});
+    if (kept.segment == 0) return kept;
+    kept.bytes.resize(block_size_bytes(shell, kept.segment));
+    shell.memory().copy_from_guest(GuestAddress{kept.segment, 0}, kept.bytes);
+    return kept;
+}
+
+void take_back(Shell& shell, const KeptEnvironment& kept) {
+    if (kept.segment == 0 || kept.bytes.empty()) return;
+    GuestMemory& m = shell.memory();
+    uint16_t mcb = uint16_t(kept.segment - 1);
+    if (is_memory_block(shell, mcb) == 1 && read_memory_control_block(shell, mcb).owner == shell.psp) return;
+    uint16_t fresh = env_alloc_block(shell, uint32_t(kept.bytes.size()));
+    if (fresh != 0) m.copy_to_guest(GuestAddress{fresh, 0}, kept.bytes);
+    m.write16(GuestAddress{shell.psp, psp::ENVIRONMENT}, fresh);
+}
 
 bool is_drive_letter(char c) { return ascii_upper(c) >= 'A' && ascii_upper(c) <= 'Z'; }
 
@@ -60,6 +86,11 @@ uint16_t exec_result(Shell& shell, uint16_t code) {
 }
 
 uint16_t exec_program(Shell& shell, const std::string& path, std::string_view tail, uint16_t environment) {
+    return exec_result(shell, exec_program_file(shell, path, tail, environment));
+}
+
+uint16_t exec_program_file(Shell& shell, const std::string& path, std::string_view tail,
+                           uint16_t environment) {
     GuestMemory& m = shell.memory();
     shell.country.current = false;
     if (shell.scratch_size < EXEC_SCRATCH_NEEDED || path.size() >= EXEC_PATH_ROOM)
@@ -79,16 +110,32 @@ uint16_t exec_program(Shell& shell, const std::string& path, std::string_view ta
         dos::parse_fcb_name(shell, *after, fcb2);
 
     save_context_segment(shell);
-    // The swap through the resident stub takes this place once extended-memory swapping
-    // is set up; until then every program runs by the plain EXEC.
-    GuestAddress block = shell.scratch.plus(EXEC_BLOCK_AT);
-    m.write16(block.plus(BLOCK_ENVIRONMENT), environment);
-    m.write32(block.plus(BLOCK_TAIL), far_pointer_value(psp_tail));
-    m.write32(block.plus(BLOCK_FCB1), far_pointer_value(fcb1));
-    m.write32(block.plus(BLOCK_FCB2), far_pointer_value(fcb2));
-    uint16_t result = dos_exec(shell, path, block);
+    KeptEnvironment environment_block = keep_environment(shell);
+    uint16_t result;
+    if (swap_ready(shell) && shell.session.swap_mode == SWAP_ON) {
+        // Through the resident stub: the FCBs, the path and the environment word go into
+        // the swap area, whose parameter block points at them.
+        std::vector<uint8_t> bytes(FCB_SIZE);
+        m.copy_from_guest(fcb1, bytes);
+        m.copy_to_guest(shell.resident.swap(resident::FCB1), bytes);
+        m.copy_from_guest(fcb2, bytes);
+        m.copy_to_guest(shell.resident.swap(resident::FCB2), bytes);
+        GuestAddress name = shell.resident.swap(resident::PROGRAM_PATH);
+        m.copy_to_guest(name, std::span(reinterpret_cast<const uint8_t*>(path.data()), path.size()));
+        m.write8(name.plus(uint16_t(path.size())), 0);
+        m.write16(shell.resident.swap(resident::EXEC_ENVIRONMENT), environment);
+        result = run_swapped(shell);
+    } else {
+        GuestAddress block = shell.scratch.plus(EXEC_BLOCK_AT);
+        m.write16(block.plus(exec_block::ENVIRONMENT), environment);
+        m.write32(block.plus(exec_block::COMMAND_TAIL), far_pointer_value(psp_tail));
+        m.write32(block.plus(exec_block::FCB1), far_pointer_value(fcb1));
+        m.write32(block.plus(exec_block::FCB2), far_pointer_value(fcb2));
+        result = dos_exec(shell, path, block);
+    }
+    take_back(shell, environment_block);
     restore_context_segment(shell);
-    return exec_result(shell, result);
+    return result;
 }
 
 void run_external(Shell& shell, const std::string& program, std::string_view arguments) {

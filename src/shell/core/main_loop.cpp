@@ -1,11 +1,14 @@
-// The main loop: one line at a time from the start-up command or standard input, through
-// the executor to the dispatcher, which runs internal commands from the table or hands the
-// rest to run_external.
+// The main loop: one line at a time from the start-up command, the running batch files or
+// standard input, through the executor to the dispatcher, which runs internal commands from
+// the table or hands the rest to run_external.
 #include <cstring>
 
 #include "platform/dos/layout/device_info.hpp"
+#include "shell/batch/batch_stack.hpp"
+#include "shell/core/xms_swap.hpp"
 #include "shell/core/command_line.hpp"
 #include "shell/core/external_programs.hpp"
+#include "shell/core/for_line.hpp"
 #include "shell/core/redirection.hpp"
 #include "shell/core/shell_core.hpp"
 #include "shell/core/shell_expansion.hpp"
@@ -42,16 +45,20 @@ int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial
     bool initial_used = false;
     for (;;) {
         shell.session.line_from_keyboard = false;
-        bool trace_this = false;
+        bool echo_this = false, trace_this = false;
         std::string line;
         if (initial_line && !initial_used) {
             line = *initial_line;
             initial_used = true;
+        } else if (may_exit(shell) == 1 && shell.session.exit_requested) {
+            // An EXIT run by the start-up command (or by a batch file it started) ends a
+            // shell that may end before it takes another line, from a batch file or not.
+            return 0;
+        } else if (auto batch_line = read_batch_line(shell)) {
+            line = std::move(batch_line->text);
+            echo_this = batch_line->echo;
         } else {
             if (once) return 0;
-            // An EXIT run by the start-up command ends a shell that may end before it asks
-            // for another line.
-            if (may_exit(shell) == 1 && shell.session.exit_requested) return 0;
             if (shell.session.input_ended) return 0;
             if (stdin_is_nul(shell)) {
                 shell.session.input_ended = true;
@@ -76,21 +83,28 @@ int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial
                 run_internal_command(shell, "?", "");
                 skip = true;
             } else {
+                echo_this = false;
                 trace_this = true;
             }
         }
+        // FOR takes its line before expansion, so that the loop variable reaches it whole.
+        if (!skip && try_for_line(shell, p)) skip = true;
         if (!skip) {
             ExpandedLine expansion = expand_variables(shell, p);
             std::string& expanded = expansion.text;
             if (expansion.status == ExpandStatus::TooLong) {
                 error_message(shell, MSG_LINE_TOO_LONG);
             } else if (expansion.status == ExpandStatus::Done) {
+                if (echo_this) {
+                    print_prompt(shell);
+                    print_text(shell, expanded + "\n");
+                }
                 if (!expanded.empty() && *skip_delimiters(expanded.c_str()) != 0) {
-                    if (shell.session.swap_mode != 2) shell.session.swap_mode = shell.options.default_swap_mode;
+                    set_swap_mode(shell, shell.options.default_swap_mode ? SWAP_ON : SWAP_OFF);
                     if (trace_this) ++shell.session.trace_mode;
                     execute_line(shell, expanded, true);
                     if (trace_this) --shell.session.trace_mode;
-                    if (shell.session.echo_on) print_text(shell, "\n");
+                    if (echo_this || shell.echo_on) print_text(shell, "\n");
                 }
             }
         }

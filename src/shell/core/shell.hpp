@@ -1,6 +1,7 @@
 // The shell's state: one record per running COMMAND.COM instance, so that nested shells
 // never share mutable state. The lower layers' parts of it (DOS, the environment, the
-// dialogue) are its bases, so that each layer's functions take just the part they use.
+// dialogue, the batch stack) are its bases, so that each layer's functions take just the
+// part they use.
 #pragma once
 
 #include <array>
@@ -12,9 +13,9 @@
 #include <vector>
 
 #include "platform/machine/guest_memory.hpp"
+#include "shell/batch/batch_context.hpp"
 #include "shell/core/internal_command.hpp"
 #include "shell/core/lasting_history.hpp"
-#include "shell/dialogue/dialogue_context.hpp"
 #include "shell/dos/machine_port.hpp"
 
 namespace zorvane::shell {
@@ -30,6 +31,10 @@ struct ResidentBlock {
     uint16_t resident_terminate = 0;
     uint16_t resident_end = 0;
     uint16_t image_end = 0;
+    uint16_t enter_swap_stub = 0;
+    uint16_t xms_call = 0;
+    uint16_t swap_call = 0;  // in the image, which moves with the transient shell
+    uint16_t fail_handler = 0;  // INT 24h that answers Fail at once
 
     GuestAddress swap(uint16_t field) const { return {segment, uint16_t(swap_area + field)}; }
 };
@@ -54,17 +59,29 @@ struct StartupOptions {
 // What the main loop and the commands change while the shell runs.
 struct SessionState {
     bool exit_requested = false;
-    uint16_t trace_mode = 0;  // lines still to confirm: /Y, and one per "?" line
-    bool echo_on = true;
+    uint16_t trace_mode = 0;   // lines still to confirm: /Y, and one per "?" line
     bool input_ended = false;  // standard input has reached its end
     bool line_from_keyboard = false;  // the line running was typed (not from /C, /K or a batch file)
     uint16_t error_level = 0;  // exit code of the last external program
-    uint16_t swap_mode = 2;
+    uint16_t swap_mode = 2;  // SWAP_ON, SWAP_OFF or SWAP_UNAVAILABLE (core/xms_swap.hpp)
     bool cleanup_done = false;  // the PSP links are put back
     // Handles that become standard input and output when the current line ends: the
     // originals while a line runs redirected, or a new console from CTTY.
     std::optional<uint16_t> saved_stdin;
     std::optional<uint16_t> saved_stdout;
+};
+
+// The extended-memory swap: its set-up state and where the transient shell lies now.
+enum class XmsState : uint8_t {
+    NotSetUp = 0,
+    Failed = 1,  // the set-up ran (or runs) and swapping is not possible
+    Ready = 2,
+};
+struct SwapState {
+    XmsState xms_state = XmsState::NotSetUp;
+    // The segment of the shell's memory block as it lies now (its PSP's segment until the
+    // first swapped run); the image, scratch buffer and guest stack move with it.
+    uint16_t image_segment = 0;
 };
 
 // The context store's bookkeeping for one kind of item; the items themselves live in the
@@ -113,11 +130,11 @@ struct FileCommandState {
     uint8_t dir_group_dirs = 0;
 };
 
-struct Shell : DialogueContext {
+struct Shell : BatchRunContext {
     // The machine as the shell reaches it (every call goes through the vectors, so programs
     // that hook them see the shell's calls too), and the internal command table.
     explicit Shell(MachinePort machine, std::span<const InternalCommand> command_table = {})
-        : DialogueContext(machine), commands(command_table) {}
+        : BatchRunContext(machine), commands(command_table) {}
 
     std::span<const InternalCommand> commands;
 
@@ -127,6 +144,7 @@ struct Shell : DialogueContext {
     StartupOptions options;
     SessionState session;
     ContextState context;
+    SwapState swap;
     FileCommandState files;
     HostSettings host;
     // The history that lasts, once an interactive first shell has loaded it.

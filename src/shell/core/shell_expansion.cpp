@@ -1,6 +1,7 @@
 // The shell's answers to the expansion engine's lookups.
 #include "shell/core/shell_expansion.hpp"
 
+#include "shell/batch/batch_stack.hpp"
 #include "shell/core/context_store.hpp"
 #include "shell/dialogue/catalogue.hpp"
 #include "shell/dialogue/current_directory.hpp"
@@ -16,9 +17,11 @@ class ShellVariables : public VariableSource {
 public:
     explicit ShellVariables(Shell& shell) : shell_(shell) {}
 
-    // %0-%9 of the innermost batch file, FOR loops passed over. This shell keeps no batch
-    // contexts yet: no batch file is ever running, so a reference stays as typed.
-    std::optional<std::string> batch_param(int) override { return std::nullopt; }
+    // %0-%9 of the innermost batch file, FOR loops passed over, so that parameters keep
+    // their meaning inside a loop; nothing while no batch file runs.
+    std::optional<std::string> batch_param(int digit) override {
+        return shell::batch_param(innermost_batch(shell_), digit);
+    }
 
     std::optional<std::string> environment(const std::string& name) override {
         std::string lookup = name;

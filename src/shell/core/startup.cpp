@@ -10,6 +10,7 @@
 #include "shell/core/command_line.hpp"
 #include "shell/core/context_store.hpp"
 #include "shell/core/shell_core.hpp"
+#include "shell/core/xms_swap.hpp"
 #include "shell/dialogue/catalogue.hpp"
 #include "shell/dialogue/option_scanner.hpp"
 #include "shell/dialogue/resources.hpp"
@@ -63,6 +64,10 @@ bool read_resident_directory(Shell& shell, const Registers& regs) {
     r.resident_terminate = m.read16(dir.plus(resident::DIR_RESIDENT_TERMINATE));
     r.resident_end = m.read16(dir.plus(resident::DIR_RESIDENT_END));
     r.image_end = m.read16(dir.plus(resident::DIR_IMAGE_END));
+    r.enter_swap_stub = m.read16(dir.plus(resident::DIR_ENTER_SWAP_STUB));
+    r.xms_call = m.read16(dir.plus(resident::DIR_XMS_CALL));
+    r.swap_call = m.read16(dir.plus(resident::DIR_SWAP_CALL));
+    r.fail_handler = m.read16(dir.plus(resident::DIR_FAIL_HANDLER));
     return r.image_end != 0 &&
            uint32_t(r.image_end) + SCRATCH_SIZE + 2 * HEAP_GUARD_SIZE + context_block_bytes_reserved() <= 0xFFFF;
 }
@@ -328,6 +333,7 @@ int shell_init(Shell& shell) {
     }
     shell.shell_initialising = false;
     context_store_init(shell);
+    xms_swap_init(shell);
 
     // The EXEC parameter block of the resident block.
     m.write32(shell.resident.swap(resident::EXEC_TAIL),
@@ -382,6 +388,7 @@ void shell_cleanup(Shell& shell) {
     m.write16(psp_at.plus(psp::PARENT), m.read16(shell.resident.swap(resident::SAVED_PARENT_PSP)));
     m.write32(psp_at.plus(psp::TERMINATE_VECTOR),
               m.read32(shell.resident.swap(resident::SAVED_TERMINATE_ADDRESS)));
+    xms_release(shell);
 }
 
 void shell_exit(Shell& shell, int status) {

@@ -16,8 +16,12 @@ constexpr uint8_t ANSWER_END_BATCH = 1;
 constexpr uint8_t ANSWER_CONTINUE = 2;
 constexpr uint8_t ANSWER_END_ALL = 3;
 
-// Asks message 111 on the console; the user's answer decides what stops.
-bool ask_end_batch(DialogueContext& shell) {
+enum class Asker : uint8_t { BatchReader, Command };
+
+// Asks message 111 on the console; the user's answer decides what stops. A Yes asked for
+// by a command ends the running batch file too: the batch reader ends it before its next
+// line, as it does itself after a Yes it asked for.
+bool ask_end_batch(DialogueContext& shell, Asker asker) {
     BreakState& b = shell.breaks;
     auto message = split_choice_message(shell, MSG_CHOICE_END_BATCH);
     if (!message) {
@@ -51,7 +55,14 @@ bool ask_end_batch(DialogueContext& shell) {
     write_pending_break(shell, 0);
     if (answer == ANSWER_CONTINUE) return false;
     if (answer == ANSWER_END_ALL) b.abandon_all_batch = true;
+    if (answer == ANSWER_END_BATCH && asker == Asker::Command) b.end_batch_file = true;
     return true;
+}
+
+bool check_in_batch(DialogueContext& shell, Asker asker) {
+    if (shell.breaks.abandon_all_batch) return true;
+    if (read_pending_break(shell) == 0) return false;
+    return ask_end_batch(shell, asker);
 }
 
 bool check_without_question(DialogueContext& shell) {
@@ -114,13 +125,12 @@ bool check_break(DialogueContext& shell, BreakCheck kind) {
     BreakState& b = shell.breaks;
     switch (kind) {
         case BreakCheck::Command:
-            return b.batch_running ? check_break(shell, BreakCheck::BatchLine)
-                                       : check_without_question(shell);
-        case BreakCheck::BatchLine:
-            if (b.abandon_all_batch) return true;
-            if (read_pending_break(shell) == 0) return false;
-            return ask_end_batch(shell);
-        case BreakCheck::BatchEmpty: b.abandon_all_batch = false; return false;
+            return b.batch_running ? check_in_batch(shell, Asker::Command) : check_without_question(shell);
+        case BreakCheck::BatchLine: return check_in_batch(shell, Asker::BatchReader);
+        case BreakCheck::BatchEmpty:
+            b.abandon_all_batch = false;
+            b.end_batch_file = false;
+            return false;
         case BreakCheck::ForElement: return check_without_question(shell);
     }
     return false;

@@ -33,8 +33,11 @@ struct BreakState {
     // is installed; the break check then has no pending break to look at.
     GuestAddress pending_break{};
     bool abandon_all_batch = false;
-    bool batch_running = false;  // a batch context is running
-    std::string batch_path;      // the innermost batch file's path; empty when not known
+    bool batch_running = false;  // a batch file, a FOR loop or CALL's placeholder is on the stack
+    std::string batch_path;      // the top context's path; empty for a FOR loop or a placeholder
+    // A command's break question was answered Yes: the batch reader ends the running batch
+    // file (and the FOR loops in it) before its next line.
+    bool end_batch_file = false;
 };
 
 struct DialogueContext : EnvironmentContext {

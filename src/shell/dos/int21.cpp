@@ -181,6 +181,21 @@ DosResult<bool> get_break(DosContext& dos) {
     return value_unless(s, r.dl() != 0);
 }
 
+DosResult<CodePages> get_code_pages(DosContext& dos) {
+    Registers r;
+    r.ax = 0x6601;
+    auto s = raise(dos, r);
+    return value_unless(s, CodePages{r.bx, r.dx});
+}
+
+DosStatus set_code_page(DosContext& dos, uint16_t active, uint16_t system) {
+    Registers r;
+    r.ax = 0x6602;
+    r.bx = active;
+    r.dx = system;
+    return raise(dos, r);
+}
+
 DosResult<uint8_t> boot_drive(DosContext& dos) {
     Registers r;
     r.ax = 0x3305;

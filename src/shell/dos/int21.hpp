@@ -83,6 +83,13 @@ DosStatus set_time(DosContext& dos, const Time& time);  // AH=2Dh: InvalidData w
 DosStatus set_verify(DosContext& dos, bool on);  // AH=2Eh
 DosResult<bool> get_verify(DosContext& dos);     // AH=54h
 DosResult<bool> get_break(DosContext& dos);      // AX=3300h
+// The global code page: the active one and the one the system started with.
+struct CodePages {
+    uint16_t active = 0;
+    uint16_t system = 0;
+};
+DosResult<CodePages> get_code_pages(DosContext& dos);                              // AX=6601h
+DosStatus set_code_page(DosContext& dos, uint16_t active, uint16_t system);       // AX=6602h
 DosStatus set_break(DosContext& dos, bool on);   // AX=3301h
 // The drive the system started from, 1 for A:.
 DosResult<uint8_t> boot_drive(DosContext& dos);  // AX=3305h

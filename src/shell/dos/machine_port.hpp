@@ -25,14 +25,21 @@ public:
 
     // INT n with the registers given; throws ProcessUnwound when the call unwinds.
     void interrupt(uint8_t vector, Registers& regs) const {
+        use_guest_stack(regs);
         if (cpu_->interrupt(vector, regs) == RunEnd::Unwound) throw ProcessUnwound{};
     }
 
     // A far call into guest code (a driver's entry point); throws ProcessUnwound when the
     // call unwinds.
     void call_far(GuestAddress target, Registers& regs) const {
+        use_guest_stack(regs);
         if (cpu_->call_far(target, regs) == RunEnd::Unwound) throw ProcessUnwound{};
     }
+
+    // The guest stack that calls without a stack of their own (SS = 0) run on: until one
+    // is set, the stack of the guest code that called into the shell. The shell sets its
+    // own once its memory has moved, as the caller's stack then lies in memory it left.
+    void set_guest_stack(GuestAddress top) { guest_stack_ = top; }
 
     // Ends every guest run at once, the first program's included: the PC stops. Never
     // returns (throws ProcessUnwound, as the shell's process is gone with it).
@@ -42,8 +49,15 @@ public:
     }
 
 private:
+    void use_guest_stack(Registers& regs) const {
+        if (regs.ss != 0 || guest_stack_.segment == 0) return;
+        regs.ss = guest_stack_.segment;
+        regs.sp = guest_stack_.offset;
+    }
+
     GuestMemory* memory_;
     Cpu* cpu_;
+    GuestAddress guest_stack_{};
 };
 
 }  // namespace zorvane::shell

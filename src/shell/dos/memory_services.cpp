@@ -108,6 +108,17 @@ uint16_t first_memory_block(DosContext& shell) {
     return m.read16(list_of_lists::first_mcb_word(lol));
 }
 
+MemoryControlBlock read_memory_control_block(DosContext& shell, uint16_t mcb_segment) {
+    GuestMemory& m = shell.memory();
+    MemoryControlBlock b;
+    b.type = m.read8(GuestAddress{mcb_segment, mcb::TYPE});
+    b.owner = m.read16(GuestAddress{mcb_segment, mcb::OWNER});
+    b.size = m.read16(GuestAddress{mcb_segment, mcb::SIZE});
+    for (uint16_t i = 0; i < mcb::NAME_LENGTH; ++i)
+        b.name[i] = char(m.read8(GuestAddress{mcb_segment, uint16_t(mcb::NAME + i)}));
+    return b;
+}
+
 int walk_memory_chain(DosContext& shell, uint16_t start, const std::function<int(uint16_t)>& callback) {
     auto linked = dos::get_umb_link(shell);
     bool relink = linked && !*linked && dos::set_umb_link(shell, true);
@@ -119,7 +130,6 @@ int walk_memory_chain(DosContext& shell, uint16_t start, const std::function<int
 int is_memory_block(DosContext& shell, uint16_t mcb_segment) {
     return walk_memory_chain(shell, 0, [mcb_segment](uint16_t seg) { return seg == mcb_segment ? 1 : 0; });
 }
-
 
 bool memory_chain_sound(DosContext& shell) {
     GuestMemory& m = shell.memory();
@@ -171,20 +181,15 @@ bool heap_sound(DosContext& shell) {
     if (shell.scratch != d.guarded_area.plus(HEAP_GUARD_SIZE) ||
         shell.scratch_size != d.guarded_size - 2 * HEAP_GUARD_SIZE)
         return false;
-    // And the area must lie inside a block the shell owns (its MCB sits right before it).
+    // And the area must lie inside a block the shell owns, in conventional or upper memory.
     if (shell.psp != 0) {
         uint32_t start = d.guarded_area.linear();
         uint32_t end = start + d.guarded_size;
-        // Find the block that holds the area by walking the MCB chain.
-        auto lol = dos::list_of_lists(shell);
-        if (!lol) return true;
-        // The block that holds the area: 1 when the shell owns it and the area ends inside,
-        // 2 when not; the walk's end or damage leaves it without a block.
-        int found = walk_mcbs(m, m.read16(list_of_lists::first_mcb_word(*lol)), [&](uint16_t mcb_segment) {
-            uint32_t block_start = (uint32_t(mcb_segment) + 1) << 4;
-            uint32_t block_end = block_start + (uint32_t(m.read16(GuestAddress{mcb_segment, mcb::SIZE})) << 4);
+        int found = walk_memory_chain(shell, 0, [&](uint16_t mcb) {
+            uint32_t block_start = (uint32_t(mcb) + 1) << 4;
+            uint32_t block_end = block_start + (uint32_t(m.read16(GuestAddress{mcb, mcb::SIZE})) << 4);
             if (start < block_start || start >= block_end) return 0;
-            return end <= block_end && m.read16(GuestAddress{mcb_segment, mcb::OWNER}) == shell.psp ? 1 : 2;
+            return end <= block_end && m.read16(GuestAddress{mcb, mcb::OWNER}) == shell.psp ? 1 : 2;
         });
         return found == 1;
     }

@@ -59,6 +59,15 @@ private:
 };
 uint16_t dos_resize_block(DosContext& shell, uint16_t segment, uint16_t paragraphs);  // AH=4Ah: 0 ok, 1 failed
 
+// A memory control block as it lies in guest memory (the paragraph before its block).
+struct MemoryControlBlock {
+    uint8_t type = 0;    // 'M', or 'Z' for the last of the chain
+    uint16_t owner = 0;  // PSP of the owner; 0 free, 8 DOS
+    uint16_t size = 0;   // paragraphs
+    char name[8] = {};   // owner name, blank or zero padded
+};
+MemoryControlBlock read_memory_control_block(DosContext& shell, uint16_t mcb_segment);
+
 // The DOS memory chain: the first MCB (from the list of lists), and a walk over the chain
 // with upper memory linked for the walk, calling callback(mcb segment) for each block; the
 // first nonzero result ends the walk and is returned (0 at the end of the chain, -1 when it

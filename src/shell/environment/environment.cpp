@@ -3,6 +3,7 @@
 #include "shell/environment/environment.hpp"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/dos/layout/mcb.hpp"
 #include "platform/dos/layout/psp.hpp"
@@ -45,6 +46,38 @@ Block block_of(EnvironmentContext& shell, uint16_t seg) {
     return Block{shell.memory(), seg, block_size_bytes(shell, seg)};
 }
 
+// A copy of a block's bytes for the scans that walk its entries without changing them:
+// one read of guest memory instead of one per byte, which the shell does for every
+// variable it looks up or sets. A copy lives only for one scan.
+struct BlockBytes {
+    std::vector<uint8_t> bytes;
+
+    uint32_t size() const { return uint32_t(bytes.size()); }
+    uint8_t at(uint32_t off) const { return off < bytes.size() ? bytes[off] : 0; }
+    // Length of the string at off, bounded by the block.
+    uint32_t length(uint32_t off) const {
+        uint32_t n = 0;
+        while (off + n < size() && bytes[off + n] != 0) ++n;
+        return n;
+    }
+};
+
+BlockBytes bytes_of(EnvironmentContext& shell, uint16_t seg) {
+    Block block = block_of(shell, seg);
+    BlockBytes b;
+    b.bytes.resize(block.size);
+    // A block that runs past the end of guest memory is read as the block reads it.
+    if (!shell.memory().copy_from_guest(GuestAddress{seg, 0}, b.bytes))
+        for (uint32_t i = 0; i < block.size; ++i) b.bytes[i] = block.at(i);
+    return b;
+}
+
+uint32_t list_end(const BlockBytes& b) {
+    uint32_t off = 0;
+    while (off < b.size() && b.at(off) != 0) off += b.length(off) + 1;
+    return std::min<uint32_t>(off, b.size());
+}
+
 uint16_t paragraphs_for(uint32_t bytes) { return uint16_t(std::min<uint32_t>((bytes + 15) / 16, 0xFFFF)); }
 
 bool resize_dos_block(EnvironmentContext& shell, uint16_t seg, uint32_t bytes) {
@@ -65,19 +98,15 @@ uint16_t block_size_bytes(EnvironmentContext& shell, uint16_t seg) {
 }
 
 uint16_t env_list_end(EnvironmentContext& shell, uint16_t seg) {
-    Block b = block_of(shell, env_segment(shell, seg));
-    uint32_t off = 0;
-    while (off < b.size && b.at(off) != 0) off += b.length(off) + 1;
-    return uint16_t(std::min<uint32_t>(off, b.size));
+    return uint16_t(list_end(bytes_of(shell, env_segment(shell, seg))));
 }
 
 uint16_t env_used_size(EnvironmentContext& shell, uint16_t seg) {
-    seg = env_segment(shell, seg);
-    Block b = block_of(shell, seg);
-    uint32_t end = env_list_end(shell, seg);
+    BlockBytes b = bytes_of(shell, env_segment(shell, seg));
+    uint32_t end = list_end(b);
     uint16_t count = uint16_t(b.at(end + 1) | (b.at(end + 2) << 8));
     uint32_t off = end + 3;
-    for (uint16_t i = 0; i < count && off < b.size; ++i) off += b.length(off) + 1;
+    for (uint16_t i = 0; i < count && off < b.size(); ++i) off += b.length(off) + 1;
     return uint16_t(std::min<uint32_t>(off, 0xFFFF));
 }
 
@@ -92,10 +121,10 @@ uint16_t env_free_size(EnvironmentContext& shell, uint16_t seg) {
 int env_find_entry(EnvironmentContext& shell, uint16_t seg, std::string_view name) {
     check_memory_chain(shell);
     if (seg == 0) return -1;
-    Block b = block_of(shell, seg);
+    BlockBytes b = bytes_of(shell, seg);
     uint32_t n = uint32_t(name.size());
     uint32_t off = 0;
-    while (off < b.size && b.at(off) != 0) {
+    while (off < b.size() && b.at(off) != 0) {
         if (b.at(off + n) == '=') {
             bool same = true;
             for (uint32_t i = 0; i < n && same; ++i) same = b.at(off + i) == uint8_t(name[i]);
@@ -110,7 +139,7 @@ std::optional<std::string> env_get_value(EnvironmentContext& shell, uint16_t seg
     seg = env_segment(shell, seg);
     int off = env_find_entry(shell, seg, name);
     if (off < 0) return std::nullopt;
-    Block b = block_of(shell, seg);
+    BlockBytes b = bytes_of(shell, seg);
     uint32_t start = uint32_t(off) + uint32_t(name.size()) + 1;
     uint32_t n = b.length(start);
     std::string value;
@@ -121,12 +150,12 @@ std::optional<std::string> env_get_value(EnvironmentContext& shell, uint16_t seg
 int env_match_name(EnvironmentContext& shell, uint16_t seg, std::string& name) {
     seg = env_segment(shell, seg);
     if (seg == 0) return 3;
-    Block b = block_of(shell, seg);
+    BlockBytes b = bytes_of(shell, seg);
     uint32_t n = uint32_t(name.size());
     int bits = 0;
     uint32_t remembered = 0;
     uint32_t off = 0;
-    while (off < b.size && b.at(off) != 0) {
+    while (off < b.size() && b.at(off) != 0) {
         if (b.at(off + n) == '=') {
             bool exact = true, cased = true;
             for (uint32_t i = 0; i < n; ++i) {

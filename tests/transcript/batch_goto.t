@@ -1,0 +1,79 @@
+# GOTO finds the first label line whose first word matches without regard to case, with or without its colon; a missing label or none at all ends the batch file with its message.
+< file labels.bat
+| @echo off
+| goto END of file
+| :
+| : END
+| echo a blank after the colon is no label
+| :eNd trailing text
+| echo first match, any case
+| goto :Second
+| :END
+| echo a duplicate label is never reached
+| :second
+| echo colon before the label
+| for %%a in (1 2 3) do goto out
+| :out
+| echo GOTO ends the FOR loop
+$ zorvane /C labels.bat
+
+first match, any case
+colon before the label
+GOTO ends the FOR loop
+# The search reaches the end of the file: the file ends, the caller goes on.
+< file caller.bat
+| @echo off
+| call missing.bat
+| echo the caller goes on
+< file missing.bat
+| goto nowhere
+| echo never
+| :elsewhere
+$ zorvane /C caller.bat
+
+Label not found in C:\MISSING.BAT - nowhere
+the caller goes on
+# The file ends at once and its echo state with it, so the line break after a command shows.
+< file nolabel.bat
+| @echo off
+| goto
+| echo never
+$ zorvane /C nolabel.bat
+
+No label given for GOTO
+
+< file colon.bat
+| @echo off
+| goto :
+| echo never
+$ zorvane /C colon.bat
+
+No label given for GOTO
+
+# Outside a batch file GOTO does nothing; a label line typed at the prompt is not run either.
+$ printf 'goto x\r\n:x\r\necho still here\r\n' | zorvane /K rem
+
+C:\>goto x
+
+C:\>:x
+Bad command or file name - ":x"
+
+C:\>echo still here
+still here
+
+C:\>
+# A loop through a label runs until its condition ends it.
+< file loop.bat
+| @echo off
+| goto start
+| :again
+| echo second pass
+| goto end
+| :start
+| echo first pass
+| goto again
+| :end
+$ zorvane /C loop.bat
+
+first pass
+second pass
