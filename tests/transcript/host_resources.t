@@ -2,8 +2,8 @@
 $ /usr/bin/time -f %M -o @TMP@/peak zorvane --drive C=@GUEST@ --shell 'C:\SELFMOD.COM 150' && awk '{ print ($1 < 100000 ? "peak under 100 MB" : "peak " $1 " KiB") }' @TMP@/peak
 self-modifying loop done
 peak under 100 MB
-# Each engine that gives up is closed and its level gets a fresh one.
-$ /usr/bin/time -f %M -o @TMP@/peak zorvane --drive C=@GUEST@ --drive D=@FIXTURES@/engine_abort,ro --shell 'C:\REPEAT.COM 100 D:\ABORT.COM' 2>/dev/null | tail -1 && awk '{ print ($1 < 100000 ? "peak under 100 MB" : "peak " $1 " KiB") }' @TMP@/peak
+# Each unicorn engine that gives up is closed and its level gets a fresh one.
+$ /usr/bin/time -f %M -o @TMP@/peak zorvane --cpu unicorn --drive C=@GUEST@ --drive D=@FIXTURES@/engine_abort,ro --shell 'C:\REPEAT.COM 100 D:\ABORT.COM' 2>/dev/null | tail -1 && awk '{ print ($1 < 100000 ? "peak under 100 MB" : "peak " $1 " KiB") }' @TMP@/peak
 100 runs: 0 ended with code 0, 100 with another code
 peak under 100 MB
 # Guest code nests at most 256 levels deep: the program that would start at level 257 ends with the fault message and code 255, and each parent adds one on the way out.
