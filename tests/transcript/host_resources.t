@@ -12,6 +12,12 @@ $ /usr/bin/time -f %M -o @TMP@/peak zorvane --drive C=@GUEST@ --shell 'C:\NEST.C
 ~ Nesting too deep at [0-9A-F]{4}:0100
 exit 254
 peak under 400 MB
+# On our own CPU engine a level is a saved register set: the same 256 levels keep the host under 20 MB.
+$ /usr/bin/time -f %M -o @TMP@/peak zorvane --cpu own --drive C=@GUEST@ --shell 'C:\NEST.COM 300'; echo "exit $?"; tail -1 @TMP@/peak | awk '{ print ($1 < 20000 ? "peak under 20 MB" : "peak " $1 " KiB") }'
+
+~ Nesting too deep at [0-9A-F]{4}:0100
+exit 254
+peak under 20 MB
 # Under an address-space limit with room for only a few engines, the program that would nest past it ends with the fault message (the engine itself would end the whole host).
 $ (ulimit -v 4000000; zorvane --cpu unicorn --drive C=@GUEST@ --shell 'C:\NEST.COM 20') > @TMP@/out 2>&1; grep -c 'No host memory for deeper nesting at [0-9A-F]*:0100' @TMP@/out
 1
