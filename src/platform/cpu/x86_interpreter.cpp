@@ -872,6 +872,23 @@ inline void Interpreter::Exec::step() {
     unsigned prefixes = 0;
 again:
     uint8_t op = f8();
+    // The commonest instructions of loops come first, each behind a branch of its own: one
+    // indirect jump for every opcode predicts poorly on short loops.
+    if ((op & 0xF0) == 0x70) {
+        int8_t d = int8_t(f8());
+        bool taken;
+        if ((op & 0x0E) == 0x04) taken = flag_zf(s) != ((op & 1) != 0);
+        else taken = cond(op & 15);
+        if (taken) ip = (ip + uint32_t(int32_t(d))) & 0xFFFF;
+        s.eip = ip & 0xFFFF;
+        return;
+    }
+    if ((op & 0xF0) == 0x40 && !op32) {
+        uint16_t& r = s.r.w[(op & 7) * 2];
+        r = (op & 8) ? dec<uint16_t>(r) : inc<uint16_t>(r);
+        s.eip = ip & 0xFFFF;
+        return;
+    }
     switch (op) {
         // ALU operations 00-3F: r/m,r  r,r/m  acc,imm for ADD OR ADC SBB AND SUB XOR CMP.
 #define ALU_GROUP(base)                                                              \
