@@ -161,6 +161,34 @@ TEST_P(Confinement, ChangesStayInside) {
     EXPECT_TRUE(fs::is_symlink(base_ / "drive" / "sec.txt"));
 }
 
+// A directory whose listing is cached, moved out of the drive on the host (and another
+// made in its place, or a symlink to the outside put there): later lookups through it
+// reach only what is beneath the root now.
+TEST_P(Confinement, DirectoryMovedOutIsNotReachedThroughItsCachedListing) {
+    for (bool symlink_in_place : {false, true}) {
+        SCOPED_TRACE(symlink_in_place ? "symlink in its place" : "new directory in its place");
+        fs::create_directories(base_ / "drive" / "moving");
+        std::ofstream(base_ / "drive" / "moving" / "old.txt") << "old";
+        EXPECT_EQ(read("C:\\MOVING\\OLD.TXT"), "old");  // the listings are cached now
+        fs::path moved = base_ / "outside" / (symlink_in_place ? "moved2" : "moved1");
+        fs::rename(base_ / "drive" / "moving", moved);
+        if (symlink_in_place)
+            fs::create_directory_symlink("../outside", base_ / "drive" / "moving");
+        else
+            fs::create_directory(base_ / "drive" / "moving");
+        EXPECT_EQ(read("C:\\MOVING\\OLD.TXT"), "");
+        DosError e = DosError::None;
+        // Making a directory works on the parent's own descriptor.
+        auto p = table_.canonical("C:\\MOVING\\NEW", 2, &e);
+        ASSERT_TRUE(p);
+        if (auto loc = table_.locate(*p, &e)) table_.make_directory(*loc, "new");
+        EXPECT_FALSE(fs::exists(moved / "new"));
+        EXPECT_FALSE(fs::exists(base_ / "outside" / "new"));
+        EXPECT_EQ(fs::exists(base_ / "drive" / "moving" / "new"), !symlink_in_place);
+        fs::remove_all(base_ / "drive" / "moving");
+    }
+}
+
 TEST_P(Confinement, ReadOnlyDriveRefusesChanges) {
     DosError e = DosError::None;
     auto p = table_.canonical("D:\\NEW.TXT", 2, &e);

@@ -23,13 +23,21 @@ char alias_char(char c) {
 
 }  // namespace
 
-bool valid_char(uint8_t c) {
-    if (c >= 0x80) return true;
-    if (c >= 'A' && c <= 'Z') return true;
-    if (c >= 'a' && c <= 'z') return true;
-    if (c >= '0' && c <= '9') return true;
-    return c != 0 && std::strchr("!#$%&'()-@^_`{}~", c) != nullptr;
-}
+namespace {
+
+// valid_char for every byte, built once: a name's characters are checked for every entry
+// of every directory read.
+constexpr std::array<bool, 256> VALID_CHARS = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[size_t(c)] = c >= 0x80 || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    for (char c : std::string_view("!#$%&'()-@^_`{}~")) table[uint8_t(c)] = true;
+    return table;
+}();
+
+}  // namespace
+
+bool valid_char(uint8_t c) { return VALID_CHARS[c]; }
 
 std::string upper(std::string_view s) {
     std::string out(s);
@@ -117,9 +125,13 @@ bool fcb_match(const Fcb& pattern, const Fcb& name) {
 }
 
 bool is_device_name(std::string_view dos_name) {
-    std::string base = upper(dos_name.substr(0, dos_name.find('.')));
-    for (const char* d : DEVICE_NAMES)
-        if (base == d) return true;
+    std::string_view base = dos_name.substr(0, dos_name.find('.'));
+    for (std::string_view d : DEVICE_NAMES) {
+        if (base.size() != d.size()) continue;
+        size_t i = 0;
+        while (i < d.size() && up(base[i]) == d[i]) ++i;
+        if (i == d.size()) return true;
+    }
     return false;
 }
 

@@ -12,9 +12,8 @@ struct DosDateTime {
     uint16_t time = 0;
 };
 
-inline DosDateTime to_dos_time(time_t t) {
-    tm local{};
-    if (localtime_r(&t, &local) == nullptr) return {};
+// A broken-down local time as DOS packs it.
+inline DosDateTime to_dos_time(const tm& local) {
     int year = local.tm_year + 1900;
     if (year < 1980) return {};
     if (year > 2107) return {uint16_t((127 << 9) | (12 << 5) | 31), uint16_t((23 << 11) | (59 << 5) | 29)};
@@ -22,6 +21,21 @@ inline DosDateTime to_dos_time(time_t t) {
     d.date = uint16_t(((year - 1980) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
     d.time = uint16_t((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
     return d;
+}
+
+inline DosDateTime to_dos_time(time_t t) {
+    // The files of a directory often share their time to the second, and the conversion to
+    // local time is much of the cost of a find next: the last one is kept.
+    thread_local bool known = false;
+    thread_local time_t known_time = 0;
+    thread_local DosDateTime known_result;
+    if (known && known_time == t) return known_result;
+    tm local{};
+    if (localtime_r(&t, &local) == nullptr) return {};
+    known = true;
+    known_time = t;
+    known_result = to_dos_time(local);
+    return known_result;
 }
 
 // Nothing valid (month 0, hour 24, ...) gives -1.

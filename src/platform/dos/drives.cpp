@@ -358,11 +358,21 @@ std::shared_ptr<Listing> DriveTable::load_listing(int drive_index, const std::st
         entries.push_back(std::move(entry));
     }
     closedir(dir);
-    // A stable order (aliases are given in it): by name without case, then by bytes.
+    // A stable order (aliases are given in it): by name without case, then by bytes. The
+    // order is found on indices and the entries moved once, as an entry is large to swap.
     for (auto& e : entries) e.dos = dos_names::upper(e.host);
-    std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) {
-        return a.dos != b.dos ? a.dos < b.dos : a.host < b.host;
+    std::vector<uint32_t> order(entries.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        const DirEntry& x = entries[a];
+        const DirEntry& y = entries[b];
+        int by_dos = x.dos.compare(y.dos);
+        return by_dos != 0 ? by_dos < 0 : x.host < y.host;
     });
+    std::vector<DirEntry> sorted;
+    sorted.reserve(entries.size());
+    for (uint32_t i : order) sorted.push_back(std::move(entries[i]));
+    entries = std::move(sorted);
     std::vector<std::string> hosts;
     std::vector<std::optional<std::string>> spellings;
     hosts.reserve(entries.size());
@@ -383,11 +393,8 @@ std::shared_ptr<Listing> DriveTable::load_listing(int drive_index, const std::st
     return listing;
 }
 
-std::shared_ptr<const Listing> DriveTable::listing(int drive_index, const std::string& host_dir) {
-    UniqueFd fd(open_dir(drive_index, host_dir));
-    if (!fd.valid()) return nullptr;
-    struct stat st {};
-    if (fstat(fd.get(), &st) != 0) return nullptr;
+std::shared_ptr<const Listing> DriveTable::cached_listing(int drive_index, const std::string& host_dir,
+                                                          const struct stat& st) {
     for (auto it = cache_.begin(); it != cache_.end(); ++it) {
         const Listing& l = **it;
         if (l.drive != drive_index || l.host_dir != host_dir) continue;
@@ -401,11 +408,46 @@ std::shared_ptr<const Listing> DriveTable::listing(int drive_index, const std::s
         cache_.erase(it);
         break;
     }
+    return nullptr;
+}
+
+std::shared_ptr<const Listing> DriveTable::read_listing(int drive_index, const std::string& host_dir) {
+    UniqueFd fd(open_dir(drive_index, host_dir));
+    struct stat st {};
+    if (!fd.valid() || fstat(fd.get(), &st) != 0) return nullptr;
     auto fresh = load_listing(drive_index, host_dir, fd.release(), st);
     if (!fresh) return nullptr;  // fd closed with the failed listing
     cache_.push_front(fresh);
     if (cache_.size() > LISTING_CACHE_SIZE) cache_.pop_back();
     return fresh;
+}
+
+std::shared_ptr<const Listing> DriveTable::listing(int drive_index, const std::string& host_dir) {
+    // The root is the drive's own descriptor: a stat of it tells whether the cached root
+    // listing still holds, with no lookup. Any other directory is looked up beneath the
+    // root afresh, so that a cached listing is used only while its directory is there.
+    const Drive* d = drive(drive_index);
+    struct stat st {};
+    if (host_dir == "." && d != nullptr && d->root_fd.valid()) {
+        if (fstat(d->root_fd.get(), &st) != 0) return nullptr;
+    } else {
+        UniqueFd fd(open_dir(drive_index, host_dir));
+        if (!fd.valid() || fstat(fd.get(), &st) != 0) return nullptr;
+    }
+    if (auto hit = cached_listing(drive_index, host_dir, st)) return hit;
+    return read_listing(drive_index, host_dir);
+}
+
+std::shared_ptr<const Listing> DriveTable::child_listing(const Listing& parent, const DirEntry& entry) {
+    std::string host_dir = join_host(parent.host_dir, entry.host);
+    if (entry.link) return listing(parent.drive, host_dir);
+    // The parent was found beneath the root just now; its entry, looked at without
+    // following a symlink, is a directory inside it, as one step of the component walk.
+    struct stat st {};
+    if (fstatat(parent.dir_fd.get(), entry.host.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode))
+        return listing(parent.drive, host_dir);
+    if (auto hit = cached_listing(parent.drive, host_dir, st)) return hit;
+    return read_listing(parent.drive, host_dir);
 }
 
 void DriveTable::invalidate(int drive_index) {
@@ -483,9 +525,8 @@ std::optional<Location> DriveTable::locate(const DosPath& path, DosError* error)
         loc.entry = root;
         return loc;
     }
-    std::string host = ".";
+    auto dir = listing(path.drive, ".");
     for (size_t i = 0; i < parts.size(); ++i) {
-        auto dir = listing(path.drive, host);
         if (!dir) return fail(DosError::PathNotFound);
         const DirEntry* e = dir->find(std::string(parts[i]));
         if (i + 1 == parts.size()) {
@@ -494,7 +535,7 @@ std::optional<Location> DriveTable::locate(const DosPath& path, DosError* error)
             return loc;
         }
         if (e == nullptr || !e->directory) return fail(DosError::PathNotFound);
-        host = join_host(host, e->host);
+        dir = child_listing(*dir, *e);
     }
     return loc;
 }

@@ -183,6 +183,13 @@ private:
     std::shared_ptr<Listing> load_listing(int drive_index, const std::string& host_dir, int dir_fd,
                                           const struct stat& st);
     int open_dir(int drive_index, const std::string& host_dir) const;
+    // The cached listing of a directory whose stat is st, when it still holds.
+    std::shared_ptr<const Listing> cached_listing(int drive_index, const std::string& host_dir,
+                                                  const struct stat& st);
+    // Reads a directory afresh (looked up beneath the root) and caches its listing.
+    std::shared_ptr<const Listing> read_listing(int drive_index, const std::string& host_dir);
+    // The listing of a subdirectory of a listing found beneath the root in this lookup.
+    std::shared_ptr<const Listing> child_listing(const Listing& parent, const DirEntry& entry);
     // Keeps a cached listing up to date after a change made here, so that a large
     // directory is not read again after each new file: an entry added at the end, or one
     // marked as gone (positions of running searches stay valid). Falls back to dropping

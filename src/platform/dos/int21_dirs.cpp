@@ -214,8 +214,8 @@ DosError DosKernel::int21_serial_number(Registers& r) {  // AH=69h
 
 DosError DosKernel::find_next_entry(GuestAddress dta, SearchSlot& slot) {
     dos_names::Fcb pattern;
-    for (size_t i = 0; i < pattern.size(); ++i)
-        pattern[i] = char(memory_.read8(dta.plus(uint16_t(find_record::TEMPLATE + i))));
+    memory_.copy_from_guest(dta.plus(find_record::TEMPLATE),
+                            std::span(reinterpret_cast<uint8_t*>(pattern.data()), pattern.size()));
     uint8_t search = memory_.read8(dta.plus(find_record::SEARCH_ATTR));
     uint32_t index = memory_.read32(dta.plus(find_record::INDEX));
     const Listing& dir = *slot.dir;
@@ -257,9 +257,11 @@ DosError DosKernel::find_next_entry(GuestAddress dta, SearchSlot& slot) {
         memory_.write16(dta.plus(find_record::TIME), t.time);
         memory_.write16(dta.plus(find_record::DATE), t.date);
         memory_.write32(dta.plus(find_record::FILE_SIZE), size);
-        uint8_t name_field[13] = {};
-        std::memcpy(name_field, name.data(), std::min<size_t>(name.size(), 12));
-        memory_.copy_to_guest(dta.plus(find_record::NAME), name_field);
+        // The name is written as the fields before it are, as data: a bulk copy would also
+        // have the CPU look for translated code over the record, which for a search of
+        // many entries costs more than the rest of the find next.
+        for (size_t i = 0; i < 13; ++i)
+            memory_.write8(dta.plus(uint16_t(find_record::NAME + i)), i < name.size() && i < 12 ? uint8_t(name[i]) : 0);
         slot.used = ++search_clock_;
         return DosError::None;
     }

@@ -212,7 +212,9 @@ DosError DosKernel::open_file(const OpenRequest& q, uint16_t* handle_out, uint16
         }
         struct stat st {};
         if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return DosError::AccessDenied;
-        fcntl(fd.get(), F_SETFL, fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+        // Of the status flags only O_NONBLOCK was set (so that a FIFO could not hold the
+        // open); clearing them all clears it without asking for them first.
+        fcntl(fd.get(), F_SETFL, 0);
         file.fd = std::move(fd);
         file.host_dev = uint64_t(st.st_dev);
         file.host_ino = uint64_t(st.st_ino);
@@ -364,14 +366,31 @@ DosError DosKernel::read_handle(uint16_t handle, std::span<uint8_t> out, uint16_
     return DosError::None;
 }
 
+bool DosKernel::is_file_handle(uint16_t handle) {
+    DosError err = DosError::None;
+    const OpenFile* f = files_.by_handle(current_psp(), handle, &err);
+    return f != nullptr && f->device == DeviceId::None;
+}
+
 DosError DosKernel::int21_read_file(Registers& r) {  // AH=3Fh
     uint32_t at = GuestAddress{r.ds, r.dx}.linear();
     if (!GuestMemory::range_ok(at, r.cx)) return DosError::InvalidData;
+    uint16_t count = 0;
+    if (is_file_handle(r.bx)) {
+        // A file's bytes go from the host straight into the caller's buffer.
+        DosError e = DosError::None;
+        memory_.input_from_host(at, r.cx, [&](std::span<uint8_t> out) {
+            e = read_handle(r.bx, out, &count);
+            return long(count);
+        });
+        if (e != DosError::None) return e;
+        r.ax = count;
+        return DosError::None;
+    }
     // Left uninitialised: the read fills what is copied (a zeroed buffer costs as much as
     // the copy on large reads). One per call, since a device read may run guest code that
     // reads again.
     std::unique_ptr<uint8_t[]> buffer(new uint8_t[r.cx]);
-    uint16_t count = 0;
     if (DosError e = read_handle(r.bx, std::span<uint8_t>(buffer.get(), r.cx), &count); e != DosError::None)
         return e;
     memory_.copy_to_guest(at, std::span<const uint8_t>(buffer.get(), count));
@@ -382,10 +401,22 @@ DosError DosKernel::int21_read_file(Registers& r) {  // AH=3Fh
 DosError DosKernel::int21_write_file(Registers& r) {  // AH=40h
     uint32_t at = GuestAddress{r.ds, r.dx}.linear();
     if (!GuestMemory::range_ok(at, r.cx)) return DosError::InvalidData;
+    uint16_t written = 0;
+    if (is_file_handle(r.bx)) {
+        // A file is written straight from the caller's buffer.
+        DosError e = DosError::None;
+        memory_.output_to_host(at, r.cx, [&](std::span<const uint8_t> bytes) {
+            e = write_handle(r.bx, bytes, &written);
+            return long(written);
+        });
+        if (e != DosError::None) return e;
+        r.ax = written;
+        return DosError::None;
+    }
+    // A device gets a copy: writing to it may run guest code that changes the buffer.
     std::unique_ptr<uint8_t[]> buffer(new uint8_t[r.cx]);
     std::span<uint8_t> bytes(buffer.get(), r.cx);
     memory_.copy_from_guest(at, bytes);
-    uint16_t written = 0;
     if (DosError e = write_handle(r.bx, bytes, &written); e != DosError::None) return e;
     r.ax = written;
     return DosError::None;

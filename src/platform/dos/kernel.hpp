@@ -141,6 +141,8 @@ private:
     uint8_t attributes_of(const DirEntry& e, const struct stat& st) const;
     bool sharing_conflict(uint64_t dev, uint64_t ino, uint8_t mode) const;
     DosError file_write(OpenFile& f, std::span<const uint8_t> bytes, uint16_t* written);
+    // Whether a handle of the current process is open on a host file (not a device).
+    bool is_file_handle(uint16_t handle);
 
     // Critical errors (critical_error.cpp): INT 24h through the guest vector; retries are
     // repeated, the answer is returned (Abort has already ended the program).

@@ -1,6 +1,9 @@
 // Bounds-checked access to the guest address space.
 #include "platform/machine/guest_memory.hpp"
 
+#include <sys/mman.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -8,13 +11,14 @@
 namespace zorvane {
 
 GuestMemory::GuestMemory() {
-    // The engine maps the buffer page by page, so it must be page aligned.
-    bytes_ = static_cast<uint8_t*>(std::aligned_alloc(4096, SIZE));
-    if (bytes_ == nullptr) throw std::bad_alloc();
-    std::memset(bytes_, 0, SIZE);
+    // Anonymous pages: page aligned, as the engine maps the buffer page by page, and zero
+    // without being written, so that a page no one uses costs nothing at start-up.
+    void* p = mmap(nullptr, SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    bytes_ = static_cast<uint8_t*>(p);
 }
 
-GuestMemory::~GuestMemory() { std::free(bytes_); }
+GuestMemory::~GuestMemory() { munmap(bytes_, SIZE); }
 
 // Reads and writes past the end of memory read as 0xFF and are dropped, as on a bus with
 // nothing behind it; they cannot happen through real-mode addressing with A20 on except at
@@ -69,6 +73,18 @@ bool GuestMemory::copy_from_guest(uint32_t linear, std::span<uint8_t> out) const
     if (!range_ok(linear, out.size())) return false;
     if (!out.empty()) std::memcpy(out.data(), bytes_ + linear, out.size());
     return true;
+}
+
+long GuestMemory::input_from_host(uint32_t linear, size_t length, const HostInput& io) {
+    if (!range_ok(linear, length)) return -1;
+    long used = io(std::span<uint8_t>(bytes_ + linear, length));
+    if (used > 0) code_changed(linear, std::min(size_t(used), length));
+    return used;
+}
+
+long GuestMemory::output_to_host(uint32_t linear, size_t length, const HostOutput& io) const {
+    if (!range_ok(linear, length)) return -1;
+    return io(std::span<const uint8_t>(bytes_ + linear, length));
 }
 
 void GuestMemory::read_wrapping(GuestAddress a, std::span<uint8_t> out) const {

@@ -72,6 +72,15 @@ public:
     bool copy_to_guest(GuestAddress a, std::span<const uint8_t> bytes) { return copy_to_guest(a.linear(), bytes); }
     bool copy_from_guest(GuestAddress a, std::span<uint8_t> out) const { return copy_from_guest(a.linear(), out); }
 
+    // Host input and output straight from and to guest memory, with no copy between: `io`
+    // is given the guest bytes of [linear, linear+length) and returns how many of them it
+    // used (negative for none). The bytes that input filled are told to the code-change
+    // listeners. Nothing is called, and -1 returned, when the range leaves guest memory.
+    using HostInput = std::function<long(std::span<uint8_t>)>;
+    using HostOutput = std::function<long(std::span<const uint8_t>)>;
+    long input_from_host(uint32_t linear, size_t length, const HostInput& io);
+    long output_to_host(uint32_t linear, size_t length, const HostOutput& io) const;
+
     // Called with (linear, length) after native code rewrote a range, so that translated
     // guest code over it can be discarded.
     using CodeChangeListener = std::function<void(uint32_t, size_t)>;
