@@ -650,6 +650,7 @@ struct Interpreter::Exec {
             body();
             set_count(n - 1);
             --c.remaining_;
+            ++c.executed_;
             if (conditional && (flag_zf(s) != (rep == 0xF3))) return;
         }
     }
@@ -673,6 +674,7 @@ struct Interpreter::Exec {
                     s.r.w[EDI * 2] = uint16_t(di + bytes);
                     s.r.w[ECX * 2] = uint16_t(s.r.w[ECX * 2] - n);
                     c.remaining_ -= n;
+                    c.executed_ += n;
                 }
             }
         }
@@ -704,6 +706,7 @@ struct Interpreter::Exec {
                 s.r.w[EDI * 2] = uint16_t(di + bytes);
                 s.r.w[ECX * 2] = uint16_t(s.r.w[ECX * 2] - n);
                 c.remaining_ -= n;
+                c.executed_ += n;
             }
         }
         repeat<T>(
@@ -1442,7 +1445,6 @@ again:
         case 0xEF: port_out(s.r.w[EDX * 2], op32 ? 4 : 2, op32 ? s.r.d[EAX] : s.r.w[0]); break;
         case 0xF4:
             halted = true;
-            c.unused_ += c.remaining_;
             c.remaining_ = 0;
             break;
         case 0xF5: {
@@ -1617,7 +1619,7 @@ Exit Interpreter::run(int64_t budget, bool one_instruction) {
     if (stop_) return Exit::Stopped;
     remaining_ = budget;
     fault_ = Fault::None;
-    int64_t unused_before = unused_;
+    uint64_t steps = 0;  // counted here, so that a stop that cuts the budget short does not count
     Exec e(*this);
     try {
         while (remaining_ > 0) {
@@ -1629,17 +1631,16 @@ Exit Interpreter::run(int64_t budget, bool one_instruction) {
                 e.step();
             }
             --remaining_;
+            ++steps;
             if (one_instruction) break;
         }
     } catch (const CpuFault& f) {
         state.eip = e.start_ip;
         fault_ = f.kind;
-        executed_ += one_instruction ? 1 : uint64_t(budget - std::max<int64_t>(remaining_, 0) - (unused_ - unused_before));
-        unused_ = unused_before;
+        executed_ += steps;
         return Exit::Fault;
     }
-    executed_ += one_instruction ? 1 : uint64_t(budget - remaining_ - (unused_ - unused_before));
-    unused_ = unused_before;
+    executed_ += steps;
     if (e.halted) return Exit::Halted;
     if (stop_) return Exit::Stopped;
     return Exit::Budget;

@@ -74,7 +74,6 @@ public:
     // Ends the current run at the next instruction boundary.
     void request_stop() {
         stop_ = true;
-        unused_ += remaining_;
         remaining_ = 0;
     }
     // The part of the budget a run has left; a nested run saves and restores it.
@@ -109,7 +108,6 @@ private:
     uint8_t* mem_;
     Bus& bus_;
     int64_t remaining_ = 0;
-    int64_t unused_ = 0;  // budget a stop took away: not executed
     uint64_t executed_ = 0;
     bool stop_ = false;
     Fault fault_ = Fault::None;
