@@ -35,6 +35,8 @@ const char* const DEFAULT_SHELL = "Z:\\COMMAND.COM";
 constexpr size_t MAX_COMMAND_TAIL = 126;
 // The host exit status when a permanent shell stopped the PC at the end of its input.
 constexpr int PERMANENT_SHELL_STOPPED = 125;
+// The host exit status when the PC halted with interrupts off and no input could wake it.
+constexpr int HALTED_FOR_EVER = 126;
 
 // The system drive is the "system" folder beside the executable.
 std::string system_drive_dir() {
@@ -165,12 +167,16 @@ void* machine_thread(void* arg) {
         if (report.permanent_shell_stopped) {
             error = "the permanent shell (/P) may not end, and its input has ended: the PC is stopped";
             code = PERMANENT_SHELL_STOPPED;
+        } else if (!console.halted_for_ever().empty()) {
+            error = "the PC halted with interrupts off at " + console.halted_for_ever() +
+                    " and no input can come to wake it: the PC is stopped";
+            code = HALTED_FOR_EVER;
         }
         // The terminal is given back before any message of the host's own.
         console.finish();
         if (!error.empty()) {
             std::fprintf(stderr, "zorvane: %s\n", error.c_str());
-            if (!report.permanent_shell_stopped) code = 127;
+            if (!report.permanent_shell_stopped && console.halted_for_ever().empty()) code = 127;
         } else if (backend->finish_failed()) {
             code = 2;
         }

@@ -198,8 +198,8 @@ swap_stub:
     mov dx, bx
     mov ah, 09h
     int 21h
-    ; The shell cannot go on: it ends as when DOS terminates it (DOS here returns from
-    ; EXEC rather than jumping to the terminate address, so the stub goes there itself).
+    ; The shell cannot go on: it ends as when DOS terminates it, straight through the
+    ; termination code (the process is still the shell's, so its handles still write).
     jmp resident_terminate
 
 swap_in_text:     db 13, 10, 10, "Zorvane: XMSSwap-In: $"
