@@ -247,6 +247,32 @@ TEST_F(Environment, MemoryChainKnowsItsBlocks) {
     });
 }
 
+TEST_F(Environment, ListEndAndLookupsOverEntriesOfEveryAlignment) {
+    struct Case {
+        std::string content;  // the block's first bytes, the rest 0
+        uint16_t list_end;
+        const char* name;
+        int found;  // env_find_entry of name
+    };
+    const Case cases[] = {
+        {z("A=1\0\0", 5), 4, "A", 0},
+        {z("ABCDEFG=1\0B=2\0\0", 17), 14, "B", 10},  // entries across an 8-byte boundary
+        {z("ABCDEF=\0XY=22\0\0", 16), 14, "XY", 8},   // an entry starting on the boundary
+        {z("X=1234=\0B=XY=\0\0", 16), 14, "XY", -1},  // "XY=" inside a value is no entry
+        {z("AB=1\0A=2\0A=3\0\0", 15), 13, "A", 5},   // the first of two
+        {z("A=1\0\0B=2\0\0", 11), 4, "B", -1},       // past the list end is no entry
+        {std::string(31, 'Q') + z("\0", 1), 32, "Q", -1},  // the block's last byte ends the list
+        {z("=1\0A=2\0\0", 9), 7, "", 0},               // an empty name is found as written
+    };
+    for (const Case& c : cases) {
+        in_process([&] {
+            make(2, c.content);
+            EXPECT_EQ(env_list_end(*sh, 0), c.list_end) << c.content;
+            EXPECT_EQ(env_find_entry(*sh, env, c.name), c.found) << c.content;
+        });
+    }
+}
+
 TEST_F(Environment, EntriesAreNeverReadOrWrittenPastTheBlock) {
     in_process([&] {
         // A list without its terminator: the block ends it, and nothing fits any more.
