@@ -273,6 +273,24 @@ TEST_F(Environment, ListEndAndLookupsOverEntriesOfEveryAlignment) {
     }
 }
 
+TEST_F(Environment, ListsLongerThanAnyFirstReadAreWalkedWhole) {
+    in_process([&] {
+        // 200 entries of 11 bytes: the list runs far past the block's first bytes.
+        std::string content;
+        for (int i = 0; i < 200; ++i) content += "V" + std::to_string(1000 + i) + "=abcd" + std::string(1, '\0');
+        make(160, content);
+        EXPECT_EQ(env_list_end(*sh, 0), 2200);
+        EXPECT_EQ(env_used_size(*sh, 0), 2203);
+        EXPECT_EQ(env_find_entry(*sh, env, "V1199"), 2189);
+        EXPECT_EQ(env_get_value(*sh, 0, "V1199"), std::optional<std::string>("abcd"));
+        std::string lower = "v1150";
+        EXPECT_EQ(get_env_var(*sh, lower), std::optional<std::string>("abcd"));
+        EXPECT_EQ(lower, "V1150");
+        EXPECT_EQ(set("NEW", "1"), 3);
+        EXPECT_EQ(bytes(2209).substr(2189), z("V1199=abcd\0NEW=1\0\0\0\0", 20));
+    });
+}
+
 TEST_F(Environment, EntriesAreNeverReadOrWrittenPastTheBlock) {
     in_process([&] {
         // A list without its terminator: the block ends it, and nothing fits any more.

@@ -51,40 +51,88 @@ Block block_of(EnvironmentContext& shell, uint16_t seg) {
     return Block{shell.memory(), seg, block_size_bytes(shell, seg)};
 }
 
-// A copy of a block's bytes, read from guest memory in one piece at the start of an
-// operation: the operation's scans (list end, used size, lookups) all run over it, and its
-// changes go straight to guest memory afterwards. A copy lives only for one operation.
+// A copy of a block's used bytes, read from guest memory at the start of an operation:
+// the operation's scans (list end, used size, lookups) all run over it, and its changes go
+// straight to guest memory afterwards. A copy lives only for one operation. It holds the
+// block up to its list end and count word (all of it when strings follow the list); a
+// byte past the copy is read from guest memory.
 struct BlockBytes {
+    const GuestMemory* memory = nullptr;
+    uint32_t base = 0;  // linear address of the block
     std::unique_ptr<uint8_t[]> bytes;
-    uint32_t count = 0;
-
-    uint32_t size() const { return count; }
-    uint8_t at(uint32_t off) const { return off < count ? bytes[off] : 0; }
-    // Length of the string at off, bounded by the block.
-    uint32_t length(uint32_t off) const {
-        if (off >= count) return 0;
-        const void* nul = std::memchr(&bytes[off], 0, count - off);
-        return nul != nullptr ? uint32_t(static_cast<const uint8_t*>(nul) - &bytes[off]) : count - off;
-    }
+    uint32_t count = 0;   // the block's size
+    uint32_t copied = 0;  // bytes[0, copied) hold the block's first bytes
     // The list end, found by the first walk over the entries.
     mutable std::optional<uint32_t> end;
-};
 
-BlockBytes bytes_of(EnvironmentContext& shell, uint16_t seg) {
-    Block block = block_of(shell, seg);
-    BlockBytes b;
-    b.count = block.size;
-    b.bytes = std::make_unique_for_overwrite<uint8_t[]>(std::max<uint32_t>(block.size, 1));
-    // A block that runs past the end of guest memory is read as the block reads it.
-    if (!shell.memory().copy_from_guest(GuestAddress{seg, 0}, std::span(b.bytes.get(), block.size)))
-        for (uint32_t i = 0; i < block.size; ++i) b.bytes[i] = block.at(i);
-    return b;
-}
+    uint32_t size() const { return count; }
+    uint8_t at(uint32_t off) const {
+        if (off < copied) return bytes[off];
+        return off < count ? memory->read8(base + off) : 0;
+    }
+    // Length of the string at off, bounded by the block.
+    uint32_t length(uint32_t off) const {
+        uint32_t n = 0;
+        if (off < copied) {
+            if (const void* nul = std::memchr(&bytes[off], 0, copied - off))
+                return uint32_t(static_cast<const uint8_t*>(nul) - &bytes[off]);
+            n = copied - off;
+        }
+        while (off + n < count && at(off + n) != 0) ++n;
+        return n;
+    }
+};
 
 // The exact marks of the 0 bytes of a word: 80h in each byte that is 0, nothing else.
 uint64_t zero_bytes(uint64_t word) {
     constexpr uint64_t LOW7 = 0x7F7F7F7F7F7F7F7FULL;
     return ~(((word & LOW7) + LOW7) | word | LOW7);
+}
+
+// The first offset i in [from, to - 1) where bytes i and i + 1 are both 0.
+std::optional<uint32_t> first_zero_pair(const uint8_t* bytes, uint32_t from, uint32_t to) {
+    uint32_t i = from;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 9 <= to; i += 8) {
+            uint64_t here, next;
+            std::memcpy(&here, bytes + i, 8);
+            std::memcpy(&next, bytes + i + 1, 8);
+            if (uint64_t pairs = zero_bytes(here) & zero_bytes(next); pairs != 0)
+                return i + uint32_t(std::countr_zero(pairs)) / 8;
+        }
+    }
+    for (; i + 1 < to; ++i)
+        if (bytes[i] == 0 && bytes[i + 1] == 0) return i;
+    return std::nullopt;
+}
+
+// Copies the block in growing pieces until the copy holds the end of the list (offset 0
+// when the first byte is 0, else the second of the first two 0 bytes in a row) and the
+// count word behind it, or the whole block.
+BlockBytes bytes_of(EnvironmentContext& shell, uint16_t seg) {
+    BlockBytes b;
+    b.memory = &shell.memory();
+    b.base = uint32_t(seg) << 4;
+    b.count = block_size_bytes(shell, seg);
+    b.bytes = std::make_unique_for_overwrite<uint8_t[]>(std::max<uint32_t>(b.count, 1));
+    // A block that runs past the end of guest memory is read byte by byte (at).
+    if (!GuestMemory::range_ok(b.base, b.count)) return b;
+    std::optional<uint32_t> wanted;  // bytes the copy must hold
+    uint32_t scanned = 0;            // pairs starting before this offset were looked at
+    for (uint32_t piece = 512; b.copied < b.count && (!wanted || b.copied < *wanted); piece *= 2) {
+        uint32_t n = std::min(piece, b.count - b.copied);
+        shell.memory().copy_from_guest(b.base + b.copied, std::span(&b.bytes[b.copied], n));
+        b.copied += n;
+        if (wanted) continue;
+        if (b.bytes[0] == 0) {
+            wanted = 3;
+        } else if (auto pair = first_zero_pair(b.bytes.get(), scanned, b.copied)) {
+            wanted = *pair + 4;
+        } else {
+            scanned = b.copied - 1;
+        }
+    }
+    return b;
 }
 
 // Walks the entries in order, calling visit(offset) for each until it answers true.
@@ -94,7 +142,7 @@ uint64_t zero_bytes(uint64_t word) {
 template <class Visit>
 uint32_t walk_entries(const BlockBytes& b, Visit visit) {
     const uint32_t size = b.size();
-    if (size == 0 || b.bytes[0] == 0) return b.end.emplace(0);
+    if (size == 0 || b.at(0) == 0) return b.end.emplace(0);
     if (visit(0u)) return 0;
     // The entry after the 0 byte at p: true when the walk ends there (result in `out`).
     uint32_t out = 0;
@@ -104,7 +152,7 @@ uint32_t walk_entries(const BlockBytes& b, Visit visit) {
             out = b.end.emplace(size);
             return true;
         }
-        if (b.bytes[next] == 0) {
+        if (b.at(next) == 0) {
             out = b.end.emplace(next);
             return true;
         }
@@ -116,7 +164,7 @@ uint32_t walk_entries(const BlockBytes& b, Visit visit) {
     };
     uint32_t i = 0;
     if constexpr (std::endian::native == std::endian::little) {
-        for (; i + 8 <= size; i += 8) {
+        for (; i + 8 <= b.copied; i += 8) {
             uint64_t word;
             std::memcpy(&word, &b.bytes[i], 8);
             for (uint64_t zeros = zero_bytes(word); zeros != 0; zeros &= zeros - 1)
@@ -124,7 +172,7 @@ uint32_t walk_entries(const BlockBytes& b, Visit visit) {
         }
     }
     for (; i < size; ++i)
-        if (b.bytes[i] == 0 && after_zero(i)) return out;
+        if (b.at(i) == 0 && after_zero(i)) return out;
     return b.end.emplace(size);
 }
 
@@ -281,8 +329,9 @@ std::optional<std::string> env_get_value(EnvironmentContext& shell, uint16_t seg
     if (off < 0) return std::nullopt;
     uint32_t start = uint32_t(off) + uint32_t(name.size()) + 1;
     uint32_t n = b.length(start);
-    if (n == 0) return std::string();
-    return std::string(reinterpret_cast<const char*>(&b.bytes[start]), n);
+    std::string value(n, '\0');
+    for (uint32_t i = 0; i < n; ++i) value[i] = char(b.at(start + i));
+    return value;
 }
 
 int env_match_name(EnvironmentContext& shell, uint16_t seg, std::string& name) {
