@@ -109,6 +109,24 @@ TEST_F(Environment, CasedSetterUpperCasesNewNamesAndKeepsStoredSpellings) {
     });
 }
 
+TEST_F(Environment, CasedSetterAppendsReplacesAndDeletesByTheStoredSpelling) {
+    in_process([&] {
+        make(4, z("Path=x\0AB=1\0\0\0\0", 16));
+        std::string fresh = "new", value = "2";
+        EXPECT_EQ(set_env_var_cased(*sh, false, fresh, value), 0);  // not there: appended upper-cased
+        EXPECT_EQ(fresh, "NEW");
+        std::string exact = "AB";
+        EXPECT_EQ(set_env_var_cased(*sh, false, exact, value), 0);  // grows in place
+        std::string other = "pATH";
+        EXPECT_EQ(set_env_var_cased(*sh, false, other, std::nullopt), 0);  // deletes Path
+        EXPECT_EQ(other, "Path");
+        std::string none = "gone";
+        EXPECT_EQ(set_env_var_cased(*sh, false, none, std::nullopt), 0);  // nothing to delete
+        EXPECT_EQ(bytes(14), z("AB=2\0NEW=2\0\0\0\0", 14));
+        EXPECT_EQ(env_used_size(*sh, 0), 14);
+    });
+}
+
 TEST_F(Environment, ResultsAreValuesThatLaterChangesLeaveAlone) {
     in_process([&] {
         make(4, z("A=1\0B=2\0C=3\0D=4\0\0\0\0", 19));

@@ -334,16 +334,21 @@ std::optional<std::string> env_get_value(EnvironmentContext& shell, uint16_t seg
     return value;
 }
 
-int env_match_name(EnvironmentContext& shell, uint16_t seg, std::string& name) {
-    seg = env_segment(shell, seg);
-    if (seg == 0) return 3;
-    BlockBytes b = bytes_of(shell, seg);
-    UpcaseMemo upcase(shell);
-    std::string folded = name;
-    for (char& c : folded) c = char(upcase(uint8_t(c)));
-    uint32_t n = uint32_t(name.size());
+namespace {
+
+// env_match_name's walk: the ENV_MATCH_* bits (0 for no match at all), the first entry
+// that matches only without regard to case before any other match, and the first exact one.
+struct NameSurvey {
     int bits = 0;
     uint32_t remembered = 0;
+    std::optional<uint32_t> first_exact;
+};
+
+NameSurvey survey_name(const BlockBytes& b, std::string_view name, UpcaseMemo& upcase) {
+    std::string folded(name);
+    for (char& c : folded) c = char(upcase(uint8_t(c)));
+    uint32_t n = uint32_t(name.size());
+    NameSurvey s;
     walk_entries(b, [&](uint32_t off) {
         if (b.at(off + n) != '=') return false;
         bool exact = true, cased = true;
@@ -354,17 +359,68 @@ int env_match_name(EnvironmentContext& shell, uint16_t seg, std::string& name) {
             cased = upcase(c) == uint8_t(folded[i]);
         }
         if (exact) {
-            bits |= (bits & ENV_MATCH_EXACT) ? ENV_MATCH_EXACT_MORE : ENV_MATCH_EXACT;
+            if (!s.first_exact) s.first_exact = off;
+            s.bits |= (s.bits & ENV_MATCH_EXACT) ? ENV_MATCH_EXACT_MORE : ENV_MATCH_EXACT;
         } else if (cased) {
-            if (bits == 0) remembered = off;
-            bits |= (bits & ENV_MATCH_CASED) ? ENV_MATCH_CASED_MORE : ENV_MATCH_CASED;
+            if (s.bits == 0) s.remembered = off;
+            s.bits |= (s.bits & ENV_MATCH_CASED) ? ENV_MATCH_CASED_MORE : ENV_MATCH_CASED;
         }
         return false;
     });
-    if (bits == 0) return 2;
-    if ((bits & (ENV_MATCH_EXACT | ENV_MATCH_EXACT_MORE)) == 0)
-        for (uint32_t i = 0; i < n; ++i) name[i] = char(b.at(remembered + i));
-    return bits & 0x3C;
+    return s;
+}
+
+// The result of env_match_name for a survey; without an exact match the name takes the
+// spelling of the remembered entry.
+int match_result(const BlockBytes& b, const NameSurvey& s, std::string& name) {
+    if (s.bits == 0) return 2;
+    if ((s.bits & (ENV_MATCH_EXACT | ENV_MATCH_EXACT_MORE)) == 0)
+        for (uint32_t i = 0; i < name.size(); ++i) name[i] = char(b.at(s.remembered + i));
+    return s.bits & 0x3C;
+}
+
+}  // namespace
+
+int env_match_name(EnvironmentContext& shell, uint16_t seg, std::string& name) {
+    seg = env_segment(shell, seg);
+    if (seg == 0) return 3;
+    BlockBytes b = bytes_of(shell, seg);
+    UpcaseMemo upcase(shell);
+    return match_result(b, survey_name(b, name, upcase), name);
+}
+
+int env_set_entry_matching(EnvironmentContext& shell, std::string& name, std::optional<std::string_view> value) {
+    check_memory_chain(shell);
+    uint16_t seg = env_segment(shell, 0);
+    UpcaseMemo upcase(shell);
+    if (seg == 0) {
+        for (char& c : name) c = char(upcase(uint8_t(c)));
+        return 4;
+    }
+    BlockBytes b = bytes_of(shell, seg);
+    NameSurvey survey = survey_name(b, name, upcase);
+    int bits = match_result(b, survey, name);
+    std::optional<uint32_t> at;
+    if ((bits & 0x07) != 0) {
+        bool folds_to_itself = true;
+        for (char& c : name) {
+            c = char(upcase(uint8_t(c)));
+            folds_to_itself = folds_to_itself && upcase(uint8_t(c)) == uint8_t(c);
+        }
+        // No entry matched the name without regard to case, so none is the upper-cased
+        // name, when that maps to itself; otherwise it is looked up.
+        if (bits != 2 || !folds_to_itself) {
+            int off = find_entry(b, name);
+            if (off >= 0) at = uint32_t(off);
+        }
+    } else {
+        // The first exact match, or the remembered entry whose spelling the name took:
+        // what an exact lookup of the name finds first.
+        at = survey.first_exact.value_or(survey.remembered);
+    }
+    if (at) return replace_entry(shell, seg, b, uint16_t(*at), std::nullopt, value) == 0 ? 1 : 0;
+    if (!value) return 2;
+    return insert_entry(shell, seg, b, list_end(b), name, *value) == 0 ? 3 : 0;
 }
 
 std::optional<std::string> get_env_var(EnvironmentContext& shell, std::string& name) {
