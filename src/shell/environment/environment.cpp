@@ -282,6 +282,15 @@ int replace_entry(EnvironmentContext& shell, uint16_t seg, const BlockBytes& b, 
     return 0;
 }
 
+// The value of the entry at off, whose name is `name`.
+std::string value_at(const BlockBytes& b, uint32_t off, std::string_view name) {
+    uint32_t start = off + uint32_t(name.size()) + 1;
+    uint32_t n = b.length(start);
+    std::string value(n, '\0');
+    for (uint32_t i = 0; i < n; ++i) value[i] = char(b.at(start + i));
+    return value;
+}
+
 uint16_t paragraphs_for(uint32_t bytes) { return uint16_t(std::min<uint32_t>((bytes + 15) / 16, 0xFFFF)); }
 
 bool resize_dos_block(EnvironmentContext& shell, uint16_t seg, uint32_t bytes) {
@@ -327,11 +336,7 @@ std::optional<std::string> env_get_value(EnvironmentContext& shell, uint16_t seg
     BlockBytes b = bytes_of(shell, seg);
     int off = find_entry(b, name);
     if (off < 0) return std::nullopt;
-    uint32_t start = uint32_t(off) + uint32_t(name.size()) + 1;
-    uint32_t n = b.length(start);
-    std::string value(n, '\0');
-    for (uint32_t i = 0; i < n; ++i) value[i] = char(b.at(start + i));
-    return value;
+    return value_at(b, uint32_t(off), name);
 }
 
 namespace {
@@ -423,9 +428,17 @@ int env_set_entry_matching(EnvironmentContext& shell, std::string& name, std::op
     return insert_entry(shell, seg, b, list_end(b), name, *value) == 0 ? 3 : 0;
 }
 
+// The survey and the value from one read of the block: the entry an exact lookup of the
+// rewritten name finds is the survey's first exact match or the remembered one.
 std::optional<std::string> get_env_var(EnvironmentContext& shell, std::string& name) {
-    if ((env_match_name(shell, 0, name) & 0x07) != 0) return std::nullopt;
-    return env_get_value(shell, 0, name);
+    uint16_t seg = env_segment(shell, 0);
+    if (seg == 0) return std::nullopt;
+    BlockBytes b = bytes_of(shell, seg);
+    UpcaseMemo upcase(shell);
+    NameSurvey survey = survey_name(b, name, upcase);
+    if ((match_result(b, survey, name) & 0x07) != 0) return std::nullopt;
+    check_memory_chain(shell);
+    return value_at(b, survey.first_exact.value_or(survey.remembered), name);
 }
 
 // One memory-chain check and one read of the block serve the lookup and the change.
