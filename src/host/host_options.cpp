@@ -208,6 +208,15 @@ std::optional<HostOptions> parse_host_options(const std::vector<std::string>& ar
             o.raw_output = true;
         } else if (name == "--fast-clock") {
             o.fast_clock = true;
+        } else if (name == "--count-instructions") {
+            o.count_instructions = true;
+        } else if (name == "--cpu") {
+            if (!need_value()) return std::nullopt;
+            o.cpu = parse_cpu_engine(value);
+            if (!o.cpu) {
+                *error = "--cpu wants own or unicorn";
+                return std::nullopt;
+            }
         } else {
             *error = "unknown option " + name + " (see --help)";
             return std::nullopt;
@@ -252,6 +261,11 @@ const char* host_usage() {
            "  --keys SCRIPT                    headless: the keys typed, e.g. 'dir{Enter}'\n"
            "  --screen-dump FILE               headless: write the final screen to FILE\n"
            "  --fast-clock                     waits move the virtual clock instead of sleeping\n"
+           "  --cpu own|unicorn                the CPU engine: our own interpreter or the\n"
+           "                                   unicorn emulator (default: ZORVANE_CPU when\n"
+           "                                   set, else own)\n"
+           "  --count-instructions             at the end, report on stderr how many guest\n"
+           "                                   instructions ran (own CPU engine)\n"
            "  --help, -h                       show this text\n"
            "  --version                        show the version\n"
            "\n"

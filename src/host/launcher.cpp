@@ -96,7 +96,7 @@ void* machine_thread(void* arg) {
     }
     GuestMemory memory;
     bios_data::initialise(memory);
-    Cpu cpu(memory);
+    Cpu cpu(memory, o.cpu.value_or(DEFAULT_CPU_ENGINE));
     VirtualClock clock;
     clock.set_fast_waits(o.fast_clock);
     PcConsole console(memory, cpu, clock, *backend);
@@ -182,6 +182,10 @@ void* machine_thread(void* arg) {
         run.status = code;
     }
     if (console.stop_requested()) std::fprintf(stderr, "zorvane: stopped from the keyboard\n");
+    if (o.count_instructions) {
+        if (auto n = cpu.instructions()) std::fprintf(stderr, "zorvane: %llu guest instructions\n", (unsigned long long)*n);
+        else std::fprintf(stderr, "zorvane: this CPU engine does not count instructions\n");
+    }
     if (log != nullptr && log != stderr) std::fclose(log);
     return nullptr;
 }
