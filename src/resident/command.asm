@@ -79,11 +79,9 @@ exchange_move_ends:
     mov di, swap_area.move_block + XMS_MOVE_DESTINATION_HANDLE
     mov cx, 3
 .swap_word:
-    mov ax, [si]
+    lodsw
     xchg ax, [di]
-    mov [si], ax
-    inc si
-    inc si
+    mov [si - 2], ax
     inc di
     inc di
     loop .swap_word
