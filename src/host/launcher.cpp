@@ -12,7 +12,6 @@
 #include <string>
 
 #include "host/history_file.hpp"
-#include "shell/shell_entry.hpp"
 #include "host/host_text.hpp"
 #include "platform/bios/bios_time.hpp"
 #include "platform/bios/headless_backend.hpp"
