@@ -239,6 +239,15 @@ std::optional<HostOptions> parse_host_options(const std::vector<std::string>& ar
             o.raw_output = true;
         } else if (name == "--fast-clock") {
             o.fast_clock = true;
+        } else if (name == "--count-instructions") {
+            o.count_instructions = true;
+        } else if (name == "--cpu") {
+            if (!need_value()) return std::nullopt;
+            o.cpu = parse_cpu_engine(value);
+            if (!o.cpu) {
+                *error = "--cpu wants own or unicorn";
+                return std::nullopt;
+            }
         } else {
             *error = "unknown option " + name + " (see --help)";
             return std::nullopt;
@@ -285,13 +294,19 @@ const char* host_usage() {
            "  --keys SCRIPT                    headless: the keys typed, e.g. 'dir{Enter}'\n"
            "  --screen-dump FILE               headless: write the final screen to FILE\n"
            "  --fast-clock                     waits move the virtual clock instead of sleeping\n"
+           "  --cpu own|unicorn                the CPU engine: our own interpreter or the\n"
+           "                                   unicorn emulator (default: ZORVANE_CPU when\n"
+           "                                   set, else own)\n"
+           "  --count-instructions             at the end, report on stderr how many guest\n"
+           "                                   instructions ran (own CPU engine)\n"
            "  --help, -h                       show this text\n"
            "  --version                        show the version\n"
            "\n"
            "The exit status is the exit code of the first program. When that is the shell\n"
            "and it ends normally (status 0), it is the shell's last error level: the exit\n"
            "code of the last program it ran. Other shell statuses are passed on unchanged;\n"
-           "125 means a permanent shell (/P) stopped the PC when its input had ended.\n"
+           "125 means a permanent shell (/P) stopped the PC when its input had ended;\n"
+           "126 that the PC halted with interrupts off where no input could wake it.\n"
            "\n"
            "In the terminal, Ctrl-] stops the PC at once; Ctrl-\\ is a prefix for keys a\n"
            "terminal cannot send: Ctrl-\\ b Ctrl-Break, Ctrl-\\ a KEY Alt+KEY, Ctrl-\\ c KEY\n"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cpu/cpu.hpp"
 #include "platform/dos/drives.hpp"
 
 namespace zorvane {
@@ -30,6 +31,8 @@ struct HostOptions {
     std::string screen_dump;                    // headless: the final screen goes here
     bool raw_output = false;                    // stream: the guest's bytes exactly
     bool fast_clock = false;                    // waits move the virtual clock at once
+    bool count_instructions = false;            // --count-instructions: report them at the end
+    std::optional<CpuEngine> cpu;               // --cpu; when not given, ZORVANE_CPU or the default
     bool show_help = false;
     bool show_version = false;
     std::vector<std::string> shell_arguments;

@@ -12,7 +12,6 @@
 #include <string>
 
 #include "host/history_file.hpp"
-#include "shell/shell_entry.hpp"
 #include "host/host_text.hpp"
 #include "platform/bios/bios_time.hpp"
 #include "platform/bios/headless_backend.hpp"
@@ -35,6 +34,8 @@ const char* const DEFAULT_SHELL = "Z:\\COMMAND.COM";
 constexpr size_t MAX_COMMAND_TAIL = 126;
 // The host exit status when a permanent shell stopped the PC at the end of its input.
 constexpr int PERMANENT_SHELL_STOPPED = 125;
+// The host exit status when the PC halted with interrupts off and no input could wake it.
+constexpr int HALTED_FOR_EVER = 126;
 
 // The system drive is the "system" folder beside the executable.
 // The system drive's files, found from the executable: system/ beside it in a build tree,
@@ -99,7 +100,7 @@ void* machine_thread(void* arg) {
     }
     GuestMemory memory;
     bios_data::initialise(memory);
-    Cpu cpu(memory);
+    Cpu cpu(memory, o.cpu.value_or(DEFAULT_CPU_ENGINE));
     VirtualClock clock;
     clock.set_fast_waits(o.fast_clock);
     PcConsole console(memory, cpu, clock, *backend);
@@ -169,18 +170,26 @@ void* machine_thread(void* arg) {
         if (report.permanent_shell_stopped) {
             error = "the permanent shell (/P) may not end, and its input has ended: the PC is stopped";
             code = PERMANENT_SHELL_STOPPED;
+        } else if (!console.halted_for_ever().empty()) {
+            error = "the PC halted with interrupts off at " + console.halted_for_ever() +
+                    " and no input can come to wake it: the PC is stopped";
+            code = HALTED_FOR_EVER;
         }
         // The terminal is given back before any message of the host's own.
         console.finish();
         if (!error.empty()) {
             std::fprintf(stderr, "zorvane: %s\n", error.c_str());
-            if (!report.permanent_shell_stopped) code = 127;
+            if (!report.permanent_shell_stopped && console.halted_for_ever().empty()) code = 127;
         } else if (backend->finish_failed()) {
             code = 2;
         }
         run.status = code;
     }
     if (console.stop_requested()) std::fprintf(stderr, "zorvane: stopped from the keyboard\n");
+    if (o.count_instructions) {
+        if (auto n = cpu.instructions()) std::fprintf(stderr, "zorvane: %llu guest instructions\n", (unsigned long long)*n);
+        else std::fprintf(stderr, "zorvane: this CPU engine does not count instructions\n");
+    }
     if (log != nullptr && log != stderr) std::fclose(log);
     return nullptr;
 }

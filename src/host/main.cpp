@@ -1,5 +1,6 @@
 // zorvane: the DOS command interpreter in a virtual PC, started from a Linux shell.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,16 @@ int main(int argc, char** argv) {
     if (!options) {
         std::fprintf(stderr, "zorvane: %s\n", error.c_str());
         return 2;
+    }
+    if (!options->cpu) {
+        // Without --cpu, ZORVANE_CPU picks the engine (so a test suite can run on either).
+        if (const char* name = std::getenv("ZORVANE_CPU"); name != nullptr && *name != '\0') {
+            options->cpu = zorvane::parse_cpu_engine(name);
+            if (!options->cpu) {
+                std::fprintf(stderr, "zorvane: ZORVANE_CPU wants own or unicorn\n");
+                return 2;
+            }
+        }
     }
     if (options->show_help) {
         std::fputs(zorvane::host_usage(), stdout);

@@ -23,6 +23,7 @@ entry:
 
 ; ResidentSwapArea: the offsets the native shell uses (resident_layout.hpp).
 align 2
+    expect_offset entry, 6          ; where a program that knows the layout finds the swap area
 swap_area:
     expect_offset swap_area, SWAP_FCB1
 .fcb1:              times SWAP_FCB_SIZE db 0
@@ -78,11 +79,9 @@ exchange_move_ends:
     mov di, swap_area.move_block + XMS_MOVE_DESTINATION_HANDLE
     mov cx, 3
 .swap_word:
-    mov ax, [si]
+    lodsw
     xchg ax, [di]
-    mov [si], ax
-    inc si
-    inc si
+    mov [si - 2], ax
     inc di
     inc di
     loop .swap_word
@@ -198,8 +197,8 @@ swap_stub:
     mov dx, bx
     mov ah, 09h
     int 21h
-    ; The shell cannot go on: it ends as when DOS terminates it (DOS here returns from
-    ; EXEC rather than jumping to the terminate address, so the stub goes there itself).
+    ; The shell cannot go on: it ends as when DOS terminates it, straight through the
+    ; termination code (the process is still the shell's, so its handles still write).
     jmp resident_terminate
 
 swap_in_text:     db 13, 10, 10, "Zorvane: XMSSwap-In: $"
@@ -251,10 +250,11 @@ resident_terminate:
     mov ah, 50h
     int 21h
     mov es, bx
-    mov ax, [swap_area.saved_terminate]
-    mov [es:PSP_TERMINATE_VECTOR], ax
-    mov ax, [swap_area.saved_terminate + 2]
-    mov [es:PSP_TERMINATE_VECTOR + 2], ax
+    cld
+    mov si, swap_area.saved_terminate
+    mov di, PSP_TERMINATE_VECTOR
+    movsw
+    movsw
     mov ax, [swap_area.saved_parent]
     mov [es:PSP_PARENT], ax
     mov dx, [swap_area.move_block + XMS_MOVE_DESTINATION_HANDLE]
@@ -270,14 +270,6 @@ resident_terminate:
 halt_text:
     db 13, 10, 7, "Cannot terminate permanent Zorvane instance", 13, 10
     db "System halted ... reboot or power off now$"
-
-; The far entry of the swapped run: it continues in the resident copy of the stub, never in
-; the copy inside the shell's image.
-enter_swap_stub:
-    push word [cs:swap_area.resident_segment]
-    mov ax, swap_stub
-    push ax
-    retf
 
 ; The XMS driver through the resident area: callers make a far call with AH = function.
 xms_call:
@@ -311,7 +303,7 @@ resident_directory:
     expect_offset resident_directory, DIR_IMAGE_END
     dw image_end
     expect_offset resident_directory, DIR_ENTER_SWAP_STUB
-    dw enter_swap_stub
+    dw swap_stub                       ; entered in the resident block, never in the image's copy
     expect_offset resident_directory, DIR_XMS_CALL
     dw xms_call
     expect_offset resident_directory, DIR_SWAP_CALL

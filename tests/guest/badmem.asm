@@ -72,8 +72,9 @@ xms:
   exit 0
 
 area:
-  mov di, [es:103h]
-  mov si, [es:di + 4]
+  ; The directory that names the swap area lies in the image, which is swapped out now;
+  ; the swap area itself is at its fixed place behind the entry jump and directory pointer.
+  mov si, 106h
   mov word [es:si + 1E6h], 0FFFFh
   println 'wrote over the swap area'
   exit 0

@@ -62,13 +62,13 @@ $ zorvane --console=headless --keys 'x{Ctrl-C}y' --screen-dump - /C callf.bat
 
 Press any key to continue . . .^C
 
-Terminate batch job this batch job (Yes/No/All)?
+Terminate batch job in progress (Yes/No/All)?
 caller continues
 $ zorvane --console=headless --keys 'x{Ctrl-C}nz' --screen-dump - /C f.bat
 
 Press any key to continue . . .^C
 
-Terminate batch job this batch job (Yes/No/All)?
+Terminate batch job in progress (Yes/No/All)?
 Press any key to continue . . .
 Press any key to continue . . .
 after the loop

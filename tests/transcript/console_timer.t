@@ -9,8 +9,8 @@ $ zorvane --fast-clock --drive C=@GUEST@ --shell 'C:\HLTWAIT.COM' </dev/null
 $ zorvane --fast-clock --console=headless --screen-dump - --drive C=@GUEST@ --shell 'C:\TIMER.COM'
 timer ok
 sound done
-# A PC halted with interrupts off waits without using the host's CPU: in a second of waiting, ended by a signal, the host uses well under a third of a second. Ctrl-Break, which the halted guest cannot take, ends the program as a CPU fault does.
-$ /usr/bin/time -f '%U %S' -o @TMP@/cpu timeout 1 zorvane --drive C=@GUEST@ --shell 'C:\CLIHLT.COM' </dev/null; echo "exit $?"; tail -1 @TMP@/cpu | awk '{ print ($1 + $2 < 0.3 ? "host CPU under 0.3 s" : "host CPU " $1 + $2 " s") }'
+# A PC halted with interrupts off waits without using the host's CPU while input may still come (a pipe that is open): in a second of waiting, ended by a signal, the host uses well under a third of a second. Ctrl-Break, which the halted guest cannot take, ends the program as a CPU fault does.
+$ sleep 2 | /usr/bin/time -f '%U %S' -o @TMP@/cpu timeout 1 zorvane --drive C=@GUEST@ --shell 'C:\CLIHLT.COM'; echo "exit $?"; tail -1 @TMP@/cpu | awk '{ print ($1 + $2 < 0.3 ? "host CPU under 0.3 s" : "host CPU " $1 + $2 " s") }'
 halting with interrupts off
 exit 124
 host CPU under 0.3 s

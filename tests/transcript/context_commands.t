@@ -107,3 +107,16 @@ DOSKEY is not needed. Use ALIAS and HISTORY to manage them.
 
 C:\>exit
 
+# Aliases have 1024 bytes of their own: the eleventh alias of 100 bytes is refused with its message even though the context segment still has room, and the ten before it stay.
+$ (for i in 10 11 12 13 14 15 16 17 18 19 20; do printf 'alias a%s=%s\r\n' $i $(printf 'x%.0s' $(seq 95)); done; printf 'alias\r\n') | zorvane /K rem 2>&1 | grep -o -e '^A[0-9][0-9]=x' -e 'Out of alias space'
+Out of alias space
+A10=x
+A11=x
+A12=x
+A13=x
+A14=x
+A15=x
+A16=x
+A17=x
+A18=x
+A19=x

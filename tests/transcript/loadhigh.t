@@ -29,7 +29,7 @@ C:\>LH /L:1,800 SMALL
 ~ ^loaded at D0[0-9A-F]{2}, block paragraphs 0057$
 
 C:\>LH /L:1,200000 SMALL
-loaded at 0055, block paragraphs 0057
+loaded at 0051, block paragraphs 0057
 
 C:\>LH /L:1,800 /S SMALL
 ~ ^loaded at D0[0-9A-F]{2}, block paragraphs 0057$
@@ -39,11 +39,11 @@ C:\>LH /L:1;0 SMALL
 
 C:\>LH /L:9 SMALL
 Upper memory region 9 does not exist
-loaded at 0055, block paragraphs 0057
+loaded at 0051, block paragraphs 0057
 
 C:\>LH /L:-1 SMALL
 Upper memory region -1 does not exist
-loaded at 0055, block paragraphs 0057
+loaded at 0051, block paragraphs 0057
 
 C:\>SMALL
 loaded at 0055, block paragraphs 0057
@@ -61,11 +61,12 @@ own block 0055 bytes 653984
 9FFF M size 3000 owner 0008
 D000 M size 0001 owner 0008
 D002 M size 0002 parent
-D005 M size 0097 parent
+D005 M size 0083 parent
 ~ ^D0[0-9A-F]{2} M size [0-9A-F]{4} parent$
 ~ ^EB98 M size [0-9A-F]{4} parent$
 ~ ^EF5D M size [0-9A-F]{4} parent$
-EFEE Z size 0011 parent
+EFEE M size 0002 parent
+EFF1 Z size 000E free
 parent in conventional memory: 0 bytes
 free XMS handles besides this program's: 62
 

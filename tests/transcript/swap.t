@@ -1,26 +1,24 @@
-# While a program runs the shell leaves only its PSP and resident block (and, low, its environment): the rest is in its XMS block; without XMS it stays whole; a TSR left behind makes the shell come back at another segment with all its state.
+# While a program runs the shell leaves only its PSP and resident block (and, low, its environment, shrunk to what it holds and moved into the hole below the shell when it fits there): the rest is in its XMS block; without XMS it stays whole; a TSR left behind makes the shell come back at another segment with all its state.
 $ zorvane --drive C=@GUEST@ /C CHAIN
 own block 0055 bytes 653984
 0050 M size 0003 this program
 0054 M size 9FAA this program
 9FFF M size 3000 owner 0008
 D000 M size 0001 owner 0008
-D002 M size 0002 free
-D005 M size 0097 parent
-D09D M size 1F50 free
-EFEE Z size 0011 parent
+D002 M size 0002 parent
+D005 M size 0083 parent
+D089 Z size 1F76 free
 parent in conventional memory: 0 bytes
 free XMS handles besides this program's: 62
 
 $ zorvane --umb off --drive C=@GUEST@ /C CHAIN
-own block 00F2 bytes 651200
+own block 00DE bytes 651808
 0050 M size 0001 owner 0008
-0052 M size 0002 free
-0055 M size 0097 parent
-00ED M size 0003 this program
-00F1 M size 9EFC this program
-9FEE Z size 0011 parent
-parent in conventional memory: 2720 bytes
+0052 M size 0002 parent
+0055 M size 0083 parent
+00D9 M size 0003 this program
+00DD Z size 9F22 this program
+parent in conventional memory: 2160 bytes
 free XMS handles besides this program's: 62
 
 # Without an XMS driver the whole shell stays (in upper memory when there is some): its block is far bigger than the resident part.
@@ -30,20 +28,20 @@ own block 0055 bytes 653984
 0054 M size 9FAA this program
 9FFF M size 3000 owner 0008
 D000 M size 0001 owner 0008
-D002 M size 0002 free
+D002 M size 0002 parent
 ~ ^D005 M size 0[1-9A-F][0-9A-F]{2} parent$
 ...
-EFEE Z size 0011 parent
+EFEE Z size 0011 free
 parent in conventional memory: 0 bytes
 no XMS driver
 
 $ zorvane --xms 0 --umb off --drive C=@GUEST@ /C CHAIN
 ~ ^own block 0[1-9A-F][0-9A-F]{2} bytes 64[0-9]{4}$
 0050 M size 0001 owner 0008
-0052 M size 0002 free
+0052 M size 0002 parent
 ~ ^0055 M size 0[1-9A-F][0-9A-F]{2} parent$
 ...
-9FEE Z size 0011 parent
+~ ^[0-9A-F]{4} Z size [0-9A-F]{4} this program$
 ~ ^parent in conventional memory: [4-9][0-9]{3} bytes$
 no XMS driver
 
@@ -65,27 +63,32 @@ $ zorvane --umb off --drive C=@GUEST@ /K rem
 | CHAIN tsr
 | CHAIN
 | set
+| set /i
 | ll
 ...
 C:\>CHAIN tsr
-own block 00F2 bytes 651200
+own block 00DE bytes 651520
 ...
 C:\>CHAIN
-own block 0107 bytes 650864
+own block 00F3 bytes 651184
 0050 M size 0001 owner 0008
 0052 M size 0002 free
-0055 M size 0097 parent
-00ED M size 0003 owner 00F2
-00F1 M size 0010 owner 00F2
-0102 M size 0003 this program
-0106 M size 9EE7 this program
-9FEE Z size 0011 parent
-parent in conventional memory: 2720 bytes
+0055 M size 0083 parent
+00D9 M size 0003 owner 00DE
+00DD M size 0010 owner 00DE
+00EE M size 0003 this program
+00F2 M size 9EFB this program
+9FEE M size 0003 parent
+9FF2 Z size 000D free
+parent in conventional memory: 2176 bytes
 free XMS handles besides this program's: 62
 
 C:\>set
 COMSPEC=Z:\COMMAND.COM
 KEEP=yes
+
+C:\>set /i
+Size of environment segment: 272 bytes; unused: 237
 
 C:\>ll
 listed
@@ -96,11 +99,11 @@ $ zorvane --drive C=@GUEST@ --shell 'C:\CHAIN.COM'
 ...
 free XMS handles besides this program's: 63
 $ zorvane --drive C=@GUEST@ /C 'Z:\COMMAND.COM /C CHAIN'
-own block 00ED bytes 651552
+own block 00D9 bytes 651872
 ...
-0054 M size 0097 parent
+0054 M size 0083 parent
 ...
-parent in conventional memory: 2432 bytes
+parent in conventional memory: 2112 bytes
 free XMS handles besides this program's: 61
 
 

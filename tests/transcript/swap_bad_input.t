@@ -15,7 +15,8 @@ KEEP=1
 
 C:\>CHAIN
 ...
-~ ^EFEE Z size 0011 parent$
+EFEE M size 0003 parent
+EFF2 Z size 000D free
 parent in conventional memory: 0 bytes
 free XMS handles besides this program's: 62
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "shell/commands/context_commands.hpp"
+#include "shell/commands/command_table.hpp"
 #include "shell/environment/environment.hpp"
 #include "test_machine.hpp"
 
@@ -38,7 +38,7 @@ struct ContextStore : test::MachineTest {
     const ContextKindState& kind(uint8_t k) { return context_kind(*sh, k); }
 
     uint16_t put_alias(const std::string& name, const std::string& text) {
-        return context_put(*sh, CTX_ALIAS, name, &text);
+        return context_put(*sh, CTX_ALIAS, name, text);
     }
 };
 
@@ -105,10 +105,11 @@ TEST_F(ContextStore, AliasesAreReplacedInPlaceDeletedAndLookedUpInUpperCase) {
         EXPECT_EQ(found->text, "dir /w /p");
         EXPECT_EQ(found->offset, 20);
         EXPECT_FALSE(find_alias(*sh, "l"));
-        EXPECT_EQ(context_put(*sh, CTX_ALIAS, "LL", nullptr), CTX_OK);
+        EXPECT_EQ(context_put(*sh, CTX_ALIAS, "LL", std::nullopt), CTX_OK);
         EXPECT_EQ(kind(CTX_ALIAS).used, 5 + 6);
         EXPECT_FALSE(find_alias(*sh, "LL"));
-        EXPECT_EQ(context_put(*sh, CTX_ALIAS, "NONE", nullptr), CTX_OK);  // deleting a missing alias succeeds
+        EXPECT_EQ(context_put(*sh, CTX_ALIAS, "NONE", std::nullopt),
+                  CTX_OK);  // deleting a missing alias succeeds
     });
 }
 
@@ -239,7 +240,7 @@ TEST_F(ContextStore, TheLastDirectoryIsOneItemReplacedEachTime) {
         save_last_dir(*sh);
         EXPECT_EQ(get_last_dir(*sh), std::optional<std::string>("C:\\"));
         std::filesystem::create_directory(drive_c / "sub");
-        ASSERT_EQ(change_drive_and_directory(*sh, "CDD", "C:\\SUB\\"), 0);
+        ASSERT_EQ(cdd_command(*sh, "C:\\SUB\\"), 0);
         EXPECT_EQ(get_last_dir(*sh), std::optional<std::string>("C:\\"));
         save_last_dir(*sh);
         EXPECT_EQ(get_last_dir(*sh), std::optional<std::string>("C:\\SUB"));

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "test_cpu_engine.hpp"
 #include "platform/cpu/cpu.hpp"
 #include "platform/machine/layout.hpp"
 
@@ -18,7 +19,7 @@ constexpr uint16_t STACK = 0x3000;
 
 struct CpuTest : ::testing::Test {
     GuestMemory memory;
-    Cpu cpu{memory};
+    Cpu cpu{memory, test_cpu_engine()};
 
     void put(uint16_t segment, uint16_t offset, std::vector<uint8_t> code) {
         memory.copy_to_guest(GuestAddress{segment, offset}, code);

@@ -109,6 +109,24 @@ TEST_F(Environment, CasedSetterUpperCasesNewNamesAndKeepsStoredSpellings) {
     });
 }
 
+TEST_F(Environment, CasedSetterAppendsReplacesAndDeletesByTheStoredSpelling) {
+    in_process([&] {
+        make(4, z("Path=x\0AB=1\0\0\0\0", 16));
+        std::string fresh = "new", value = "2";
+        EXPECT_EQ(set_env_var_cased(*sh, false, fresh, value), 0);  // not there: appended upper-cased
+        EXPECT_EQ(fresh, "NEW");
+        std::string exact = "AB";
+        EXPECT_EQ(set_env_var_cased(*sh, false, exact, value), 0);  // grows in place
+        std::string other = "pATH";
+        EXPECT_EQ(set_env_var_cased(*sh, false, other, std::nullopt), 0);  // deletes Path
+        EXPECT_EQ(other, "Path");
+        std::string none = "gone";
+        EXPECT_EQ(set_env_var_cased(*sh, false, none, std::nullopt), 0);  // nothing to delete
+        EXPECT_EQ(bytes(14), z("AB=2\0NEW=2\0\0\0\0", 14));
+        EXPECT_EQ(env_used_size(*sh, 0), 14);
+    });
+}
+
 TEST_F(Environment, ResultsAreValuesThatLaterChangesLeaveAlone) {
     in_process([&] {
         make(4, z("A=1\0B=2\0C=3\0D=4\0\0\0\0", 19));
@@ -244,6 +262,50 @@ TEST_F(Environment, MemoryChainKnowsItsBlocks) {
         make(2, "");
         EXPECT_EQ(is_memory_block(*sh, uint16_t(env - 1)), 1);
         EXPECT_EQ(is_memory_block(*sh, uint16_t(env + 5)), 0);
+    });
+}
+
+TEST_F(Environment, ListEndAndLookupsOverEntriesOfEveryAlignment) {
+    struct Case {
+        std::string content;  // the block's first bytes, the rest 0
+        uint16_t list_end;
+        const char* name;
+        int found;  // env_find_entry of name
+    };
+    const Case cases[] = {
+        {z("A=1\0\0", 5), 4, "A", 0},
+        {z("ABCDEFG=1\0B=2\0\0", 17), 14, "B", 10},  // entries across an 8-byte boundary
+        {z("ABCDEF=\0XY=22\0\0", 16), 14, "XY", 8},   // an entry starting on the boundary
+        {z("X=1234=\0B=XY=\0\0", 16), 14, "XY", -1},  // "XY=" inside a value is no entry
+        {z("AB=1\0A=2\0A=3\0\0", 15), 13, "A", 5},   // the first of two
+        {z("A=1\0\0B=2\0\0", 11), 4, "B", -1},       // past the list end is no entry
+        {std::string(31, 'Q') + z("\0", 1), 32, "Q", -1},  // the block's last byte ends the list
+        {z("=1\0A=2\0\0", 9), 7, "", 0},               // an empty name is found as written
+    };
+    for (const Case& c : cases) {
+        in_process([&] {
+            make(2, c.content);
+            EXPECT_EQ(env_list_end(*sh, 0), c.list_end) << c.content;
+            EXPECT_EQ(env_find_entry(*sh, env, c.name), c.found) << c.content;
+        });
+    }
+}
+
+TEST_F(Environment, ListsLongerThanAnyFirstReadAreWalkedWhole) {
+    in_process([&] {
+        // 200 entries of 11 bytes: the list runs far past the block's first bytes.
+        std::string content;
+        for (int i = 0; i < 200; ++i) content += "V" + std::to_string(1000 + i) + "=abcd" + std::string(1, '\0');
+        make(160, content);
+        EXPECT_EQ(env_list_end(*sh, 0), 2200);
+        EXPECT_EQ(env_used_size(*sh, 0), 2203);
+        EXPECT_EQ(env_find_entry(*sh, env, "V1199"), 2189);
+        EXPECT_EQ(env_get_value(*sh, 0, "V1199"), std::optional<std::string>("abcd"));
+        std::string lower = "v1150";
+        EXPECT_EQ(get_env_var(*sh, lower), std::optional<std::string>("abcd"));
+        EXPECT_EQ(lower, "V1150");
+        EXPECT_EQ(set("NEW", "1"), 3);
+        EXPECT_EQ(bytes(2209).substr(2189), z("V1199=abcd\0NEW=1\0\0\0\0", 20));
     });
 }
 

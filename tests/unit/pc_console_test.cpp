@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "test_cpu_engine.hpp"
 #include "platform/bios/headless_backend.hpp"
 #include "platform/bios/pc_console.hpp"
 #include "platform/machine/bios_data.hpp"
@@ -14,7 +15,7 @@ namespace {
 
 struct Console {
     GuestMemory memory;
-    Cpu cpu{memory};
+    Cpu cpu{memory, test_cpu_engine()};
     VirtualClock clock;
     std::unique_ptr<HeadlessBackend> backend;
     std::unique_ptr<PcConsole> console;

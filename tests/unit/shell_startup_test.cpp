@@ -210,7 +210,7 @@ TEST(CommandCom, EndsWithTheHandlerImagesThenId2ThenTheCatalogue) {
     EXPECT_EQ(interactive[28], 0xF9);
     EXPECT_EQ(interactive[29], 0xCB);
     std::string texts(interactive.begin(), interactive.end());
-    EXPECT_NE(texts.find(std::string("Error %1 drive %A: %2 area: %3\0", 31)), std::string::npos);
+    EXPECT_NE(texts.find(std::string("(I)gnore\0(R)etry\0(A)bort\0(F)ail\0", 32)), std::string::npos);
     EXPECT_EQ(data[2], std::vector<uint8_t>(16, 0));
 }
 

@@ -19,6 +19,7 @@
 #include "shell/core/shell.hpp"
 #include "shell/dos/int21.hpp"
 #include "shell/dos/memory_services.hpp"
+#include "test_cpu_engine.hpp"
 #include "platform/cpu/cpu.hpp"
 #include "platform/dos/kernel.hpp"
 #include "platform/dos/layout/mcb.hpp"
@@ -167,7 +168,7 @@ private:
     MachineOptions options_;
     std::filesystem::path dir_;
     GuestMemory memory_;
-    Cpu cpu_{memory_};
+    Cpu cpu_{memory_, test_cpu_engine()};
     CaptureConsole console_;
     std::unique_ptr<DosKernel> kernel_;
     bool started_ = false;

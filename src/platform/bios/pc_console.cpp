@@ -90,6 +90,15 @@ void PcConsole::wait_halted_without_interrupts(const Registers& r) {
         std::snprintf(where, sizeof where, "Halted with interrupts off at %04X:%04X, ended by Ctrl-Break",
                       r.cs, uint16_t(r.ip - 1));
         cpu_.raise_fault(where);
+        return;
+    }
+    if (!backend_.live_input() && input_ended()) {
+        // No key can ever come: no stop key, no Ctrl-Break, no input to read. Waiting
+        // would last until the host kills the PC, so the PC stops here.
+        char where[32];
+        std::snprintf(where, sizeof where, "%04X:%04X", r.cs, uint16_t(r.ip - 1));
+        halted_for_ever_ = where;
+        cpu_.unwind_to(0);
     }
 }
 

@@ -31,6 +31,10 @@ public:
     void finish();
     // The user asked the host to stop the PC (the back end's escape key).
     bool stop_requested() const { return stop_requested_; }
+    // The guest halted with interrupts off while no input could ever come (its stream
+    // input at its end, or no live input): nothing could wake it, so the PC was stopped.
+    // The text says where it halted.
+    const std::string& halted_for_ever() const { return halted_for_ever_; }
 
     TextScreen& screen() { return screen_; }
 
@@ -98,6 +102,7 @@ private:
     bool break_request_ = false;
     bool break_pending_ = false;  // Ctrl-Break seen, not yet taken by DOS
     bool stop_requested_ = false;
+    std::string halted_for_ever_;
     bool installed_ = false;
     uint32_t last_clock_tick_ = 0;
     uint32_t last_slice_address_ = 0;  // where the guest stood at the end of the last slice

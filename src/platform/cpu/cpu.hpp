@@ -1,12 +1,15 @@
-// The real-mode x86 CPU. Guest code runs on the emulation engine; interrupts dispatch
-// through the guest IVT as on a PC; native services are reached through small thunks in
-// guest memory. Nothing above this folder sees the engine's own API.
+// The real-mode x86 CPU. Guest code runs on one of two engines (our own interpreter or the
+// unicorn emulator); interrupts dispatch through the guest IVT as on a PC; native services
+// are reached through small thunks in guest memory. Nothing above this folder sees an
+// engine's own API.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/cpu/registers.hpp"
 #include "platform/machine/guest_memory.hpp"
@@ -26,9 +29,19 @@ enum class RunEnd {
     Unwound,   // a program ended (or the machine stops): the run was cut short
 };
 
+// The engine that runs guest code.
+enum class CpuEngine {
+    Own,      // the interpreter of this folder
+    Unicorn,  // the unicorn emulator
+};
+inline constexpr CpuEngine DEFAULT_CPU_ENGINE = CpuEngine::Own;
+
+// "own" or "unicorn"; nothing for any other name.
+std::optional<CpuEngine> parse_cpu_engine(std::string_view name);
+
 class Cpu {
 public:
-    explicit Cpu(GuestMemory& memory);
+    explicit Cpu(GuestMemory& memory, CpuEngine engine = DEFAULT_CPU_ENGINE);
     ~Cpu();
     Cpu(const Cpu&) = delete;
     Cpu& operator=(const Cpu&) = delete;
@@ -73,9 +86,9 @@ public:
     // cannot go on (a PC halted with interrupts off when Ctrl-Break is pressed).
     void raise_fault(const std::string& what);
 
-    // Adds work to run between time slices of running guest code (about every 10 ms of host
-    // time, and whenever the guest halts), for the timer and the console; all run, in the
-    // order added.
+    // Adds work to run between time slices of running guest code (every million guest
+    // instructions on our own engine, about every 10 ms of host time on unicorn, and
+    // whenever the guest halts), for the timer and the console; all run, in the order added.
     void add_slice_handler(std::function<void()> handler);
 
     // Claims the I/O ports first..last for one device (the trap port of the thunks aside);
@@ -83,14 +96,20 @@ public:
     void add_port_device(uint16_t first, uint16_t last, std::function<uint32_t(uint16_t port, int size)> in,
                          std::function<void(uint16_t port, int size, uint32_t value)> out);
 
-    // Total guest instructions are not counted (no per-instruction hook); this reports how
-    // many slices have run, for diagnostics and tests.
+    // How many slices have run, for diagnostics and tests.
     uint64_t slices() const;
 
-    struct Impl;
+    // Guest instructions executed so far, when the engine counts them (our own does; for
+    // unicorn, which has no per-instruction hook, nothing).
+    std::optional<uint64_t> instructions() const;
+
+    CpuEngine engine() const { return kind_; }
+
+    class Engine;
 
 private:
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<Engine> engine_;
+    CpuEngine kind_;
 };
 
 }  // namespace zorvane

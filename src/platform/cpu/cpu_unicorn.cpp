@@ -29,6 +29,8 @@
 #include <vector>
 
 #include "platform/cpu/cpu.hpp"
+#include "platform/cpu/cpu_engine.hpp"
+#include "platform/cpu/cpu_services.hpp"
 #include "platform/machine/fatal_signals.hpp"
 #include "platform/machine/layout.hpp"
 
@@ -106,14 +108,37 @@ const int REG_IDS[] = {UC_X86_REG_AX, UC_X86_REG_BX, UC_X86_REG_CX, UC_X86_REG_D
                        UC_X86_REG_IP, UC_X86_REG_FLAGS};
 constexpr int REG_COUNT = sizeof(REG_IDS) / sizeof(REG_IDS[0]);
 
+class UnicornEngine final : public Cpu::Engine {
+public:
+    explicit UnicornEngine(GuestMemory& memory);
+    ~UnicornEngine() override;
+    GuestAddress add_service(ServiceKind kind, std::string name, ServiceHandler handler) override;
+    RunEnd interrupt(uint8_t vector, Registers& regs) override;
+    RunEnd call_far(GuestAddress target, Registers& regs) override;
+    void run_program(Registers& regs, const std::function<void(int level)>& on_start) override;
+    void unwind_to(int level) override;
+    bool unwinding() const override;
+    int depth() const override;
+    Registers current_registers() const override;
+    void inject_interrupt(uint8_t vector) override;
+    void set_fault_handler(std::function<void(const std::string&)> handler) override;
+    void raise_fault(const std::string& what) override;
+    void add_slice_handler(std::function<void()> handler) override;
+    void add_port_device(uint16_t first, uint16_t last, std::function<uint32_t(uint16_t, int)> in,
+                         std::function<void(uint16_t, int, uint32_t)> out) override;
+    uint64_t slices() const override;
+    std::optional<uint64_t> instructions() const override { return std::nullopt; }
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
 }  // namespace
 
-struct Cpu::Impl {
-    struct Service {
-        ServiceKind kind;
-        std::string name;
-        ServiceHandler handler;
-    };
+struct UnicornEngine::Impl {
+    using Service = ServiceTable::Service;
 
     struct Level {
         Impl* cpu = nullptr;
@@ -127,17 +152,7 @@ struct Cpu::Impl {
         uint32_t served_trap = 0;
     };
 
-    explicit Impl(GuestMemory& m) : memory(m) {
-        // Service 0 is the way back to native code for calls made from native code.
-        services.push_back({ServiceKind::FarCall, "return to native", nullptr});
-        // OUT then a jump back to it: the trap repeats until the engine stops, so nothing
-        // behind the trap ever runs.
-        const uint8_t back[layout::THUNK_SIZE] = {0xE6, layout::THUNK_TRAP_PORT, 0xEB, 0xFC};
-        memory.copy_to_guest(thunk_address(0), back);
-        // Service 1 is where an unwound level is parked: it traps and stops until the
-        // engine really stops, so nothing of the ended program runs after its end.
-        services.push_back({ServiceKind::FarCall, "parked", nullptr});
-        memory.copy_to_guest(thunk_address(1), back);
+    explicit Impl(GuestMemory& m) : memory(m), services(m) {
         memory.add_code_change_listener([this](uint32_t linear, size_t length) {
             for (auto& level : levels)
                 if (level->uc != nullptr)
@@ -168,27 +183,6 @@ struct Cpu::Impl {
             if (stopping) break;
             slice_due.store(true, std::memory_order_relaxed);
         }
-    }
-
-    GuestAddress thunk_address(size_t index) const {
-        return {layout::THUNK_SEGMENT, uint16_t(index * layout::THUNK_SIZE)};
-    }
-
-    void write_thunk(size_t index, ServiceKind kind) {
-        // OUT imm8, AL traps into native code; then IRET or RETF back to the caller.
-        const uint8_t code[layout::THUNK_SIZE] = {0xE6, layout::THUNK_TRAP_PORT,
-                                                  uint8_t(kind == ServiceKind::Interrupt ? 0xCF : 0xCB), 0x90};
-        memory.copy_to_guest(thunk_address(index), code);
-    }
-
-    // The service whose thunk starts at this linear address, if any.
-    Service* service_at(uint32_t linear) {
-        uint32_t base = uint32_t(layout::THUNK_SEGMENT) << 4;
-        if (linear < base || linear >= base + layout::THUNK_AREA_SIZE) return nullptr;
-        uint32_t offset = linear - base;
-        if (offset % layout::THUNK_SIZE != 0) return nullptr;
-        size_t index = offset / layout::THUNK_SIZE;
-        return index < services.size() ? &services[index] : nullptr;
     }
 
     static Registers read_registers(uc_engine* uc) {
@@ -230,28 +224,6 @@ struct Cpu::Impl {
         }
     }
 
-    void push16(Registers& r, uint16_t value) {
-        r.sp = uint16_t(r.sp - 2);
-        memory.write16(GuestAddress{r.ss, r.sp}, value);
-    }
-
-    // Enters an interrupt handler as the CPU does in real mode.
-    void enter_vector(Registers& r, uint8_t vector) {
-        uint32_t target = memory.read32(layout::ivt_entry(vector));
-        push16(r, r.flags);
-        push16(r, r.cs);
-        push16(r, r.ip);
-        r.flags = uint16_t(r.flags & ~(FLAG_IF | FLAG_TF));
-        r.cs = uint16_t(target >> 16);
-        r.ip = uint16_t(target);
-    }
-
-    Service* native_interrupt_service(uint8_t vector) {
-        GuestAddress target = far_pointer_address(memory.read32(layout::ivt_entry(vector)));
-        Service* s = service_at(target.linear());
-        return (s != nullptr && s->kind == ServiceKind::Interrupt && s->handler) ? s : nullptr;
-    }
-
     bool unwinding_reaches(const Level& level) const {
         return unwind_target >= 0 && unwind_target <= level.index;
     }
@@ -260,7 +232,7 @@ struct Cpu::Impl {
     // guest code is parked on the stop thunk and the engine is stopped.
     void park_if_unwinding(Level& level, Registers& r) {
         if (!unwinding_reaches(level)) return;
-        GuestAddress parked = thunk_address(1);
+        GuestAddress parked = services.thunk_address(ServiceTable::PARKED);
         r.cs = parked.segment;
         r.ip = parked.offset;
     }
@@ -271,10 +243,10 @@ struct Cpu::Impl {
         uint8_t vector = uint8_t(intno);
         Registers before = read_registers(uc);
         Registers r = before;
-        if (Service* s = cpu.native_interrupt_service(vector)) {
+        if (Service* s = cpu.services.native_interrupt(vector)) {
             s->handler(r);
         } else {
-            cpu.enter_vector(r, vector);
+            cpu.services.enter_vector(r, vector);
         }
         cpu.park_if_unwinding(level, r);
         write_back(uc, before, r);
@@ -287,17 +259,17 @@ struct Cpu::Impl {
         if (port == layout::THUNK_TRAP_PORT) {
             Registers before = read_registers(uc);
             Registers r = before;
-            Service* s = cpu.service_at(GuestAddress{r.cs, r.ip}.linear());
-            if (s != nullptr) {
-                if (s == &cpu.services[0]) {
+            if (auto index = cpu.services.index_at(GuestAddress{r.cs, r.ip}.linear())) {
+                if (*index == ServiceTable::RETURN_TO_NATIVE) {
                     level.returned = true;
                     uc_emu_stop(uc);
                     return;
                 }
-                if (s == &cpu.services[1]) {
+                if (*index == ServiceTable::PARKED) {
                     uc_emu_stop(uc);
                     return;
                 }
+                Service* s = &cpu.services[*index];
                 if (s->kind == ServiceKind::Interrupt) {
                     // The caller's flags are in the IRET frame; the service sees and sets those.
                     GuestAddress frame_flags{r.ss, uint16_t(r.sp + 4)};
@@ -314,10 +286,7 @@ struct Cpu::Impl {
                 return;
             }
         }
-        if (const PortDevice* d = cpu.port_device(uint16_t(port))) {
-            if (d->out) d->out(uint16_t(port), size, value);
-            return;
-        }
+        cpu.ports.out(uint16_t(port), size, value);
     }
 
     // At the start of each translated block: ends the time slice when the watchdog asked.
@@ -335,8 +304,7 @@ struct Cpu::Impl {
     static uint32_t on_in(uc_engine*, uint32_t port, int size, void* user) {
         auto& level = *static_cast<Level*>(user);
         Impl& cpu = *level.cpu;
-        if (const PortDevice* d = cpu.port_device(uint16_t(port)); d != nullptr && d->in) return d->in(uint16_t(port), size);
-        return size == 1 ? 0xFF : size == 2 ? 0xFFFF : 0xFFFFFFFF;
+        return cpu.ports.in(uint16_t(port), size);
     }
 
     // Opens an engine for the level; false when the host has no room for one. The engine
@@ -441,10 +409,10 @@ struct Cpu::Impl {
         while (!pending.empty() && (r.flags & FLAG_IF) != 0) {
             uint8_t vector = pending.front();
             pending.pop_front();
-            if (Service* s = native_interrupt_service(vector)) {
+            if (Service* s = services.native_interrupt(vector)) {
                 s->handler(r);
             } else {
-                enter_vector(r, vector);
+                services.enter_vector(r, vector);
             }
             delivered = true;
             if (unwind_target >= 0) break;
@@ -555,24 +523,14 @@ struct Cpu::Impl {
     }
 
     GuestMemory& memory;
-    std::vector<Service> services;
+    ServiceTable services;
+    PortDevices ports;
     std::vector<std::unique_ptr<Level>> levels;
     int depth = 0;
     int unwind_target = -1;
     std::deque<uint8_t> pending;
     std::function<void(const std::string&)> fault_handler;
     std::vector<std::function<void()>> slice_handlers;
-    struct PortDevice {
-        uint16_t first, last;
-        std::function<uint32_t(uint16_t, int)> in;
-        std::function<void(uint16_t, int, uint32_t)> out;
-    };
-    std::vector<PortDevice> port_devices;
-    const PortDevice* port_device(uint16_t port) const {
-        for (const auto& d : port_devices)
-            if (port >= d.first && port <= d.last) return &d;
-        return nullptr;
-    }
     uint64_t slice_count = 0;
     uint64_t resident_baseline = resident_bytes();
 
@@ -584,68 +542,65 @@ struct Cpu::Impl {
     bool stopping = false;
 };
 
-Cpu::Cpu(GuestMemory& memory) : impl_(std::make_unique<Impl>(memory)) {}
-Cpu::~Cpu() = default;
+std::unique_ptr<Cpu::Engine> make_unicorn_engine(GuestMemory& memory) { return std::make_unique<UnicornEngine>(memory); }
 
-GuestAddress Cpu::add_service(ServiceKind kind, std::string name, ServiceHandler handler) {
-    size_t index = impl_->services.size();
-    if ((index + 1) * layout::THUNK_SIZE > layout::THUNK_AREA_SIZE)
-        throw std::length_error("native thunk area is full");
-    impl_->services.push_back({kind, std::move(name), std::move(handler)});
-    impl_->write_thunk(index, kind);
-    return impl_->thunk_address(index);
+UnicornEngine::UnicornEngine(GuestMemory& memory) : impl_(std::make_unique<Impl>(memory)) {}
+UnicornEngine::~UnicornEngine() = default;
+
+GuestAddress UnicornEngine::add_service(ServiceKind kind, std::string name, ServiceHandler handler) {
+    return impl_->services.add(kind, std::move(name), std::move(handler));
 }
 
-RunEnd Cpu::interrupt(uint8_t vector, Registers& regs) {
+RunEnd UnicornEngine::interrupt(uint8_t vector, Registers& regs) {
     if (regs.ss == 0) {
         Registers cur = current_registers();
         regs.ss = cur.ss;
         regs.sp = cur.sp;
     }
-    if (Impl::Service* s = impl_->native_interrupt_service(vector)) {
+    if (Impl::Service* s = impl_->services.native_interrupt(vector)) {
         s->handler(regs);
         return unwinding() ? RunEnd::Unwound : RunEnd::Returned;
     }
-    GuestAddress back = impl_->thunk_address(0);
+    GuestAddress back = impl_->services.thunk_address(ServiceTable::RETURN_TO_NATIVE);
     uint16_t caller_flags = regs.flags;
     regs.cs = back.segment;
     regs.ip = back.offset;
-    impl_->enter_vector(regs, vector);
+    impl_->services.enter_vector(regs, vector);
     RunEnd end = impl_->run_level(regs, RunMode::Call, nullptr);
     // The hook chain returned with IRET: its flags are the result, but IF is the caller's.
     regs.flags = uint16_t((regs.flags & ~FLAG_IF) | (caller_flags & FLAG_IF));
     return end;
 }
 
-RunEnd Cpu::call_far(GuestAddress target, Registers& regs) {
+RunEnd UnicornEngine::call_far(GuestAddress target, Registers& regs) {
     if (regs.ss == 0) {
         Registers cur = current_registers();
         regs.ss = cur.ss;
         regs.sp = cur.sp;
     }
-    GuestAddress back = impl_->thunk_address(0);
-    impl_->push16(regs, back.segment);
-    impl_->push16(regs, back.offset);
+    GuestAddress back = impl_->services.thunk_address(ServiceTable::RETURN_TO_NATIVE);
+    impl_->services.push16(regs, back.segment);
+    impl_->services.push16(regs, back.offset);
     regs.cs = target.segment;
     regs.ip = target.offset;
     return impl_->run_level(regs, RunMode::Call, nullptr);
 }
 
-void Cpu::run_program(Registers& regs, const std::function<void(int)>& on_start) {
+void UnicornEngine::run_program(Registers& regs, const std::function<void(int)>& on_start) {
     impl_->run_level(regs, RunMode::Program, &on_start);
 }
 
-void Cpu::unwind_to(int level) { impl_->unwind_to(level); }
-bool Cpu::unwinding() const { return impl_->unwind_target >= 0; }
-int Cpu::depth() const { return impl_->depth; }
+void UnicornEngine::unwind_to(int level) { impl_->unwind_to(level); }
+bool UnicornEngine::unwinding() const { return impl_->unwind_target >= 0; }
+int UnicornEngine::depth() const { return impl_->depth; }
 
-Registers Cpu::current_registers() const {
+Registers UnicornEngine::current_registers() const {
     if (impl_->depth == 0) return Registers{};
     uc_engine* uc = impl_->levels[size_t(impl_->depth - 1)]->uc;
     return uc != nullptr ? Impl::read_registers(uc) : Registers{};
 }
 
-void Cpu::inject_interrupt(uint8_t vector) {
+void UnicornEngine::inject_interrupt(uint8_t vector) {
     // Like an interrupt controller, one request per vector is latched while it waits, so
     // ticks do not pile up while a program keeps interrupts off.
     auto& pending = impl_->pending;
@@ -653,26 +608,26 @@ void Cpu::inject_interrupt(uint8_t vector) {
     if (uc_engine* uc = impl_->running.load()) uc_emu_stop(uc);
 }
 
-void Cpu::set_fault_handler(std::function<void(const std::string&)> handler) {
+void UnicornEngine::set_fault_handler(std::function<void(const std::string&)> handler) {
     impl_->fault_handler = std::move(handler);
 }
 
-void Cpu::raise_fault(const std::string& what) {
+void UnicornEngine::raise_fault(const std::string& what) {
     int innermost = impl_->depth - 1;
     if (innermost < 0) return;
     if (impl_->fault_handler) impl_->fault_handler(what);
     if (impl_->unwind_target < 0 || impl_->unwind_target > innermost) unwind_to(innermost);
 }
 
-void Cpu::add_slice_handler(std::function<void()> handler) {
+void UnicornEngine::add_slice_handler(std::function<void()> handler) {
     impl_->slice_handlers.push_back(std::move(handler));
 }
 
-void Cpu::add_port_device(uint16_t first, uint16_t last, std::function<uint32_t(uint16_t, int)> in,
+void UnicornEngine::add_port_device(uint16_t first, uint16_t last, std::function<uint32_t(uint16_t, int)> in,
                           std::function<void(uint16_t, int, uint32_t)> out) {
-    impl_->port_devices.push_back({first, last, std::move(in), std::move(out)});
+    impl_->ports.add(first, last, std::move(in), std::move(out));
 }
 
-uint64_t Cpu::slices() const { return impl_->slice_count; }
+uint64_t UnicornEngine::slices() const { return impl_->slice_count; }
 
 }  // namespace zorvane

@@ -150,8 +150,13 @@ DosError DosKernel::int21_display_string(Registers& r) {  // AH=09h
         if (c == '$') break;
         text.push_back(c);
     }
+    // With no process (the first program has ended and DOS goes on at its terminate
+    // address) there are no handles: the text goes to the console.
     uint16_t written = 0;
-    write_handle(1, text, &written);
+    if (current_psp() == 0)
+        write_console(text);
+    else
+        write_handle(1, text, &written);
     r.set_al('$');
     return DosError::None;
 }

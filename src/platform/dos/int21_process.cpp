@@ -24,6 +24,7 @@ namespace {
 constexpr int MAX_EXEC_DEPTH = 500;
 constexpr size_t MAX_ENVIRONMENT = 0x8000;
 constexpr size_t MAX_COM_SIZE = 0xFF00 - 2;
+constexpr int MAX_TERMINATE_ROUNDS = 4;
 
 uint16_t paragraphs_for(uint32_t bytes) { return uint16_t((bytes + 15) / 16); }
 
@@ -296,7 +297,25 @@ DosError DosKernel::exec(const ExecRequest& q) {
     GuestAddress in_dos = kernel_data::at(kernel_data::INDOS_FLAG);
     uint8_t in_dos_before = memory_.read8(in_dos);
     memory_.write8(in_dos, 0);
-    cpu_.run_program(regs, [&](int level) { processes_.push_back({seg, parent, level, parent_dta}); });
+    auto start = [&](int level) { processes_.push_back({seg, parent, level, parent_dta}); };
+    cpu_.run_program(regs, start);
+    // DOS goes on at the terminate address the ended process's PSP held (now INT 22h).
+    // That is this call's return unless the process set its own, as the shell's resident
+    // part does: its code runs then, on a stack of the kernel's, and when it ends the
+    // process again (after putting the parent's address back) the call returns. A
+    // terminate address that keeps coming back is given up after a few rounds.
+    for (int round = 0; round < MAX_TERMINATE_ROUNDS; ++round) {
+        GuestAddress resume = far_pointer_address(memory_.read32(layout::ivt_entry(0x22)));
+        if (resume == q.return_address || cpu_.unwinding() || processes_.size() > records_before) break;
+        Registers at_terminate;
+        at_terminate.cs = resume.segment;
+        at_terminate.ip = resume.offset;
+        at_terminate.ss = kernel_data::SEGMENT;
+        at_terminate.sp = kernel_data::TERMINATE_STACK_TOP;
+        at_terminate.ds = at_terminate.es = parent ? parent : seg;
+        at_terminate.flags = 0x0002;
+        cpu_.run_program(at_terminate, start);
+    }
     memory_.write8(in_dos, in_dos_before);
     // A run cut short from outside (the machine stopping) leaves the record behind.
     while (processes_.size() > records_before) {

@@ -54,6 +54,8 @@ inline constexpr uint16_t SPARE_AREA = 0x1400;    // up to 19FFh
 // Far address (offset, segment) of the native shell's entry, which COMMAND.COM's start stub
 // calls; 0:0 when no shell is present.
 inline constexpr uint16_t SHELL_ENTRY = SPARE_AREA;
+// The stack that the code at a process's own terminate address starts on.
+inline constexpr uint16_t TERMINATE_STACK_TOP = SPARE_AREA + 0x100;
 
 inline constexpr GuestAddress at(uint16_t offset) { return {SEGMENT, offset}; }
 

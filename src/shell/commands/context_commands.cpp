@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "shell/commands/file_commands.hpp"
 #include "shell/core/context_store.hpp"
 #include "shell/dialogue/catalogue.hpp"
 #include "shell/dialogue/current_directory.hpp"
@@ -39,11 +40,6 @@ void trim_trailing_white_space(std::string& text) {
     while (!text.empty() && is_white_space(text.back())) text.pop_back();
 }
 
-// Trailing backslashes go, but a root ("\", "C:\") keeps its own.
-void strip_trailing_backslashes(std::string& path) {
-    while (path.size() > 1 && path.back() == '\\' && !(path.size() == 3 && path[1] == ':')) path.pop_back();
-}
-
 // The current drive and directory as "X:\PATH", without a message when it cannot be read.
 std::optional<std::string> where_now(Shell& shell) {
     auto path = dos::current_directory(shell, 0);
@@ -51,21 +47,13 @@ std::optional<std::string> where_now(Shell& shell) {
     return std::string(1, char('A' + dos::current_drive(shell))) + ":\\" + *path;
 }
 
-}  // namespace
-
-uint16_t change_drive_and_directory(Shell& shell, std::string_view command_word, std::string path) {
-    strip_trailing_backslashes(path);
-    save_last_dir(shell);
-    if (path.size() >= 2 && path[1] == ':' && std::isalpha(uint8_t(path[0]))) {
-        if (change_drive(shell, uint8_t(path[0])) != 0) return 1;
-        if (path.size() == 2) return 0;
-    }
-    if (!dos::change_directory(shell, path)) {
-        error_message(shell, MSG_DIRECTORY_FAILED, command_word, path);
-        return 1;
-    }
-    return 0;
+// Changes drive and directory as CDD does (the current directory becomes the last one
+// first), with the command's own word in a failure's message.
+uint16_t change_as_cdd(Shell& shell, const char* command_word, const std::string& path) {
+    return change_dir_command(shell, path.c_str(), DriveChange::Yes, command_word);
 }
+
+}  // namespace
 
 uint16_t alias_command(Shell& shell, std::string_view arguments) {
     std::string argument_text(arguments);
@@ -97,7 +85,8 @@ uint16_t alias_command(Shell& shell, std::string_view arguments) {
     std::string value = equals + 1;
     trim_trailing_white_space(value);
     trim_leading_white_space(value);
-    return context_put(shell, CTX_ALIAS, name, value.empty() ? nullptr : &value);
+    return context_put(shell, CTX_ALIAS, name,
+                       value.empty() ? std::nullopt : std::optional<std::string_view>(value));
 }
 
 uint16_t history_command(Shell& shell, std::string_view arguments) {
@@ -135,7 +124,7 @@ uint16_t pushd_command(Shell& shell, std::string_view arguments) {
     trim_leading_white_space(target);
     trim_trailing_white_space(target);
     if (target.empty()) return 0;
-    uint16_t status = change_drive_and_directory(shell, "PUSHD", target);
+    uint16_t status = change_as_cdd(shell, "PUSHD", target);
     // A directory that could not be entered leaves the stack as it was, as long as the
     // shell is still where it was (a drive that changed before the directory failed
     // keeps the way back on the stack).
@@ -150,7 +139,7 @@ uint16_t popd_command(Shell& shell, std::string_view arguments) {
         context_clear_kind(shell, CTX_DIRSTACK);
         return 0;
     }
-    if (auto dir = context_pop(shell, CTX_DIRSTACK)) return change_drive_and_directory(shell, "POPD", *dir);
+    if (auto dir = context_pop(shell, CTX_DIRSTACK)) return change_as_cdd(shell, "POPD", *dir);
     error_message(shell, MSG_DIRECTORY_STACK_EMPTY);
     context_clear_kind(shell, CTX_DIRSTACK);
     return 0;

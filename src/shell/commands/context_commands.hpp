@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "shell/core/shell.hpp"
@@ -15,10 +14,5 @@ uint16_t doskey_command(Shell& shell, std::string_view arguments);
 uint16_t dirs_command(Shell& shell, std::string_view arguments);
 uint16_t pushd_command(Shell& shell, std::string_view arguments);
 uint16_t popd_command(Shell& shell, std::string_view arguments);
-
-// Makes the drive and directory of the path current, as CDD does: the current directory
-// becomes the last directory first; a failure is reported with the command's word. 0 on
-// success, 1 on failure.
-uint16_t change_drive_and_directory(Shell& shell, std::string_view command_word, std::string path);
 
 }  // namespace zorvane::shell

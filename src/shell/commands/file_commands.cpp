@@ -263,8 +263,8 @@ uint16_t rd_command(Shell& shell, std::string_view argument_text) {
     return make_or_remove_dir(shell, arguments, DirectoryOperation::Remove);
 }
 
-uint16_t change_dir_command(Shell& shell, const char* arguments, DriveChange drive_change) {
-    const char* word = drive_change == DriveChange::Yes ? "CDD" : "CHDIR";
+uint16_t change_dir_command(Shell& shell, const char* arguments, DriveChange drive_change,
+                            std::string_view word) {
     auto line = scan_without_options(shell, arguments);
     if (!line) return 1;
     if (line->arguments.empty()) {
@@ -304,13 +304,13 @@ uint16_t change_dir_command(Shell& shell, const char* arguments, DriveChange dri
 uint16_t cd_command(Shell& shell, std::string_view argument_text) {
     std::string argument_copy(argument_text);
     const char* arguments = argument_copy.c_str();
-    return change_dir_command(shell, arguments, DriveChange::No);
+    return change_dir_command(shell, arguments, DriveChange::No, "CHDIR");
 }
 
 uint16_t cdd_command(Shell& shell, std::string_view argument_text) {
     std::string argument_copy(argument_text);
     const char* arguments = argument_copy.c_str();
-    return change_dir_command(shell, arguments, DriveChange::Yes);
+    return change_dir_command(shell, arguments, DriveChange::Yes, "CDD");
 }
 
 uint16_t type_command(Shell& shell, std::string_view argument_text) {

@@ -52,6 +52,8 @@ enum class DirectoryOperation : uint8_t { Make, Remove };
 uint16_t make_or_remove_dir(Shell& shell, const char* arguments, DirectoryOperation operation);
 
 enum class DriveChange : uint8_t { No, Yes };
-uint16_t change_dir_command(Shell& shell, const char* arguments, DriveChange drive_change);
+// CD and CDD; PUSHD and POPD change as CDD does. A failure is reported with command_word.
+uint16_t change_dir_command(Shell& shell, const char* arguments, DriveChange drive_change,
+                            std::string_view command_word);
 
 }  // namespace zorvane::shell

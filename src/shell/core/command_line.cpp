@@ -4,9 +4,11 @@
 
 #include <algorithm>
 
-#include "shell/core/context_store.hpp"
+#include "platform/dos/layout/file_attributes.hpp"
 #include "platform/dos/layout/find_record.hpp"
 #include "resident/resident_layout.hpp"
+
+#include "shell/core/context_store.hpp"
 #include "shell/core/shell_core.hpp"
 #include "shell/dialogue/catalogue.hpp"
 #include "shell/dialogue/choice.hpp"
@@ -26,8 +28,8 @@ namespace {
 constexpr size_t MAX_LINE = 255;         // characters a plain line keeps (one too many is refused)
 constexpr size_t MAX_EDITED_LINE = 254;  // characters the editor takes
 constexpr uint8_t CTRL_Z = 0x1A;
-constexpr uint8_t END_OF_INPUT_SCAN = 0x2C;       // the keyboard gives Ctrl-Z once input has ended
-constexpr uint16_t COMPLETION_ATTRIBUTES = 0x31;  // read-only, directory, archive
+constexpr uint8_t END_OF_INPUT_SCAN = 0x2C;  // the keyboard gives Ctrl-Z once input has ended
+constexpr uint16_t COMPLETION_ATTRIBUTES = file_attr::READ_ONLY | file_attr::DIRECTORY | file_attr::ARCHIVE;
 constexpr size_t MAX_MATCHES = 4096;
 constexpr uint16_t DEFAULT_CODE_PAGE = 437;
 // The cursor's scan lines: an underline, a block.

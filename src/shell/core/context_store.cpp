@@ -113,7 +113,7 @@ void context_store_init(Shell& shell) {
     for (uint8_t kind : {CTX_RESERVED, CTX_ALIAS, CTX_HISTORY, CTX_DIRSTACK}) {
         uint16_t word = uint16_t(context_kind(shell, kind).limit | STATUS_MARK);
         std::string value{char(word & 0xFF), char(word >> 8)};
-        if (context_put_item(shell, kind, 0, &value) != CTX_OK) {
+        if (context_put_item(shell, kind, 0, value) != CTX_OK) {
             error_message(shell, MSG_CONTEXT_NOT_SET_UP);
             throw FatalUnwind{1};
         }
@@ -130,10 +130,11 @@ void context_alloc_segment(Shell& shell, uint16_t bytes) {
     shell.context.context_segment = seg;
 }
 
-uint16_t context_put(Shell& shell, uint8_t kind, const std::string& name, const std::string* value) {
+uint16_t context_put(Shell& shell, uint8_t kind, std::string_view name,
+                     std::optional<std::string_view> value) {
     uint16_t seg = shell.context.context_segment;
     if (seg == 0 || name.empty()) return CTX_FAILED;
-    int32_t need = value != nullptr ? int32_t(name.size() + value->size() + 2) : 0;
+    int32_t need = value ? int32_t(name.size() + value->size() + 2) : 0;
     int existing = env_find_entry(shell, seg, name);
     if (existing >= 0) {
         auto old = entry_at(shell, seg, uint16_t(existing));
@@ -152,7 +153,7 @@ uint16_t context_put(Shell& shell, uint8_t kind, const std::string& name, const 
             return CTX_NO_ROOM;
         }
     }
-    int r = env_set_entry(shell, seg, name, value ? std::optional<std::string_view>(*value) : std::nullopt);
+    int r = env_set_entry(shell, seg, name, value);
     if (r == 0) {
         error_message(shell, MSG_CONTEXT_FULL);
         return CTX_NO_ROOM;
@@ -173,7 +174,8 @@ std::string context_item_name(uint8_t kind, uint16_t number) {
     return name;
 }
 
-uint16_t context_put_item(Shell& shell, uint8_t kind, uint16_t number, const std::string* value) {
+uint16_t context_put_item(Shell& shell, uint8_t kind, uint16_t number,
+                          std::optional<std::string_view> value) {
     uint16_t r = context_put(shell, kind, context_item_name(kind, number), value);
     if (r == CTX_OK) {
         ContextKindState& k = context_kind(shell, kind);
@@ -245,7 +247,7 @@ uint16_t context_push(Shell& shell, uint8_t kind, const std::string& text) {
     if (context_kind(shell, kind).highest == CTX_NO_ITEM) context_renumber(shell, kind);
     uint16_t highest = context_kind(shell, kind).highest;
     if (highest == CTX_NO_ITEM) return CTX_NUMBERS_USED_UP;
-    return context_put_item(shell, kind, uint16_t(highest + 1), &text) == CTX_OK ? CTX_OK : CTX_NO_ROOM;
+    return context_put_item(shell, kind, uint16_t(highest + 1), text) == CTX_OK ? CTX_OK : CTX_NO_ROOM;
 }
 
 void context_list_kind(Shell& shell, uint8_t kind, uint16_t empty_message) {
@@ -294,7 +296,7 @@ uint16_t history_add(Shell& shell, int relative, const std::string& line) {
         context_renumber(shell, CTX_HISTORY);
     uint16_t n = history_position(shell, CTX_HISTORY, relative);
     if (n == 0 || n == CTX_NO_ITEM) return CTX_FAILED;
-    return context_put_item(shell, CTX_HISTORY, n, &line);
+    return context_put_item(shell, CTX_HISTORY, n, line);
 }
 
 std::optional<std::string> get_last_dir(Shell& shell) {
@@ -303,7 +305,7 @@ std::optional<std::string> get_last_dir(Shell& shell) {
 
 void save_last_dir(Shell& shell) {
     // An unreadable directory has been reported (message 17); nothing is stored then.
-    if (auto dir = current_directory_text(shell, 0)) context_put_item(shell, CTX_LASTDIR, 1, &*dir);
+    if (auto dir = current_directory_text(shell, 0)) context_put_item(shell, CTX_LASTDIR, 1, *dir);
 }
 
 std::optional<AliasEntry> find_alias(Shell& shell, std::string_view word) {

@@ -52,11 +52,12 @@ void context_alloc_segment(Shell& shell, uint16_t bytes);
 // Stores NAME=value for the kind (a null value deletes), making room by evicting the oldest
 // history and directory-stack items when the block is full. CTX_OK, CTX_NO_ROOM (message 83
 // or 88 shown) or CTX_FAILED.
-uint16_t context_put(Shell& shell, uint8_t kind, const std::string& name, const std::string* value);
+uint16_t context_put(Shell& shell, uint8_t kind, std::string_view name,
+                     std::optional<std::string_view> value);
 // The entry name of an item: the kind code, then the number in four lower-case hexadecimal
 // digits (number 0: the kind code alone, the status entry).
 std::string context_item_name(uint8_t kind, uint16_t number);
-uint16_t context_put_item(Shell& shell, uint8_t kind, uint16_t number, const std::string* value);
+uint16_t context_put_item(Shell& shell, uint8_t kind, uint16_t number, std::optional<std::string_view> value);
 
 enum class ItemRemoval : uint8_t { Keep, Remove };
 // The text of an item, removed from the block (and its bytes from the kind's count) when

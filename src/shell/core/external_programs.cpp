@@ -36,11 +36,17 @@ constexpr uint16_t EXEC_SCRATCH_NEEDED = EXEC_FCB2_AT + FCB_SIZE;
 constexpr size_t EXEC_PATH_ROOM = 128;
 static_assert(EXEC_BLOCK_AT + exec_block::SIZE <= EXEC_FCB1_AT);
 
+// Where upper memory begins: conventional memory ends at A000h.
+constexpr uint16_t UPPER_MEMORY_START = 0xA000;
+
 // How a program ended, AH of INT 21h 4Dh.
 constexpr uint8_t ENDED_BY_CTRL_C = 1;
 
 // The shell's environment, which a program may free: its bytes are kept while the program
-// runs, and when the block is no longer the shell's afterwards a new one takes them.
+// runs, and when the block is no longer the shell's afterwards a new one takes them. While
+// the program runs the block holds only what it uses (the variables and the shell's own
+// path behind them), so that its free room is left to the program; afterwards it grows back
+// to its size, in place or moved by the shell's own placement.
 struct KeptEnvironment {
     uint16_t segment = 0;
     std::vector<uint8_t> bytes;
@@ -51,6 +57,22 @@ KeptEnvironment keep_environment(Shell& shell) {
     if (kept.segment == 0) return kept;
     kept.bytes.resize(block_size_bytes(shell, kept.segment));
     shell.memory().copy_from_guest(GuestAddress{kept.segment, 0}, kept.bytes);
+    // The smaller block goes into a hole below the shell in the same memory when it fits
+    // there, so that the program's block may reach the top (anywhere else it would split
+    // the memory the shell's image gives back).
+    uint16_t used = env_used_size(shell, kept.segment);
+    uint16_t flags = shell.env_alloc_flags;
+    shell.env_alloc_flags = uint16_t((flags & ~ENV_STRATEGY_MASK) | ENV_STRATEGY_FIRST_FIT);
+    uint16_t lower = env_alloc_block(shell, used);
+    shell.env_alloc_flags = flags;
+    bool same_memory = (lower < UPPER_MEMORY_START) == (kept.segment < UPPER_MEMORY_START);
+    if (lower != 0 && lower < shell.psp && lower < kept.segment && same_memory &&
+        env_relocate(shell, 0, RELOC_COPY | RELOC_FREE_OLD, lower) == lower) {
+        kept.segment = lower;
+    } else {
+        if (lower != 0) dos::free(shell, lower);
+        env_resize(shell, kept.segment, used);
+    }
     return kept;
 }
 
@@ -58,7 +80,10 @@ void take_back(Shell& shell, const KeptEnvironment& kept) {
     if (kept.segment == 0 || kept.bytes.empty()) return;
     GuestMemory& m = shell.memory();
     uint16_t mcb = uint16_t(kept.segment - 1);
-    if (is_memory_block(shell, mcb) == 1 && read_memory_control_block(shell, mcb).owner == shell.psp) return;
+    if (is_memory_block(shell, mcb) == 1 && read_memory_control_block(shell, mcb).owner == shell.psp) {
+        env_resize(shell, 0, uint32_t(kept.bytes.size()));
+        return;
+    }
     uint16_t fresh = env_alloc_block(shell, uint32_t(kept.bytes.size()));
     if (fresh != 0) m.copy_to_guest(GuestAddress{fresh, 0}, kept.bytes);
     m.write16(GuestAddress{shell.psp, psp::ENVIRONMENT}, fresh);

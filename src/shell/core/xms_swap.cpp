@@ -50,8 +50,9 @@ void xms_swap_init(Shell& shell) {
     if (!entry || (entry->segment == 0 && entry->offset == 0)) return;
 
     GuestMemory& m = shell.memory();
+    // The block keeps everything up to the end of the resident part, rounded up to a paragraph.
     uint16_t resident_paragraphs =
-        uint16_t((shell.resident.segment - shell.psp) + (shell.resident.xms_call + 15) / 16 + 1);
+        uint16_t((shell.resident.segment - shell.psp) + (uint32_t(shell.resident.resident_end) + 15) / 16);
     uint16_t image_paragraphs = block_paragraphs(shell, shell.psp);
     m.write16(shell.resident.swap(resident::RESIDENT_PARAGRAPHS), resident_paragraphs);
     m.write16(shell.resident.swap(resident::IMAGE_PARAGRAPHS), image_paragraphs);

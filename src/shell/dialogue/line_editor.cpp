@@ -8,13 +8,13 @@
 
 #include <algorithm>
 
+#include "platform/dos/layout/file_attributes.hpp"
+
 namespace zorvane::shell {
 
 namespace {
 
 constexpr size_t CELLS_PER_ROW = 5;
-constexpr uint8_t ATTRIBUTE_DIRECTORY = 0x10;
-constexpr uint8_t ATTRIBUTE_ARCHIVE = 0x20;
 
 char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
@@ -406,8 +406,8 @@ CompletionWord completion_word(std::string_view line) {
 }
 
 bool completes_as_directory(uint8_t attribute) {
-    return (attribute & ATTRIBUTE_DIRECTORY) != 0 &&
-           (attribute & ~(ATTRIBUTE_DIRECTORY | ATTRIBUTE_ARCHIVE)) == 0;
+    using namespace file_attr;
+    return (attribute & DIRECTORY) != 0 && (attribute & ~(DIRECTORY | ARCHIVE)) == 0;
 }
 
 Completion complete_line(std::string_view line, const std::vector<FoundName>& names, size_t max_length) {

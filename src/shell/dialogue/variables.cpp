@@ -2,14 +2,15 @@
 #include "shell/dialogue/variables.hpp"
 
 #include "shell/dialogue/catalogue.hpp"
-#include "shell/dos/country_services.hpp"
 #include "shell/environment/environment.hpp"
 #include "shell/messages/message_ids.hpp"
 
 namespace zorvane::shell {
 
-int set_env_var(DialogueContext& shell, std::string_view name, std::optional<std::string_view> value) {
-    int r = env_set_entry(shell, 0, name, value);
+namespace {
+
+// The messages for a result of env_set_entry.
+int report_set(DialogueContext& shell, std::string_view name, int r) {
     if (r >= 1 && r <= 3) return 0;
     if (r == 0) {
         if (!shell.shell_initialising) error_message(shell, MSG_ENVIRONMENT_FULL, name);
@@ -19,11 +20,16 @@ int set_env_var(DialogueContext& shell, std::string_view name, std::optional<std
     return 10;
 }
 
+}  // namespace
+
+int set_env_var(DialogueContext& shell, std::string_view name, std::optional<std::string_view> value) {
+    return report_set(shell, name, env_set_entry(shell, 0, name, value));
+}
+
 int set_env_var_cased(DialogueContext& shell, bool keep_case, std::string& name,
                       std::optional<std::string_view> value) {
-    if (!keep_case && (env_match_name(shell, 0, name) & 0x07) != 0)
-        for (char& c : name) c = char(country_upcase(shell, uint8_t(c)));
-    return set_env_var(shell, name, value);
+    if (keep_case) return set_env_var(shell, name, value);
+    return report_set(shell, name, env_set_entry_matching(shell, name, value));
 }
 
 int set_or_delete_env_var(DialogueContext& shell, std::string_view name,

@@ -182,15 +182,23 @@ bool heap_sound(DosContext& shell) {
         shell.scratch_size != d.guarded_size - 2 * HEAP_GUARD_SIZE)
         return false;
     // And the area must lie inside a block the shell owns, in conventional or upper memory.
+    // The chains are walked as they lie, conventional memory first and then upper memory
+    // from its first block, so that the check, which runs before every command line,
+    // costs one DOS call and leaves the upper-memory link alone.
     if (shell.psp != 0) {
         uint32_t start = d.guarded_area.linear();
         uint32_t end = start + d.guarded_size;
-        int found = walk_memory_chain(shell, 0, [&](uint16_t mcb) {
+        auto owning_block = [&](uint16_t mcb) {
             uint32_t block_start = (uint32_t(mcb) + 1) << 4;
             uint32_t block_end = block_start + (uint32_t(m.read16(GuestAddress{mcb, mcb::SIZE})) << 4);
             if (start < block_start || start >= block_end) return 0;
             return end <= block_end && m.read16(GuestAddress{mcb, mcb::OWNER}) == shell.psp ? 1 : 2;
-        });
+        };
+        auto lol = dos::list_of_lists(shell);
+        if (!lol) return walk_memory_chain(shell, 0, owning_block) == 1;
+        int found = walk_mcbs(m, m.read16(list_of_lists::first_mcb_word(*lol)), owning_block);
+        uint16_t umb = m.read16(lol->plus(list_of_lists::FIRST_UMB_MCB));
+        if (found == 0 && umb != 0xFFFF && umb != 0) found = walk_mcbs(m, umb, owning_block);
         return found == 1;
     }
     return true;

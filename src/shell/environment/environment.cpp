@@ -3,7 +3,12 @@
 #include "shell/environment/environment.hpp"
 
 #include <algorithm>
-#include <vector>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <span>
 
 #include "platform/dos/layout/mcb.hpp"
 #include "platform/dos/layout/psp.hpp"
@@ -46,36 +51,244 @@ Block block_of(EnvironmentContext& shell, uint16_t seg) {
     return Block{shell.memory(), seg, block_size_bytes(shell, seg)};
 }
 
-// A copy of a block's bytes for the scans that walk its entries without changing them:
-// one read of guest memory instead of one per byte, which the shell does for every
-// variable it looks up or sets. A copy lives only for one scan.
+// A copy of a block's used bytes, read from guest memory at the start of an operation:
+// the operation's scans (list end, used size, lookups) all run over it, and its changes go
+// straight to guest memory afterwards. A copy lives only for one operation. It holds the
+// block up to its list end and count word (all of it when strings follow the list); a
+// byte past the copy is read from guest memory.
 struct BlockBytes {
-    std::vector<uint8_t> bytes;
+    const GuestMemory* memory = nullptr;
+    uint32_t base = 0;  // linear address of the block
+    std::unique_ptr<uint8_t[]> bytes;
+    uint32_t count = 0;   // the block's size
+    uint32_t copied = 0;  // bytes[0, copied) hold the block's first bytes
+    // The list end, found by the first walk over the entries.
+    mutable std::optional<uint32_t> end;
 
-    uint32_t size() const { return uint32_t(bytes.size()); }
-    uint8_t at(uint32_t off) const { return off < bytes.size() ? bytes[off] : 0; }
+    uint32_t size() const { return count; }
+    uint8_t at(uint32_t off) const {
+        if (off < copied) return bytes[off];
+        return off < count ? memory->read8(base + off) : 0;
+    }
     // Length of the string at off, bounded by the block.
     uint32_t length(uint32_t off) const {
         uint32_t n = 0;
-        while (off + n < size() && bytes[off + n] != 0) ++n;
+        if (off < copied) {
+            if (const void* nul = std::memchr(&bytes[off], 0, copied - off))
+                return uint32_t(static_cast<const uint8_t*>(nul) - &bytes[off]);
+            n = copied - off;
+        }
+        while (off + n < count && at(off + n) != 0) ++n;
         return n;
     }
 };
 
+// The exact marks of the 0 bytes of a word: 80h in each byte that is 0, nothing else.
+uint64_t zero_bytes(uint64_t word) {
+    constexpr uint64_t LOW7 = 0x7F7F7F7F7F7F7F7FULL;
+    return ~(((word & LOW7) + LOW7) | word | LOW7);
+}
+
+// The first offset i in [from, to - 1) where bytes i and i + 1 are both 0.
+std::optional<uint32_t> first_zero_pair(const uint8_t* bytes, uint32_t from, uint32_t to) {
+    uint32_t i = from;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 9 <= to; i += 8) {
+            uint64_t here, next;
+            std::memcpy(&here, bytes + i, 8);
+            std::memcpy(&next, bytes + i + 1, 8);
+            if (uint64_t pairs = zero_bytes(here) & zero_bytes(next); pairs != 0)
+                return i + uint32_t(std::countr_zero(pairs)) / 8;
+        }
+    }
+    for (; i + 1 < to; ++i)
+        if (bytes[i] == 0 && bytes[i + 1] == 0) return i;
+    return std::nullopt;
+}
+
+// Copies the block in growing pieces until the copy holds the end of the list (offset 0
+// when the first byte is 0, else the second of the first two 0 bytes in a row) and the
+// count word behind it, or the whole block.
 BlockBytes bytes_of(EnvironmentContext& shell, uint16_t seg) {
-    Block block = block_of(shell, seg);
     BlockBytes b;
-    b.bytes.resize(block.size);
-    // A block that runs past the end of guest memory is read as the block reads it.
-    if (!shell.memory().copy_from_guest(GuestAddress{seg, 0}, b.bytes))
-        for (uint32_t i = 0; i < block.size; ++i) b.bytes[i] = block.at(i);
+    b.memory = &shell.memory();
+    b.base = uint32_t(seg) << 4;
+    b.count = block_size_bytes(shell, seg);
+    b.bytes = std::make_unique_for_overwrite<uint8_t[]>(std::max<uint32_t>(b.count, 1));
+    // A block that runs past the end of guest memory is read byte by byte (at).
+    if (!GuestMemory::range_ok(b.base, b.count)) return b;
+    std::optional<uint32_t> wanted;  // bytes the copy must hold
+    uint32_t scanned = 0;            // pairs starting before this offset were looked at
+    for (uint32_t piece = 512; b.copied < b.count && (!wanted || b.copied < *wanted); piece *= 2) {
+        uint32_t n = std::min(piece, b.count - b.copied);
+        shell.memory().copy_from_guest(b.base + b.copied, std::span(&b.bytes[b.copied], n));
+        b.copied += n;
+        if (wanted) continue;
+        if (b.bytes[0] == 0) {
+            wanted = 3;
+        } else if (auto pair = first_zero_pair(b.bytes.get(), scanned, b.copied)) {
+            wanted = *pair + 4;
+        } else {
+            scanned = b.copied - 1;
+        }
+    }
     return b;
 }
 
+// Walks the entries in order, calling visit(offset) for each until it answers true.
+// Entries start at 0 and after every 0 byte of the list; the list ends at the first entry
+// that starts with a 0 byte, or at the block end. The 0 bytes are found a word at a time.
+// Returns the offset of the entry that stopped the walk, or the list end.
+template <class Visit>
+uint32_t walk_entries(const BlockBytes& b, Visit visit) {
+    const uint32_t size = b.size();
+    if (size == 0 || b.at(0) == 0) return b.end.emplace(0);
+    if (visit(0u)) return 0;
+    // The entry after the 0 byte at p: true when the walk ends there (result in `out`).
+    uint32_t out = 0;
+    auto after_zero = [&](uint32_t p) {
+        uint32_t next = p + 1;
+        if (next >= size) {
+            out = b.end.emplace(size);
+            return true;
+        }
+        if (b.at(next) == 0) {
+            out = b.end.emplace(next);
+            return true;
+        }
+        if (visit(next)) {
+            out = next;
+            return true;
+        }
+        return false;
+    };
+    uint32_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 8 <= b.copied; i += 8) {
+            uint64_t word;
+            std::memcpy(&word, &b.bytes[i], 8);
+            for (uint64_t zeros = zero_bytes(word); zeros != 0; zeros &= zeros - 1)
+                if (after_zero(i + uint32_t(std::countr_zero(zeros)) / 8)) return out;
+        }
+    }
+    for (; i < size; ++i)
+        if (b.at(i) == 0 && after_zero(i)) return out;
+    return b.end.emplace(size);
+}
+
 uint32_t list_end(const BlockBytes& b) {
-    uint32_t off = 0;
-    while (off < b.size() && b.at(off) != 0) off += b.length(off) + 1;
-    return std::min<uint32_t>(off, b.size());
+    if (!b.end) walk_entries(b, [](uint32_t) { return false; });
+    return *b.end;
+}
+
+uint32_t used_size(const BlockBytes& b) {
+    uint32_t end = list_end(b);
+    uint16_t count = uint16_t(b.at(end + 1) | (b.at(end + 2) << 8));
+    uint32_t off = end + 3;
+    for (uint16_t i = 0; i < count && off < b.size(); ++i) off += b.length(off) + 1;
+    return std::min<uint32_t>(off, 0xFFFF);
+}
+
+uint32_t free_size(const BlockBytes& b) {
+    uint32_t used = used_size(b);
+    return b.size() > used ? b.size() - used : 0;
+}
+
+// Whether the entry at off starts with the name and an "=".
+bool names_entry(const BlockBytes& b, uint32_t off, std::string_view name) {
+    uint32_t n = uint32_t(name.size());
+    if (b.at(off + n) != '=') return false;
+    for (uint32_t i = 0; i < n; ++i)
+        if (b.at(off + i) != uint8_t(name[i])) return false;
+    return true;
+}
+
+// The first entry NAME=..., -1 when none; a walk to its end also finds the list end.
+int find_entry(const BlockBytes& b, std::string_view name) {
+    uint32_t at = walk_entries(b, [&](uint32_t off) { return names_entry(b, off, name); });
+    return b.end && at == *b.end ? -1 : int(at);
+}
+
+// The country's upper-case mapping, each character read from DOS's table once per survey.
+class UpcaseMemo {
+public:
+    explicit UpcaseMemo(EnvironmentContext& shell) : shell_(shell) { known_.fill(false); }
+    uint8_t operator()(uint8_t c) {
+        if (!known_[c]) {
+            mapped_[c] = country_upcase(shell_, c);
+            known_[c] = true;
+        }
+        return mapped_[c];
+    }
+
+private:
+    EnvironmentContext& shell_;
+    std::array<uint8_t, 256> mapped_{};
+    std::array<bool, 256> known_{};
+};
+
+int delete_entry(EnvironmentContext& shell, uint16_t seg, const BlockBytes& b, uint16_t offset) {
+    uint32_t len = b.length(offset) + 1;
+    uint32_t used = used_size(b);
+    if (offset + len <= used) block_of(shell, seg).move(offset, offset + len, used - (offset + len));
+    return 0;
+}
+
+int insert_entry(EnvironmentContext& shell, uint16_t seg, const BlockBytes& b, uint32_t offset, std::string_view name,
+                 std::string_view value) {
+    uint32_t need = uint32_t(name.size() + value.size() + 2);
+    if (need > free_size(b) || need > 0xFFFF) return 1;
+    uint32_t used = used_size(b);
+    if (offset > used) return 1;
+    Block block = block_of(shell, seg);
+    block.move(offset + need, offset, used - offset);
+    block.write_string(offset, name);
+    block.put(offset + uint32_t(name.size()), '=');
+    block.write_string(offset + uint32_t(name.size()) + 1, value);
+    block.put(offset + need - 1, 0);
+    return 0;
+}
+
+int replace_entry(EnvironmentContext& shell, uint16_t seg, const BlockBytes& b, uint16_t offset,
+                  std::optional<std::string_view> name, std::optional<std::string_view> value) {
+    if (!value) return delete_entry(shell, seg, b, offset);
+    uint32_t off = offset, k = 0;
+    std::string_view stored_name;
+    if (!name) {
+        while (b.at(off) != '=') {
+            if (b.at(off) == 0) return 51;
+            ++off;
+            ++k;
+        }
+    } else {
+        stored_name = *name;
+    }
+    uint32_t old_size = b.length(off) + 1;
+    uint32_t new_size = uint32_t(stored_name.size() + value->size() + 2);
+    if (new_size + k > 0x7FFF) return 1;
+    if (new_size > old_size && new_size - old_size >= free_size(b)) return 1;
+    uint32_t used = used_size(b);
+    Block block = block_of(shell, seg);
+    if (new_size != old_size && off + old_size <= used)
+        block.move(off + new_size, off + old_size, used - (off + old_size));
+    uint32_t at = off;
+    if (!stored_name.empty()) {
+        block.write_string(at, stored_name);
+        at += uint32_t(stored_name.size());
+    }
+    block.put(at++, '=');
+    block.write_string(at, *value);
+    block.put(at + uint32_t(value->size()), 0);
+    return 0;
+}
+
+// The value of the entry at off, whose name is `name`.
+std::string value_at(const BlockBytes& b, uint32_t off, std::string_view name) {
+    uint32_t start = off + uint32_t(name.size()) + 1;
+    uint32_t n = b.length(start);
+    std::string value(n, '\0');
+    for (uint32_t i = 0; i < n; ++i) value[i] = char(b.at(start + i));
+    return value;
 }
 
 uint16_t paragraphs_for(uint32_t bytes) { return uint16_t(std::min<uint32_t>((bytes + 15) / 16, 0xFFFF)); }
@@ -102,169 +315,177 @@ uint16_t env_list_end(EnvironmentContext& shell, uint16_t seg) {
 }
 
 uint16_t env_used_size(EnvironmentContext& shell, uint16_t seg) {
-    BlockBytes b = bytes_of(shell, env_segment(shell, seg));
-    uint32_t end = list_end(b);
-    uint16_t count = uint16_t(b.at(end + 1) | (b.at(end + 2) << 8));
-    uint32_t off = end + 3;
-    for (uint16_t i = 0; i < count && off < b.size(); ++i) off += b.length(off) + 1;
-    return uint16_t(std::min<uint32_t>(off, 0xFFFF));
+    return uint16_t(used_size(bytes_of(shell, env_segment(shell, seg))));
 }
 
 uint16_t env_free_size(EnvironmentContext& shell, uint16_t seg) {
     check_memory_chain(shell);
-    seg = env_segment(shell, seg);
-    uint16_t size = block_size_bytes(shell, seg);
-    uint16_t used = env_used_size(shell, seg);
-    return size > used ? uint16_t(size - used) : 0;
+    return uint16_t(free_size(bytes_of(shell, env_segment(shell, seg))));
 }
 
 int env_find_entry(EnvironmentContext& shell, uint16_t seg, std::string_view name) {
     check_memory_chain(shell);
     if (seg == 0) return -1;
-    BlockBytes b = bytes_of(shell, seg);
-    uint32_t n = uint32_t(name.size());
-    uint32_t off = 0;
-    while (off < b.size() && b.at(off) != 0) {
-        if (b.at(off + n) == '=') {
-            bool same = true;
-            for (uint32_t i = 0; i < n && same; ++i) same = b.at(off + i) == uint8_t(name[i]);
-            if (same) return int(off);
-        }
-        off += b.length(off) + 1;
-    }
-    return -1;
+    return find_entry(bytes_of(shell, seg), name);
 }
 
 std::optional<std::string> env_get_value(EnvironmentContext& shell, uint16_t seg, std::string_view name) {
+    check_memory_chain(shell);
     seg = env_segment(shell, seg);
-    int off = env_find_entry(shell, seg, name);
-    if (off < 0) return std::nullopt;
+    if (seg == 0) return std::nullopt;
     BlockBytes b = bytes_of(shell, seg);
-    uint32_t start = uint32_t(off) + uint32_t(name.size()) + 1;
-    uint32_t n = b.length(start);
-    std::string value;
-    for (uint32_t i = 0; i < n; ++i) value.push_back(char(b.at(start + i)));
-    return value;
+    int off = find_entry(b, name);
+    if (off < 0) return std::nullopt;
+    return value_at(b, uint32_t(off), name);
 }
+
+namespace {
+
+// env_match_name's walk: the ENV_MATCH_* bits (0 for no match at all), the first entry
+// that matches only without regard to case before any other match, and the first exact one.
+struct NameSurvey {
+    int bits = 0;
+    uint32_t remembered = 0;
+    std::optional<uint32_t> first_exact;
+};
+
+NameSurvey survey_name(const BlockBytes& b, std::string_view name, UpcaseMemo& upcase) {
+    std::string folded(name);
+    for (char& c : folded) c = char(upcase(uint8_t(c)));
+    uint32_t n = uint32_t(name.size());
+    NameSurvey s;
+    walk_entries(b, [&](uint32_t off) {
+        if (b.at(off + n) != '=') return false;
+        bool exact = true, cased = true;
+        for (uint32_t i = 0; i < n && cased; ++i) {
+            uint8_t c = b.at(off + i), w = uint8_t(name[i]);
+            if (c == w) continue;
+            exact = false;
+            cased = upcase(c) == uint8_t(folded[i]);
+        }
+        if (exact) {
+            if (!s.first_exact) s.first_exact = off;
+            s.bits |= (s.bits & ENV_MATCH_EXACT) ? ENV_MATCH_EXACT_MORE : ENV_MATCH_EXACT;
+        } else if (cased) {
+            if (s.bits == 0) s.remembered = off;
+            s.bits |= (s.bits & ENV_MATCH_CASED) ? ENV_MATCH_CASED_MORE : ENV_MATCH_CASED;
+        }
+        return false;
+    });
+    return s;
+}
+
+// The result of env_match_name for a survey; without an exact match the name takes the
+// spelling of the remembered entry.
+int match_result(const BlockBytes& b, const NameSurvey& s, std::string& name) {
+    if (s.bits == 0) return 2;
+    if ((s.bits & (ENV_MATCH_EXACT | ENV_MATCH_EXACT_MORE)) == 0)
+        for (uint32_t i = 0; i < name.size(); ++i) name[i] = char(b.at(s.remembered + i));
+    return s.bits & 0x3C;
+}
+
+}  // namespace
 
 int env_match_name(EnvironmentContext& shell, uint16_t seg, std::string& name) {
     seg = env_segment(shell, seg);
     if (seg == 0) return 3;
     BlockBytes b = bytes_of(shell, seg);
-    uint32_t n = uint32_t(name.size());
-    int bits = 0;
-    uint32_t remembered = 0;
-    uint32_t off = 0;
-    while (off < b.size() && b.at(off) != 0) {
-        if (b.at(off + n) == '=') {
-            bool exact = true, cased = true;
-            for (uint32_t i = 0; i < n; ++i) {
-                uint8_t c = b.at(off + i), w = uint8_t(name[i]);
-                exact = exact && c == w;
-                cased = cased && country_upcase(shell, c) == country_upcase(shell, w);
-            }
-            if (exact) {
-                bits |= (bits & ENV_MATCH_EXACT) ? ENV_MATCH_EXACT_MORE : ENV_MATCH_EXACT;
-            } else if (cased) {
-                if (bits == 0) remembered = off;
-                bits |= (bits & ENV_MATCH_CASED) ? ENV_MATCH_CASED_MORE : ENV_MATCH_CASED;
-            }
-        }
-        off += b.length(off) + 1;
+    UpcaseMemo upcase(shell);
+    return match_result(b, survey_name(b, name, upcase), name);
+}
+
+int env_set_entry_matching(EnvironmentContext& shell, std::string& name, std::optional<std::string_view> value) {
+    check_memory_chain(shell);
+    uint16_t seg = env_segment(shell, 0);
+    UpcaseMemo upcase(shell);
+    if (seg == 0) {
+        for (char& c : name) c = char(upcase(uint8_t(c)));
+        return 4;
     }
-    if (bits == 0) return 2;
-    if ((bits & (ENV_MATCH_EXACT | ENV_MATCH_EXACT_MORE)) == 0)
-        for (uint32_t i = 0; i < n; ++i) name[i] = char(b.at(remembered + i));
-    return bits & 0x3C;
+    BlockBytes b = bytes_of(shell, seg);
+    NameSurvey survey = survey_name(b, name, upcase);
+    int bits = match_result(b, survey, name);
+    std::optional<uint32_t> at;
+    if ((bits & 0x07) != 0) {
+        bool folds_to_itself = true;
+        for (char& c : name) {
+            c = char(upcase(uint8_t(c)));
+            folds_to_itself = folds_to_itself && upcase(uint8_t(c)) == uint8_t(c);
+        }
+        // No entry matched the name without regard to case, so none is the upper-cased
+        // name, when that maps to itself; otherwise it is looked up.
+        if (bits != 2 || !folds_to_itself) {
+            int off = find_entry(b, name);
+            if (off >= 0) at = uint32_t(off);
+        }
+    } else {
+        // The first exact match, or the remembered entry whose spelling the name took:
+        // what an exact lookup of the name finds first.
+        at = survey.first_exact.value_or(survey.remembered);
+    }
+    if (at) return replace_entry(shell, seg, b, uint16_t(*at), std::nullopt, value) == 0 ? 1 : 0;
+    if (!value) return 2;
+    return insert_entry(shell, seg, b, list_end(b), name, *value) == 0 ? 3 : 0;
 }
 
+// The survey and the value from one read of the block: the entry an exact lookup of the
+// rewritten name finds is the survey's first exact match or the remembered one.
 std::optional<std::string> get_env_var(EnvironmentContext& shell, std::string& name) {
-    if ((env_match_name(shell, 0, name) & 0x07) != 0) return std::nullopt;
-    return env_get_value(shell, 0, name);
+    uint16_t seg = env_segment(shell, 0);
+    if (seg == 0) return std::nullopt;
+    BlockBytes b = bytes_of(shell, seg);
+    UpcaseMemo upcase(shell);
+    NameSurvey survey = survey_name(b, name, upcase);
+    if ((match_result(b, survey, name) & 0x07) != 0) return std::nullopt;
+    check_memory_chain(shell);
+    return value_at(b, survey.first_exact.value_or(survey.remembered), name);
 }
 
+// One memory-chain check and one read of the block serve the lookup and the change.
 int env_set_entry(EnvironmentContext& shell, uint16_t seg, std::string_view name,
                   std::optional<std::string_view> value) {
     check_memory_chain(shell);
     seg = env_segment(shell, seg);
     if (seg == 0) return 4;
-    int off = env_find_entry(shell, seg, name);
-    if (off >= 0) return env_replace_entry(shell, seg, uint16_t(off), std::nullopt, value) == 0 ? 1 : 0;
+    BlockBytes b = bytes_of(shell, seg);
+    int off = find_entry(b, name);
+    if (off >= 0) return replace_entry(shell, seg, b, uint16_t(off), std::nullopt, value) == 0 ? 1 : 0;
     if (!value) return 2;
-    return env_append_entry(shell, seg, name, value) == 0 ? 3 : 0;
+    return insert_entry(shell, seg, b, list_end(b), name, *value) == 0 ? 3 : 0;
 }
 
 int env_append_entry(EnvironmentContext& shell, uint16_t seg, std::string_view name,
                      std::optional<std::string_view> value) {
+    check_memory_chain(shell);
     seg = env_segment(shell, seg);
     if (seg == 0) return 53;
-    return env_insert_entry(shell, seg, env_list_end(shell, seg), name, value);
+    if (!value) return 0;
+    BlockBytes b = bytes_of(shell, seg);
+    return insert_entry(shell, seg, b, list_end(b), name, *value);
 }
 
 int env_insert_entry(EnvironmentContext& shell, uint16_t seg, uint16_t offset, std::string_view name,
                      std::optional<std::string_view> value) {
+    check_memory_chain(shell);
     seg = env_segment(shell, seg);
     if (seg == 0) return 53;
     if (!value) return 0;
-    uint32_t need = uint32_t(name.size() + value->size() + 2);
-    if (need > env_free_size(shell, seg) || need > 0xFFFF) return 1;
-    Block b = block_of(shell, seg);
-    uint16_t used = env_used_size(shell, seg);
-    if (offset > used) return 1;
-    b.move(offset + need, offset, uint32_t(used - offset));
-    b.write_string(offset, name);
-    b.put(offset + uint32_t(name.size()), '=');
-    b.write_string(offset + uint32_t(name.size()) + 1, *value);
-    b.put(offset + need - 1, 0);
-    return 0;
+    return insert_entry(shell, seg, bytes_of(shell, seg), offset, name, *value);
 }
 
 int env_replace_entry(EnvironmentContext& shell, uint16_t seg, uint16_t offset, std::optional<std::string_view> name,
                       std::optional<std::string_view> value) {
+    check_memory_chain(shell);
     seg = env_segment(shell, seg);
     if (seg == 0) return 53;
-    if (!value) {
-        env_delete_entry(shell, seg, offset);
-        return 0;
-    }
-    Block b = block_of(shell, seg);
-    uint32_t off = offset, k = 0;
-    std::string stored_name;
-    if (!name) {
-        while (b.at(off) != '=') {
-            if (b.at(off) == 0) return 51;
-            ++off;
-            ++k;
-        }
-    } else {
-        stored_name = std::string(*name);
-    }
-    uint32_t old_size = b.length(off) + 1;
-    uint32_t new_size = uint32_t(stored_name.size() + value->size() + 2);
-    if (new_size + k > 0x7FFF) return 1;
-    if (new_size > old_size && new_size - old_size >= env_free_size(shell, seg)) return 1;
-    uint16_t used = env_used_size(shell, seg);
-    if (new_size != old_size && off + old_size <= used)
-        b.move(off + new_size, off + old_size, used - (off + old_size));
-    uint32_t at = off;
-    if (!stored_name.empty()) {
-        b.write_string(at, stored_name);
-        at += uint32_t(stored_name.size());
-    }
-    b.put(at++, '=');
-    b.write_string(at, *value);
-    b.put(at + uint32_t(value->size()), 0);
-    return 0;
+    return replace_entry(shell, seg, bytes_of(shell, seg), offset, name, value);
 }
 
 void env_delete_entry(EnvironmentContext& shell, uint16_t seg, uint16_t offset) {
+    check_memory_chain(shell);
     seg = env_segment(shell, seg);
     if (seg == 0) return;
-    Block b = block_of(shell, seg);
-    uint32_t len = b.length(offset) + 1;
-    uint16_t used = env_used_size(shell, seg);
-    if (offset + len > used) return;
-    b.move(offset, offset + len, used - (offset + len));
+    delete_entry(shell, seg, bytes_of(shell, seg), offset);
 }
 
 int env_for_each(EnvironmentContext& shell, uint16_t seg, const std::function<int(uint16_t, uint16_t)>& callback) {

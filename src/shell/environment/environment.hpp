@@ -68,6 +68,10 @@ std::optional<std::string> get_env_var(EnvironmentContext& shell, std::string& n
 // 3 appended, 0 no room, 4 no environment.
 int env_set_entry(EnvironmentContext& shell, uint16_t seg, std::string_view name,
                   std::optional<std::string_view> value);
+// SET's change of the shell's environment: env_match_name(0, name), the name upper-cased in
+// place by the country's table when that finds no single stored spelling, then
+// env_set_entry(0, name, value), from one read of the block; env_set_entry's results.
+int env_set_entry_matching(EnvironmentContext& shell, std::string& name, std::optional<std::string_view> value);
 // 0 done (or no value: nothing to add), 1 no room, 53 no environment.
 int env_append_entry(EnvironmentContext& shell, uint16_t seg, std::string_view name,
                      std::optional<std::string_view> value);

@@ -1,0 +1,1649 @@
+// The interpreter's decoder and executor. One Exec object serves one run (a nested run has
+// its own), so a run can be entered again from the bus while an instruction is in flight.
+#include "platform/cpu/x86_interpreter.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <type_traits>
+
+namespace zorvane::x86 {
+
+namespace {
+
+constexpr uint32_t F_CF = 0x0001, F_PF = 0x0004, F_AF = 0x0010, F_ZF = 0x0040, F_SF = 0x0080;
+constexpr uint32_t F_TF = 0x0100, F_IF = 0x0200, F_DF = 0x0400, F_OF = 0x0800;
+constexpr uint32_t ARITH_FLAGS = F_CF | F_PF | F_AF | F_ZF | F_SF | F_OF;
+// The FLAGS bits POPF may change in real mode (IOPL and NT included, as on a 386); bit 1
+// is always set.
+constexpr uint32_t POPF_MASK = 0x7FD5;
+
+// How the arithmetic flags follow from the last operation while they are lazy.
+enum : uint8_t { LZ_NONE, LZ_ADD, LZ_SUB, LZ_LOGIC, LZ_INC, LZ_DEC };
+
+constexpr std::array<uint8_t, 256> PARITY = [] {
+    std::array<uint8_t, 256> t{};
+    for (int i = 0; i < 256; ++i) {
+        int bits = 0;
+        for (int b = 0; b < 8; ++b) bits += (i >> b) & 1;
+        t[size_t(i)] = (bits & 1) == 0 ? 1 : 0;
+    }
+    return t;
+}();
+
+struct CpuFault {
+    Fault kind;
+};
+
+template <class T>
+constexpr uint32_t TOP = sizeof(T) * 8 - 1;
+template <class T>
+constexpr uint32_t MASK = uint32_t(T(~T(0)));
+
+uint32_t lazy_cf(const State& s) {
+    uint32_t a = s.lazy_a, b = s.lazy_b, r = s.lazy_res;
+    switch (s.lazy) {
+        case LZ_ADD: return (((a & b) | ((a | b) & ~r)) >> s.lazy_top) & 1;
+        case LZ_SUB: return (((~a & b) | ((~a | b) & r)) >> s.lazy_top) & 1;
+        case LZ_LOGIC: return 0;
+        default: return s.flags & F_CF;
+    }
+}
+
+uint32_t lazy_of(const State& s) {
+    uint32_t a = s.lazy_a, b = s.lazy_b, r = s.lazy_res;
+    switch (s.lazy) {
+        case LZ_ADD:
+        case LZ_INC: return (((a ^ r) & (b ^ r)) >> s.lazy_top) & 1;
+        case LZ_SUB:
+        case LZ_DEC: return (((a ^ b) & (a ^ r)) >> s.lazy_top) & 1;
+        case LZ_LOGIC: return 0;
+        default: return (s.flags >> 11) & 1;
+    }
+}
+
+inline bool flag_cf(const State& s) { return s.lazy == LZ_NONE ? (s.flags & F_CF) != 0 : lazy_cf(s) != 0; }
+inline bool flag_zf(const State& s) { return s.lazy == LZ_NONE ? (s.flags & F_ZF) != 0 : s.lazy_res == 0; }
+inline bool flag_sf(const State& s) {
+    return s.lazy == LZ_NONE ? (s.flags & F_SF) != 0 : ((s.lazy_res >> s.lazy_top) & 1) != 0;
+}
+inline bool flag_of(const State& s) { return s.lazy == LZ_NONE ? (s.flags & F_OF) != 0 : lazy_of(s) != 0; }
+inline bool flag_pf(const State& s) {
+    return s.lazy == LZ_NONE ? (s.flags & F_PF) != 0 : PARITY[s.lazy_res & 0xFF] != 0;
+}
+
+void materialize(State& s) {
+    if (s.lazy == LZ_NONE) return;
+    uint32_t f = s.flags & ~ARITH_FLAGS;
+    f |= lazy_cf(s);
+    f |= uint32_t(PARITY[s.lazy_res & 0xFF]) << 2;
+    if (s.lazy != LZ_LOGIC) f |= (s.lazy_a ^ s.lazy_b ^ s.lazy_res) & F_AF;
+    if (s.lazy_res == 0) f |= F_ZF;
+    f |= ((s.lazy_res >> s.lazy_top) & 1) << 7;
+    f |= lazy_of(s) << 11;
+    s.flags = f;
+    s.lazy = LZ_NONE;
+}
+
+// Sets the six arithmetic flags from explicit values, for operations that compute them
+// at once (shifts, multiplications, decimal adjustments).
+inline uint32_t szp_flags(uint32_t res, uint32_t top) {
+    uint32_t f = uint32_t(PARITY[res & 0xFF]) << 2;
+    if (res == 0) f |= F_ZF;
+    f |= ((res >> top) & 1) << 7;
+    return f;
+}
+
+}  // namespace
+
+uint32_t Interpreter::flags() {
+    materialize(state);
+    return state.flags | 0x0002;
+}
+
+void Interpreter::set_flags(uint32_t value) {
+    state.lazy = LZ_NONE;
+    state.flags = (value & 0x003F7FD5) | 0x0002;
+}
+
+void Interpreter::enter_interrupt(uint8_t vector) {
+    uint32_t f = flags();
+    auto push = [this](uint16_t v) {
+        uint16_t sp = uint16_t(state.r.w[ESP * 2] - 2);
+        uint32_t at = state.base[SS] + sp;
+        mem_[at] = uint8_t(v);
+        mem_[at + 1] = uint8_t(v >> 8);
+        state.r.w[ESP * 2] = sp;
+    };
+    push(uint16_t(f));
+    push(state.sreg[CS]);
+    push(uint16_t(state.eip));
+    uint32_t target;
+    std::memcpy(&target, mem_ + vector * 4u, 4);
+    state.flags &= ~(F_IF | F_TF);
+    load_segment(CS, uint16_t(target >> 16));
+    state.eip = target & 0xFFFF;
+}
+
+struct Interpreter::Exec {
+    Interpreter& c;
+    State& s;
+    uint8_t* const mem;
+    Bus& bus;
+
+    // The instruction being executed.
+    uint32_t start_ip = 0;
+    uint32_t ip = 0;
+    int seg_ovr = -1;
+    bool op32 = false;
+    bool addr32 = false;
+    uint8_t rep = 0;
+    bool halted = false;
+    // Its ModRM operand.
+    uint8_t mod = 0, reg = 0, rm = 0;
+    bool ea_reg = false;
+    uint32_t ea_off = 0;
+    uint32_t ea_lin = 0;
+
+    explicit Exec(Interpreter& cpu) : c(cpu), s(cpu.state), mem(cpu.mem_), bus(cpu.bus_) {}
+
+    [[noreturn]] static void fault(Fault kind) { throw CpuFault{kind}; }
+    [[noreturn]] static void invalid() { fault(Fault::InvalidInstruction); }
+
+    // --- fetch: IP wraps at 64 KiB within CS, so code never leaves memory
+    uint8_t f8() {
+        uint8_t v = mem[s.base[CS] + (ip & 0xFFFF)];
+        ++ip;
+        return v;
+    }
+    uint16_t f16() {
+        uint32_t at = ip & 0xFFFF;
+        uint16_t v;
+        if (at < 0xFFFF) {
+            std::memcpy(&v, mem + s.base[CS] + at, 2);
+            ip += 2;
+            return v;
+        }
+        v = f8();
+        return uint16_t(v | (f8() << 8));
+    }
+    uint32_t f32() {
+        uint32_t lo = f16();
+        return lo | (uint32_t(f16()) << 16);
+    }
+
+    // --- memory
+    template <class T>
+    T rd(uint32_t lin) {
+        if (lin > MEMORY_SIZE - sizeof(T)) [[unlikely]]
+            fault(Fault::OutsideMemory);
+        T v;
+        std::memcpy(&v, mem + lin, sizeof(T));
+        return v;
+    }
+    template <class T>
+    void wr(uint32_t lin, T v) {
+        if (lin > MEMORY_SIZE - sizeof(T)) [[unlikely]]
+            fault(Fault::OutsideMemory);
+        std::memcpy(mem + lin, &v, sizeof(T));
+    }
+
+    // --- registers
+    template <class T>
+    T& R(unsigned i) {
+        if constexpr (sizeof(T) == 1) {
+            return s.r.b[((i & 3) << 2) | (i >> 2)];
+        } else if constexpr (sizeof(T) == 2) {
+            return s.r.w[i << 1];
+        } else {
+            return s.r.d[i];
+        }
+    }
+    uint16_t& SP() { return s.r.w[ESP * 2]; }
+
+    void load_seg(unsigned i, uint16_t v) {
+        s.sreg[i] = v;
+        s.base[i] = uint32_t(v) << 4;
+    }
+
+    // --- ModRM
+    void modrm() {
+        uint8_t m = f8();
+        mod = m >> 6;
+        reg = (m >> 3) & 7;
+        rm = m & 7;
+        if (mod == 3) {
+            ea_reg = true;
+            return;
+        }
+        ea_reg = false;
+        uint32_t off = 0;
+        unsigned seg = DS;
+        if (!addr32) {
+            auto w = [this](Gpr g) -> uint32_t { return s.r.w[g * 2]; };
+            switch (rm) {
+                case 0: off = w(EBX) + w(ESI); break;
+                case 1: off = w(EBX) + w(EDI); break;
+                case 2: off = w(EBP) + w(ESI); seg = SS; break;
+                case 3: off = w(EBP) + w(EDI); seg = SS; break;
+                case 4: off = w(ESI); break;
+                case 5: off = w(EDI); break;
+                case 6:
+                    if (mod == 0) {
+                        off = f16();
+                    } else {
+                        off = w(EBP);
+                        seg = SS;
+                    }
+                    break;
+                default: off = w(EBX); break;
+            }
+            if (mod == 1) off += uint32_t(int32_t(int8_t(f8())));
+            else if (mod == 2) off += f16();
+            off &= 0xFFFF;
+        } else {
+            if (rm == 4) {
+                uint8_t sib = f8();
+                unsigned index = (sib >> 3) & 7, b = sib & 7;
+                if (index != 4) off = s.r.d[index] << (sib >> 6);
+                if (b == 5 && mod == 0) {
+                    off += f32();
+                } else {
+                    off += s.r.d[b];
+                    if (b == ESP || b == EBP) seg = SS;
+                }
+            } else if (rm == 5 && mod == 0) {
+                off = f32();
+            } else {
+                off = s.r.d[rm];
+                if (rm == EBP) seg = SS;
+            }
+            if (mod == 1) off += uint32_t(int32_t(int8_t(f8())));
+            else if (mod == 2) off += f32();
+        }
+        ea_off = off;
+        if (seg_ovr >= 0) seg = unsigned(seg_ovr);
+        ea_lin = s.base[seg] + off;
+    }
+    void modrm_mem() {
+        modrm();
+        if (ea_reg) invalid();
+    }
+
+    template <class T>
+    T rm_get() {
+        return ea_reg ? R<T>(rm) : rd<T>(ea_lin);
+    }
+    template <class T>
+    void rm_set(T v) {
+        if (ea_reg) R<T>(rm) = v;
+        else wr<T>(ea_lin, v);
+    }
+
+    unsigned data_seg() const { return seg_ovr >= 0 ? unsigned(seg_ovr) : unsigned(DS); }
+
+    // --- flags
+    template <class T>
+    void lazy(uint8_t kind, uint32_t a, uint32_t b, uint32_t res) {
+        s.lazy = kind;
+        s.lazy_top = TOP<T>;
+        s.lazy_a = a;
+        s.lazy_b = b;
+        s.lazy_res = res;
+    }
+    uint32_t mflags() {
+        materialize(s);
+        return s.flags;
+    }
+    void set_arith(uint32_t f) {
+        materialize(s);
+        s.flags = (s.flags & ~ARITH_FLAGS) | (f & ARITH_FLAGS);
+    }
+    bool cond(unsigned cc) {
+        bool r;
+        switch (cc >> 1) {
+            case 0: r = flag_of(s); break;
+            case 1: r = flag_cf(s); break;
+            case 2: r = flag_zf(s); break;
+            case 3: r = flag_cf(s) || flag_zf(s); break;
+            case 4: r = flag_sf(s); break;
+            case 5: r = flag_pf(s); break;
+            case 6: r = flag_sf(s) != flag_of(s); break;
+            default: r = flag_zf(s) || (flag_sf(s) != flag_of(s)); break;
+        }
+        return r != ((cc & 1) != 0);
+    }
+
+    // --- stack (16-bit stack pointer, as in real mode)
+    void push16(uint16_t v) {
+        uint16_t sp = uint16_t(SP() - 2);
+        wr<uint16_t>(s.base[SS] + sp, v);
+        SP() = sp;
+    }
+    void push32(uint32_t v) {
+        uint16_t sp = uint16_t(SP() - 4);
+        wr<uint32_t>(s.base[SS] + sp, v);
+        SP() = sp;
+    }
+    uint16_t pop16() {
+        uint16_t sp = SP();
+        uint16_t v = rd<uint16_t>(s.base[SS] + sp);
+        SP() = uint16_t(sp + 2);
+        return v;
+    }
+    uint32_t pop32() {
+        uint16_t sp = SP();
+        uint32_t v = rd<uint32_t>(s.base[SS] + sp);
+        SP() = uint16_t(sp + 4);
+        return v;
+    }
+    void push_v(uint32_t v) {
+        if (op32) push32(v);
+        else push16(uint16_t(v));
+    }
+    uint32_t pop_v() { return op32 ? pop32() : pop16(); }
+
+    // --- arithmetic
+    template <class T>
+    T alu(unsigned op, T a, T b) {
+        T r;
+        switch (op) {
+            case 0: r = T(a + b); lazy<T>(LZ_ADD, a, b, r); return r;
+            case 1: r = T(a | b); lazy<T>(LZ_LOGIC, 0, 0, r); return r;
+            case 2: r = T(a + b + T(flag_cf(s))); lazy<T>(LZ_ADD, a, b, r); return r;
+            case 3: r = T(a - b - T(flag_cf(s))); lazy<T>(LZ_SUB, a, b, r); return r;
+            case 4: r = T(a & b); lazy<T>(LZ_LOGIC, 0, 0, r); return r;
+            case 5: r = T(a - b); lazy<T>(LZ_SUB, a, b, r); return r;
+            case 6: r = T(a ^ b); lazy<T>(LZ_LOGIC, 0, 0, r); return r;
+            default: r = T(a - b); lazy<T>(LZ_SUB, a, b, r); return a;
+        }
+    }
+    // INC and DEC keep CF: it moves into the flags word first, unless it is there already.
+    void keep_cf() {
+        if (s.lazy == LZ_ADD || s.lazy == LZ_SUB || s.lazy == LZ_LOGIC) s.flags = (s.flags & ~F_CF) | lazy_cf(s);
+    }
+    template <class T>
+    T inc(T a) {
+        keep_cf();
+        T r = T(a + 1);
+        lazy<T>(LZ_INC, a, 1, r);
+        return r;
+    }
+    template <class T>
+    T dec(T a) {
+        keep_cf();
+        T r = T(a - 1);
+        lazy<T>(LZ_DEC, a, 1, r);
+        return r;
+    }
+
+    // Shifts and rotates (group 2): the count is taken modulo 32, as on a 386.
+    template <class T>
+    T shift(unsigned op, T value, unsigned count) {
+        count &= 31;
+        if (count == 0) return value;
+        constexpr unsigned bits = sizeof(T) * 8;
+        constexpr uint32_t top = TOP<T>, mask = MASK<T>;
+        uint32_t a = value;
+        uint32_t f = mflags();
+        uint32_t r = a, cf = 0, of = 0;
+        switch (op) {
+            case 0: {  // ROL
+                unsigned n = count % bits;
+                if (n != 0) r = ((a << n) | (a >> (bits - n))) & mask;
+                cf = r & 1;
+                of = ((r >> top) ^ cf) & 1;
+                s.flags = (f & ~(F_CF | F_OF)) | cf | (of << 11);
+                return T(r);
+            }
+            case 1: {  // ROR
+                unsigned n = count % bits;
+                if (n != 0) r = ((a >> n) | (a << (bits - n))) & mask;
+                cf = (r >> top) & 1;
+                of = ((r >> top) ^ (r >> (top - 1))) & 1;
+                s.flags = (f & ~(F_CF | F_OF)) | cf | (of << 11);
+                return T(r);
+            }
+            case 2:
+            case 3: {  // RCL, RCR: a rotation through CF, bits + 1 wide
+                unsigned n = count % (bits + 1);
+                if (n == 0) return value;
+                uint64_t wide = (uint64_t(f & F_CF) << bits) | a;
+                uint64_t wmask = (uint64_t(1) << (bits + 1)) - 1;
+                if (op == 3) n = bits + 1 - n;
+                wide = ((wide << n) | (wide >> (bits + 1 - n))) & wmask;
+                r = uint32_t(wide) & mask;
+                cf = uint32_t(wide >> bits) & 1;
+                if (op == 2) of = ((r >> top) ^ cf) & 1;
+                else of = ((r >> top) ^ (r >> (top - 1))) & 1;
+                s.flags = (f & ~(F_CF | F_OF)) | cf | (of << 11);
+                return T(r);
+            }
+            case 4:
+            case 6:  // SHL
+                r = count < bits ? (a << count) & mask : 0;
+                cf = count <= bits ? (a >> (bits - count)) & 1 : 0;
+                of = ((r >> top) ^ cf) & 1;
+                break;
+            case 5:  // SHR
+                r = count < bits ? a >> count : 0;
+                cf = count <= bits ? (a >> (count - 1)) & 1 : 0;
+                of = (a >> top) & 1;
+                break;
+            default: {  // SAR
+                int64_t sa = int64_t(std::make_signed_t<T>(value));
+                r = uint32_t(sa >> count) & mask;
+                cf = uint32_t(sa >> (count - 1)) & 1;
+                of = 0;
+                break;
+            }
+        }
+        s.flags = (f & ~ARITH_FLAGS) | cf | szp_flags(r, top) | (of << 11);
+        return T(r);
+    }
+
+    template <class T>
+    T shld(T dst, T src, unsigned count) {
+        count &= 31;
+        if (count == 0) return dst;
+        constexpr uint32_t top = TOP<T>, mask = MASK<T>;
+        uint32_t r, cf;
+        if constexpr (sizeof(T) == 2) {
+            // dst:src:dst, so that a count above 16 shifts dst in again
+            uint64_t wide = (uint64_t(dst) << 32) | (uint64_t(src) << 16) | dst;
+            r = uint32_t((wide << count) >> 32) & mask;
+            cf = uint32_t((wide << count) >> 48) & 1;
+        } else {
+            r = uint32_t((uint64_t(dst) << count) | (uint64_t(src) >> (32 - count)));
+            cf = (uint32_t(dst) >> (32 - count)) & 1;
+        }
+        uint32_t of = ((r ^ dst) >> top) & 1;
+        uint32_t f = mflags();
+        s.flags = (f & ~ARITH_FLAGS) | cf | szp_flags(r, top) | (of << 11);
+        return T(r);
+    }
+
+    template <class T>
+    T shrd(T dst, T src, unsigned count) {
+        count &= 31;
+        if (count == 0) return dst;
+        constexpr unsigned bits = sizeof(T) * 8;
+        constexpr uint32_t top = TOP<T>, mask = MASK<T>;
+        uint64_t wide = (uint64_t(src) << bits) | dst;
+        if (bits == 16) wide |= uint64_t(dst) << 32;
+        uint32_t r = uint32_t(wide >> count) & mask;
+        uint32_t cf = uint32_t(wide >> (count - 1)) & 1;
+        uint32_t of = ((r ^ dst) >> top) & 1;
+        uint32_t f = mflags();
+        s.flags = (f & ~ARITH_FLAGS) | cf | szp_flags(r, top) | (of << 11);
+        return T(r);
+    }
+
+    void divide_error() {
+        // As on a 286 and later, the return address names the faulting instruction.
+        s.eip = start_ip;
+        bus.interrupt(0);
+        ip = s.eip;
+    }
+
+    // Group 3 (F6/F7).
+    template <class T>
+    void group3() {
+        constexpr uint32_t top = TOP<T>, mask = MASK<T>;
+        constexpr unsigned bits = sizeof(T) * 8;
+        using S = std::make_signed_t<T>;
+        modrm();
+        switch (reg) {
+            case 0:
+            case 1: {
+                T a = rm_get<T>();
+                T b;
+                if constexpr (sizeof(T) == 1) b = f8();
+                else if constexpr (sizeof(T) == 2) b = f16();
+                else b = f32();
+                alu<T>(4, a, b);
+                return;
+            }
+            case 2: rm_set<T>(T(~rm_get<T>())); return;
+            case 3: {
+                T a = rm_get<T>();
+                T r = T(0 - a);
+                lazy<T>(LZ_SUB, 0, a, r);
+                rm_set<T>(r);
+                return;
+            }
+            case 4:
+            case 5: {
+                uint64_t lo, hi;
+                bool over;
+                T v = rm_get<T>();
+                T acc = R<T>(EAX);
+                if (reg == 4) {
+                    uint64_t p = uint64_t(acc) * uint64_t(v);
+                    lo = p & mask;
+                    hi = (p >> bits) & mask;
+                    over = hi != 0;
+                } else {
+                    int64_t p = int64_t(S(acc)) * int64_t(S(v));
+                    lo = uint64_t(p) & mask;
+                    hi = (uint64_t(p) >> bits) & mask;
+                    over = p != int64_t(S(T(lo)));
+                }
+                if constexpr (sizeof(T) == 1) {
+                    s.r.w[EAX * 2] = uint16_t(lo | (hi << 8));
+                } else {
+                    R<T>(EAX) = T(lo);
+                    R<T>(EDX) = T(hi);
+                }
+                set_arith((over ? (F_CF | F_OF) : 0) | szp_flags(uint32_t(lo), top));
+                return;
+            }
+            default: {
+                T v = rm_get<T>();
+                uint64_t dividend;
+                if constexpr (sizeof(T) == 1) dividend = s.r.w[EAX * 2];
+                else dividend = (uint64_t(R<T>(EDX)) << bits) | R<T>(EAX);
+                uint64_t q, rem;
+                if (v == 0) return divide_error();
+                if (reg == 6) {
+                    q = dividend / v;
+                    rem = dividend % v;
+                    if (q > mask) return divide_error();
+                } else {
+                    int64_t sd;
+                    if constexpr (sizeof(T) == 1) sd = int16_t(dividend);
+                    else if constexpr (sizeof(T) == 2) sd = int32_t(uint32_t(dividend));
+                    else sd = int64_t(dividend);
+                    int64_t sv = S(v);
+                    if (sv == -1 && sd == INT64_MIN) return divide_error();
+                    int64_t sq = sd / sv, sr = sd % sv;
+                    if (sq > int64_t(mask >> 1) || sq < -int64_t(mask >> 1) - 1) return divide_error();
+                    q = uint64_t(sq) & mask;
+                    rem = uint64_t(sr) & mask;
+                }
+                if constexpr (sizeof(T) == 1) {
+                    s.r.w[EAX * 2] = uint16_t(q | (rem << 8));
+                } else {
+                    R<T>(EAX) = T(q);
+                    R<T>(EDX) = T(rem);
+                }
+                return;
+            }
+        }
+    }
+
+    // IMUL with a destination register (0F AF, 69, 6B).
+    template <class T>
+    T imul2(T a, T b) {
+        using S = std::make_signed_t<T>;
+        int64_t p = int64_t(S(a)) * int64_t(S(b));
+        T r = T(uint64_t(p));
+        bool over = p != int64_t(S(r));
+        set_arith((over ? (F_CF | F_OF) : 0) | szp_flags(r, TOP<T>));
+        return r;
+    }
+
+    // --- control transfer
+    void jump_near(uint32_t target) { ip = op32 ? target : (target & 0xFFFF); }
+    void jump_far(uint16_t cs, uint32_t offset) {
+        load_seg(CS, cs);
+        ip = op32 ? offset : (offset & 0xFFFF);
+    }
+    void software_interrupt(uint8_t vector) {
+        s.eip = ip & 0xFFFF;
+        bus.interrupt(vector);
+        ip = s.eip;
+    }
+    void raise_at_start(uint8_t vector) {
+        s.eip = start_ip;
+        bus.interrupt(vector);
+        ip = s.eip;
+    }
+
+    // --- I/O ports: the bus sees EIP at the instruction; unless it moved CS:IP, the
+    // instruction then ends normally.
+    uint32_t port_in(uint16_t port, int size) {
+        uint32_t next = ip;
+        uint16_t cs = s.sreg[CS];
+        s.eip = start_ip;
+        uint32_t v = bus.port_in(port, size);
+        ip = (s.eip == start_ip && s.sreg[CS] == cs) ? next : s.eip;
+        return v;
+    }
+    void port_out(uint16_t port, int size, uint32_t value) {
+        uint32_t next = ip;
+        uint16_t cs = s.sreg[CS];
+        s.eip = start_ip;
+        bus.port_out(port, size, value);
+        ip = (s.eip == start_ip && s.sreg[CS] == cs) ? next : s.eip;
+    }
+
+    // --- string instructions
+    uint32_t str_index(Gpr g) const { return addr32 ? s.r.d[g] : s.r.w[g * 2]; }
+    void str_set_index(Gpr g, uint32_t v) {
+        if (addr32) s.r.d[g] = v;
+        else s.r.w[g * 2] = uint16_t(v);
+    }
+    void str_advance(Gpr g, int delta) { str_set_index(g, str_index(g) + uint32_t(delta)); }
+    uint32_t count_reg() const { return addr32 ? s.r.d[ECX] : s.r.w[ECX * 2]; }
+    void set_count(uint32_t v) { str_set_index(ECX, v); }
+    template <class T>
+    int step_size() const {
+        return (s.flags & F_DF) ? -int(sizeof(T)) : int(sizeof(T));
+    }
+
+    // Runs one string instruction, repeated as its prefix says. A repetition that runs out
+    // of budget leaves IP at the instruction, to go on from there in the next slice.
+    template <class T, class Body>
+    void repeat(Body body, bool conditional) {
+        if (rep == 0) {
+            body();
+            return;
+        }
+        for (;;) {
+            uint32_t n = count_reg();
+            if (n == 0) return;
+            if (c.remaining_ <= 0) {
+                ip = start_ip;
+                return;
+            }
+            body();
+            set_count(n - 1);
+            --c.remaining_;
+            ++c.executed_;
+            if (conditional && (flag_zf(s) != (rep == 0xF3))) return;
+        }
+    }
+
+    template <class T>
+    void movs() {
+        unsigned src_seg = data_seg();
+        int d = step_size<T>();
+        if (rep != 0 && d > 0 && !addr32) {
+            // Forward copies within the segments go in one block when the regions do not
+            // overlap in a way that a byte-by-byte copy would show.
+            uint32_t n = count_reg();
+            if (int64_t(n) > c.remaining_) n = uint32_t(c.remaining_ > 0 ? c.remaining_ : 0);
+            uint32_t si = s.r.w[ESI * 2], di = s.r.w[EDI * 2];
+            uint32_t bytes = n * uint32_t(sizeof(T));
+            if (n > 1 && si + bytes <= 0x10000 && di + bytes <= 0x10000) {
+                uint32_t from = s.base[src_seg] + si, to = s.base[ES] + di;
+                if (to <= from || to >= from + bytes) {
+                    std::memmove(mem + to, mem + from, bytes);
+                    s.r.w[ESI * 2] = uint16_t(si + bytes);
+                    s.r.w[EDI * 2] = uint16_t(di + bytes);
+                    s.r.w[ECX * 2] = uint16_t(s.r.w[ECX * 2] - n);
+                    c.remaining_ -= n;
+                    c.executed_ += n;
+                }
+            }
+        }
+        repeat<T>(
+            [&] {
+                T v = rd<T>(s.base[src_seg] + str_index(ESI));
+                wr<T>(s.base[ES] + str_index(EDI), v);
+                str_advance(ESI, d);
+                str_advance(EDI, d);
+            },
+            false);
+    }
+    template <class T>
+    void stos() {
+        int d = step_size<T>();
+        T v = R<T>(EAX);
+        if (rep != 0 && d > 0 && !addr32) {
+            uint32_t n = count_reg();
+            if (int64_t(n) > c.remaining_) n = uint32_t(c.remaining_ > 0 ? c.remaining_ : 0);
+            uint32_t di = s.r.w[EDI * 2];
+            uint32_t bytes = n * uint32_t(sizeof(T));
+            if (n > 1 && di + bytes <= 0x10000) {
+                uint8_t* to = mem + s.base[ES] + di;
+                if constexpr (sizeof(T) == 1) {
+                    std::memset(to, v, n);
+                } else {
+                    for (uint32_t i = 0; i < n; ++i) std::memcpy(to + i * sizeof(T), &v, sizeof(T));
+                }
+                s.r.w[EDI * 2] = uint16_t(di + bytes);
+                s.r.w[ECX * 2] = uint16_t(s.r.w[ECX * 2] - n);
+                c.remaining_ -= n;
+                c.executed_ += n;
+            }
+        }
+        repeat<T>(
+            [&] {
+                wr<T>(s.base[ES] + str_index(EDI), v);
+                str_advance(EDI, d);
+            },
+            false);
+    }
+    template <class T>
+    void lods() {
+        unsigned src_seg = data_seg();
+        int d = step_size<T>();
+        repeat<T>(
+            [&] {
+                R<T>(EAX) = rd<T>(s.base[src_seg] + str_index(ESI));
+                str_advance(ESI, d);
+            },
+            false);
+    }
+    template <class T>
+    void cmps() {
+        unsigned src_seg = data_seg();
+        int d = step_size<T>();
+        repeat<T>(
+            [&] {
+                T a = rd<T>(s.base[src_seg] + str_index(ESI));
+                T b = rd<T>(s.base[ES] + str_index(EDI));
+                alu<T>(7, a, b);
+                str_advance(ESI, d);
+                str_advance(EDI, d);
+            },
+            true);
+    }
+    template <class T>
+    void scas() {
+        int d = step_size<T>();
+        repeat<T>(
+            [&] {
+                T b = rd<T>(s.base[ES] + str_index(EDI));
+                alu<T>(7, R<T>(EAX), b);
+                str_advance(EDI, d);
+            },
+            true);
+    }
+    template <class T>
+    void ins() {
+        int d = step_size<T>();
+        repeat<T>(
+            [&] {
+                uint32_t at = s.base[ES] + str_index(EDI);
+                rd<T>(at);
+                uint32_t di = str_index(EDI);
+                T v = T(port_in(s.r.w[EDX * 2], int(sizeof(T))));
+                wr<T>(at, v);
+                str_set_index(EDI, di + uint32_t(d));
+            },
+            false);
+    }
+    template <class T>
+    void outs() {
+        unsigned src_seg = data_seg();
+        int d = step_size<T>();
+        repeat<T>(
+            [&] {
+                T v = rd<T>(s.base[src_seg] + str_index(ESI));
+                uint32_t si = str_index(ESI);
+                port_out(s.r.w[EDX * 2], int(sizeof(T)), v);
+                str_set_index(ESI, si + uint32_t(d));
+            },
+            false);
+    }
+
+    // --- BCD
+    void daa(bool subtract) {
+        uint32_t f = mflags();
+        uint8_t al = s.r.b[0], old_al = al;
+        bool old_cf = f & F_CF, cf = false, af = false;
+        if ((al & 0x0F) > 9 || (f & F_AF)) {
+            al = subtract ? uint8_t(al - 6) : uint8_t(al + 6);
+            cf = old_cf || (subtract ? old_al < 6 : old_al > 0xF9);
+            af = true;
+        }
+        if (old_al > 0x99 || old_cf) {
+            al = subtract ? uint8_t(al - 0x60) : uint8_t(al + 0x60);
+            cf = true;
+        }
+        s.r.b[0] = al;
+        s.flags = (f & ~ARITH_FLAGS) | (cf ? F_CF : 0) | (af ? F_AF : 0) | szp_flags(al, 7);
+    }
+    void aaa(bool subtract) {
+        uint32_t f = mflags();
+        uint8_t al = s.r.b[0];
+        bool adjust = (al & 0x0F) > 9 || (f & F_AF);
+        if (adjust) {
+            if (subtract) {
+                s.r.w[0] = uint16_t(s.r.w[0] - 6);
+                s.r.b[1] = uint8_t(s.r.b[1] - 1);
+            } else {
+                s.r.w[0] = uint16_t(s.r.w[0] + 0x106);
+            }
+        }
+        s.r.b[0] &= 0x0F;
+        s.flags = (f & ~ARITH_FLAGS) | (adjust ? (F_CF | F_AF) : 0) | szp_flags(s.r.b[0], 7);
+    }
+
+    template <class T>
+    void bit_op(unsigned kind, uint32_t offset, bool immediate) {
+        constexpr unsigned bits = sizeof(T) * 8;
+        uint32_t bit;
+        T v;
+        uint32_t at = 0;
+        if (ea_reg) {
+            bit = offset & (bits - 1);
+            v = R<T>(rm);
+        } else {
+            at = ea_lin;
+            if (immediate) {
+                bit = offset & (bits - 1);
+            } else {
+                // A register bit offset reaches beyond the operand; the address it moves to
+                // wraps within the segment like any other.
+                int32_t so = sizeof(T) == 2 ? int32_t(int16_t(offset)) : int32_t(offset);
+                uint32_t moved = ea_off + uint32_t((so >> (sizeof(T) == 2 ? 4 : 5)) * int32_t(sizeof(T)));
+                at = (ea_lin - ea_off) + (addr32 ? moved : (moved & 0xFFFF));
+                bit = uint32_t(so) & (bits - 1);
+            }
+            v = rd<T>(at);
+        }
+        uint32_t f = mflags();
+        bool set = (uint32_t(v) >> bit) & 1;
+        s.flags = (f & ~F_CF) | (set ? F_CF : 0);
+        if (kind == 0) return;
+        T m = T(T(1) << bit);
+        T nv = kind == 1 ? T(v | m) : kind == 2 ? T(v & ~m) : T(v ^ m);
+        if (ea_reg) R<T>(rm) = nv;
+        else wr<T>(at, nv);
+    }
+
+    // Runs one instruction.
+    [[gnu::always_inline]] inline void step();
+    // After a load of SS the next instruction runs at once, with no interrupt or slice end
+    // between them, so that the SP load that follows it completes the switch of stacks.
+    bool shadow = false;
+    void step_in_shadow() {
+        s.eip = ip & 0xFFFF;
+        shadow = true;
+        step();
+        shadow = false;
+    }
+    void step_0f();
+    template <class T>
+    void step_0f_sized(uint8_t op);
+};
+
+// A handful of macros keep the opcode table readable: one line per group of opcodes.
+#define SIZED(fn) (op32 ? fn<uint32_t>() : fn<uint16_t>())
+
+inline void Interpreter::Exec::step() {
+    start_ip = s.eip;
+    ip = start_ip;
+    seg_ovr = -1;
+    op32 = false;
+    addr32 = false;
+    rep = 0;
+    unsigned prefixes = 0;
+again:
+    uint8_t op = f8();
+    // The commonest instructions of loops come first, each behind a branch of its own: one
+    // indirect jump for every opcode predicts poorly on short loops.
+    if ((op & 0xF0) == 0x70) {
+        int8_t d = int8_t(f8());
+        bool taken;
+        if ((op & 0x0E) == 0x04) taken = flag_zf(s) != ((op & 1) != 0);
+        else taken = cond(op & 15);
+        if (taken) ip = (ip + uint32_t(int32_t(d))) & 0xFFFF;
+        s.eip = ip & 0xFFFF;
+        return;
+    }
+    if ((op & 0xF0) == 0x40 && !op32) {
+        uint16_t& r = s.r.w[(op & 7) * 2];
+        r = (op & 8) ? dec<uint16_t>(r) : inc<uint16_t>(r);
+        s.eip = ip & 0xFFFF;
+        return;
+    }
+    switch (op) {
+        // ALU operations 00-3F: r/m,r  r,r/m  acc,imm for ADD OR ADC SBB AND SUB XOR CMP.
+#define ALU_GROUP(base)                                                              \
+    case base + 0: {                                                                 \
+        modrm();                                                                     \
+        uint8_t r8 = alu<uint8_t>(base >> 3, rm_get<uint8_t>(), R<uint8_t>(reg));    \
+        if ((base >> 3) != 7) rm_set<uint8_t>(r8);                                   \
+        break;                                                                       \
+    }                                                                                \
+    case base + 1: {                                                                 \
+        modrm();                                                                     \
+        if (op32) {                                                                  \
+            uint32_t r32 = alu<uint32_t>(base >> 3, rm_get<uint32_t>(), R<uint32_t>(reg)); \
+            if ((base >> 3) != 7) rm_set<uint32_t>(r32);                             \
+        } else {                                                                     \
+            uint16_t r16 = alu<uint16_t>(base >> 3, rm_get<uint16_t>(), R<uint16_t>(reg)); \
+            if ((base >> 3) != 7) rm_set<uint16_t>(r16);                             \
+        }                                                                            \
+        break;                                                                       \
+    }                                                                                \
+    case base + 2: {                                                                 \
+        modrm();                                                                     \
+        uint8_t r8 = alu<uint8_t>(base >> 3, R<uint8_t>(reg), rm_get<uint8_t>());    \
+        if ((base >> 3) != 7) R<uint8_t>(reg) = r8;                                  \
+        break;                                                                       \
+    }                                                                                \
+    case base + 3: {                                                                 \
+        modrm();                                                                     \
+        if (op32) {                                                                  \
+            uint32_t r32 = alu<uint32_t>(base >> 3, R<uint32_t>(reg), rm_get<uint32_t>()); \
+            if ((base >> 3) != 7) R<uint32_t>(reg) = r32;                            \
+        } else {                                                                     \
+            uint16_t r16 = alu<uint16_t>(base >> 3, R<uint16_t>(reg), rm_get<uint16_t>()); \
+            if ((base >> 3) != 7) R<uint16_t>(reg) = r16;                            \
+        }                                                                            \
+        break;                                                                       \
+    }                                                                                \
+    case base + 4: {                                                                 \
+        uint8_t r8 = alu<uint8_t>(base >> 3, s.r.b[0], f8());                        \
+        if ((base >> 3) != 7) s.r.b[0] = r8;                                         \
+        break;                                                                       \
+    }                                                                                \
+    case base + 5: {                                                                 \
+        if (op32) {                                                                  \
+            uint32_t r32 = alu<uint32_t>(base >> 3, s.r.d[EAX], f32());              \
+            if ((base >> 3) != 7) s.r.d[EAX] = r32;                                  \
+        } else {                                                                     \
+            uint16_t r16 = alu<uint16_t>(base >> 3, s.r.w[0], f16());                \
+            if ((base >> 3) != 7) s.r.w[0] = r16;                                    \
+        }                                                                            \
+        break;                                                                       \
+    }
+        ALU_GROUP(0x00)
+        ALU_GROUP(0x08)
+        ALU_GROUP(0x10)
+        ALU_GROUP(0x18)
+        ALU_GROUP(0x20)
+        ALU_GROUP(0x28)
+        ALU_GROUP(0x30)
+        ALU_GROUP(0x38)
+#undef ALU_GROUP
+
+        case 0x06: push_v(s.sreg[ES]); break;
+        case 0x07: load_seg(ES, uint16_t(pop_v())); break;
+        case 0x0E: push_v(s.sreg[CS]); break;
+        case 0x16: push_v(s.sreg[SS]); break;
+        case 0x17:
+            load_seg(SS, uint16_t(pop_v()));
+            if (!shadow) return step_in_shadow();
+            break;
+        case 0x1E: push_v(s.sreg[DS]); break;
+        case 0x1F: load_seg(DS, uint16_t(pop_v())); break;
+        case 0x0F: step_0f(); break;
+
+        case 0x26: seg_ovr = ES; goto prefix;
+        case 0x2E: seg_ovr = CS; goto prefix;
+        case 0x36: seg_ovr = SS; goto prefix;
+        case 0x3E: seg_ovr = DS; goto prefix;
+        case 0x64: seg_ovr = FS; goto prefix;
+        case 0x65: seg_ovr = GS; goto prefix;
+        case 0x66: op32 = true; goto prefix;
+        case 0x67: addr32 = true; goto prefix;
+        case 0xF0: goto prefix;
+        case 0xF2:
+        case 0xF3: rep = op; goto prefix;
+
+        case 0x27: daa(false); break;
+        case 0x2F: daa(true); break;
+        case 0x37: aaa(false); break;
+        case 0x3F: aaa(true); break;
+
+        case 0x40: case 0x41: case 0x42: case 0x43: case 0x44: case 0x45: case 0x46: case 0x47:
+            if (op32) s.r.d[op & 7] = inc<uint32_t>(s.r.d[op & 7]);
+            else s.r.w[(op & 7) * 2] = inc<uint16_t>(s.r.w[(op & 7) * 2]);
+            break;
+        case 0x48: case 0x49: case 0x4A: case 0x4B: case 0x4C: case 0x4D: case 0x4E: case 0x4F:
+            if (op32) s.r.d[op & 7] = dec<uint32_t>(s.r.d[op & 7]);
+            else s.r.w[(op & 7) * 2] = dec<uint16_t>(s.r.w[(op & 7) * 2]);
+            break;
+        case 0x50: case 0x51: case 0x52: case 0x53: case 0x54: case 0x55: case 0x56: case 0x57:
+            if (op32) push32(s.r.d[op & 7]);
+            else push16(s.r.w[(op & 7) * 2]);
+            break;
+        case 0x58: case 0x59: case 0x5A: case 0x5B: case 0x5C: case 0x5D: case 0x5E: case 0x5F:
+            if (op32) {
+                uint32_t v = pop32();
+                s.r.d[op & 7] = v;
+            } else {
+                uint16_t v = pop16();
+                s.r.w[(op & 7) * 2] = v;
+            }
+            break;
+        case 0x60: {  // PUSHA
+            if (op32) {
+                uint32_t sp = s.r.d[ESP];
+                for (unsigned i = 0; i < 8; ++i) push32(i == ESP ? sp : s.r.d[i]);
+            } else {
+                uint16_t sp = SP();
+                for (unsigned i = 0; i < 8; ++i) push16(i == ESP ? sp : s.r.w[i * 2]);
+            }
+            break;
+        }
+        case 0x61: {  // POPA
+            for (int i = 7; i >= 0; --i) {
+                if (op32) {
+                    uint32_t v = pop32();
+                    if (i != ESP) s.r.d[i] = v;
+                } else {
+                    uint16_t v = pop16();
+                    if (i != ESP) s.r.w[i * 2] = v;
+                }
+            }
+            break;
+        }
+        case 0x62: {  // BOUND
+            modrm_mem();
+            bool out;
+            if (op32) {
+                int32_t v = int32_t(R<uint32_t>(reg));
+                out = v < int32_t(rd<uint32_t>(ea_lin)) || v > int32_t(rd<uint32_t>(ea_lin + 4));
+            } else {
+                int16_t v = int16_t(R<uint16_t>(reg));
+                out = v < int16_t(rd<uint16_t>(ea_lin)) || v > int16_t(rd<uint16_t>(ea_lin + 2));
+            }
+            if (out) raise_at_start(5);
+            break;
+        }
+        case 0x68: push_v(op32 ? f32() : f16()); break;
+        case 0x6A: push_v(uint32_t(int32_t(int8_t(f8())))); break;
+        case 0x69:
+        case 0x6B: {
+            modrm();
+            if (op32) {
+                uint32_t a = rm_get<uint32_t>();
+                uint32_t b = op == 0x69 ? f32() : uint32_t(int32_t(int8_t(f8())));
+                R<uint32_t>(reg) = imul2<uint32_t>(a, b);
+            } else {
+                uint16_t a = rm_get<uint16_t>();
+                uint16_t b = op == 0x69 ? f16() : uint16_t(int16_t(int8_t(f8())));
+                R<uint16_t>(reg) = imul2<uint16_t>(a, b);
+            }
+            break;
+        }
+        case 0x6C: ins<uint8_t>(); break;
+        case 0x6D: SIZED(ins); break;
+        case 0x6E: outs<uint8_t>(); break;
+        case 0x6F: SIZED(outs); break;
+
+        case 0x70: case 0x71: case 0x72: case 0x73: case 0x74: case 0x75: case 0x76: case 0x77:
+        case 0x78: case 0x79: case 0x7A: case 0x7B: case 0x7C: case 0x7D: case 0x7E: case 0x7F: {
+            int8_t d = int8_t(f8());
+            bool taken;
+            if ((op & 0x0E) == 0x04) taken = flag_zf(s) != ((op & 1) != 0);  // JZ, JNZ: the most common
+            else taken = cond(op & 15);
+            if (taken) ip = (ip + uint32_t(int32_t(d))) & 0xFFFF;
+            break;
+        }
+
+        case 0x80:
+        case 0x82: {
+            modrm();
+            uint8_t a = rm_get<uint8_t>();
+            uint8_t r8 = alu<uint8_t>(reg, a, f8());
+            if (reg != 7) rm_set<uint8_t>(r8);
+            break;
+        }
+        case 0x81:
+        case 0x83: {
+            modrm();
+            if (op32) {
+                uint32_t a = rm_get<uint32_t>();
+                uint32_t b = op == 0x81 ? f32() : uint32_t(int32_t(int8_t(f8())));
+                uint32_t r32 = alu<uint32_t>(reg, a, b);
+                if (reg != 7) rm_set<uint32_t>(r32);
+            } else {
+                uint16_t a = rm_get<uint16_t>();
+                uint16_t b = op == 0x81 ? f16() : uint16_t(int16_t(int8_t(f8())));
+                uint16_t r16 = alu<uint16_t>(reg, a, b);
+                if (reg != 7) rm_set<uint16_t>(r16);
+            }
+            break;
+        }
+        case 0x84: modrm(); alu<uint8_t>(4, rm_get<uint8_t>(), R<uint8_t>(reg)); break;
+        case 0x85:
+            modrm();
+            if (op32) alu<uint32_t>(4, rm_get<uint32_t>(), R<uint32_t>(reg));
+            else alu<uint16_t>(4, rm_get<uint16_t>(), R<uint16_t>(reg));
+            break;
+        case 0x86: {
+            modrm();
+            uint8_t a = rm_get<uint8_t>();
+            rm_set<uint8_t>(R<uint8_t>(reg));
+            R<uint8_t>(reg) = a;
+            break;
+        }
+        case 0x87:
+            modrm();
+            if (op32) {
+                uint32_t a = rm_get<uint32_t>();
+                rm_set<uint32_t>(R<uint32_t>(reg));
+                R<uint32_t>(reg) = a;
+            } else {
+                uint16_t a = rm_get<uint16_t>();
+                rm_set<uint16_t>(R<uint16_t>(reg));
+                R<uint16_t>(reg) = a;
+            }
+            break;
+        case 0x88: modrm(); rm_set<uint8_t>(R<uint8_t>(reg)); break;
+        case 0x89:
+            modrm();
+            if (op32) rm_set<uint32_t>(R<uint32_t>(reg));
+            else rm_set<uint16_t>(R<uint16_t>(reg));
+            break;
+        case 0x8A: modrm(); R<uint8_t>(reg) = rm_get<uint8_t>(); break;
+        case 0x8B:
+            modrm();
+            if (op32) R<uint32_t>(reg) = rm_get<uint32_t>();
+            else R<uint16_t>(reg) = rm_get<uint16_t>();
+            break;
+        case 0x8C:
+            modrm();
+            if (reg > GS) invalid();
+            if (ea_reg && op32) R<uint32_t>(rm) = s.sreg[reg];
+            else rm_set<uint16_t>(s.sreg[reg]);
+            break;
+        case 0x8D:
+            modrm_mem();
+            if (op32) R<uint32_t>(reg) = ea_off;
+            else R<uint16_t>(reg) = uint16_t(ea_off);
+            break;
+        case 0x8E: {
+            modrm();
+            if (reg == CS || reg > GS) invalid();
+            load_seg(reg, rm_get<uint16_t>());
+            if (reg == SS && !shadow) return step_in_shadow();
+            break;
+        }
+        case 0x8F: {
+            // The operand's address is taken after SP has moved past the popped value.
+            uint32_t v = pop_v();
+            modrm();
+            if (op32) rm_set<uint32_t>(v);
+            else rm_set<uint16_t>(uint16_t(v));
+            break;
+        }
+        case 0x90: break;
+        case 0x91: case 0x92: case 0x93: case 0x94: case 0x95: case 0x96: case 0x97:
+            if (op32) std::swap(s.r.d[EAX], s.r.d[op & 7]);
+            else std::swap(s.r.w[0], s.r.w[(op & 7) * 2]);
+            break;
+        case 0x98:
+            if (op32) s.r.d[EAX] = uint32_t(int32_t(int16_t(s.r.w[0])));
+            else s.r.w[0] = uint16_t(int16_t(int8_t(s.r.b[0])));
+            break;
+        case 0x99:
+            if (op32) s.r.d[EDX] = (s.r.d[EAX] & 0x80000000u) ? 0xFFFFFFFFu : 0;
+            else s.r.w[EDX * 2] = (s.r.w[0] & 0x8000) ? 0xFFFF : 0;
+            break;
+        case 0x9A: {
+            uint32_t off = op32 ? f32() : f16();
+            uint16_t cs = f16();
+            push_v(s.sreg[CS]);
+            push_v(ip & 0xFFFF);
+            jump_far(cs, off);
+            break;
+        }
+        case 0x9B: break;  // WAIT: there is no coprocessor to wait for
+        case 0x9C: {
+            uint32_t f = mflags() | 0x0002;
+            if (op32) push32(f & 0x00FCFFFF);
+            else push16(uint16_t(f));
+            break;
+        }
+        case 0x9D: {
+            s.lazy = LZ_NONE;
+            if (op32) s.flags = (pop32() & POPF_MASK) | 0x0002;
+            else s.flags = (s.flags & 0xFFFF0000u) | (pop16() & POPF_MASK) | 0x0002;
+            break;
+        }
+        case 0x9E: {
+            uint32_t f = mflags();
+            s.flags = (f & ~0xD5u) | (s.r.b[1] & 0xD5u) | 0x0002;
+            break;
+        }
+        case 0x9F: s.r.b[1] = uint8_t(mflags() | 0x02); break;
+        case 0xA0: {
+            uint32_t off = addr32 ? f32() : f16();
+            s.r.b[0] = rd<uint8_t>(s.base[data_seg()] + off);
+            break;
+        }
+        case 0xA1: {
+            uint32_t off = addr32 ? f32() : f16();
+            if (op32) s.r.d[EAX] = rd<uint32_t>(s.base[data_seg()] + off);
+            else s.r.w[0] = rd<uint16_t>(s.base[data_seg()] + off);
+            break;
+        }
+        case 0xA2: {
+            uint32_t off = addr32 ? f32() : f16();
+            wr<uint8_t>(s.base[data_seg()] + off, s.r.b[0]);
+            break;
+        }
+        case 0xA3: {
+            uint32_t off = addr32 ? f32() : f16();
+            if (op32) wr<uint32_t>(s.base[data_seg()] + off, s.r.d[EAX]);
+            else wr<uint16_t>(s.base[data_seg()] + off, s.r.w[0]);
+            break;
+        }
+        case 0xA4: movs<uint8_t>(); break;
+        case 0xA5: SIZED(movs); break;
+        case 0xA6: cmps<uint8_t>(); break;
+        case 0xA7: SIZED(cmps); break;
+        case 0xA8: alu<uint8_t>(4, s.r.b[0], f8()); break;
+        case 0xA9:
+            if (op32) alu<uint32_t>(4, s.r.d[EAX], f32());
+            else alu<uint16_t>(4, s.r.w[0], f16());
+            break;
+        case 0xAA: stos<uint8_t>(); break;
+        case 0xAB: SIZED(stos); break;
+        case 0xAC: lods<uint8_t>(); break;
+        case 0xAD: SIZED(lods); break;
+        case 0xAE: scas<uint8_t>(); break;
+        case 0xAF: SIZED(scas); break;
+        case 0xB0: case 0xB1: case 0xB2: case 0xB3: case 0xB4: case 0xB5: case 0xB6: case 0xB7:
+            R<uint8_t>(op & 7) = f8();
+            break;
+        case 0xB8: case 0xB9: case 0xBA: case 0xBB: case 0xBC: case 0xBD: case 0xBE: case 0xBF:
+            if (op32) s.r.d[op & 7] = f32();
+            else s.r.w[(op & 7) * 2] = f16();
+            break;
+        case 0xC0:
+        case 0xD0:
+        case 0xD2: {
+            modrm();
+            uint8_t a = rm_get<uint8_t>();
+            unsigned n = op == 0xC0 ? f8() : op == 0xD0 ? 1u : s.r.b[4];
+            rm_set<uint8_t>(shift<uint8_t>(reg, a, n));
+            break;
+        }
+        case 0xC1:
+        case 0xD1:
+        case 0xD3: {
+            modrm();
+            if (op32) {
+                uint32_t a = rm_get<uint32_t>();
+                unsigned n = op == 0xC1 ? f8() : op == 0xD1 ? 1u : s.r.b[4];
+                rm_set<uint32_t>(shift<uint32_t>(reg, a, n));
+            } else {
+                uint16_t a = rm_get<uint16_t>();
+                unsigned n = op == 0xC1 ? f8() : op == 0xD1 ? 1u : s.r.b[4];
+                rm_set<uint16_t>(shift<uint16_t>(reg, a, n));
+            }
+            break;
+        }
+        case 0xC2: {
+            uint16_t n = f16();
+            uint32_t target = pop_v();
+            SP() = uint16_t(SP() + n);
+            jump_near(target);
+            break;
+        }
+        case 0xC3: jump_near(pop_v()); break;
+        case 0xC4:
+        case 0xC5: {
+            modrm_mem();
+            uint32_t off = op32 ? rd<uint32_t>(ea_lin) : rd<uint16_t>(ea_lin);
+            uint16_t seg = rd<uint16_t>(ea_lin + (op32 ? 4 : 2));
+            load_seg(op == 0xC4 ? ES : DS, seg);
+            if (op32) R<uint32_t>(reg) = off;
+            else R<uint16_t>(reg) = uint16_t(off);
+            break;
+        }
+        case 0xC6:
+            modrm();
+            if (reg != 0) invalid();
+            rm_set<uint8_t>(f8());
+            break;
+        case 0xC7:
+            modrm();
+            if (reg != 0) invalid();
+            if (op32) rm_set<uint32_t>(f32());
+            else rm_set<uint16_t>(f16());
+            break;
+        case 0xC8: {  // ENTER
+            uint16_t size = f16();
+            unsigned level = f8() & 31;
+            push_v(op32 ? s.r.d[EBP] : s.r.w[EBP * 2]);
+            uint16_t frame = SP();
+            if (level > 0) {
+                uint16_t bp = s.r.w[EBP * 2];
+                for (unsigned i = 1; i < level; ++i) {
+                    bp = uint16_t(bp - (op32 ? 4 : 2));
+                    push_v(op32 ? rd<uint32_t>(s.base[SS] + bp) : rd<uint16_t>(s.base[SS] + bp));
+                }
+                push_v(op32 ? uint32_t(frame) | (s.r.d[ESP] & 0xFFFF0000u) : frame);
+            }
+            if (op32) s.r.d[EBP] = frame | (s.r.d[EBP] & 0xFFFF0000u);
+            else s.r.w[EBP * 2] = frame;
+            SP() = uint16_t(SP() - size);
+            break;
+        }
+        case 0xC9:  // LEAVE
+            SP() = s.r.w[EBP * 2];
+            if (op32) s.r.d[EBP] = pop32();
+            else s.r.w[EBP * 2] = pop16();
+            break;
+        case 0xCA:
+        case 0xCB: {
+            uint16_t n = op == 0xCA ? f16() : 0;
+            uint32_t off = pop_v();
+            uint16_t cs = uint16_t(pop_v());
+            SP() = uint16_t(SP() + n);
+            jump_far(cs, off);
+            break;
+        }
+        case 0xCC: software_interrupt(3); break;
+        case 0xCD: {
+            uint8_t v = f8();
+            software_interrupt(v);
+            break;
+        }
+        case 0xCE:
+            if (flag_of(s)) software_interrupt(4);
+            break;
+        case 0xCF: {  // IRET
+            uint32_t off = pop_v();
+            uint16_t cs = uint16_t(pop_v());
+            uint32_t f = pop_v();
+            jump_far(cs, off);
+            s.lazy = LZ_NONE;
+            if (op32) s.flags = (f & POPF_MASK) | 0x0002;
+            else s.flags = (s.flags & 0xFFFF0000u) | (f & POPF_MASK) | 0x0002;
+            break;
+        }
+        case 0xD4: {  // AAM
+            uint8_t base = f8();
+            if (base == 0) {
+                divide_error();
+                break;
+            }
+            uint8_t al = s.r.b[0];
+            s.r.b[1] = uint8_t(al / base);
+            s.r.b[0] = uint8_t(al % base);
+            set_arith(szp_flags(s.r.b[0], 7));
+            break;
+        }
+        case 0xD5: {  // AAD
+            uint8_t base = f8();
+            s.r.w[0] = uint16_t((s.r.b[0] + s.r.b[1] * base) & 0xFF);
+            set_arith(szp_flags(s.r.b[0], 7));
+            break;
+        }
+        case 0xD6: s.r.b[0] = flag_cf(s) ? 0xFF : 0x00; break;  // SALC
+        case 0xD7: {
+            uint32_t off = addr32 ? s.r.d[EBX] + s.r.b[0] : uint16_t(s.r.w[EBX * 2] + s.r.b[0]);
+            s.r.b[0] = rd<uint8_t>(s.base[data_seg()] + off);
+            break;
+        }
+        case 0xD8: case 0xD9: case 0xDA: case 0xDB: case 0xDC: case 0xDD: case 0xDE: case 0xDF:
+            // Coprocessor instructions: no coprocessor answers, so they only take their operand.
+            modrm();
+            break;
+        case 0xE0:
+        case 0xE1:
+        case 0xE2: {
+            int8_t d = int8_t(f8());
+            uint32_t n = count_reg() - 1;
+            set_count(n);
+            bool go = n != 0;
+            if (op == 0xE0) go = go && !flag_zf(s);
+            else if (op == 0xE1) go = go && flag_zf(s);
+            if (go) jump_near(ip + uint32_t(int32_t(d)));
+            break;
+        }
+        case 0xE3: {
+            int8_t d = int8_t(f8());
+            if (count_reg() == 0) jump_near(ip + uint32_t(int32_t(d)));
+            break;
+        }
+        case 0xE4: {
+            uint8_t port = f8();
+            s.r.b[0] = uint8_t(port_in(port, 1));
+            break;
+        }
+        case 0xE5: {
+            uint8_t port = f8();
+            uint32_t v = port_in(port, op32 ? 4 : 2);
+            if (op32) s.r.d[EAX] = v;
+            else s.r.w[0] = uint16_t(v);
+            break;
+        }
+        case 0xE6: {
+            uint8_t port = f8();
+            port_out(port, 1, s.r.b[0]);
+            break;
+        }
+        case 0xE7: {
+            uint8_t port = f8();
+            port_out(port, op32 ? 4 : 2, op32 ? s.r.d[EAX] : s.r.w[0]);
+            break;
+        }
+        case 0xE8: {
+            uint32_t d = op32 ? f32() : f16();
+            push_v(ip & 0xFFFF);
+            jump_near(ip + d);
+            break;
+        }
+        case 0xE9: {
+            uint32_t d = op32 ? f32() : f16();
+            jump_near(ip + d);
+            break;
+        }
+        case 0xEA: {
+            uint32_t off = op32 ? f32() : f16();
+            uint16_t cs = f16();
+            jump_far(cs, off);
+            break;
+        }
+        case 0xEB: {
+            int8_t d = int8_t(f8());
+            ip = (ip + uint32_t(int32_t(d))) & 0xFFFF;
+            break;
+        }
+        case 0xEC: s.r.b[0] = uint8_t(port_in(s.r.w[EDX * 2], 1)); break;
+        case 0xED: {
+            uint32_t v = port_in(s.r.w[EDX * 2], op32 ? 4 : 2);
+            if (op32) s.r.d[EAX] = v;
+            else s.r.w[0] = uint16_t(v);
+            break;
+        }
+        case 0xEE: port_out(s.r.w[EDX * 2], 1, s.r.b[0]); break;
+        case 0xEF: port_out(s.r.w[EDX * 2], op32 ? 4 : 2, op32 ? s.r.d[EAX] : s.r.w[0]); break;
+        case 0xF4:
+            halted = true;
+            c.remaining_ = 0;
+            break;
+        case 0xF5: {
+            uint32_t f = mflags();
+            s.flags = f ^ F_CF;
+            break;
+        }
+        case 0xF6: group3<uint8_t>(); break;
+        case 0xF7: SIZED(group3); break;
+        case 0xF8: s.flags = (mflags() & ~F_CF); break;
+        case 0xF9: s.flags = (mflags() | F_CF); break;
+        case 0xFA: s.flags &= ~F_IF; break;
+        case 0xFB: s.flags |= F_IF; break;
+        case 0xFC: s.flags &= ~F_DF; break;
+        case 0xFD: s.flags |= F_DF; break;
+        case 0xFE: {
+            modrm();
+            uint8_t a = rm_get<uint8_t>();
+            if (reg == 0) rm_set<uint8_t>(inc<uint8_t>(a));
+            else if (reg == 1) rm_set<uint8_t>(dec<uint8_t>(a));
+            else invalid();
+            break;
+        }
+        case 0xFF: {
+            modrm();
+            switch (reg) {
+                case 0:
+                    if (op32) rm_set<uint32_t>(inc<uint32_t>(rm_get<uint32_t>()));
+                    else rm_set<uint16_t>(inc<uint16_t>(rm_get<uint16_t>()));
+                    break;
+                case 1:
+                    if (op32) rm_set<uint32_t>(dec<uint32_t>(rm_get<uint32_t>()));
+                    else rm_set<uint16_t>(dec<uint16_t>(rm_get<uint16_t>()));
+                    break;
+                case 2: {
+                    uint32_t target = op32 ? rm_get<uint32_t>() : rm_get<uint16_t>();
+                    push_v(ip & 0xFFFF);
+                    jump_near(target);
+                    break;
+                }
+                case 3:
+                case 5: {
+                    if (ea_reg) invalid();
+                    uint32_t off = op32 ? rd<uint32_t>(ea_lin) : rd<uint16_t>(ea_lin);
+                    uint16_t cs = rd<uint16_t>(ea_lin + (op32 ? 4 : 2));
+                    if (reg == 3) {
+                        push_v(s.sreg[CS]);
+                        push_v(ip & 0xFFFF);
+                    }
+                    jump_far(cs, off);
+                    break;
+                }
+                case 4: jump_near(op32 ? rm_get<uint32_t>() : rm_get<uint16_t>()); break;
+                case 6: push_v(op32 ? rm_get<uint32_t>() : rm_get<uint16_t>()); break;
+                default: invalid();
+            }
+            break;
+        }
+        default: invalid();
+    }
+    s.eip = ip & 0xFFFF;
+    return;
+prefix:
+    if (++prefixes > 14) invalid();
+    goto again;
+}
+
+template <class T>
+void Interpreter::Exec::step_0f_sized(uint8_t op) {
+    constexpr unsigned bits = sizeof(T) * 8;
+    switch (op) {
+        case 0xA3: modrm(); bit_op<T>(0, R<T>(reg), false); return;
+        case 0xAB: modrm(); bit_op<T>(1, R<T>(reg), false); return;
+        case 0xB3: modrm(); bit_op<T>(2, R<T>(reg), false); return;
+        case 0xBB: modrm(); bit_op<T>(3, R<T>(reg), false); return;
+        case 0xBA: {
+            modrm();
+            if (reg < 4) invalid();
+            uint8_t n = f8();
+            bit_op<T>(reg - 4u, n, true);
+            return;
+        }
+        case 0xA4:
+        case 0xA5:
+        case 0xAC:
+        case 0xAD: {
+            modrm();
+            T dst = rm_get<T>();
+            unsigned n = (op & 1) ? s.r.b[4] : f8();
+            T r = op < 0xAC ? shld<T>(dst, R<T>(reg), n) : shrd<T>(dst, R<T>(reg), n);
+            rm_set<T>(r);
+            return;
+        }
+        case 0xAF: {
+            modrm();
+            R<T>(reg) = imul2<T>(R<T>(reg), rm_get<T>());
+            return;
+        }
+        case 0xB2:
+        case 0xB4:
+        case 0xB5: {  // LSS, LFS, LGS
+            modrm_mem();
+            T off = rd<T>(ea_lin);
+            uint16_t seg = rd<uint16_t>(ea_lin + sizeof(T));
+            load_seg(op == 0xB2 ? SS : op == 0xB4 ? FS : GS, seg);
+            R<T>(reg) = off;
+            return;
+        }
+        case 0xB6: modrm(); R<T>(reg) = rm_get<uint8_t>(); return;
+        case 0xB7: modrm(); R<T>(reg) = T(rm_get<uint16_t>()); return;
+        case 0xBE: modrm(); R<T>(reg) = T(std::make_signed_t<T>(int8_t(rm_get<uint8_t>()))); return;
+        case 0xBF: modrm(); R<T>(reg) = T(std::make_signed_t<T>(int16_t(rm_get<uint16_t>()))); return;
+        case 0xBC:
+        case 0xBD: {  // BSF, BSR: a zero source sets ZF and leaves the destination
+            modrm();
+            T v = rm_get<T>();
+            uint32_t f = mflags() & ~F_ZF;
+            if (v == 0) {
+                s.flags = f | F_ZF;
+                return;
+            }
+            s.flags = f;
+            unsigned i = op == 0xBC ? unsigned(__builtin_ctz(uint32_t(v)))
+                                    : unsigned(31 - __builtin_clz(uint32_t(v)));
+            R<T>(reg) = T(i);
+            (void)bits;
+            return;
+        }
+        default: invalid();
+    }
+}
+
+void Interpreter::Exec::step_0f() {
+    uint8_t op = f8();
+    if (op >= 0x80 && op <= 0x8F) {
+        uint32_t d = op32 ? f32() : uint32_t(int32_t(int16_t(f16())));
+        if (cond(op & 15)) jump_near(ip + d);
+        return;
+    }
+    if (op >= 0x90 && op <= 0x9F) {
+        modrm();
+        rm_set<uint8_t>(cond(op & 15) ? 1 : 0);
+        return;
+    }
+    switch (op) {
+        case 0x01: {
+            modrm();
+            if (reg != 4) invalid();
+            rm_set<uint16_t>(0x0000);  // SMSW: real mode, no coprocessor
+            return;
+        }
+        case 0xA0: push_v(s.sreg[FS]); return;
+        case 0xA1: load_seg(FS, uint16_t(pop_v())); return;
+        case 0xA8: push_v(s.sreg[GS]); return;
+        case 0xA9: load_seg(GS, uint16_t(pop_v())); return;
+        default:
+            if (op32) step_0f_sized<uint32_t>(op);
+            else step_0f_sized<uint16_t>(op);
+    }
+}
+
+#undef SIZED
+
+Exit Interpreter::run_one() {
+    constexpr int64_t ALL_REPETITIONS = int64_t(1) << 40;
+    return run(ALL_REPETITIONS, true);
+}
+
+Exit Interpreter::run(int64_t budget) { return run(budget, false); }
+
+Exit Interpreter::run(int64_t budget, bool one_instruction) {
+    if (stop_) return Exit::Stopped;
+    remaining_ = budget;
+    fault_ = Fault::None;
+    uint64_t steps = 0;  // counted here, so that a stop that cuts the budget short does not count
+    Exec e(*this);
+    try {
+        while (remaining_ > 0) {
+            if (state.flags & F_TF) [[unlikely]] {
+                // The single-step trap follows an instruction that began with TF set.
+                e.step();
+                if ((state.flags & F_TF) && !e.halted) bus_.interrupt(1);
+            } else {
+                e.step();
+            }
+            --remaining_;
+            ++steps;
+            if (one_instruction) break;
+        }
+    } catch (const CpuFault& f) {
+        state.eip = e.start_ip;
+        fault_ = f.kind;
+        executed_ += steps;
+        return Exit::Fault;
+    }
+    executed_ += steps;
+    if (e.halted) return Exit::Halted;
+    if (stop_) return Exit::Stopped;
+    return Exit::Budget;
+}
+
+}  // namespace zorvane::x86

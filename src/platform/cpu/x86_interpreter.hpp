@@ -1,0 +1,116 @@
+// A real-mode x86 interpreter: the 8086/186 instruction set and the 386 instructions that
+// real-mode programs use (32-bit operands and addresses, FS/GS, MOVZX/MOVSX, SHLD/SHRD,
+// bit tests, SETcc, near Jcc, the IMUL forms). It runs straight on the guest memory buffer,
+// keeps the arithmetic flags lazily and counts the instructions it executes, so that its
+// owner can cut the run into time slices. It has no FPU: ESC opcodes decode their operand
+// and do nothing, as on a PC without a coprocessor, so detection code finds none.
+#pragma once
+
+#include <cstdint>
+
+namespace zorvane::x86 {
+
+enum Gpr : uint8_t { EAX, ECX, EDX, EBX, ESP, EBP, ESI, EDI };
+enum Sreg : uint8_t { ES, CS, SS, DS, FS, GS };
+
+// The addressable memory: 1 MiB and the high memory area. A linear address at or above
+// this is outside memory, as on the engine's mapping.
+inline constexpr uint32_t MEMORY_SIZE = 0x110000;
+
+// Why run() came back.
+enum class Exit : uint8_t {
+    Budget,   // the instruction budget is used up
+    Stopped,  // request_stop() was called
+    Halted,   // HLT ran; EIP is behind it
+    Fault,    // an instruction could not run; EIP names it, fault() says why
+};
+
+enum class Fault : uint8_t { None, InvalidInstruction, OutsideMemory };
+
+// What the interpreter hands to its owner: interrupts (INT n, INT 3, INTO, BOUND, divide
+// errors and the single-step trap, with EIP where the handler's IRET returns to) and the
+// I/O ports (with EIP at the IN or OUT instruction). The owner may change any state,
+// and may run the interpreter again from inside (a nested run) if it restores the state.
+class Bus {
+public:
+    virtual void interrupt(uint8_t vector) = 0;
+    virtual uint32_t port_in(uint16_t port, int size) = 0;
+    virtual void port_out(uint16_t port, int size, uint32_t value) = 0;
+
+protected:
+    ~Bus() = default;
+};
+
+// The complete register state, which a nesting level saves and restores as a value.
+struct State {
+    union {
+        uint32_t d[8];
+        uint16_t w[16];
+        uint8_t b[32];
+    } r{};
+    uint16_t sreg[6]{};
+    uint32_t base[6]{};  // sreg << 4
+    uint32_t eip = 0;
+    // EFLAGS. The six arithmetic bits are valid only while lazy is 0; otherwise they follow
+    // from the last arithmetic operation, kept below.
+    uint32_t flags = 0x0002;
+    uint8_t lazy = 0;
+    uint8_t lazy_top = 0;  // the operation's sign bit: 7, 15 or 31
+    uint32_t lazy_res = 0, lazy_a = 0, lazy_b = 0;
+};
+
+class Interpreter {
+public:
+    Interpreter(uint8_t* memory, Bus& bus) : mem_(memory), bus_(bus) {}
+
+    State state;
+
+    // Executes up to budget instructions (each repetition of a string instruction counts as
+    // one) and tells why it stopped.
+    Exit run(int64_t budget);
+    // Executes exactly one instruction: a repeated string instruction with all its
+    // repetitions (for comparing the interpreter with another engine).
+    Exit run_one();
+    // Ends the current run at the next instruction boundary.
+    void request_stop() {
+        stop_ = true;
+        remaining_ = 0;
+    }
+    // The part of the budget a run has left; a nested run saves and restores it.
+    int64_t remaining() const { return remaining_; }
+    void set_remaining(int64_t n) { remaining_ = n; }
+    bool stop_requested() const { return stop_; }
+    void clear_stop() { stop_ = false; }
+
+    // Instructions executed by all runs so far.
+    uint64_t executed() const { return executed_; }
+
+    Fault fault() const { return fault_; }
+
+    uint32_t flags();
+    void set_flags(uint32_t value);
+    uint16_t reg16(Gpr r) const { return state.r.w[r * 2]; }
+    void set_reg16(Gpr r, uint16_t v) { state.r.w[r * 2] = v; }
+    void load_segment(Sreg s, uint16_t value) {
+        state.sreg[s] = value;
+        state.base[s] = uint32_t(value) << 4;
+    }
+
+    // Enters an interrupt handler through the IVT as the CPU does in real mode: FLAGS, CS
+    // and IP pushed, IF and TF cleared.
+    void enter_interrupt(uint8_t vector);
+
+    struct Exec;
+
+private:
+    Exit run(int64_t budget, bool one_instruction);
+
+    uint8_t* mem_;
+    Bus& bus_;
+    int64_t remaining_ = 0;
+    uint64_t executed_ = 0;
+    bool stop_ = false;
+    Fault fault_ = Fault::None;
+};
+
+}  // namespace zorvane::x86
