@@ -13,4 +13,4 @@ ctest --test-dir build --output-on-failure -j "$(nproc)"
 # sanitizers' shadow memory changes; it runs in build/ only.
 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
   UBSAN_OPTIONS="print_stacktrace=1" \
-  ctest --test-dir build-san --output-on-failure -j "$(nproc)" -E '^transcript\.host_resources$'
+  ctest --test-dir build-san --output-on-failure -j "$(nproc)" -E '^transcript(_other_cpu)?\.host_resources$'
