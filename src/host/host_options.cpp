@@ -9,6 +9,29 @@
 
 namespace zorvane {
 
+std::optional<uint64_t> parse_drive_size(const std::string& value) {
+    // KiB without a suffix, or with K, M or G; at least one allocation unit.
+    std::string digits = value;
+    uint64_t unit = 1024;
+    if (!digits.empty()) {
+        switch (std::toupper(static_cast<unsigned char>(digits.back()))) {
+            case 'K': digits.pop_back(); break;
+            case 'M': unit = uint64_t(1) << 20; digits.pop_back(); break;
+            case 'G': unit = uint64_t(1) << 30; digits.pop_back(); break;
+            default: break;
+        }
+    }
+    if (digits.empty() || digits.size() > 8) return std::nullopt;
+    uint64_t n = 0;
+    for (char c : digits) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+        n = n * 10 + uint64_t(c - '0');
+    }
+    uint64_t bytes = n * unit;
+    if (bytes == 0 || bytes > (uint64_t(64) << 30)) return std::nullopt;
+    return bytes;
+}
+
 std::optional<DriveConfig> parse_drive_option(const std::string& value, std::string* error) {
     if (value.size() < 2 || value[1] != '=' || !std::isalpha(static_cast<unsigned char>(value[0]))) {
         *error = "--drive wants X=DIR, got '" + value + "'";
@@ -17,7 +40,7 @@ std::optional<DriveConfig> parse_drive_option(const std::string& value, std::str
     DriveConfig d;
     d.letter = char(std::toupper(static_cast<unsigned char>(value[0])));
     std::string rest = value.substr(2);
-    // The directory is everything up to the first ",ro" or ",label=" suffix.
+    // The directory is everything up to the first ",ro", ",label=" or ",size=" suffix.
     std::vector<std::string> parts;
     size_t start = 0;
     for (;;) {
@@ -33,6 +56,14 @@ std::optional<DriveConfig> parse_drive_option(const std::string& value, std::str
             d.read_only = true;
         } else if (p.rfind("label=", 0) == 0) {
             d.label = p.substr(6);
+        } else if (p.rfind("size=", 0) == 0) {
+            auto bytes = parse_drive_size(p.substr(5));
+            if (!bytes) {
+                *error = "--drive size wants a size such as 100K, 1440K or 2M (at most 64G), got '" +
+                         p.substr(5) + "'";
+                return std::nullopt;
+            }
+            d.capacity = *bytes;
         } else {
             *error = "unknown --drive setting '" + p + "'";
             return std::nullopt;
@@ -236,9 +267,11 @@ const char* host_usage() {
            "that program's own arguments).\n"
            "\n"
            "Host options:\n"
-           "  --drive X=DIR[,ro][,label=NAME]  map drive X to a host directory (C: is the\n"
+           "  --drive X=DIR[,ro][,label=NAME][,size=N]\n"
+           "                                   map drive X to a host directory (C: is the\n"
            "                                   current directory unless given); X= alone is\n"
-           "                                   a drive with no medium\n"
+           "                                   a drive with no medium; size= gives it a\n"
+           "                                   capacity (KiB, or with K, M or G: 1440K, 2M)\n"
            "  --shell 'PATH ARGS'              the first program the PC runs, as a SHELL=\n"
            "                                   line names it (default Z:\\COMMAND.COM)\n"
            "  --umb on|off                     upper memory blocks (default on)\n"

@@ -41,7 +41,10 @@ struct HostOptions {
 // Returns nothing, with a message, when an option is unknown or malformed.
 std::optional<HostOptions> parse_host_options(const std::vector<std::string>& args, std::string* error);
 
-// Parses the value of --drive: "X=DIR[,ro][,label=NAME]"; "X=" is a drive with no medium.
+// A drive capacity: KiB, or with a K, M or G suffix; nothing when it is not one.
+std::optional<uint64_t> parse_drive_size(const std::string& value);
+// Parses the value of --drive: "X=DIR[,ro][,label=NAME][,size=N]"; "X=" is a drive with
+// no medium.
 std::optional<DriveConfig> parse_drive_option(const std::string& value, std::string* error);
 
 // Parses the value of --xms: a size in KiB, or with a K or M suffix; 0 turns XMS off.

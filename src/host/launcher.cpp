@@ -38,11 +38,15 @@ constexpr int PERMANENT_SHELL_STOPPED = 125;
 constexpr int HALTED_FOR_EVER = 126;
 
 // The system drive is the "system" folder beside the executable.
+// The system drive's files, found from the executable: system/ beside it in a build tree,
+// PREFIX/share/zorvane/system when it is installed as PREFIX/bin/zorvane.
 std::string system_drive_dir() {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return "system";
-    return (exe.parent_path() / "system").string();
+    auto beside = exe.parent_path() / "system";
+    if (std::filesystem::is_directory(beside, ec)) return beside.string();
+    return (exe.parent_path().parent_path() / "share" / "zorvane" / "system").string();
 }
 
 std::string backend_kind(const HostOptions& o) {

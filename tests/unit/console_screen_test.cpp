@@ -137,6 +137,21 @@ TEST(StreamText, LineEndsAndCodePageCharacters) {
     append_host_text(out, cr, CODE_PAGE_US, &pending);
     append_host_text(out, lf, CODE_PAGE_US, &pending);
     EXPECT_EQ(out, "x\n");
+    // Every byte of 80h-FFh, in both code pages, after a CR held back from before: the
+    // glyph of each, one by one.
+    for (uint16_t code_page : {uint16_t(437), uint16_t(850)}) {
+        std::vector<uint8_t> high;
+        std::string want = "\r";
+        for (int c = 0x80; c <= 0xFF; ++c) {
+            high.push_back(uint8_t(c));
+            append_utf8(want, code_page_glyph(code_page, uint8_t(c)));
+        }
+        std::string got;
+        bool held = true;
+        append_host_text(got, high, code_page, &held);
+        EXPECT_FALSE(held);
+        EXPECT_EQ(got, want) << code_page;
+    }
 }
 
 TEST(StreamInput, LineEndsBecomeEnter) {

@@ -274,7 +274,7 @@ TEST_F(Environment, ListEndAndLookupsOverEntriesOfEveryAlignment) {
     };
     const Case cases[] = {
         {z("A=1\0\0", 5), 4, "A", 0},
-        {z("ABCDEFG=1\0B=2\0\0", 17), 14, "B", 10},  // entries across an 8-byte boundary
+        {z("ABCDEFG=1\0B=2\0\0", 16), 14, "B", 10},  // entries across an 8-byte boundary
         {z("ABCDEF=\0XY=22\0\0", 16), 14, "XY", 8},   // an entry starting on the boundary
         {z("X=1234=\0B=XY=\0\0", 16), 14, "XY", -1},  // "XY=" inside a value is no entry
         {z("AB=1\0A=2\0A=3\0\0", 15), 13, "A", 5},   // the first of two

@@ -44,7 +44,7 @@ TEST_F(Prompt, DateAndTimeFollowTheCountry) {
     in_process([&] {
         ASSERT_TRUE(dos::set_date(*sh, dos::Date{22, 12, 2026, 0}));  // a Tuesday
         ASSERT_TRUE(dos::set_time(*sh, dos::Time{13, 5, 9, 50}));
-        std::string out = show(std::string("PROMPT=[$D|$t]\0\0\0", 20));
+        std::string out = show(std::string("PROMPT=[$D|$t]\0\0\0", 17));
         // The clock runs on while the test does: the seconds are not fixed.
         EXPECT_TRUE(std::regex_match(out, std::regex(R"(\[Tue 12-22-2026\| 1:05:[01]\d\.\d\dpm\])"))) << out;
     });

@@ -4,7 +4,12 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
 
 namespace zorvane {
 
@@ -12,32 +17,69 @@ namespace {
 constexpr size_t OUTPUT_FLUSH_BYTES = 1 << 16;
 }
 
-void append_host_text(std::string& out, std::span<const uint8_t> bytes, uint16_t code_page, bool* pending_cr) {
-    const size_t n = bytes.size();
-    for (size_t i = 0; i < n; ++i) {
-        uint8_t c = bytes[i];
-        if (!*pending_cr && c != '\r' && c != 0x07 && c < 0x80) {
-            // A run that needs no change is copied as it stands.
-            size_t end = i + 1;
-            while (end < n && bytes[end] != '\r' && bytes[end] != 0x07 && bytes[end] < 0x80) ++end;
-            out.append(reinterpret_cast<const char*>(bytes.data() + i), end - i);
-            i = end - 1;
-            continue;
-        }
-        if (*pending_cr) {
-            *pending_cr = false;
-            if (c != '\n') out.push_back('\r');
-        }
-        if (c == '\r') {
-            *pending_cr = true;
-        } else if (c == 0x07) {
-            continue;
-        } else if (c < 0x80) {
-            out.push_back(char(c));
-        } else {
-            append_utf8(out, code_page_glyph(code_page, c));
+namespace {
+
+// The UTF-8 of the glyphs of bytes 80h-FFh of a code page, worked out once.
+struct Utf8Glyphs {
+    struct Glyph {
+        char bytes[4];
+        uint8_t length;
+    };
+    Glyph glyph[128];
+    size_t longest = 1;
+};
+
+const Utf8Glyphs& utf8_glyphs(uint16_t code_page) {
+    static std::mutex lock;
+    static std::map<uint16_t, std::unique_ptr<Utf8Glyphs>> tables;
+    std::lock_guard<std::mutex> hold(lock);
+    auto& table = tables[code_page];
+    if (!table) {
+        table = std::make_unique<Utf8Glyphs>();
+        for (int c = 0x80; c <= 0xFF; ++c) {
+            std::string text;
+            append_utf8(text, code_page_glyph(code_page, uint8_t(c)));
+            auto& g = table->glyph[c - 0x80];
+            g = {};
+            g.length = uint8_t(std::min<size_t>(text.size(), sizeof g.bytes));
+            std::memcpy(g.bytes, text.data(), g.length);
+            table->longest = std::max<size_t>(table->longest, g.length);
         }
     }
+    return *table;
+}
+
+}  // namespace
+
+void append_host_text(std::string& out, std::span<const uint8_t> bytes, uint16_t code_page, bool* pending_cr) {
+    const Utf8Glyphs& glyphs = utf8_glyphs(code_page);
+    const size_t n = bytes.size();
+    // Room for the longest result (a held-back CR, then every byte as its longest glyph,
+    // and the whole 4 bytes of the last glyph copied), written through a pointer and cut
+    // to what was written.
+    const size_t start = out.size();
+    out.resize(start + 1 + n * glyphs.longest + sizeof(Utf8Glyphs::Glyph::bytes));
+    char* w = out.data() + start;
+    bool cr = *pending_cr;
+    for (size_t i = 0; i < n; ++i) {
+        uint8_t c = bytes[i];
+        if (cr) {
+            cr = false;
+            if (c != '\n') *w++ = '\r';
+        }
+        if (c < 0x80) {
+            if (c == '\r')
+                cr = true;
+            else if (c != 0x07)
+                *w++ = char(c);
+        } else {
+            const Utf8Glyphs::Glyph& g = glyphs.glyph[c - 0x80];
+            std::memcpy(w, g.bytes, sizeof g.bytes);
+            w += g.length;
+        }
+    }
+    *pending_cr = cr;
+    out.resize(size_t(w - out.data()));
 }
 
 StreamBackend::StreamBackend(int input_fd, FILE* output, FILE* error_output, StreamOutput mode)

@@ -205,6 +205,7 @@ void TextScreen::teletype(uint8_t page, std::span<const uint8_t> bytes, Tabs tab
         memory_.copy_to_guest(base, cells);
         set_cursor(page, {uint8_t(col), uint8_t(row)});
     };
+    std::vector<uint8_t> blank;
     auto new_line = [&] {
         if (row + 1 < rws) {
             line = slot(++row);
@@ -212,12 +213,16 @@ void TextScreen::teletype(uint8_t page, std::span<const uint8_t> bytes, Tabs tab
         }
         if (store_before_scroll) store();
         if (notify) listener_->before_scroll();
-        // The new line takes the attribute of the cell at the cursor, as the BIOS does.
+        // The new line takes the attribute of the cell at the cursor, as the BIOS does; a
+        // blank row of that attribute is kept to be copied in.
         uint8_t fill = line[size_t(col) * 2 + 1];
+        if (blank.empty() || blank[1] != fill) {
+            blank.resize(row_bytes);
+            for (size_t i = 0; i < row_bytes; i += 2) blank[i] = ' ', blank[i + 1] = fill;
+        }
         top = (top + 1) % rws;
         line = slot(row);
-        uint8_t* const end = line + row_bytes;
-        for (uint8_t* cell = line; cell != end; cell += 2) cell[0] = ' ', cell[1] = fill;
+        std::memcpy(line, blank.data(), row_bytes);
         if (notify) listener_->scrolled_up(1);
     };
     auto put = [&](uint8_t c) {

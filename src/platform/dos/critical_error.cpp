@@ -1,6 +1,7 @@
 // Critical errors: the kernel calls INT 24h through the guest's vector, as DOS does, and
 // acts on the handler's answer.
 #include "platform/dos/kernel.hpp"
+#include "platform/dos/kernel_data.hpp"
 
 namespace zorvane {
 
@@ -27,8 +28,11 @@ CriticalAnswer DosKernel::critical_error(uint8_t ah, uint8_t al, uint16_t code, 
         regs.bp = header.segment;
         regs.si = header.offset;
         regs.ss = 0;  // the innermost guest stack: the caller's
+        // The critical-error flag (the byte before InDOS) is set while the handler runs.
         ++critical_depth_;
+        memory_.write8(kernel_data::at(kernel_data::CRITICAL_ERROR_FLAG), 1);
         RunEnd end = cpu_.interrupt(0x24, regs);
+        memory_.write8(kernel_data::at(kernel_data::CRITICAL_ERROR_FLAG), 0);
         --critical_depth_;
         if (end == RunEnd::Unwound || cpu_.unwinding()) return CriticalAnswer::Abort;
         uint8_t answer = regs.al();

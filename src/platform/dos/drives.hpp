@@ -54,6 +54,7 @@ struct DriveConfig {
     std::string host_dir;  // empty: a drive with no medium
     bool read_only = false;
     std::string label;
+    uint64_t capacity = 0;  // bytes the drive holds; 0: the host file system's own space
 };
 
 // The case of the host names that DOS creates.

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/dos/devices.hpp"
+#include "platform/dos/drive_space.hpp"
 #include "platform/dos/dos_time.hpp"
 #include "platform/dos/kernel.hpp"
 #include "platform/dos/kernel_data.hpp"
@@ -70,32 +71,69 @@ DosError DosKernel::int21_get_dta(Registers& r) {  // AH=2Fh
     return DosError::None;
 }
 
-DosError DosKernel::int21_free_space(Registers& r) {  // AH=36h
-    int index = r.dl() == 0 ? current_drive() : r.dl() - 1;
+std::optional<DosKernel::DriveGeometry> DosKernel::drive_geometry(int index) {
     const Drive* d = drives_.drive(index);
-    r.ax = 0xFFFF;  // invalid drive (no carry)
-    if (d == nullptr) return DosError::None;
+    if (d == nullptr) return std::nullopt;
     if (!d->has_medium()) {
         disk_error(index, 0x02, false, DiskArea::Fat, false, nullptr);
-        return DosError::None;
+        return std::nullopt;
     }
     struct statvfs vfs {};
     uint64_t total = 0, avail = 0;
-    if (fstatvfs(d->root_fd.get(), &vfs) == 0) {
+    if (d->config.capacity != 0) {
+        // A drive with a capacity: what its tree takes up is gone from it.
+        total = d->config.capacity;
+        avail = total - std::min(total, bytes_in_use(d->root_fd.get()));
+    } else if (fstatvfs(d->root_fd.get(), &vfs) == 0) {
         total = uint64_t(vfs.f_blocks) * vfs.f_frsize;
         avail = uint64_t(vfs.f_bavail) * vfs.f_frsize;
     }
     if (d->read_only()) avail = 0;
     // 512-byte sectors; the smallest cluster (up to 64 sectors, 32 KiB) that lets the
     // counts fit a word; beyond that the counts are clamped (DOS shows at most ~2 GiB).
-    uint16_t sectors = 1;
-    while (sectors < 64 && total / (uint64_t(sectors) * 512) > 0xFFFE) sectors = uint16_t(sectors * 2);
-    uint64_t cluster = uint64_t(sectors) * 512;
-    r.ax = sectors;
-    r.cx = 512;
-    r.dx = uint16_t(std::min<uint64_t>(total / cluster, 0xFFFE));
-    r.bx = uint16_t(std::min<uint64_t>(std::min<uint64_t>(avail / cluster, 0xFFFE), r.dx));
+    DriveGeometry g;
+    while (g.sectors_per_cluster < 64 && total / (uint64_t(g.sectors_per_cluster) * 512) > 0xFFFE)
+        g.sectors_per_cluster = uint16_t(g.sectors_per_cluster * 2);
+    uint64_t cluster = uint64_t(g.sectors_per_cluster) * g.bytes_per_sector;
+    g.clusters = uint16_t(std::min<uint64_t>(total / cluster, 0xFFFE));
+    g.free_clusters = uint16_t(std::min<uint64_t>(avail / cluster, g.clusters));
+    return g;
+}
+
+DosError DosKernel::int21_free_space(Registers& r) {  // AH=36h
+    auto g = drive_geometry(r.dl() == 0 ? current_drive() : r.dl() - 1);
+    r.ax = 0xFFFF;  // invalid drive (no carry)
+    if (!g) return DosError::None;
+    r.ax = g->sectors_per_cluster;
+    r.cx = g->bytes_per_sector;
+    r.dx = g->clusters;
+    r.bx = g->free_clusters;
     return DosError::None;
+}
+
+DosError DosKernel::allocation_information(Registers& r, uint8_t drive_number) {
+    auto g = drive_geometry(drive_number == 0 ? current_drive() : drive_number - 1);
+    if (!g) {
+        r.set_al(0xFF);  // invalid drive
+        return DosError::None;
+    }
+    // DS:BX points at the media descriptor byte: a fixed disk's.
+    GuestAddress media = kernel_data::at(kernel_data::MEDIA_ID);
+    memory_.write8(media, 0xF8);
+    r.set_al(uint8_t(g->sectors_per_cluster));
+    r.cx = g->bytes_per_sector;
+    r.dx = g->clusters;
+    r.ds = media.segment;
+    r.bx = media.offset;
+    return DosError::None;
+}
+
+DosError DosKernel::int21_default_drive_allocation(Registers& r) {  // AH=1Bh
+    return allocation_information(r, 0);
+}
+
+DosError DosKernel::int21_drive_allocation(Registers& r) {  // AH=1Ch
+    return allocation_information(r, r.dl());
 }
 
 // ---- directories ----
@@ -212,63 +250,96 @@ DosError DosKernel::int21_serial_number(Registers& r) {  // AH=69h
 
 // ---- find first / next ----
 
+std::optional<DosKernel::FoundEntry> DosKernel::next_match(SearchSlot& slot, const dos_names::Fcb& pattern,
+                                                           uint8_t search, uint32_t* index) {
+    const Listing& dir = *slot.dir;
+    const Drive* d = drives_.drive(dir.drive);
+    size_t count = dir.entries.size() + 3;
+    for (; *index < count; ++*index) {
+        FoundEntry found;
+        struct stat st {};
+        if (*index == 0) {
+            // The volume label, in the root only.
+            if (!slot.root || d == nullptr || d->config.label.empty()) continue;
+            found.attributes = file_attr::VOLUME;
+            found.fcb = label_fcb(d->config.label);
+            if (!attribute_matches(search, found.attributes) || !dos_names::fcb_match(pattern, found.fcb)) continue;
+            fstat(dir.dir_fd.get(), &st);
+            found.name = label_name(d->config.label);
+        } else if (*index <= 2) {
+            if (slot.root) continue;
+            found.name = *index == 1 ? "." : "..";
+            found.attributes = file_attr::DIRECTORY;
+            found.fcb = dos_names::to_fcb(found.name);
+            if (!attribute_matches(search, found.attributes) || !dos_names::fcb_match(pattern, found.fcb)) continue;
+            fstat(dir.dir_fd.get(), &st);
+        } else {
+            const DirEntry& e = dir.entries[*index - 3];
+            if (e.dos.empty() || !dos_names::fcb_match(pattern, e.fcb)) continue;
+            if (!drives_.stat_entry(dir, e, &st)) continue;  // gone since the listing was read
+            found.attributes = attributes_of(e, st);
+            if (!attribute_matches(search, found.attributes)) continue;
+            found.name = e.dos;
+            found.fcb = e.fcb;
+        }
+        DosDateTime t = to_dos_time(st.st_mtime);
+        found.time = t.time;
+        found.date = t.date;
+        found.size = (found.attributes & (file_attr::DIRECTORY | file_attr::VOLUME))
+                         ? 0
+                         : uint32_t(std::min<off_t>(st.st_size, 0xFFFFFFFF));
+        ++*index;
+        slot.used = ++search_clock_;
+        return found;
+    }
+    // The end: the slot is free again.
+    slot = SearchSlot{};
+    return std::nullopt;
+}
+
 DosError DosKernel::find_next_entry(GuestAddress dta, SearchSlot& slot) {
     dos_names::Fcb pattern;
     memory_.copy_from_guest(dta.plus(find_record::TEMPLATE),
                             std::span(reinterpret_cast<uint8_t*>(pattern.data()), pattern.size()));
     uint8_t search = memory_.read8(dta.plus(find_record::SEARCH_ATTR));
     uint32_t index = memory_.read32(dta.plus(find_record::INDEX));
-    const Listing& dir = *slot.dir;
-    const Drive* d = drives_.drive(dir.drive);
-    size_t count = dir.entries.size() + 3;
-    for (; index < count; ++index) {
-        uint8_t attr = 0;
-        struct stat st {};
-        std::string name;
-        dos_names::Fcb fcb;
-        if (index == 0) {
-            // The volume label, in the root only.
-            if (!slot.root || d == nullptr || d->config.label.empty()) continue;
-            attr = file_attr::VOLUME;
-            fcb = label_fcb(d->config.label);
-            if (!attribute_matches(search, attr) || !dos_names::fcb_match(pattern, fcb)) continue;
-            fstat(dir.dir_fd.get(), &st);
-            name = label_name(d->config.label);
-        } else if (index <= 2) {
-            if (slot.root) continue;
-            name = index == 1 ? "." : "..";
-            attr = file_attr::DIRECTORY;
-            fcb = dos_names::to_fcb(name);
-            if (!attribute_matches(search, attr) || !dos_names::fcb_match(pattern, fcb)) continue;
-            fstat(dir.dir_fd.get(), &st);
-        } else {
-            const DirEntry& e = dir.entries[index - 3];
-            if (e.dos.empty() || !dos_names::fcb_match(pattern, e.fcb)) continue;
-            if (!drives_.stat_entry(dir, e, &st)) continue;  // gone since the listing was read
-            attr = attributes_of(e, st);
-            if (!attribute_matches(search, attr)) continue;
-            name = e.dos;
-        }
-        DosDateTime t = to_dos_time(st.st_mtime);
-        uint32_t size =
-            (attr & (file_attr::DIRECTORY | file_attr::VOLUME)) ? 0 : uint32_t(std::min<off_t>(st.st_size, 0xFFFFFFFF));
-        memory_.write32(dta.plus(find_record::INDEX), index + 1);
-        memory_.write8(dta.plus(find_record::ATTRIBUTE), attr);
-        memory_.write16(dta.plus(find_record::TIME), t.time);
-        memory_.write16(dta.plus(find_record::DATE), t.date);
-        memory_.write32(dta.plus(find_record::FILE_SIZE), size);
-        // The name is written as the fields before it are, as data: a bulk copy would also
-        // have the CPU look for translated code over the record, which for a search of
-        // many entries costs more than the rest of the find next.
-        for (size_t i = 0; i < 13; ++i)
-            memory_.write8(dta.plus(uint16_t(find_record::NAME + i)), i < name.size() && i < 12 ? uint8_t(name[i]) : 0);
-        slot.used = ++search_clock_;
-        return DosError::None;
+    auto found = next_match(slot, pattern, search, &index);
+    // At the end the DTA keeps saying "no more files".
+    memory_.write32(dta.plus(find_record::INDEX), index);
+    if (!found) return DosError::NoMoreFiles;
+    memory_.write8(dta.plus(find_record::ATTRIBUTE), found->attributes);
+    memory_.write16(dta.plus(find_record::TIME), found->time);
+    memory_.write16(dta.plus(find_record::DATE), found->date);
+    memory_.write32(dta.plus(find_record::FILE_SIZE), found->size);
+    // The name is written as the fields before it are, as data: a bulk copy would also
+    // have the CPU look for translated code over the record, which for a search of many
+    // entries costs more than the rest of the find next.
+    const std::string& name = found->name;
+    for (size_t i = 0; i < 13; ++i)
+        memory_.write8(dta.plus(uint16_t(find_record::NAME + i)), i < name.size() && i < 12 ? uint8_t(name[i]) : 0);
+    return DosError::None;
+}
+
+size_t DosKernel::claim_search_slot(std::optional<std::pair<uint8_t, uint16_t>> reuse,
+                                    std::shared_ptr<const Listing> dir, bool root) {
+    size_t slot_index = SEARCH_SLOTS;
+    if (reuse && reuse->first < SEARCH_SLOTS && searches_[reuse->first].tag != 0 &&
+        searches_[reuse->first].tag == reuse->second)
+        slot_index = reuse->first;
+    for (size_t i = 0; slot_index == SEARCH_SLOTS && i < SEARCH_SLOTS; ++i)
+        if (searches_[i].tag == 0) slot_index = i;
+    if (slot_index == SEARCH_SLOTS) {
+        slot_index = 0;
+        for (size_t i = 1; i < SEARCH_SLOTS; ++i)
+            if (searches_[i].used < searches_[slot_index].used) slot_index = i;
     }
-    // The end: the slot is free again; the DTA keeps saying "no more files".
-    memory_.write32(dta.plus(find_record::INDEX), uint32_t(count));
-    slot = SearchSlot{};
-    return DosError::NoMoreFiles;
+    SearchSlot& slot = searches_[slot_index];
+    slot.tag = next_search_tag_++;
+    if (next_search_tag_ == 0) next_search_tag_ = 1;
+    slot.dir = std::move(dir);
+    slot.root = root;
+    slot.used = ++search_clock_;
+    return slot_index;
 }
 
 DosError DosKernel::int21_find_first(Registers& r) {  // AH=4Eh
@@ -281,26 +352,12 @@ DosError DosKernel::int21_find_first(Registers& r) {  // AH=4Eh
     if (DosError e = locate(path, false, &loc); e != DosError::None) return e;
     if (!loc.parent) return DosError::PathNotFound;
 
-    // A search already named by this DTA gives its slot back; otherwise a free slot, or
-    // the least recently used one.
-    size_t slot_index = SEARCH_SLOTS;
-    uint8_t old_slot = memory_.read8(at.plus(find_record::SLOT));
-    if (memory_.read8(at.plus(find_record::SIGNATURE)) == find_record::MAGIC && old_slot < SEARCH_SLOTS &&
-        searches_[old_slot].tag != 0 && searches_[old_slot].tag == memory_.read16(at.plus(find_record::TAG)))
-        slot_index = old_slot;
-    for (size_t i = 0; slot_index == SEARCH_SLOTS && i < SEARCH_SLOTS; ++i)
-        if (searches_[i].tag == 0) slot_index = i;
-    if (slot_index == SEARCH_SLOTS) {
-        slot_index = 0;
-        for (size_t i = 1; i < SEARCH_SLOTS; ++i)
-            if (searches_[i].used < searches_[slot_index].used) slot_index = i;
-    }
+    // A search already named by this DTA gives its slot back.
+    std::optional<std::pair<uint8_t, uint16_t>> reuse;
+    if (memory_.read8(at.plus(find_record::SIGNATURE)) == find_record::MAGIC)
+        reuse = std::pair{memory_.read8(at.plus(find_record::SLOT)), memory_.read16(at.plus(find_record::TAG))};
+    size_t slot_index = claim_search_slot(reuse, loc.parent, path.parent().empty());
     SearchSlot& slot = searches_[slot_index];
-    slot.tag = next_search_tag_++;
-    if (next_search_tag_ == 0) next_search_tag_ = 1;
-    slot.dir = loc.parent;
-    slot.root = path.parent().empty();
-    slot.used = ++search_clock_;
 
     dos_names::Fcb pattern = dos_names::to_fcb(path.name());
     uint8_t reserved[21] = {};

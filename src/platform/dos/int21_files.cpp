@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/dos/devices.hpp"
+#include "platform/dos/drive_space.hpp"
 #include "platform/dos/dos_time.hpp"
 #include "platform/dos/kernel.hpp"
 #include "platform/dos/kernel_data.hpp"
@@ -325,6 +326,8 @@ DosError DosKernel::file_write(OpenFile& f, std::span<const uint8_t> bytes, uint
     }
     size_t room = size_t(0xFFFFFFFFu - f.position);
     size_t want = std::min(bytes.size(), room);
+    if (const Drive* d = drives_.drive(f.drive); d != nullptr && d->config.capacity != 0)
+        want = std::min(want, room_on_drive(*d, f));
     size_t done = 0;
     while (done < want) {
         ssize_t n = pwrite(f.fd.get(), bytes.data() + done, want - done, off_t(f.position) + off_t(done));
@@ -335,6 +338,17 @@ DosError DosKernel::file_write(OpenFile& f, std::span<const uint8_t> bytes, uint
     f.position += uint32_t(done);
     *written = uint16_t(done);  // a short count (disk full) is no error in DOS
     return DosError::None;
+}
+
+size_t DosKernel::room_on_drive(const Drive& d, const OpenFile& f) {
+    // The file may grow into the units it has and the drive's free ones; a write that
+    // does not fit writes what fits, and the program sees the short count.
+    struct stat st {};
+    if (fstat(f.fd.get(), &st) != 0) return 0;
+    uint64_t in_use = bytes_in_use(d.root_fd.get());
+    uint64_t free = d.config.capacity - std::min(d.config.capacity, in_use);
+    uint64_t end = allocated(uint64_t(st.st_size)) + free / ALLOCATION_UNIT * ALLOCATION_UNIT;
+    return end > f.position ? size_t(end - f.position) : 0;
 }
 
 DosError DosKernel::write_handle(uint16_t handle, std::span<const uint8_t> bytes, uint16_t* written) {
@@ -357,11 +371,16 @@ DosError DosKernel::read_handle(uint16_t handle, std::span<uint8_t> out, uint16_
     *count = 0;
     OpenFile* f = files_.by_handle(current_psp(), handle, &err);
     if (f == nullptr) return err;
-    if (f->device != DeviceId::None) return device_read(*f, out, count);
-    if (!mode_reads(f->access)) return DosError::AccessDenied;
-    ssize_t n = pread(f->fd.get(), out.data(), out.size(), off_t(f->position));
+    return file_read(*f, out, count);
+}
+
+DosError DosKernel::file_read(OpenFile& f, std::span<uint8_t> out, uint16_t* count) {
+    *count = 0;
+    if (f.device != DeviceId::None) return device_read(f, out, count);
+    if (!mode_reads(f.access)) return DosError::AccessDenied;
+    ssize_t n = pread(f.fd.get(), out.data(), out.size(), off_t(f.position));
     if (n < 0) return DosError::ReadFault;
-    f->position += uint32_t(n);
+    f.position += uint32_t(n);
     *count = uint16_t(n);
     return DosError::None;
 }
@@ -475,11 +494,46 @@ DosError DosKernel::int21_force_duplicate_handle(Registers& r) {  // AH=46h
     return DosError::None;
 }
 
+DosError DosKernel::int21_set_handle_count(Registers& r) {  // AH=67h
+    // A table of more than 20 handles lives in a block the program owns; 20 or fewer go
+    // back into the PSP. Handles that are open must still fit.
+    uint16_t psp_segment = current_psp();
+    uint16_t count = memory_.read16(GuestAddress{psp_segment, psp::HANDLE_COUNT});
+    GuestAddress table = far_pointer_address(memory_.read32(GuestAddress{psp_segment, psp::HANDLE_TABLE}));
+    uint16_t wanted = std::max<uint16_t>(r.bx, psp::DEFAULT_HANDLES);
+    if (wanted > FileTable::SYSTEM_FILES) return DosError::TooManyOpenFiles;
+    for (uint16_t h = wanted; h < count; ++h)
+        if (memory_.read8(table.linear() + h) != psp::UNUSED_HANDLE) return DosError::TooManyOpenFiles;
+    std::vector<uint8_t> handles(wanted, psp::UNUSED_HANDLE);
+    memory_.copy_from_guest(table.linear(), std::span(handles.data(), std::min<size_t>(count, wanted)));
+    GuestAddress inside{psp_segment, psp::HANDLES};
+    GuestAddress target = inside;
+    if (wanted > psp::DEFAULT_HANDLES) {
+        auto block = arena_.allocate(uint16_t((wanted + 15) / 16), psp_segment, allocation_strategy());
+        if (block.error != DosError::None) return block.error;
+        target = GuestAddress{block.segment, 0};
+    }
+    // A table this call put in a block of the program's goes; one the program placed
+    // itself stays where it is.
+    if (table.linear() != inside.linear() && table.offset == 0) {
+        auto old_block = arena_.mcb(uint16_t(table.segment - 1));
+        if (old_block && old_block->owner == psp_segment) arena_.free(table.segment);
+    }
+    memory_.copy_to_guest(target, handles);
+    memory_.write16(GuestAddress{psp_segment, psp::HANDLE_COUNT}, wanted);
+    memory_.write32(GuestAddress{psp_segment, psp::HANDLE_TABLE}, far_pointer_value(target));
+    return DosError::None;
+}
+
 // ---- names: delete, rename, attributes, date and time ----
 
 DosError DosKernel::int21_delete_file(Registers& r) {  // AH=41h
     DosPath path;
     if (DosError e = guest_path(GuestAddress{r.ds, r.dx}, false, &path); e != DosError::None) return e;
+    return delete_file(path);
+}
+
+DosError DosKernel::delete_file(const DosPath& path) {
     if (path.components.empty() || devices::by_name(path.name()) != DeviceId::None)
         return DosError::AccessDenied;
     Location loc;
@@ -498,10 +552,14 @@ DosError DosKernel::int21_delete_file(Registers& r) {  // AH=41h
 // takes its host permissions. COPY finishes a copy this way.
 DosError DosKernel::int21_rename_file(Registers& r) {  // AH=56h
     constexpr uint8_t RENAME_REPLACE = 0x01;
-    bool replace = r.al() == RENAME_REPLACE;
+    RenameMode mode = r.al() == RENAME_REPLACE ? RenameMode::ReplaceTarget : RenameMode::KeepTarget;
     DosPath from, to;
     if (DosError e = guest_path(GuestAddress{r.ds, r.dx}, false, &from); e != DosError::None) return e;
     if (DosError e = guest_path(GuestAddress{r.es, r.di}, false, &to); e != DosError::None) return e;
+    return rename_file(from, to, mode);
+}
+
+DosError DosKernel::rename_file(const DosPath& from, const DosPath& to, RenameMode mode) {
     if (from.drive != to.drive) return DosError::NotSameDevice;
     if (from.components.empty() || devices::by_name(from.name()) != DeviceId::None)
         return DosError::FileNotFound;
@@ -510,7 +568,7 @@ DosError DosKernel::int21_rename_file(Registers& r) {  // AH=56h
     if (DosError e = locate(from, true, &source); e != DosError::None) return e;
     if (!source.entry) return DosError::FileNotFound;
     if (DosError e = locate(to, true, &target); e != DosError::None) return e;
-    if (target.entry && replace) {
+    if (target.entry && mode == RenameMode::ReplaceTarget) {
         if (source.entry->directory || target.entry->directory) return DosError::AccessDenied;
         struct stat st {};
         if (!drives_.stat_entry(*target.parent, *target.entry, &st) ||

@@ -67,10 +67,9 @@ void DosKernel::install_standard_handles(uint16_t psp_segment) {
     if (auto prn = files_.add(OpenFile{DeviceId::Prn, UniqueFd(), 0, 0x01, 0, -1, "PRN"})) files_.set_handle(psp_segment, 4, *prn);
 }
 
-DosError DosKernel::exec(const ExecRequest& q) {
-    if (cpu_.depth() >= MAX_EXEC_DEPTH) return DosError::InsufficientMemory;
+DosError DosKernel::read_program(const std::string& dos_path, ProgramFile* out) {
     DosError err = DosError::None;
-    auto path = drives_.canonical(q.path, current_drive(), &err);
+    auto path = drives_.canonical(dos_path, current_drive(), &err);
     if (!path) return err == DosError::InvalidDrive ? DosError::PathNotFound : err;
     auto host = drives_.host_path(*path, &err);
     if (!host) return err;
@@ -88,17 +87,50 @@ DosError DosKernel::exec(const ExecRequest& q) {
     }
     fd.reset();
     file.resize(got);
-
-    bool is_exe = is_exe_signature(file);
-    ExeLayout exe{};
-    if (is_exe) {
+    out->path = std::move(*path);
+    out->is_exe = is_exe_signature(file);
+    if (out->is_exe) {
         auto parsed = parse_exe_header(file, file.size(), &err);
         if (!parsed) return err;
-        exe = *parsed;
-    } else if (file.empty()) {
+        out->exe = *parsed;
+    }
+    out->bytes = std::move(file);
+    return DosError::None;
+}
+
+DosError DosKernel::place_exe_image(const ProgramFile& program, uint16_t load_segment, uint16_t relocation) {
+    const ExeLayout& exe = program.exe;
+    const std::vector<uint8_t>& file = program.bytes;
+    // A relocation outside the image is a bad format; it is checked before anything is
+    // written, so a refused image leaves memory as it was.
+    for (uint16_t i = 0; i < exe.relocation_count; ++i) {
+        size_t at = exe.relocation_offset + size_t(i) * 4;
+        uint32_t where = uint32_t(file[at + 2] | (file[at + 3] << 8)) * 16 + uint32_t(file[at] | (file[at + 1] << 8));
+        if (where + 2 > exe.image_size) return DosError::BadFormat;
+    }
+    uint32_t base = uint32_t(load_segment) << 4;
+    if (!GuestMemory::range_ok(base, exe.image_size)) return DosError::InsufficientMemory;
+    memory_.copy_to_guest(base, std::span<const uint8_t>(file).subspan(exe.image_offset, exe.image_size));
+    for (uint16_t i = 0; i < exe.relocation_count; ++i) {
+        size_t at = exe.relocation_offset + size_t(i) * 4;
+        uint32_t where = uint32_t(file[at + 2] | (file[at + 3] << 8)) * 16 + uint32_t(file[at] | (file[at + 1] << 8));
+        memory_.write16(base + where, uint16_t(memory_.read16(base + where) + relocation));
+    }
+    return DosError::None;
+}
+
+DosError DosKernel::exec(const ExecRequest& q) {
+    if (cpu_.depth() >= MAX_EXEC_DEPTH) return DosError::InsufficientMemory;
+    ProgramFile program;
+    if (DosError e = read_program(q.path, &program); e != DosError::None) return e;
+    const DosPath* path = &program.path;
+    const std::vector<uint8_t>& file = program.bytes;
+    bool is_exe = program.is_exe;
+    const ExeLayout& exe = program.exe;
+    if (!is_exe && file.empty()) {
         // An empty file holds no program: started, it would run whatever memory held.
         return DosError::BadFormat;
-    } else if (file.size() > MAX_COM_SIZE) {
+    } else if (!is_exe && file.size() > MAX_COM_SIZE) {
         return DosError::InsufficientMemory;
     }
 
@@ -187,20 +219,10 @@ DosError DosKernel::exec(const ExecRequest& q) {
     // Load the image, then relocate it; a relocation outside the image is a bad format.
     uint16_t load_seg = uint16_t(seg + psp::PARAGRAPHS);
     if (is_exe) {
-        memory_.copy_to_guest(uint32_t(load_seg) << 4,
-                              std::span<const uint8_t>(file).subspan(exe.image_offset, exe.image_size));
-        for (uint16_t i = 0; i < exe.relocation_count; ++i) {
-            size_t at = exe.relocation_offset + size_t(i) * 4;
-            uint16_t off = uint16_t(file[at] | (file[at + 1] << 8));
-            uint16_t rseg = uint16_t(file[at + 2] | (file[at + 3] << 8));
-            uint32_t where = uint32_t(rseg) * 16 + off;
-            if (where + 2 > exe.image_size) {
-                arena_.free(seg);
-                arena_.free(env_block.segment);
-                return DosError::BadFormat;
-            }
-            uint32_t linear = (uint32_t(load_seg) << 4) + where;
-            memory_.write16(linear, uint16_t(memory_.read16(linear) + load_seg));
+        if (DosError e = place_exe_image(program, load_seg, load_seg); e != DosError::None) {
+            arena_.free(seg);
+            arena_.free(env_block.segment);
+            return e;
         }
     } else {
         memory_.copy_to_guest(GuestAddress{seg, psp::SIZE}, file);
@@ -260,7 +282,21 @@ DosError DosKernel::exec(const ExecRequest& q) {
     GuestAddress parent_dta = dta();
     set_current_psp(seg);
     set_dta(GuestAddress{seg, psp::TAIL});
+    if (q.mode == ExecMode::LoadOnly) {
+        // The caller starts the program itself: it gets the start registers (AX on the
+        // child's stack, as DOS leaves it) and the child's PSP stays current.
+        regs.sp = uint16_t(regs.sp - 2);
+        memory_.write16(GuestAddress{regs.ss, regs.sp}, regs.ax);
+        memory_.write32(q.start_block.plus(0x0E), far_pointer_value(GuestAddress{regs.ss, regs.sp}));
+        memory_.write32(q.start_block.plus(0x12), far_pointer_value(GuestAddress{regs.cs, regs.ip}));
+        processes_.push_back({seg, parent, cpu_.depth() - 1, parent_dta, true});
+        return DosError::None;
+    }
     size_t records_before = processes_.size();
+    // The child runs outside the EXEC call that started it: InDOS is clear while it runs.
+    GuestAddress in_dos = kernel_data::at(kernel_data::INDOS_FLAG);
+    uint8_t in_dos_before = memory_.read8(in_dos);
+    memory_.write8(in_dos, 0);
     auto start = [&](int level) { processes_.push_back({seg, parent, level, parent_dta}); };
     cpu_.run_program(regs, start);
     // DOS goes on at the terminate address the ended process's PSP held (now INT 22h).
@@ -280,6 +316,7 @@ DosError DosKernel::exec(const ExecRequest& q) {
         at_terminate.flags = 0x0002;
         cpu_.run_program(at_terminate, start);
     }
+    memory_.write8(in_dos, in_dos_before);
     // A run cut short from outside (the machine stopping) leaves the record behind.
     while (processes_.size() > records_before) {
         ProcessRun run = processes_.back();
@@ -298,6 +335,7 @@ void DosKernel::end_process(const ProcessRun& run, uint8_t exit_code, EndType ty
         arena_.resize(run.psp, std::max<uint16_t>(keep_paragraphs, psp::PARAGRAPHS));
     } else {
         files_.close_all(run.psp);
+        close_fcb_files(run.psp);
         arena_.free_owned_by(run.psp);
     }
     memory_.write16(kernel_data::at(kernel_data::RETURN_CODE), uint16_t(exit_code | (uint16_t(type) << 8)));
@@ -306,11 +344,40 @@ void DosKernel::end_process(const ProcessRun& run, uint8_t exit_code, EndType ty
 }
 
 void DosKernel::terminate(uint8_t exit_code, EndType type, uint16_t keep_paragraphs) {
+    // A program loaded with 4B01h whose parent made its own PSP current again and ends
+    // before starting it goes with the parent.
+    uint16_t ending = current_psp();
+    while (processes_.size() > 1 && processes_.back().started_by_parent && processes_.back().psp != ending) {
+        ProcessRun unstarted = processes_.back();
+        processes_.pop_back();
+        end_process(unstarted, 0, EndType::Normal, 0);
+    }
     if (processes_.empty()) return;
     ProcessRun run = processes_.back();
     processes_.pop_back();
+    if (run.started_by_parent) {
+        // No EXEC waits for it: the parent goes on at the child's terminate address, on the
+        // stack of the parent's last DOS call.
+        GuestAddress code = far_pointer_address(memory_.read32(GuestAddress{run.psp, psp::TERMINATE_VECTOR}));
+        GuestAddress stack = far_pointer_address(memory_.read32(GuestAddress{run.parent_psp, psp::SAVED_STACK}));
+        end_process(run, exit_code, type, keep_paragraphs);
+        resume_ = Resume{code, stack};
+        return;
+    }
     end_process(run, exit_code, type, keep_paragraphs);
     cpu_.unwind_to(run.level);
+}
+
+void DosKernel::apply_resume(Registers& r) {
+    if (!resume_) return;
+    // The service call that ended the child returns to the terminate address instead, on
+    // the stack the parent had when it made its last DOS call, with interrupts on.
+    r.ss = resume_->stack.segment;
+    r.sp = resume_->stack.offset;
+    r.cs = resume_->code.segment;
+    r.ip = resume_->code.offset;
+    r.flags = 0x0202;
+    resume_.reset();
 }
 
 int DosKernel::run_first_program(const std::string& command_line, std::string* error, FirstLoad load) {
@@ -413,18 +480,35 @@ DosError DosKernel::int21_get_return_code(Registers& r) {  // AH=4Dh
 }
 
 DosError DosKernel::int21_exec(Registers& r) {  // AH=4Bh
-    if (r.al() != 0x00) return DosError::InvalidFunction;
+    if (r.al() != 0x00 && r.al() != 0x01 && r.al() != 0x03) return DosError::InvalidFunction;
     auto path = memory_.read_asciiz(GuestAddress{r.ds, r.dx}, 127);
     if (!path || path->empty()) return DosError::FileNotFound;
     GuestAddress block{r.es, r.bx};
+    if (r.al() == 0x03) {
+        // Overlay block: load segment, relocation factor.
+        return load_overlay(*path, memory_.read16(block), memory_.read16(block.plus(2)));
+    }
     ExecRequest q;
+    q.mode = r.al() == 0x01 ? ExecMode::LoadOnly : ExecMode::Run;
     q.path = *path;
     q.environment = memory_.read16(block.plus(exec_block::ENVIRONMENT));
     q.command_tail = far_pointer_address(memory_.read32(block.plus(exec_block::COMMAND_TAIL)));
     q.fcb1 = far_pointer_address(memory_.read32(block.plus(exec_block::FCB1)));
     q.fcb2 = far_pointer_address(memory_.read32(block.plus(exec_block::FCB2)));
     q.return_address = GuestAddress{r.cs, r.ip};
+    q.start_block = block;
     return exec(q);
+}
+
+DosError DosKernel::load_overlay(const std::string& dos_path, uint16_t load_segment, uint16_t relocation) {
+    ProgramFile program;
+    if (DosError e = read_program(dos_path, &program); e != DosError::None) return e;
+    if (program.is_exe) return place_exe_image(program, load_segment, relocation);
+    // Any other file is an image as it stands, without fix-ups.
+    uint32_t base = uint32_t(load_segment) << 4;
+    if (!GuestMemory::range_ok(base, program.bytes.size())) return DosError::InsufficientMemory;
+    memory_.copy_to_guest(base, program.bytes);
+    return DosError::None;
 }
 
 DosError DosKernel::int21_set_psp(Registers& r) {  // AH=50h
@@ -446,6 +530,27 @@ DosError DosKernel::int21_create_psp(Registers& r) {  // AH=26h
     uint16_t source = current_psp();
     if (source == 0) return DosError::None;
     memory_.copy_within(uint32_t(r.dx) << 4, uint32_t(source) << 4, psp::SIZE);
+    return DosError::None;
+}
+
+DosError DosKernel::int21_indos_address(Registers& r) {  // AH=34h
+    GuestAddress flag = kernel_data::at(kernel_data::INDOS_FLAG);
+    r.es = flag.segment;
+    r.bx = flag.offset;
+    return DosError::None;
+}
+
+DosError DosKernel::int21_switch_char(Registers& r) {  // AH=37h
+    using namespace kernel_data;
+    switch (r.al()) {
+        case 0x00: r.set_dl(memory_.read8(at(SWITCH_CHAR))); break;
+        case 0x01: memory_.write8(at(SWITCH_CHAR), r.dl()); break;
+        // Device names need no \DEV\ prefix, and cannot be made to.
+        case 0x02: r.set_dl(0xFF); break;
+        case 0x03: break;
+        default: r.set_al(0xFF); return DosError::None;
+    }
+    r.set_al(0x00);
     return DosError::None;
 }
 

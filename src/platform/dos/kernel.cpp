@@ -100,6 +100,8 @@ bool DosKernel::start(std::string* error) {
         std::string text = "\r\n" + what + "\r\n";
         write_console({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
         terminate(0xFF, EndType::Normal);
+        // The fault leaves no service call to return through: the CPU ends the run.
+        resume_.reset();
     });
     return true;
 }
@@ -118,6 +120,7 @@ void DosKernel::write_kernel_data() {
     memory_.write8(at(ALLOC_STRATEGY), STRATEGY_FIRST_FIT);
     memory_.write8(at(CURRENT_DRIVE), uint8_t(std::toupper(static_cast<unsigned char>(config_.boot_drive)) - 'A'));
     memory_.write8(at(BOOT_DRIVE), uint8_t(std::toupper(static_cast<unsigned char>(config_.boot_drive)) - 'A' + 1));
+    memory_.write8(at(SWITCH_CHAR), '/');
 }
 
 void DosKernel::install_vectors() {
@@ -129,17 +132,25 @@ void DosKernel::install_vectors() {
         memory_.write32(layout::ivt_entry(vector), far_pointer_value(a));
         return a;
     };
-    set(0x00, "divide error", [this](Registers&) {
+    set(0x00, "divide error", [this](Registers& r) {
         static const char text[] = "\r\nDivide overflow\r\n";
         write_console({reinterpret_cast<const uint8_t*>(text), sizeof text - 1});
         terminate(0xFF, EndType::Normal);
+        apply_resume(r);
     });
-    set(0x20, "terminate program", [this](Registers&) { terminate(0, EndType::Normal); });
+    set(0x20, "terminate program", [this](Registers& r) {
+        terminate(0, EndType::Normal);
+        apply_resume(r);
+    });
     int21_thunk_ = set(0x21, "DOS", [this](Registers& r) { int21(r); });
-    set(0x23, "Ctrl-C", [this](Registers&) { terminate(0, EndType::Break); });
+    set(0x23, "Ctrl-C", [this](Registers& r) {
+        terminate(0, EndType::Break);
+        apply_resume(r);
+    });
     set(0x24, "critical error", [](Registers& r) { r.set_al(3); });  // Fail
     set(0x27, "terminate and stay resident", [this](Registers& r) {
         terminate(0, EndType::Resident, uint16_t((uint32_t(r.dx) + 15) / 16));
+        apply_resume(r);
     });
     set(0x29, "fast console output", [this](Registers& r) {
         uint8_t c = r.al();
@@ -158,6 +169,16 @@ void DosKernel::int21(Registers& r) {
     if (uint16_t psp = current_psp())
         memory_.write32(GuestAddress{psp, psp::SAVED_STACK}, far_pointer_value(GuestAddress{r.ss, r.sp}));
     const Registers entry = r;
+    // The InDOS flag counts the calls being served, for resident programs that look at it.
+    struct InDos {
+        GuestMemory& memory;
+        InDos(GuestMemory& m) : memory(m) { bump(1); }
+        ~InDos() { bump(-1); }
+        void bump(int by) {
+            GuestAddress flag = kernel_data::at(kernel_data::INDOS_FLAG);
+            memory.write8(flag, uint8_t(memory.read8(flag) + by));
+        }
+    } in_dos{memory_};
     for (;;) {
         DosError error = DosError::None;
         break_raised_ = false;
@@ -182,7 +203,10 @@ void DosKernel::int21(Registers& r) {
         break_raised_ = false;
         if (broken && !cpu_.unwinding()) {
             // Ctrl-C: INT 23h decides; when its handler returns, the call starts again.
-            if (!raise_break(r, entry)) return;
+            if (!raise_break(r, entry)) {
+                apply_resume(r);
+                return;
+            }
             continue;
         }
         if (error == DosError::None) {
@@ -190,7 +214,9 @@ void DosKernel::int21(Registers& r) {
         } else {
             r.set_carry(true);
             r.ax = uint16_t(error);
+            record_error(error);
         }
+        apply_resume(r);
         return;
     }
 }

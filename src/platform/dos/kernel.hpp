@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/dos/dos_error.hpp"
 #include "platform/dos/dos_version.hpp"
 #include "platform/dos/drives.hpp"
+#include "platform/dos/exe_header.hpp"
 #include "platform/dos/file_table.hpp"
 #include "platform/dos/int21_functions.hpp"
 #include "platform/dos/memory_arena.hpp"
@@ -85,19 +87,26 @@ public:
     // (unless it stays resident), records the return code and unwinds to its EXEC.
     void terminate(uint8_t exit_code, EndType type, uint16_t keep_paragraphs = 0);
 
+    // 4B00h runs the program to its end; 4B01h loads it and hands its start registers back.
+    enum class ExecMode { Run, LoadOnly };
     struct ExecRequest {
+        ExecMode mode = ExecMode::Run;
         std::string path;         // DOS path of the program
         uint16_t environment = 0;  // 0: a copy of the parent's
         GuestAddress command_tail;  // count byte, text, CR
         GuestAddress fcb1;
         GuestAddress fcb2;
         GuestAddress return_address;  // where INT 22h of the child points
+        GuestAddress start_block;     // LoadOnly: where SS:SP and CS:IP are written
         // Loads the program into upper memory when it fits there, as a DOS system that
         // loads itself high places its shell; otherwise by the allocation strategy.
         bool load_high = false;
     };
-    // Loads and runs a program to its end (INT 21h 4B00h).
+    // Loads and runs a program to its end (INT 21h 4B00h), or loads it and leaves its PSP
+    // current for the caller to start (4B01h).
     DosError exec(const ExecRequest& request);
+    // Loads a program's image as an overlay at a segment, relocated by a factor (4B03h).
+    DosError load_overlay(const std::string& dos_path, uint16_t load_segment, uint16_t relocation);
 
 private:
 #define ZORVANE_DECLARE_HANDLER(number, handler, name) DosError handler(Registers& r);
@@ -105,6 +114,18 @@ private:
 #undef ZORVANE_DECLARE_HANDLER
 
     void int21(Registers& r);
+    // A drive's size as DOS reports it (36h, 1Bh, 1Ch); nothing for no such drive or no
+    // medium (after the critical error).
+    struct DriveGeometry {
+        uint16_t sectors_per_cluster = 1;
+        uint16_t bytes_per_sector = 512;
+        uint16_t clusters = 0;
+        uint16_t free_clusters = 0;
+    };
+    std::optional<DriveGeometry> drive_geometry(int index);
+    DosError allocation_information(Registers& r, uint8_t drive_number);
+    // Keeps a call's error for INT 21h 59h (extended_error.cpp).
+    void record_error(DosError e);
     void log_unserved(const Registers& r) const;
     void multiplex(Registers& r);  // INT 2Fh
     // Ctrl-C handling: the console functions report a break with signal_break(); the
@@ -141,6 +162,13 @@ private:
     uint8_t attributes_of(const DirEntry& e, const struct stat& st) const;
     bool sharing_conflict(uint64_t dev, uint64_t ino, uint8_t mode) const;
     DosError file_write(OpenFile& f, std::span<const uint8_t> bytes, uint16_t* written);
+    DosError file_read(OpenFile& f, std::span<uint8_t> out, uint16_t* count);
+    // The bytes a write at the file's position may put on a drive with a capacity.
+    size_t room_on_drive(const Drive& d, const OpenFile& f);
+    DosError delete_file(const DosPath& path);
+    // 56h's AL=01h replaces an existing target; DOS's own rename refuses it.
+    enum class RenameMode { KeepTarget, ReplaceTarget };
+    DosError rename_file(const DosPath& from, const DosPath& to, RenameMode mode);
     // Whether a handle of the current process is open on a host file (not a device).
     bool is_file_handle(uint16_t handle);
 
@@ -169,6 +197,47 @@ private:
     };
     static constexpr size_t SEARCH_SLOTS = 64;
     DosError find_next_entry(GuestAddress dta, SearchSlot& slot);
+    // One entry a search found: what the find record and the FCB search result show.
+    struct FoundEntry {
+        uint8_t attributes = 0;
+        uint16_t time = 0, date = 0;
+        uint32_t size = 0;
+        std::string name;      // "NAME.EXT"
+        dos_names::Fcb fcb{};  // the name as 8+3 blank-padded bytes
+    };
+    // The next entry at or after *index of the slot's directory that matches the template
+    // and the search attribute; *index moves past it. Nothing at the end.
+    std::optional<FoundEntry> next_match(SearchSlot& slot, const dos_names::Fcb& pattern, uint8_t search,
+                                         uint32_t* index);
+    // A search slot for a new search in a directory (the one named by `reuse` when it is
+    // still that search's, else a free or the least recently used one).
+    size_t claim_search_slot(std::optional<std::pair<uint8_t, uint16_t>> reuse,
+                             std::shared_ptr<const Listing> dir, bool root);
+
+    // FCB files (int21_fcb.cpp): an FCB opened by 0Fh or 16h names one of these slots,
+    // which holds its system file table entry; the slots of a program close at its end.
+    struct FcbSlot {
+        uint16_t tag = 0;  // 0: free
+        uint16_t psp = 0;
+        uint8_t sft = 0;
+        uint64_t used = 0;
+    };
+    static constexpr size_t FCB_SLOTS = 64;
+    std::array<FcbSlot, FCB_SLOTS> fcb_slots_{};
+    uint16_t next_fcb_tag_ = 1;
+    uint64_t fcb_clock_ = 0;
+    void close_fcb_files(uint16_t psp_segment);
+    // The FCB at a pointer, the path its drive and name give and where it lies (its
+    // directory exists); nothing when the FCB is out of memory or names nothing.
+    struct FcbTarget;
+    std::optional<FcbTarget> fcb_target(GuestAddress fcb_pointer, bool write);
+    uint8_t fcb_open_or_create(GuestAddress fcb_pointer, OpenKind kind);
+    OpenFile* fcb_file(GuestAddress fcb);
+    enum class Transfer { Read, Write };
+    uint8_t fcb_transfer(GuestAddress fcb, uint32_t record, uint16_t records, Transfer direction, uint16_t* done);
+    enum class RecordAt { Sequential, Random };
+    uint8_t fcb_record_call(GuestAddress fcb_pointer, RecordAt at, Transfer direction);
+    void fcb_block_call(Registers& r, Transfer direction);
     void install_standard_handles(uint16_t psp_segment);
     void build_psp(uint16_t psp_segment, uint16_t memory_top, uint16_t parent, uint16_t environment);
 
@@ -177,7 +246,28 @@ private:
         uint16_t parent_psp;  // 0 for the first program
         int level;            // the CPU nesting level the program runs on
         GuestAddress parent_dta;
+        // Loaded by 4B01h and started by its parent's own jump, on the parent's level: its
+        // end returns to its terminate address on the parent's stack, not to an EXEC.
+        bool started_by_parent = false;
     };
+    // A program file read whole, with its EXE layout when it has an MZ header.
+    struct ProgramFile {
+        DosPath path;
+        std::vector<uint8_t> bytes;
+        bool is_exe = false;
+        ExeLayout exe{};
+    };
+    DosError read_program(const std::string& dos_path, ProgramFile* out);
+    // Writes an EXE's load image at a segment and adds `relocation` to every fix-up.
+    DosError place_exe_image(const ProgramFile& program, uint16_t load_segment, uint16_t relocation);
+    // Where the guest goes on after a program started by its parent has ended: set by
+    // terminate(), applied to the registers of the service call that ended it.
+    struct Resume {
+        GuestAddress code;
+        GuestAddress stack;
+    };
+    std::optional<Resume> resume_;
+    void apply_resume(Registers& r);
     void end_process(const ProcessRun& run, uint8_t exit_code, EndType type, uint16_t keep_paragraphs);
 
     GuestMemory& memory_;

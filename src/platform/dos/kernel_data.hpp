@@ -32,6 +32,17 @@ inline constexpr uint16_t BREAK_FLAG = VARS + 0x09;      // byte
 inline constexpr uint16_t VERIFY_FLAG = VARS + 0x0A;     // byte
 inline constexpr uint16_t CURRENT_DRIVE = VARS + 0x0B;   // byte, 0 = A:
 inline constexpr uint16_t BOOT_DRIVE = VARS + 0x0C;      // byte, 1 = A:
+// The last error a call reported (INT 21h 59h): code, class, suggested action, locus.
+inline constexpr uint16_t EXTENDED_ERROR = VARS + 0x0E;  // word
+inline constexpr uint16_t ERROR_CLASS = VARS + 0x10;     // byte
+inline constexpr uint16_t ERROR_ACTION = VARS + 0x11;    // byte
+inline constexpr uint16_t ERROR_LOCUS = VARS + 0x12;     // byte
+// The critical-error flag and, right after it, the InDOS flag (INT 21h 34h points at it):
+// non-zero while a DOS call is being served.
+inline constexpr uint16_t CRITICAL_ERROR_FLAG = VARS + 0x14;  // byte
+inline constexpr uint16_t INDOS_FLAG = VARS + 0x15;           // byte
+inline constexpr uint16_t MEDIA_ID = VARS + 0x16;             // byte: what 1Bh/1Ch point at
+inline constexpr uint16_t SWITCH_CHAR = VARS + 0x17;          // byte: "/" (INT 21h 3700h)
 
 // Areas for the kernel's tables (offsets in this segment, which ends at 1A00h):
 inline constexpr uint16_t TABLES = 0x0200;        // 100h: the first program's tail and FCBs
