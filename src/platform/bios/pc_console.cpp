@@ -68,7 +68,16 @@ void PcConsole::on_slice() {
         auto ms = uint32_t(std::max<int64_t>(1, (next - us + 999) / 1000));
         clock_.wait_milliseconds(clock_.fast_waits() ? ms : std::min<uint32_t>(ms, 10));
     }
-    pump(0);
+    if (halted || backend_.live_input()) {
+        pump(0);
+    } else {
+        // Script and pipe input is read when the program asks for keys (or halts to wait
+        // for them), never at a slice that happens to come first: so what a program reads
+        // does not depend on how fast the host ran it.
+        move_host_keys();
+        check_size_change();
+        backend_.refresh(screen_);
+    }
     run_timer_ticks(true);
 }
 
