@@ -31,7 +31,8 @@ double median_ms(std::vector<std::string> args) {
         if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) return -1;
         int status = 0;
         waitpid(pid, &status, 0);
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     posix_spawn_file_actions_destroy(&actions);
     std::sort(times.begin(), times.end());

@@ -20,7 +20,8 @@ namespace {
 
 zorvane::DriveTable& drive_table() {
     static std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("zorvane-fuzz-paths-" + std::to_string(::getpid()));
+        auto d =
+            std::filesystem::temp_directory_path() / ("zorvane-fuzz-paths-" + std::to_string(::getpid()));
         std::filesystem::create_directories(d / "sub");
         return d;
     }();
@@ -61,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t start = 0;
     while (start <= text.size() && names.size() < 64) {
         size_t end = text.find('\n', start);
-        names.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        names.emplace_back(
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
         if (end == std::string_view::npos) break;
         start = end + 1;
     }
@@ -69,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < mapped.size(); ++i)
         for (size_t j = i + 1; j < mapped.size(); ++j)
             if (!mapped[i].empty() && mapped[i] == mapped[j]) std::abort();  // two entries, one DOS name
-    parse_fcb_name(text, size ? data[0] & 0x0F : 0, [](uint8_t d, void*) { return d == 3; }, nullptr);
+    parse_fcb_name(
+        text, size ? data[0] & 0x0F : 0, [](uint8_t d, void*) { return d == 3; }, nullptr);
 
     DosError error = DosError::None;
     DriveTable& table = drive_table();

@@ -47,8 +47,8 @@ void exercise(shell::Shell& sh, const std::string& line) {
     bool flag = false;
     uint16_t number = 0;
     std::optional<std::string> text;
-    shell::OptionHandler handler = [&](shell::DialogueContext& s, std::string_view name, char letter, int sign,
-                                       std::optional<std::string_view> value) -> int16_t {
+    shell::OptionHandler handler = [&](shell::DialogueContext& s, std::string_view name, char letter,
+                                       int sign, std::optional<std::string_view> value) -> int16_t {
         switch (letter) {
             case 'A': return shell::opt_bool(s, name, sign, value, flag);
             case 'N': return shell::opt_number(s, name, sign, value, number);
@@ -66,11 +66,12 @@ void exercise(shell::Shell& sh, const std::string& line) {
     shell::for_command(sh, line);
 
     for (uint16_t id : {uint16_t(0), uint16_t(1), uint16_t(2), uint16_t(0xFFFF)}) {
-        shell::resource_walk(sh, "C:\\FUZZ.DAT", id, [](const shell::ResourceTrailer&, shell::ResourceStream& s) {
-            uint8_t buffer[64];
-            s.read(buffer);
-            return 0;
-        });
+        shell::resource_walk(sh, "C:\\FUZZ.DAT", id,
+                             [](const shell::ResourceTrailer&, shell::ResourceStream& s) {
+                                 uint8_t buffer[64];
+                                 s.read(buffer);
+                                 return 0;
+                             });
     }
     sh.comspec_path = "C:\\FUZZ.DAT";
     shell::load_catalogue(sh);
@@ -115,8 +116,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     });
     // CALL FAR entry; MOV AX,4C00h; INT 21h
-    std::vector<uint8_t> com = {0x9A, uint8_t(entry.offset), uint8_t(entry.offset >> 8), uint8_t(entry.segment),
-                                uint8_t(entry.segment >> 8), 0xB8, 0x00, 0x4C, 0xCD, 0x21};
+    std::vector<uint8_t> com = {0x9A,
+                                uint8_t(entry.offset),
+                                uint8_t(entry.offset >> 8),
+                                uint8_t(entry.segment),
+                                uint8_t(entry.segment >> 8),
+                                0xB8,
+                                0x00,
+                                0x4C,
+                                0xCD,
+                                0x21};
     {
         std::ofstream out(base_dir() / "d" / "HARNESS.BIN", std::ios::binary);
         out.write(reinterpret_cast<const char*>(com.data()), std::streamsize(com.size()));

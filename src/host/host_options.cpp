@@ -4,8 +4,8 @@
 #include <cctype>
 #include <cstddef>
 
-#include "platform/dos/country_tables.hpp"
 #include "platform/bios/headless_backend.hpp"
+#include "platform/dos/country_tables.hpp"
 
 namespace zorvane {
 
@@ -16,8 +16,14 @@ std::optional<uint64_t> parse_drive_size(const std::string& value) {
     if (!digits.empty()) {
         switch (std::toupper(static_cast<unsigned char>(digits.back()))) {
             case 'K': digits.pop_back(); break;
-            case 'M': unit = uint64_t(1) << 20; digits.pop_back(); break;
-            case 'G': unit = uint64_t(1) << 30; digits.pop_back(); break;
+            case 'M':
+                unit = uint64_t(1) << 20;
+                digits.pop_back();
+                break;
+            case 'G':
+                unit = uint64_t(1) << 30;
+                digits.pop_back();
+                break;
             default: break;
         }
     }
@@ -184,7 +190,8 @@ std::optional<HostOptions> parse_host_options(const std::vector<std::string>& ar
             if (!need_value()) return std::nullopt;
             auto code = parse_number16(value);
             if (!code || find_country(*code) == nullptr) {
-                *error = "--country: unknown country code '" + value + "' (known: " + known_country_codes() + ")";
+                *error =
+                    "--country: unknown country code '" + value + "' (known: " + known_country_codes() + ")";
                 return std::nullopt;
             }
             o.country = *code;
@@ -192,7 +199,8 @@ std::optional<HostOptions> parse_host_options(const std::vector<std::string>& ar
             if (!need_value()) return std::nullopt;
             auto page = parse_number16(value);
             if (!page || find_code_page(*page) == nullptr) {
-                *error = "--codepage: unsupported code page '" + value + "' (known: " + known_code_page_numbers() + ")";
+                *error = "--codepage: unsupported code page '" + value +
+                         "' (known: " + known_code_page_numbers() + ")";
                 return std::nullopt;
             }
             o.code_page = *page;

@@ -61,14 +61,16 @@ std::unique_ptr<ConsoleBackend> make_backend(const HostOptions& o, std::string* 
     if (kind == "headless") {
         auto keys = parse_key_script(o.keys, CODE_PAGE_US, error);
         if (!keys) return nullptr;
-        return std::make_unique<HeadlessBackend>(o.screen_columns, o.screen_rows, std::move(*keys), o.screen_dump);
+        return std::make_unique<HeadlessBackend>(o.screen_columns, o.screen_rows, std::move(*keys),
+                                                 o.screen_dump);
     }
     if (kind == "terminal") {
         auto t = TerminalBackend::open(STDIN_FILENO, STDOUT_FILENO, error);
         if (t) return t;
         return nullptr;
     }
-    return std::make_unique<StreamBackend>(STDIN_FILENO, stdout, stderr, o.raw_output ? StreamOutput::Raw : StreamOutput::Text);
+    return std::make_unique<StreamBackend>(STDIN_FILENO, stdout, stderr,
+                                           o.raw_output ? StreamOutput::Raw : StreamOutput::Text);
 }
 
 struct MachineRun {
@@ -153,16 +155,17 @@ void* machine_thread(void* arg) {
             char32_t c = program_text.text ? tail_text.missing : program_text.missing;
             char number[16];
             std::snprintf(number, sizeof number, "U+%04X", unsigned(c));
-            error = std::string("the command line holds a character that code page ") + std::to_string(o.code_page) +
-                    " has no byte for (" + number + ")";
+            error = std::string("the command line holds a character that code page ") +
+                    std::to_string(o.code_page) + " has no byte for (" + number + ")";
         } else if ((tail = *tail_text.text).size() > MAX_COMMAND_TAIL) {
             // A DOS command tail holds 126 characters; a longer one would reach the shell
             // cut short and run a different command.
             error =
                 "the shell's command line is longer than " + std::to_string(MAX_COMMAND_TAIL) + " characters";
         } else {
-            code = kernel.run_first_program(*program_text.text + tail, &error,
-                                            o.shell ? DosKernel::FirstLoad::Low : DosKernel::FirstLoad::HighWhenItFits);
+            code = kernel.run_first_program(
+                *program_text.text + tail, &error,
+                o.shell ? DosKernel::FirstLoad::Low : DosKernel::FirstLoad::HighWhenItFits);
             // A shell that ended normally reports its last error level to the host, so
             // that host scripts see a program's failure.
             if (code == 0 && report.first_shell_error_level) code = *report.first_shell_error_level;
@@ -187,8 +190,10 @@ void* machine_thread(void* arg) {
     }
     if (console.stop_requested()) std::fprintf(stderr, "zorvane: stopped from the keyboard\n");
     if (o.count_instructions) {
-        if (auto n = cpu.instructions()) std::fprintf(stderr, "zorvane: %llu guest instructions\n", (unsigned long long)*n);
-        else std::fprintf(stderr, "zorvane: this CPU engine does not count instructions\n");
+        if (auto n = cpu.instructions())
+            std::fprintf(stderr, "zorvane: %llu guest instructions\n", (unsigned long long)*n);
+        else
+            std::fprintf(stderr, "zorvane: this CPU engine does not count instructions\n");
     }
     if (log != nullptr && log != stderr) std::fclose(log);
     return nullptr;

@@ -151,7 +151,8 @@ std::string decode_data_line(std::string_view text, LineEnd line_end, const std:
             out += c;
             continue;
         }
-        if (i + 1 >= text.size()) throw FormatError{where, "a lone \\ at the end of a data line (\\\\ is a backslash)"};
+        if (i + 1 >= text.size())
+            throw FormatError{where, "a lone \\ at the end of a data line (\\\\ is a backslash)"};
         char e = text[++i];
         switch (e) {
             case 'r': out += '\r'; break;
@@ -168,7 +169,8 @@ std::string decode_data_line(std::string_view text, LineEnd line_end, const std:
                 break;
             }
             case 'c':
-                if (i + 1 != text.size()) throw FormatError{where, "\\c stands only at the end of a data line"};
+                if (i + 1 != text.size())
+                    throw FormatError{where, "\\c stands only at the end of a data line"};
                 keep_line_end = false;
                 break;
             default: throw FormatError{where, std::string("unknown escape \\") + e};
@@ -201,7 +203,8 @@ LineEnd parse_line_end(const std::vector<std::string>& words, size_t index, cons
 // A file name of a "< file" block: relative, inside @TMP@.
 void check_file_name(const std::string& name, const std::string& where) {
     fs::path p(name);
-    if (name.empty() || p.is_absolute()) throw FormatError{where, "a file block names a file relative to @TMP@"};
+    if (name.empty() || p.is_absolute())
+        throw FormatError{where, "a file block names a file relative to @TMP@"};
     for (const auto& part : p) {
         if (part == "..") throw FormatError{where, "a file block's name may not leave @TMP@"};
     }
@@ -223,7 +226,8 @@ public:
             std::string where = path.string() + ":" + std::to_string(i + 1);
             take_line(lines[i], where, path);
         }
-        if (!pending_files_.empty()) throw FormatError{pending_files_.back().where, "a file block with no command after it"};
+        if (!pending_files_.empty())
+            throw FormatError{pending_files_.back().where, "a file block with no command after it"};
         if (steps_.empty()) throw FormatError{path.string(), "no commands"};
         return std::move(steps_);
     }
@@ -231,17 +235,20 @@ public:
 private:
     void check_no_trailing_blank(std::string_view line, const std::string& where) {
         if (!line.empty() && (line.back() == ' ' || line.back() == '\t')) {
-            throw FormatError{where, "the line ends in a blank: write a trailing blank of an expected line as ␣, of "
-                                     "a data line as \\x20"};
+            throw FormatError{where,
+                              "the line ends in a blank: write a trailing blank of an expected line as ␣, of "
+                              "a data line as \\x20"};
         }
-        if (!line.empty() && line.back() == '\r') throw FormatError{where, "a transcript's lines end in LF, not CR LF"};
+        if (!line.empty() && line.back() == '\r')
+            throw FormatError{where, "a transcript's lines end in LF, not CR LF"};
     }
 
     void take_line(const std::string& line, const std::string& where, const fs::path& path) {
         if (block_ != nullptr) {
             if (line == "|" || starts_with(line, "| ")) {
                 check_no_trailing_blank(line, where);
-                *block_ += decode_data_line(line.size() > 2 ? std::string_view(line).substr(2) : "", block_end_, where);
+                *block_ += decode_data_line(line.size() > 2 ? std::string_view(line).substr(2) : "",
+                                            block_end_, where);
                 return;
             }
             if (starts_with(line, "|")) throw FormatError{where, "a data line is '| TEXT' or '|' alone"};
@@ -311,8 +318,8 @@ private:
                 std::string inner = included.string() + ":" + std::to_string(i + 1);
                 if (starts_with(lines[i], "#")) continue;
                 check_no_trailing_blank(lines[i], inner);
-                if (starts_with(lines[i], "$ ") || starts_with(lines[i], "< ") || starts_with(lines[i], "? exit ") ||
-                    starts_with(lines[i], "|")) {
+                if (starts_with(lines[i], "$ ") || starts_with(lines[i], "< ") ||
+                    starts_with(lines[i], "? exit ") || starts_with(lines[i], "|")) {
                     throw FormatError{inner, "an included file holds expected lines only"};
                 }
                 take_expected(lines[i], inner, included.parent_path(), depth + 1);
@@ -325,7 +332,8 @@ private:
         }
         if (starts_with(line, "~ ")) {
             try {
-                expected.push_back(Pattern{PatternKind::Regex, line, {}, std::regex(with_trailing_blanks(line.substr(2)))});
+                expected.push_back(
+                    Pattern{PatternKind::Regex, line, {}, std::regex(with_trailing_blanks(line.substr(2)))});
             } catch (const std::regex_error& e) {
                 throw FormatError{where, std::string("bad regular expression: ") + e.what()};
             }
@@ -342,7 +350,8 @@ private:
 };
 
 std::string replace_all(std::string s, const std::string& from, const std::string& to) {
-    for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size())) s.replace(p, from.size(), to);
+    for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
+        s.replace(p, from.size(), to);
     return s;
 }
 

@@ -13,7 +13,8 @@ TEST(Bcd, Conversions) {
         uint8_t bcd;
         int number;
     };
-    const Case cases[] = {{0x00, 0}, {0x09, 9}, {0x10, 10}, {0x59, 59}, {0x99, 99}, {0x0A, -1}, {0xA0, -1}, {0xFF, -1}};
+    const Case cases[] = {{0x00, 0},  {0x09, 9},  {0x10, 10}, {0x59, 59},
+                          {0x99, 99}, {0x0A, -1}, {0xA0, -1}, {0xFF, -1}};
     for (const auto& c : cases) {
         EXPECT_EQ(bcd_to_number(c.bcd), c.number) << int(c.bcd);
         if (c.number >= 0) {

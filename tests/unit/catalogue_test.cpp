@@ -10,17 +10,17 @@
 #include <iterator>
 #include <sstream>
 
+#include "shell/dialogue/resources.hpp"
 #include "shell/dos/memory_services.hpp"
 #include "shell/messages/message_ids.hpp"
 #include "shell/messages/resource_format.hpp"
-#include "shell/dialogue/resources.hpp"
 #include "test_machine.hpp"
 
 namespace zorvane::shell {
 namespace {
 
-using test::MachineOptions;
 using test::Machine;
+using test::MachineOptions;
 
 const std::string NOTICE = "\r\n\a[Could not load STRINGS resource.]\r\n";
 

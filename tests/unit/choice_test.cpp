@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/dos/memory_services.hpp"
 #include "shell/dialogue/keyboard.hpp"
+#include "shell/dos/memory_services.hpp"
 #include "shell/messages/message_ids.hpp"
 #include "shell/messages/resource_format.hpp"
 #include "test_machine.hpp"

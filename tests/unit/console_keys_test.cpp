@@ -36,13 +36,19 @@ TEST(TerminalKeyDecoder, DecodesKeysIntoBiosCodes) {
         {"ctrl letters", "\x01\x03", {key(0x1E01), key(0x2E03)}},
         {"lone escape", "\x1b", {key(0x011B)}},
         {"alt letter", "\x1bx", {key(0x2D00)}},
-        {"alt digit", "\x1b" "1", {key(0x7800)}},
+        {"alt digit",
+         "\x1b"
+         "1",
+         {key(0x7800)}},
         {"arrows", "\x1b[A\x1b[B\x1b[C\x1b[D", {key(0x4800), key(0x5000), key(0x4D00), key(0x4B00)}},
         {"application arrows", "\x1bOA\x1bOD", {key(0x4800), key(0x4B00)}},
         {"home end", "\x1b[H\x1b[F\x1b[1~\x1b[4~", {key(0x4700), key(0x4F00), key(0x4700), key(0x4F00)}},
-        {"ins del pgup pgdn", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~", {key(0x5200), key(0x5300), key(0x4900), key(0x5100)}},
+        {"ins del pgup pgdn",
+         "\x1b[2~\x1b[3~\x1b[5~\x1b[6~",
+         {key(0x5200), key(0x5300), key(0x4900), key(0x5100)}},
         {"F1-F4", "\x1bOP\x1bOQ\x1bOR\x1bOS", {key(0x3B00), key(0x3C00), key(0x3D00), key(0x3E00)}},
-        {"F5-F12", "\x1b[15~\x1b[17~\x1b[21~\x1b[23~\x1b[24~",
+        {"F5-F12",
+         "\x1b[15~\x1b[17~\x1b[21~\x1b[23~\x1b[24~",
          {key(0x3F00), key(0x4000), key(0x4400), key(0x8500), key(0x8600)}},
         {"linux console F1", "\x1b[[A", {key(0x3B00)}},
         {"ctrl arrows", "\x1b[1;5C\x1b[1;5D", {key(0x7400), key(0x7300)}},
@@ -51,10 +57,22 @@ TEST(TerminalKeyDecoder, DecodesKeysIntoBiosCodes) {
         {"shift tab", "\x1b[Z", {key(0x0F00)}},
         {"utf-8 letter of code page 437", "\xc3\xa9", {key(0x0082)}},
         {"stop key", "\x1d", {STOP}},
-        {"prefix: break", "\x1c" "b", {BREAK}},
-        {"prefix: alt F10", "\x1c" "a\x1b[21~", {key(0x7100)}},
-        {"prefix: ctrl key", "\x1c" "c\x1b[A", {key(0x8D00)}},
-        {"prefix: shift F2", "\x1c" "s\x1bOQ", {key(0x5500)}},
+        {"prefix: break",
+         "\x1c"
+         "b",
+         {BREAK}},
+        {"prefix: alt F10",
+         "\x1c"
+         "a\x1b[21~",
+         {key(0x7100)}},
+        {"prefix: ctrl key",
+         "\x1c"
+         "c\x1b[A",
+         {key(0x8D00)}},
+        {"prefix: shift F2",
+         "\x1c"
+         "s\x1bOQ",
+         {key(0x5500)}},
         {"prefix: literal keys", "\x1c\x1c\x1c]", {key(0x2B1C), key(0x1B1D)}},
     };
     for (const auto& c : cases) EXPECT_EQ(decode(c.bytes), c.expected) << c.name;
@@ -62,16 +80,38 @@ TEST(TerminalKeyDecoder, DecodesKeysIntoBiosCodes) {
 
 TEST(TerminalKeyDecoder, DropsWhatIsNotAKey) {
     const DecodeCase cases[] = {
-        {"unknown CSI final", "\x1b[99q" "a", {key(0x1E61)}},
-        {"unknown tilde number", "\x1b[99~" "a", {key(0x1E61)}},
-        {"mouse report", "\x1b[<0;10;5M" "a", {key(0x1E61)}},
+        {"unknown CSI final",
+         "\x1b[99q"
+         "a",
+         {key(0x1E61)}},
+        {"unknown tilde number",
+         "\x1b[99~"
+         "a",
+         {key(0x1E61)}},
+        {"mouse report",
+         "\x1b[<0;10;5M"
+         "a",
+         {key(0x1E61)}},
         {"overlong parameters", "\x1b[" + std::string(200, '1') + "~a", {key(0x1E61)}},
         {"invalid utf-8", "\xff\xc3(a", {key(0x1E61)}},
-        {"character the code page lacks", "\xe2\x82\xac" "a", {key(0x1E61)}},
-        {"unknown prefix key", "\x1c" "z" "a", {key(0x1E61)}},
+        {"character the code page lacks",
+         "\xe2\x82\xac"
+         "a",
+         {key(0x1E61)}},
+        {"unknown prefix key",
+         "\x1c"
+         "z"
+         "a",
+         {key(0x1E61)}},
         {"cut-off sequence at the end", "\x1b[1;", {}},
-        {"cursor position report", "\x1b[24;1R" "a", {key(0x1E61)}},
-        {"cursor movement", "\x1b[2A" "a", {key(0x1E61)}},
+        {"cursor position report",
+         "\x1b[24;1R"
+         "a",
+         {key(0x1E61)}},
+        {"cursor movement",
+         "\x1b[2A"
+         "a",
+         {key(0x1E61)}},
         {"cut-off utf-8 at the end", "\xe2\x82", {}},
     };
     for (const auto& c : cases) EXPECT_EQ(decode(c.bytes), c.expected) << c.name;
@@ -114,7 +154,8 @@ TEST(KeyScript, ParsesTextAndNamedKeys) {
 }
 
 TEST(KeyScript, RejectsMalformedScripts) {
-    for (const char* script : {"{Up", "{Nope}", "{Ctrl-}", "\xff", "\xe2\x82", "{Ctrl-Alt-x}", "\xe2\x82\xac"}) {
+    for (const char* script :
+         {"{Up", "{Nope}", "{Ctrl-}", "\xff", "\xe2\x82", "{Ctrl-Alt-x}", "\xe2\x82\xac"}) {
         std::string error;
         EXPECT_FALSE(parse_key_script(script, CODE_PAGE_US, &error).has_value()) << script;
         EXPECT_FALSE(error.empty()) << script;

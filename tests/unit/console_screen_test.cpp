@@ -60,7 +60,8 @@ TEST_F(Screen, SizesAreClampedToWhatTheDataAreaAndVideoMemoryHold) {
     struct Case {
         int columns, rows, want_columns, want_rows;
     };
-    const Case cases[] = {{1, 1, 1, 1}, {0, 0, 1, 1}, {500, 100, 255, 64}, {80, 1000, 80, 204}, {-5, 25, 1, 25}};
+    const Case cases[] = {
+        {1, 1, 1, 1}, {0, 0, 1, 1}, {500, 100, 255, 64}, {80, 1000, 80, 204}, {-5, 25, 1, 25}};
     for (const auto& c : cases) {
         screen.set_size(c.columns, c.rows);
         EXPECT_EQ(screen.columns(), c.want_columns) << c.columns << "x" << c.rows;
@@ -120,13 +121,15 @@ TEST(StreamText, LineEndsAndCodePageCharacters) {
         std::string in, out;
     };
     const Case cases[] = {
-        {"a\r\nb", "a\nb"}, {"a\rb", "a\rb"}, {"bell\x07!", "bell!"}, {"\xc9\xcd\xbb", "\u2554\u2550\u2557"},
+        {"a\r\nb", "a\nb"},         {"a\rb", "a\rb"},
+        {"bell\x07!", "bell!"},     {"\xc9\xcd\xbb", "\u2554\u2550\u2557"},
         {"tab\there", "tab\there"},
     };
     for (const auto& c : cases) {
         std::string out;
         bool pending = false;
-        append_host_text(out, {reinterpret_cast<const uint8_t*>(c.in.data()), c.in.size()}, CODE_PAGE_US, &pending);
+        append_host_text(out, {reinterpret_cast<const uint8_t*>(c.in.data()), c.in.size()}, CODE_PAGE_US,
+                         &pending);
         if (pending) out.push_back('\r');
         EXPECT_EQ(out, c.out) << c.in;
     }
@@ -161,7 +164,8 @@ TEST(StreamInput, LineEndsBecomeEnter) {
     b.decode_input({reinterpret_cast<const uint8_t*>(in.data()), in.size()}, keys);
     std::vector<uint16_t> codes;
     for (auto& k : keys) codes.push_back(k.code);
-    EXPECT_EQ(codes, (std::vector<uint16_t>{0x1E61, 0x1C0D, 0x3062, 0x1C0D, 0x2E63, 0x1C0D, 0x0082, 0x00FF, 0x00C9, 0x1C0D}));
+    EXPECT_EQ(codes, (std::vector<uint16_t>{0x1E61, 0x1C0D, 0x3062, 0x1C0D, 0x2E63, 0x1C0D, 0x0082, 0x00FF,
+                                            0x00C9, 0x1C0D}));
 }
 
 TEST(ScreenSize, ParsesColumnsByRows) {

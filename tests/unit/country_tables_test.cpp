@@ -17,7 +17,8 @@ TEST(CountryTables, KnownCountriesHaveTheirFormats) {
         uint8_t time_format;
     };
     const Case cases[] = {
-        {1, 0, '-', '.', 0}, {44, 1, '/', '.', 1}, {49, 1, '.', ',', 1}, {33, 1, '/', ',', 1}, {81, 2, '-', '.', 1},
+        {1, 0, '-', '.', 0},  {44, 1, '/', '.', 1}, {49, 1, '.', ',', 1},
+        {33, 1, '/', ',', 1}, {81, 2, '-', '.', 1},
     };
     for (const auto& c : cases) {
         const CountrySettings* s = find_country(c.code);

@@ -2,17 +2,17 @@
 // formatting, and the DATE and TIME commands. A native INT 21h hook stands in for the
 // kernel's country and clock functions while a test body runs (to give other countries, a
 // fixed clock, or none of them); the other calls go on to the kernel.
-#include "shell/dos/country_services.hpp"
 #include "shell/dialogue/country_format.hpp"
 #include "shell/dialogue/current_directory.hpp"
+#include "shell/dos/country_services.hpp"
 
 #include <gtest/gtest.h>
 
-#include "shell/dos/memory_services.hpp"
+#include "platform/machine/layout.hpp"
 #include "shell/commands/date_time_commands.hpp"
 #include "shell/dialogue/catalogue.hpp"
+#include "shell/dos/memory_services.hpp"
 #include "shell/messages/resource_format.hpp"
-#include "platform/machine/layout.hpp"
 #include "test_machine.hpp"
 
 namespace zorvane::shell {
@@ -65,14 +65,14 @@ struct FakeDos {
             m.write8(f.plus(uint16_t(10 + i)), uint8_t(terminators[i]));
 
         kernel_vector = m.read32(ivt);
-        GuestAddress hook = kernel.cpu().add_service(ServiceKind::Interrupt, "fake DOS",
-                                                     [this, &kernel, &m](Registers& r) {
-                                                         if (serve(m, r)) return;
-                                                         uint32_t mine = m.read32(ivt);
-                                                         m.write32(ivt, kernel_vector);
-                                                         kernel.dos_call(r);
-                                                         m.write32(ivt, mine);
-                                                     });
+        GuestAddress hook =
+            kernel.cpu().add_service(ServiceKind::Interrupt, "fake DOS", [this, &kernel, &m](Registers& r) {
+                if (serve(m, r)) return;
+                uint32_t mine = m.read32(ivt);
+                m.write32(ivt, kernel_vector);
+                kernel.dos_call(r);
+                m.write32(ivt, mine);
+            });
         m.write32(ivt, far_pointer_value(hook));
     }
 
@@ -174,23 +174,22 @@ struct CountryMachine {
 TEST(Country, WithoutDosTablesTheFailureRulesApply) {
     CountryMachine m;
     m.fake.serve_country = false;
-    m.run(
-        [&](Shell& sh, FakeDos&) {
-            const CountryInfo& c = load_country_info(sh);
-            EXPECT_TRUE(c.loaded);
-            EXPECT_EQ(c.date_format, 0);
-            EXPECT_STREQ(c.date_separator, "");
-            EXPECT_EQ(c.upcase_count, 0);
-            EXPECT_EQ(country_upcase(sh, 'a'), 'A');
-            EXPECT_EQ(country_upcase(sh, 0x82), 0x82);
-            EXPECT_EQ(country_filename_upcase(sh, 'z'), 'Z');
-            EXPECT_TRUE(is_filename_char(sh, 'A'));
-            EXPECT_TRUE(is_filename_char(sh, 0x82));
-            EXPECT_FALSE(is_filename_char(sh, '+'));
-            EXPECT_FALSE(is_filename_char(sh, ' '));
-            EXPECT_EQ(format_date(sh, 0, 2026, 12, 22), "12222026");
-            EXPECT_EQ(format_time(sh, 0, 13, 5, 9, 7), " 1050970 pm");
-        });
+    m.run([&](Shell& sh, FakeDos&) {
+        const CountryInfo& c = load_country_info(sh);
+        EXPECT_TRUE(c.loaded);
+        EXPECT_EQ(c.date_format, 0);
+        EXPECT_STREQ(c.date_separator, "");
+        EXPECT_EQ(c.upcase_count, 0);
+        EXPECT_EQ(country_upcase(sh, 'a'), 'A');
+        EXPECT_EQ(country_upcase(sh, 0x82), 0x82);
+        EXPECT_EQ(country_filename_upcase(sh, 'z'), 'Z');
+        EXPECT_TRUE(is_filename_char(sh, 'A'));
+        EXPECT_TRUE(is_filename_char(sh, 0x82));
+        EXPECT_FALSE(is_filename_char(sh, '+'));
+        EXPECT_FALSE(is_filename_char(sh, ' '));
+        EXPECT_EQ(format_date(sh, 0, 2026, 12, 22), "12222026");
+        EXPECT_EQ(format_time(sh, 0, 13, 5, 9, 7), " 1050970 pm");
+    });
 }
 
 TEST(Country, FromDosTables) {
@@ -277,11 +276,10 @@ TEST(Country, TodayAndNowAndReload) {
 TEST(Country, ClockFailureShowsOutOfMemory) {
     CountryMachine m;
     m.fake.serve_clock = false;
-    m.run(
-        [&](Shell& sh, FakeDos&) {
-            EXPECT_FALSE(date_text(sh));  // a kernel without a clock
-            EXPECT_FALSE(time_text(sh));
-        });
+    m.run([&](Shell& sh, FakeDos&) {
+        EXPECT_FALSE(date_text(sh));  // a kernel without a clock
+        EXPECT_FALSE(time_text(sh));
+    });
     EXPECT_EQ(m.output(), "<17><17>");
 }
 

@@ -43,7 +43,9 @@ struct Rng {
 
 struct Buffer {
     uint8_t* p;
-    Buffer() : p(static_cast<uint8_t*>(std::aligned_alloc(4096, MEMORY_SIZE))) { std::memset(p, 0, MEMORY_SIZE); }
+    Buffer() : p(static_cast<uint8_t*>(std::aligned_alloc(4096, MEMORY_SIZE))) {
+        std::memset(p, 0, MEMORY_SIZE);
+    }
     ~Buffer() { std::free(p); }
     Buffer(const Buffer&) = delete;
     Buffer& operator=(const Buffer&) = delete;
@@ -63,31 +65,62 @@ public:
 
 // What the comparison needs to know about one instruction.
 struct Info {
-    uint32_t undefined = 0;   // flags the manual leaves undefined after it
-    bool by_design = false;   // the engines differ on purpose
-    bool repeated = false;    // a string instruction with a REP prefix
-    bool transfers = false;   // it may jump
+    uint32_t undefined = 0;       // flags the manual leaves undefined after it
+    bool by_design = false;       // the engines differ on purpose
+    bool repeated = false;        // a string instruction with a REP prefix
+    bool transfers = false;       // it may jump
     bool refused_by_386 = false;  // an encoding a 386 refuses and the reference runs
-    uint32_t length = 0;      // bytes, for the REP case
+    uint32_t length = 0;          // bytes, for the REP case
 };
 
 bool is_prefix(uint8_t b) {
     switch (b) {
-        case 0x26: case 0x2E: case 0x36: case 0x3E: case 0x64: case 0x65:
-        case 0x66: case 0x67: case 0xF0: case 0xF2: case 0xF3: return true;
+        case 0x26:
+        case 0x2E:
+        case 0x36:
+        case 0x3E:
+        case 0x64:
+        case 0x65:
+        case 0x66:
+        case 0x67:
+        case 0xF0:
+        case 0xF2:
+        case 0xF3: return true;
         default: return false;
     }
 }
 
-bool is_string_op(uint8_t op) { return (op >= 0xA4 && op <= 0xA7) || (op >= 0xAA && op <= 0xAF) || (op >= 0x6C && op <= 0x6F); }
+bool is_string_op(uint8_t op) {
+    return (op >= 0xA4 && op <= 0xA7) || (op >= 0xAA && op <= 0xAF) || (op >= 0x6C && op <= 0x6F);
+}
 
 // The two-byte opcodes of a 386 in real mode that the interpreter runs.
 bool interpreter_runs_0f(uint8_t op) {
     if (op >= 0x80 && op <= 0x9F) return true;
     switch (op) {
-        case 0xA0: case 0xA1: case 0xA3: case 0xA4: case 0xA5: case 0xA8: case 0xA9: case 0xAB:
-        case 0xAC: case 0xAD: case 0xAF: case 0xB2: case 0xB3: case 0xB4: case 0xB5: case 0xB6:
-        case 0xB7: case 0xBA: case 0xBB: case 0xBC: case 0xBD: case 0xBE: case 0xBF: return true;
+        case 0xA0:
+        case 0xA1:
+        case 0xA3:
+        case 0xA4:
+        case 0xA5:
+        case 0xA8:
+        case 0xA9:
+        case 0xAB:
+        case 0xAC:
+        case 0xAD:
+        case 0xAF:
+        case 0xB2:
+        case 0xB3:
+        case 0xB4:
+        case 0xB5:
+        case 0xB6:
+        case 0xB7:
+        case 0xBA:
+        case 0xBB:
+        case 0xBC:
+        case 0xBD:
+        case 0xBE:
+        case 0xBF: return true;
         default: return false;
     }
 }
@@ -95,31 +128,90 @@ bool interpreter_runs_0f(uint8_t op) {
 // Immediate bytes of the primary opcodes (besides ModRM and displacement); -1: iv.
 int immediate_size(uint8_t op, bool op32, unsigned reg) {
     switch (op) {
-        case 0x04: case 0x0C: case 0x14: case 0x1C: case 0x24: case 0x2C: case 0x34: case 0x3C:
-        case 0x6A: case 0x6B: case 0x80: case 0x82: case 0x83: case 0xA8: case 0xC0: case 0xC1:
-        case 0xC6: case 0xCD: case 0xD4: case 0xD5: case 0xE0: case 0xE1: case 0xE2: case 0xE3:
-        case 0xE4: case 0xE5: case 0xE6: case 0xE7: case 0xEB: return 1;
-        case 0x05: case 0x0D: case 0x15: case 0x1D: case 0x25: case 0x2D: case 0x35: case 0x3D:
-        case 0x68: case 0x69: case 0x81: case 0xA9: case 0xC7: case 0xE8: case 0xE9: return op32 ? 4 : 2;
-        case 0xC2: case 0xCA: return 2;
+        case 0x04:
+        case 0x0C:
+        case 0x14:
+        case 0x1C:
+        case 0x24:
+        case 0x2C:
+        case 0x34:
+        case 0x3C:
+        case 0x6A:
+        case 0x6B:
+        case 0x80:
+        case 0x82:
+        case 0x83:
+        case 0xA8:
+        case 0xC0:
+        case 0xC1:
+        case 0xC6:
+        case 0xCD:
+        case 0xD4:
+        case 0xD5:
+        case 0xE0:
+        case 0xE1:
+        case 0xE2:
+        case 0xE3:
+        case 0xE4:
+        case 0xE5:
+        case 0xE6:
+        case 0xE7:
+        case 0xEB: return 1;
+        case 0x05:
+        case 0x0D:
+        case 0x15:
+        case 0x1D:
+        case 0x25:
+        case 0x2D:
+        case 0x35:
+        case 0x3D:
+        case 0x68:
+        case 0x69:
+        case 0x81:
+        case 0xA9:
+        case 0xC7:
+        case 0xE8:
+        case 0xE9: return op32 ? 4 : 2;
+        case 0xC2:
+        case 0xCA: return 2;
         case 0xC8: return 3;
-        case 0x9A: case 0xEA: return op32 ? 6 : 4;
+        case 0x9A:
+        case 0xEA: return op32 ? 6 : 4;
         case 0xF6: return reg < 2 ? 1 : 0;
         case 0xF7: return reg < 2 ? (op32 ? 4 : 2) : 0;
-        default: return (op >= 0x70 && op <= 0x7F) ? 1 : (op >= 0xB0 && op <= 0xB7) ? 1 : (op >= 0xB8 && op <= 0xBF) ? (op32 ? 4 : 2) : 0;
+        default:
+            return (op >= 0x70 && op <= 0x7F)   ? 1
+                   : (op >= 0xB0 && op <= 0xB7) ? 1
+                   : (op >= 0xB8 && op <= 0xBF) ? (op32 ? 4 : 2)
+                                                : 0;
     }
 }
 
 bool has_modrm(uint8_t op) {
     if (op < 0x40) return (op & 7) < 4 && op != 0x0F && (op & 0xE7) != 0x26;
     switch (op) {
-        case 0x62: case 0x63: case 0x69: case 0x6B: case 0xC0: case 0xC1: case 0xC4: case 0xC5:
-        case 0xC6: case 0xC7: case 0xF6: case 0xF7: case 0xFE: case 0xFF: return true;
-        default: return (op >= 0x80 && op <= 0x8F) || (op >= 0xD0 && op <= 0xD3) || (op >= 0xD8 && op <= 0xDF);
+        case 0x62:
+        case 0x63:
+        case 0x69:
+        case 0x6B:
+        case 0xC0:
+        case 0xC1:
+        case 0xC4:
+        case 0xC5:
+        case 0xC6:
+        case 0xC7:
+        case 0xF6:
+        case 0xF7:
+        case 0xFE:
+        case 0xFF: return true;
+        default:
+            return (op >= 0x80 && op <= 0x8F) || (op >= 0xD0 && op <= 0xD3) || (op >= 0xD8 && op <= 0xDF);
     }
 }
 
-bool has_modrm_0f(uint8_t op) { return !(op >= 0x80 && op <= 0x8F) && op != 0xA0 && op != 0xA1 && op != 0xA8 && op != 0xA9; }
+bool has_modrm_0f(uint8_t op) {
+    return !(op >= 0x80 && op <= 0x8F) && op != 0xA0 && op != 0xA1 && op != 0xA8 && op != 0xA9;
+}
 int immediate_size_0f(uint8_t op, bool op32) {
     if (op >= 0x80 && op <= 0x8F) return op32 ? 4 : 2;
     return (op == 0xA4 || op == 0xAC || op == 0xBA) ? 1 : 0;
@@ -177,13 +269,22 @@ Info classify(const uint8_t* mem, const State& s) {
         info.length = i + ml + uint32_t(immediate_size_0f(op2, op32));
         info.transfers = op2 >= 0x80 && op2 <= 0x8F;
         unsigned reg2 = (c.at(i) >> 3) & 7, mod2 = c.at(i) >> 6;
-        info.refused_by_386 = (op2 == 0xBA && reg2 < 4) || ((op2 == 0xB2 || op2 == 0xB4 || op2 == 0xB5) && mod2 == 3);
+        info.refused_by_386 =
+            (op2 == 0xBA && reg2 < 4) || ((op2 == 0xB2 || op2 == 0xB4 || op2 == 0xB5) && mod2 == 3);
         if (info.transfers && op32) info.by_design = true;  // IP beyond 64 KiB
         switch (op2) {
-            case 0xA3: case 0xAB: case 0xB3: case 0xBB: case 0xBA: info.undefined = F_OF | F_SF | F_AF | F_PF; break;
-            case 0xBC: case 0xBD: info.undefined = F_CF | F_OF | F_SF | F_AF | F_PF; break;
+            case 0xA3:
+            case 0xAB:
+            case 0xB3:
+            case 0xBB:
+            case 0xBA: info.undefined = F_OF | F_SF | F_AF | F_PF; break;
+            case 0xBC:
+            case 0xBD: info.undefined = F_CF | F_OF | F_SF | F_AF | F_PF; break;
             case 0xAF: info.undefined = SZAP; break;
-            case 0xA4: case 0xA5: case 0xAC: case 0xAD: {
+            case 0xA4:
+            case 0xA5:
+            case 0xAC:
+            case 0xAD: {
                 unsigned count = ((op2 & 1) ? s.r.b[4] : c.at(i + ml)) & 31;
                 info.undefined = shift_mask(count, false);
                 if (!op32 && count > 16) info.by_design = true;  // result undefined
@@ -200,9 +301,24 @@ Info classify(const uint8_t* mem, const State& s) {
     info.length = i + ml + uint32_t(imm);
     info.repeated = rep && is_string_op(op);
     switch (op) {
-        case 0x9A: case 0xC2: case 0xC3: case 0xCA: case 0xCB: case 0xCC: case 0xCD: case 0xCE:
-        case 0xCF: case 0xE0: case 0xE1: case 0xE2: case 0xE3: case 0xE8: case 0xE9: case 0xEA:
-        case 0xEB: case 0xF1: info.transfers = true; break;
+        case 0x9A:
+        case 0xC2:
+        case 0xC3:
+        case 0xCA:
+        case 0xCB:
+        case 0xCC:
+        case 0xCD:
+        case 0xCE:
+        case 0xCF:
+        case 0xE0:
+        case 0xE1:
+        case 0xE2:
+        case 0xE3:
+        case 0xE8:
+        case 0xE9:
+        case 0xEA:
+        case 0xEB:
+        case 0xF1: info.transfers = true; break;
         case 0xFF: info.transfers = reg >= 2 && reg <= 5; break;
         default: info.transfers = op >= 0x70 && op <= 0x7F; break;
     }
@@ -223,28 +339,55 @@ Info classify(const uint8_t* mem, const State& s) {
     // Code that runs over the end of its segment: the interpreter wraps, the reference
     // engine goes on into the next 64 KiB.
     if ((s.eip & 0xFFFF) + info.length > 0x10000) info.by_design = true;
-    if (op >= 0xD8 && op <= 0xDF) info.by_design = true;               // no FPU
+    if (op >= 0xD8 && op <= 0xDF) info.by_design = true;  // no FPU
     // A far CALL or JMP through a register operand makes the reference engine abort.
     if (op == 0xFF && (reg == 3 || reg == 5) && (c.at(i) >> 6) == 3) info.by_design = true;
-    if (op32 && (op == 0x9D || op == 0xCF)) info.by_design = true;     // AC and ID flags
+    if (op32 && (op == 0x9D || op == 0xCF)) info.by_design = true;  // AC and ID flags
     switch (op) {
-        case 0x08: case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D:
-        case 0x20: case 0x21: case 0x22: case 0x23: case 0x24: case 0x25:
-        case 0x30: case 0x31: case 0x32: case 0x33: case 0x34: case 0x35:
-        case 0x84: case 0x85: case 0xA8: case 0xA9: info.undefined = F_AF; break;
-        case 0x80: case 0x81: case 0x82: case 0x83:
+        case 0x08:
+        case 0x09:
+        case 0x0A:
+        case 0x0B:
+        case 0x0C:
+        case 0x0D:
+        case 0x20:
+        case 0x21:
+        case 0x22:
+        case 0x23:
+        case 0x24:
+        case 0x25:
+        case 0x30:
+        case 0x31:
+        case 0x32:
+        case 0x33:
+        case 0x34:
+        case 0x35:
+        case 0x84:
+        case 0x85:
+        case 0xA8:
+        case 0xA9: info.undefined = F_AF; break;
+        case 0x80:
+        case 0x81:
+        case 0x82:
+        case 0x83:
             if (reg == 1 || reg == 4 || reg == 6) info.undefined = F_AF;
             break;
-        case 0xF6: case 0xF7:
-            info.undefined = reg < 2 ? F_AF : reg >= 6 ? ALL_ARITH : reg >= 4 ? SZAP : 0;
-            break;
-        case 0x69: case 0x6B: info.undefined = SZAP; break;
-        case 0xC0: case 0xC1: info.undefined = shift_mask(c.at(i + ml), reg < 4); break;
-        case 0xD0: case 0xD1: info.undefined = shift_mask(1, reg < 4); break;
-        case 0xD2: case 0xD3: info.undefined = shift_mask(s.r.b[4], reg < 4); break;
-        case 0x27: case 0x2F: info.undefined = F_OF; break;
-        case 0x37: case 0x3F: info.undefined = F_OF | F_SF | F_ZF | F_PF; break;
-        case 0xD4: case 0xD5: info.undefined = F_OF | F_AF | F_CF; break;
+        case 0xF6:
+        case 0xF7: info.undefined = reg < 2 ? F_AF : reg >= 6 ? ALL_ARITH : reg >= 4 ? SZAP : 0; break;
+        case 0x69:
+        case 0x6B: info.undefined = SZAP; break;
+        case 0xC0:
+        case 0xC1: info.undefined = shift_mask(c.at(i + ml), reg < 4); break;
+        case 0xD0:
+        case 0xD1: info.undefined = shift_mask(1, reg < 4); break;
+        case 0xD2:
+        case 0xD3: info.undefined = shift_mask(s.r.b[4], reg < 4); break;
+        case 0x27:
+        case 0x2F: info.undefined = F_OF; break;
+        case 0x37:
+        case 0x3F: info.undefined = F_OF | F_SF | F_ZF | F_PF; break;
+        case 0xD4:
+        case 0xD5: info.undefined = F_OF | F_AF | F_CF; break;
         default: break;
     }
     return info;
@@ -312,7 +455,8 @@ struct Pair {
         // page it is on; that one runs to the address of the next instruction instead
         // (slow: the engine then throws away all its translated code).
         uint32_t start = before.base[CS] + (before.eip & 0xFFFF);
-        uint32_t page = start & ~0xFFFu, page_end = std::min<uint32_t>(MEMORY_SIZE, (start + info.length + 0xFFFu) & ~0xFFFu);
+        uint32_t page = start & ~0xFFFu,
+                 page_end = std::min<uint32_t>(MEMORY_SIZE, (start + info.length + 0xFFFu) & ~0xFFFu);
         bool rewrote_own_page = std::memcmp(own_mem.p + page, ref_mem.p + page, page_end - page) != 0;
         if (rewrote_own_page && info.transfers) {
             std::memcpy(own_mem.p, ref_mem.p, MEMORY_SIZE);
@@ -330,7 +474,8 @@ struct Pair {
         }
         Fault ref_fault = *ref_result;
         bool reference_stuck = ref_fault == Fault::None && !info.transfers &&
-                               (theirs.eip & 0xFFFF) == (before.eip & 0xFFFF) && theirs.sreg[CS] == before.sreg[CS];
+                               (theirs.eip & 0xFFFF) == (before.eip & 0xFFFF) &&
+                               theirs.sreg[CS] == before.sreg[CS];
         // An instruction that raised an exception (divide error, BOUND): the reference does
         // not step into the handler when stepped by count.
         bool raised = own_fault == Fault::None && !info.transfers && mine.sreg[CS] != before.sreg[CS];
@@ -344,7 +489,8 @@ struct Pair {
             return false;
         }
         if (own_fault != ref_fault) {
-            fail(at, "fault " + std::to_string(int(own_fault)) + " here, " + std::to_string(int(ref_fault)) + " on unicorn");
+            fail(at, "fault " + std::to_string(int(own_fault)) + " here, " + std::to_string(int(ref_fault)) +
+                         " on unicorn");
             resync(theirs);
             s = theirs;
             return false;
@@ -376,7 +522,8 @@ struct Pair {
         for (uint32_t i = 0; i < MEMORY_SIZE; ++i) {
             if (own_mem.p[i] != ref_mem.p[i]) {
                 char text[96];
-                std::snprintf(text, sizeof text, "memory at %05X: %02X here, %02X on unicorn", i, own_mem.p[i], ref_mem.p[i]);
+                std::snprintf(text, sizeof text, "memory at %05X: %02X here, %02X on unicorn", i,
+                              own_mem.p[i], ref_mem.p[i]);
                 fail(where, text);
                 break;
             }
@@ -410,8 +557,10 @@ void random_modrm(Rng& rng, std::vector<uint8_t>& out, bool a32, bool memory_onl
         for (int k = 0; k < n; ++k) out.push_back(k < 2 ? uint8_t(rng.next()) : 0);
     };
     if (!a32) {
-        if (mod == 0 && rm == 6) disp(2);
-        else disp(mod == 1 ? 1 : mod == 2 ? 2 : 0);
+        if (mod == 0 && rm == 6)
+            disp(2);
+        else
+            disp(mod == 1 ? 1 : mod == 2 ? 2 : 0);
         return;
     }
     if (rm == 4) {
@@ -424,9 +573,9 @@ void random_modrm(Rng& rng, std::vector<uint8_t>& out, bool a32, bool memory_onl
     disp(mod == 1 ? 1 : mod == 2 ? 4 : 0);
 }
 
-const uint8_t TWO_BYTE[] = {0x80, 0x84, 0x87, 0x8C, 0x8F, 0x90, 0x93, 0x95, 0x97, 0x9C, 0x9F, 0xA0, 0xA1, 0xA3,
-                            0xA4, 0xA5, 0xA8, 0xA9, 0xAB, 0xAC, 0xAD, 0xAF, 0xB2, 0xB3, 0xB4, 0xB5, 0xB6, 0xB7,
-                            0xBA, 0xBB, 0xBC, 0xBD, 0xBE, 0xBF, 0x01};
+const uint8_t TWO_BYTE[] = {0x80, 0x84, 0x87, 0x8C, 0x8F, 0x90, 0x93, 0x95, 0x97, 0x9C, 0x9F, 0xA0,
+                            0xA1, 0xA3, 0xA4, 0xA5, 0xA8, 0xA9, 0xAB, 0xAC, 0xAD, 0xAF, 0xB2, 0xB3,
+                            0xB4, 0xB5, 0xB6, 0xB7, 0xBA, 0xBB, 0xBC, 0xBD, 0xBE, 0xBF, 0x01};
 
 // A random instruction; adjusts the state so that its operands stay in memory.
 std::vector<uint8_t> random_instruction(Rng& rng, State& s) {
@@ -479,7 +628,9 @@ std::vector<uint8_t> random_instruction(Rng& rng, State& s) {
     return out;
 }
 
-std::string where_seed(uint64_t seed, int n) { return "seed " + std::to_string(seed) + " instruction " + std::to_string(n); }
+std::string where_seed(uint64_t seed, int n) {
+    return "seed " + std::to_string(seed) + " instruction " + std::to_string(n);
+}
 
 constexpr uint64_t MEMORY_SEED = 7;
 constexpr int STREAMS = 2000;

@@ -6,9 +6,9 @@
 #include <thread>
 #include <vector>
 
-#include "test_cpu_engine.hpp"
 #include "platform/cpu/cpu.hpp"
 #include "platform/machine/layout.hpp"
+#include "test_cpu_engine.hpp"
 
 namespace zorvane {
 namespace {
@@ -44,7 +44,8 @@ TEST_F(CpuTest, NativeServiceSeesAndSetsRegistersAndFlags) {
     });
     set_vector(0x60, svc);
     int level_seen = -1;
-    GuestAddress end = cpu.add_service(ServiceKind::Interrupt, "end", [&](Registers&) { cpu.unwind_to(level_seen); });
+    GuestAddress end =
+        cpu.add_service(ServiceKind::Interrupt, "end", [&](Registers&) { cpu.unwind_to(level_seen); });
     set_vector(0x61, end);
     // mov ax,41h; int 60h; sbb cx,cx; int 61h
     put(CODE, 0x100, {0xB8, 0x41, 0x00, 0xCD, 0x60, 0x19, 0xC9, 0xCD, 0x61});
@@ -58,7 +59,8 @@ TEST_F(CpuTest, NativeServiceSeesAndSetsRegistersAndFlags) {
 }
 
 TEST_F(CpuTest, NativeCallRunsGuestHookThatChainsToTheService) {
-    GuestAddress svc = cpu.add_service(ServiceKind::Interrupt, "dos", [](Registers& r) { r.ax = uint16_t(r.ax * 2); });
+    GuestAddress svc =
+        cpu.add_service(ServiceKind::Interrupt, "dos", [](Registers& r) { r.ax = uint16_t(r.ax * 2); });
     // The hook adds 1 to AX, then chains to the old vector with a far jump through memory.
     put(HOOK, 0x0000, {0x40, 0x2E, 0xFF, 0x2E, 0x10, 0x00});  // inc ax; jmp far [cs:0010h]
     memory.write32(GuestAddress{HOOK, 0x10}, far_pointer_value(svc));
@@ -97,7 +99,8 @@ TEST_F(CpuTest, InjectedInterruptReachesGuestHandler) {
     put(HOOK, 0, {0x43, 0xCF});
     set_vector(0x08, GuestAddress{HOOK, 0});
     int level = -1;
-    set_vector(0x61, cpu.add_service(ServiceKind::Interrupt, "end", [&](Registers&) { cpu.unwind_to(level); }));
+    set_vector(0x61,
+               cpu.add_service(ServiceKind::Interrupt, "end", [&](Registers&) { cpu.unwind_to(level); }));
     put(CODE, 0x100, {0xFB, 0x85, 0xDB, 0x74, 0xFC, 0xCD, 0x61});  // sti; test bx,bx; jz -4; int 61h
     bool injected = false;
     cpu.add_slice_handler([&] {
@@ -129,7 +132,8 @@ TEST_F(CpuTest, FarCallServiceReturnsWithRetf) {
     put(CODE, 0x100, {0x2E, 0xFF, 0x1E, 0x00, 0x02, 0xCD, 0x61});
     memory.write32(GuestAddress{CODE, 0x200}, far_pointer_value(entry));
     int level = -1;
-    set_vector(0x61, cpu.add_service(ServiceKind::Interrupt, "end", [&](Registers&) { cpu.unwind_to(level); }));
+    set_vector(0x61,
+               cpu.add_service(ServiceKind::Interrupt, "end", [&](Registers&) { cpu.unwind_to(level); }));
     Registers r = program_at(CODE, 0x100);
     cpu.run_program(r, [&](int l) { level = l; });
     EXPECT_EQ(r.dx, 0x1234);
@@ -148,13 +152,14 @@ TEST_F(CpuTest, LongServiceIsEnteredOnce) {
     int calls = 0;
     GuestAddress entry = cpu.add_service(ServiceKind::FarCall, "slow", [&](Registers&) {
         ++calls;
-        cpu.inject_interrupt(0x62);  // a stop request while inside the trap
+        cpu.inject_interrupt(0x62);                                  // a stop request while inside the trap
         std::this_thread::sleep_for(std::chrono::milliseconds(30));  // longer than a slice
     });
     int level = -1;
     put(HOOK, 0, {0xCF});  // the interrupt's handler is guest code: iret
     set_vector(0x62, GuestAddress{HOOK, 0});
-    set_vector(0x61, cpu.add_service(ServiceKind::Interrupt, "end", [&](Registers&) { cpu.unwind_to(level); }));
+    set_vector(0x61,
+               cpu.add_service(ServiceKind::Interrupt, "end", [&](Registers&) { cpu.unwind_to(level); }));
     // sti; call far [cs:0200h]; int 61h
     put(CODE, 0x100, {0xFB, 0x2E, 0xFF, 0x1E, 0x00, 0x02, 0xCD, 0x61});
     memory.write32(GuestAddress{CODE, 0x200}, far_pointer_value(entry));

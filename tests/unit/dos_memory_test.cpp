@@ -12,12 +12,10 @@
 namespace zorvane::shell {
 namespace {
 
-using test::MachineOptions;
 using test::Machine;
+using test::MachineOptions;
 
-uint16_t mcb_owner(Shell& sh, uint16_t block) {
-    return sh.memory().read16(mcb::of_block(block, mcb::OWNER));
-}
+uint16_t mcb_owner(Shell& sh, uint16_t block) { return sh.memory().read16(mcb::of_block(block, mcb::OWNER)); }
 std::string mcb_name(Shell& sh, uint16_t block) {
     std::string n;
     for (uint16_t i = 0; i < 8; ++i)
@@ -34,7 +32,7 @@ TEST(DosMemory, ModesPlaceBlocksAndRestoreSettings) {
         ASSERT_NE(first, 0);
         ASSERT_NE(last, 0);
         EXPECT_LT(first, last);
-        EXPECT_EQ(last + 0x10, 0x9FFF);        // top of conventional memory
+        EXPECT_EQ(last + 0x10, 0x9FFF);                        // top of conventional memory
         EXPECT_EQ(dos::get_strategy(sh).value_or(0xFFFF), 0);  // first fit, as before the calls
         EXPECT_EQ(mcb_owner(sh, first), sh.psp);
         EXPECT_EQ(mcb_name(sh, first), mcb_name(sh, sh.psp));
@@ -128,8 +126,8 @@ TEST(DosMemory, DamagedGuardEndsTheShell) {
         int code = pc.run([&](Shell& sh) {
             EXPECT_TRUE(heap_sound(sh));
             GuestAddress a = sh.memory_checks.guarded_area;
-            uint16_t off =
-                c.damage_offset >= 0 ? uint16_t(c.damage_offset) : uint16_t(sh.memory_checks.guarded_size - 2);
+            uint16_t off = c.damage_offset >= 0 ? uint16_t(c.damage_offset)
+                                                : uint16_t(sh.memory_checks.guarded_size - 2);
             sh.memory().write8(a.plus(off), 0);
             check_heap(sh);
         });

@@ -20,7 +20,9 @@ struct Environment : test::MachineTest {
 
     // The process's environment becomes a block of `paragraphs` holding `content` (the
     // rest zero).
-    void make(uint16_t paragraphs, const std::string& content) { env = pc.set_environment(*sh, paragraphs, content); }
+    void make(uint16_t paragraphs, const std::string& content) {
+        env = pc.set_environment(*sh, paragraphs, content);
+    }
 
     std::string bytes(uint16_t count) const {
         std::string out(count, '\0');
@@ -98,7 +100,8 @@ TEST_F(Environment, CasedSetterUpperCasesNewNamesAndKeepsStoredSpellings) {
     in_process([&] {
         make(4, z("ABC=1\0ABC=2\0Path=x\0\0\0\0", 22));
         std::string dup = "abc", value = "9";
-        EXPECT_EQ(set_env_var_cased(*sh, false, dup, value), 0);  // duplicates: upper-cased, the first replaced
+        EXPECT_EQ(set_env_var_cased(*sh, false, dup, value),
+                  0);  // duplicates: upper-cased, the first replaced
         EXPECT_EQ(dup, "ABC");
         std::string path = "PATH";
         EXPECT_EQ(set_env_var_cased(*sh, false, path, value), 0);
@@ -274,13 +277,13 @@ TEST_F(Environment, ListEndAndLookupsOverEntriesOfEveryAlignment) {
     };
     const Case cases[] = {
         {z("A=1\0\0", 5), 4, "A", 0},
-        {z("ABCDEFG=1\0B=2\0\0", 16), 14, "B", 10},  // entries across an 8-byte boundary
-        {z("ABCDEF=\0XY=22\0\0", 16), 14, "XY", 8},   // an entry starting on the boundary
-        {z("X=1234=\0B=XY=\0\0", 16), 14, "XY", -1},  // "XY=" inside a value is no entry
-        {z("AB=1\0A=2\0A=3\0\0", 15), 13, "A", 5},   // the first of two
-        {z("A=1\0\0B=2\0\0", 11), 4, "B", -1},       // past the list end is no entry
+        {z("ABCDEFG=1\0B=2\0\0", 16), 14, "B", 10},        // entries across an 8-byte boundary
+        {z("ABCDEF=\0XY=22\0\0", 16), 14, "XY", 8},        // an entry starting on the boundary
+        {z("X=1234=\0B=XY=\0\0", 16), 14, "XY", -1},       // "XY=" inside a value is no entry
+        {z("AB=1\0A=2\0A=3\0\0", 15), 13, "A", 5},         // the first of two
+        {z("A=1\0\0B=2\0\0", 11), 4, "B", -1},             // past the list end is no entry
         {std::string(31, 'Q') + z("\0", 1), 32, "Q", -1},  // the block's last byte ends the list
-        {z("=1\0A=2\0\0", 9), 7, "", 0},               // an empty name is found as written
+        {z("=1\0A=2\0\0", 9), 7, "", 0},                   // an empty name is found as written
     };
     for (const Case& c : cases) {
         in_process([&] {
@@ -295,7 +298,8 @@ TEST_F(Environment, ListsLongerThanAnyFirstReadAreWalkedWhole) {
     in_process([&] {
         // 200 entries of 11 bytes: the list runs far past the block's first bytes.
         std::string content;
-        for (int i = 0; i < 200; ++i) content += "V" + std::to_string(1000 + i) + "=abcd" + std::string(1, '\0');
+        for (int i = 0; i < 200; ++i)
+            content += "V" + std::to_string(1000 + i) + "=abcd" + std::string(1, '\0');
         make(160, content);
         EXPECT_EQ(env_list_end(*sh, 0), 2200);
         EXPECT_EQ(env_used_size(*sh, 0), 2203);

@@ -11,7 +11,8 @@ namespace {
 bool drives_a_to_c(uint8_t drive, void*) { return drive >= 1 && drive <= 3; }
 
 std::string field(const FcbParse& p) {
-    return std::string(p.name.begin(), p.name.end()) + "." + std::string(p.extension.begin(), p.extension.end());
+    return std::string(p.name.begin(), p.name.end()) + "." +
+           std::string(p.extension.begin(), p.extension.end());
 }
 
 TEST(FcbName, Table) {

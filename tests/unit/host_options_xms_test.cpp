@@ -13,9 +13,9 @@ TEST(XmsSizeOption, Table) {
         uint32_t kib;
     };
     const Case cases[] = {
-        {"16M", true, 16384}, {"4096K", true, 4096}, {"4096k", true, 4096}, {"640", true, 640},
-        {"0", true, 0},       {"1024M", true, 1048576}, {"1025M", false, 0}, {"", false, 0},
-        {"M", false, 0},      {"12Q", false, 0},        {"-1", false, 0},    {"99999999999", false, 0},
+        {"16M", true, 16384}, {"4096K", true, 4096},    {"4096k", true, 4096}, {"640", true, 640},
+        {"0", true, 0},       {"1024M", true, 1048576}, {"1025M", false, 0},   {"", false, 0},
+        {"M", false, 0},      {"12Q", false, 0},        {"-1", false, 0},      {"99999999999", false, 0},
     };
     for (const auto& c : cases) {
         std::string error;

@@ -70,9 +70,9 @@ TEST(OptionScanner, OnOffAndKeywords) {
         const char* text;
         OnOff expected;
     };
-    const Case cases[] = {{"on", OnOff::On},       {"  ON  ", OnOff::On},   {"Off,", OnOff::Off},
-                          {"onx", OnOff::Other},   {"on off", OnOff::Other}, {"", OnOff::Empty},
-                          {" ; ", OnOff::Empty},   {" ,; ", OnOff::Empty},   {"maybe", OnOff::Other}};
+    const Case cases[] = {{"on", OnOff::On},     {"  ON  ", OnOff::On},    {"Off,", OnOff::Off},
+                          {"onx", OnOff::Other}, {"on off", OnOff::Other}, {"", OnOff::Empty},
+                          {" ; ", OnOff::Empty}, {" ,; ", OnOff::Empty},   {"maybe", OnOff::Other}};
     for (const Case& c : cases) EXPECT_EQ(parse_on_off(c.text), c.expected) << c.text;
     EXPECT_EQ(parse_on_off(nullptr), OnOff::Missing);
     const char* t = "EXIST  file";

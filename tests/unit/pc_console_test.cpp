@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "test_cpu_engine.hpp"
 #include "platform/bios/headless_backend.hpp"
 #include "platform/bios/pc_console.hpp"
 #include "platform/machine/bios_data.hpp"
+#include "test_cpu_engine.hpp"
 
 namespace zorvane {
 namespace {
@@ -26,7 +26,8 @@ struct Console {
         std::string error;
         auto keys = parse_key_script(script, CODE_PAGE_US, &error);
         EXPECT_TRUE(keys.has_value()) << error;
-        backend = std::make_unique<HeadlessBackend>(columns, rows, keys.value_or(std::vector<KeyEvent>{}), "");
+        backend =
+            std::make_unique<HeadlessBackend>(columns, rows, keys.value_or(std::vector<KeyEvent>{}), "");
         console = std::make_unique<PcConsole>(memory, cpu, clock, *backend);
         console->install();
     }

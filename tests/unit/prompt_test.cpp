@@ -51,9 +51,7 @@ TEST_F(Prompt, DateAndTimeFollowTheCountry) {
 }
 
 TEST_F(Prompt, LowerCaseVariableNameIsFound) {
-    in_process([&] {
-        EXPECT_EQ(show(std::string("prompt=[$v]\0\0\0", 15)), "[Zorvane]");
-    });
+    in_process([&] { EXPECT_EQ(show(std::string("prompt=[$v]\0\0\0", 15)), "[Zorvane]"); });
 }
 
 }  // namespace

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "test_machine.hpp"
 #include "platform/machine/layout.hpp"
 #include "resident/resident_layout.hpp"
+#include "test_machine.hpp"
 
 namespace zorvane {
 namespace {
@@ -209,9 +209,8 @@ TEST_F(ResidentHandlers, CriticalErrorHandlerShowsTheErrorAndTakesAnAllowedAnswe
         key_reads = 0;
         keys.assign(c.keys.begin(), c.keys.end());
         GuestAddress header = put_device_header(memory, GuestAddress{seg, 0x1F00}, c.attribute, c.device);
-        memory.write32(
-            layout::ivt_entry(0x24),
-            far_pointer_value(GuestAddress{seg, directory(resident::DIR_CRITICAL_ERROR_HANDLER)}));
+        memory.write32(layout::ivt_entry(0x24),
+                       far_pointer_value(GuestAddress{seg, directory(resident::DIR_CRITICAL_ERROR_HANDLER)}));
         Registers r;
         r.ss = seg;
         r.sp = stack_top;

@@ -7,9 +7,9 @@
 #include <fstream>
 
 #include "shell/dialogue/catalogue.hpp"
+#include "shell/dialogue/resources.hpp"
 #include "shell/messages/message_ids.hpp"
 #include "shell/messages/resource_format.hpp"
-#include "shell/dialogue/resources.hpp"
 #include "test_machine.hpp"
 
 namespace zorvane::shell {

@@ -8,10 +8,10 @@
 
 #include "resident/resident_layout.hpp"
 #include "shell/core/shell_core.hpp"
-#include "shell/dialogue/resources.hpp"
 #include "shell/dialogue/option_scanner.hpp"
-#include "shell/environment/environment.hpp"
+#include "shell/dialogue/resources.hpp"
 #include "shell/dialogue/variables.hpp"
+#include "shell/environment/environment.hpp"
 #include "test_machine.hpp"
 
 namespace zorvane {
@@ -49,12 +49,11 @@ struct ShellOptions : test::MachineTest {
     }
     int scan(const char* text, const char** rest = nullptr) {
         const char* p = text;
-        int status = scan_leading_options(
-            *sh, p,
-            [this](DialogueContext&, std::string_view name, char letter, int sign,
-                   std::optional<std::string_view> value) {
-                return shell_option_handler(*sh, name, letter, sign, value);
-            });
+        int status = scan_leading_options(*sh, p,
+                                          [this](DialogueContext&, std::string_view name, char letter,
+                                                 int sign, std::optional<std::string_view> value) {
+                                              return shell_option_handler(*sh, name, letter, sign, value);
+                                          });
         if (rest) *rest = p;
         return status;
     }
@@ -109,16 +108,11 @@ TEST_F(ShellOptions, BadOptionsAreRefusedWithTheirMessage) {
             const char* message;
         };
         const Case cases[] = {
-            {"/LOWX", "Invalid switch - /LOWX\r\n"},
-            {"/Q", "Invalid switch - /Q\r\n"},
-            {"/MSGS", "Invalid switch - /MSGS\r\n"},
-            {"/+", "Invalid option word - /+\r\n"},
-            {"/D:1", "Switch /D does not take a value\r\n"},
-            {"/E", "Switch /E requires a value\r\n"},
-            {"/E:", "Switch /E requires a value\r\n"},
-            {"/E:12x", "Switch /E requires a number\r\n"},
-            {"/E:70000", "Switch /E requires a number\r\n"},
-            {"/P:", ""},
+            {"/LOWX", "Invalid switch - /LOWX\r\n"},         {"/Q", "Invalid switch - /Q\r\n"},
+            {"/MSGS", "Invalid switch - /MSGS\r\n"},         {"/+", "Invalid option word - /+\r\n"},
+            {"/D:1", "Switch /D does not take a value\r\n"}, {"/E", "Switch /E requires a value\r\n"},
+            {"/E:", "Switch /E requires a value\r\n"},       {"/E:12x", "Switch /E requires a number\r\n"},
+            {"/E:70000", "Switch /E requires a number\r\n"}, {"/P:", ""},
         };
         for (const Case& c : cases) {
             console.output.clear();
@@ -168,9 +162,10 @@ TEST(CommandCom, ResidentDirectoryAndSwapAreaAsLoaded) {
     // lie before the end of the resident part; the shell's way in lies in the image.
     size_t resident_end = word_at(f, dir + resident::DIR_RESIDENT_END) - 0x100u;
     EXPECT_GT(word_at(f, dir + resident::DIR_PENDING_BREAK) - 0x100u, swap + resident::SWAP_AREA_SIZE - 1);
-    for (uint16_t field : {resident::DIR_PENDING_BREAK, resident::DIR_CTRL_C_HANDLER,
-                           resident::DIR_CHILD_CTRL_C_HANDLER, resident::DIR_CRITICAL_ERROR_HANDLER,
-                           resident::DIR_RESIDENT_TERMINATE, resident::DIR_ENTER_SWAP_STUB, resident::DIR_XMS_CALL})
+    for (uint16_t field :
+         {resident::DIR_PENDING_BREAK, resident::DIR_CTRL_C_HANDLER, resident::DIR_CHILD_CTRL_C_HANDLER,
+          resident::DIR_CRITICAL_ERROR_HANDLER, resident::DIR_RESIDENT_TERMINATE,
+          resident::DIR_ENTER_SWAP_STUB, resident::DIR_XMS_CALL})
         EXPECT_LT(word_at(f, dir + field) - 0x100u, resident_end) << field;
     EXPECT_GE(word_at(f, dir + resident::DIR_SWAP_CALL) - 0x100u, resident_end);
     EXPECT_LT(dir, f.size());
@@ -222,7 +217,7 @@ namespace {
 
 // Start-up run on a process that holds the real COMMAND.COM image, as the start stub leaves it.
 struct ShellInit : test::MachineTest {
-    Shell* process = nullptr;  // the test body's process, whose handles the shell takes over
+    Shell* process = nullptr;   // the test body's process, whose handles the shell takes over
     std::unique_ptr<Shell> sh;  // the shell under test: a record of its own, not the process's
     uint16_t env = 0;
 

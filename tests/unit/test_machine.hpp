@@ -15,11 +15,6 @@
 #include <vector>
 
 #include "console_double.hpp"
-#include "shell/commands/command_table.hpp"
-#include "shell/core/shell.hpp"
-#include "shell/dos/int21.hpp"
-#include "shell/dos/memory_services.hpp"
-#include "test_cpu_engine.hpp"
 #include "platform/cpu/cpu.hpp"
 #include "platform/dos/kernel.hpp"
 #include "platform/dos/layout/mcb.hpp"
@@ -28,6 +23,11 @@
 #include "platform/machine/bios_data.hpp"
 #include "platform/machine/guest_memory.hpp"
 #include "platform/machine/layout.hpp"
+#include "shell/commands/command_table.hpp"
+#include "shell/core/shell.hpp"
+#include "shell/dos/int21.hpp"
+#include "shell/dos/memory_services.hpp"
+#include "test_cpu_engine.hpp"
 
 namespace zorvane::test {
 
@@ -66,7 +66,8 @@ public:
 
     // A block of `paragraphs` owned by `owner` (0: the block itself), zero-filled.
     uint16_t allocate(uint16_t paragraphs, uint16_t owner = 0) {
-        auto a = kernel_->arena().allocate(paragraphs, owner == 0 ? mcb::OWNER_DOS : owner, STRATEGY_FIRST_FIT);
+        auto a =
+            kernel_->arena().allocate(paragraphs, owner == 0 ? mcb::OWNER_DOS : owner, STRATEGY_FIRST_FIT);
         EXPECT_EQ(a.error, DosError::None);
         if (owner == 0) kernel_->arena().set_owner(a.segment, a.segment);
         memory_.fill(uint32_t(a.segment) << 4, 0, size_t(paragraphs) * 16);
@@ -76,8 +77,8 @@ public:
     // The built COMMAND.COM on drive C: as the shell's own file, so that its messages come
     // from the real catalogue.
     void use_command_com(shell::Shell& sh) {
-        std::filesystem::copy_file(std::filesystem::path(ZORVANE_SYSTEM_DIR) / "COMMAND.COM", dir_ / "COMMAND.COM",
-                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(std::filesystem::path(ZORVANE_SYSTEM_DIR) / "COMMAND.COM",
+                                   dir_ / "COMMAND.COM", std::filesystem::copy_options::overwrite_existing);
         sh.comspec_path = "C:\\COMMAND.COM";
     }
 
@@ -87,8 +88,9 @@ public:
         uint16_t env = 0;
         if (paragraphs != 0) {
             env = allocate(paragraphs, sh.psp);
-            memory_.copy_to_guest(GuestAddress{env, 0},
-                                  std::span(reinterpret_cast<const uint8_t*>(content.data()), content.size()));
+            memory_.copy_to_guest(
+                GuestAddress{env, 0},
+                std::span(reinterpret_cast<const uint8_t*>(content.data()), content.size()));
         }
         memory_.write16(GuestAddress{sh.psp, psp::ENVIRONMENT}, env);
         return env;

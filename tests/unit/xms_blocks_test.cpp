@@ -130,8 +130,8 @@ TEST_F(Blocks, BadMovesAreRefusedWithoutCopying) {
 TEST_F(Blocks, MovesNearBoundariesNeverLeaveTheirRanges) {
     uint16_t a = allocate(1), b = allocate(3);
     const uint16_t handles[] = {0, a, b, 0x4242};
-    const uint32_t offsets[] = {0, 2, 1022, 1024, 1026, 3070, 3072, 0xFFFF, 0x10000, 0xFFFFFFFE,
-                                0xFFFF0000, 0xFFFFFFF0, 0xF0000000, 0x9FFF000F};
+    const uint32_t offsets[] = {0,      2,       1022,       1024,       1026,       3070,       3072,
+                                0xFFFF, 0x10000, 0xFFFFFFFE, 0xFFFF0000, 0xFFFFFFF0, 0xF0000000, 0x9FFF000F};
     const uint32_t lengths[] = {0, 2, 4, 1024, 3072, 0x10000, 0x10FFF0, 0x80000000, 0xFFFFFFFE};
     auto size_of = [&](uint16_t h) -> uint64_t { return h == a ? 1024 : h == b ? 3072 : 0; };
     auto inside = [&](uint16_t h, uint32_t offset, uint32_t length) {

@@ -16,12 +16,14 @@ constexpr uint16_t END_OF_INPUT_KEY = 0x2C1A;  // Ctrl-Z: what the keyboard give
 }  // namespace
 
 void PcConsole::install_video() {
-    GuestAddress a = cpu_.add_service(ServiceKind::Interrupt, "BIOS video", [this](Registers& r) { video_service(r); });
+    GuestAddress a =
+        cpu_.add_service(ServiceKind::Interrupt, "BIOS video", [this](Registers& r) { video_service(r); });
     memory_.write32(layout::ivt_entry(0x10), far_pointer_value(a));
 }
 
 void PcConsole::install_keyboard() {
-    GuestAddress a = cpu_.add_service(ServiceKind::Interrupt, "BIOS keyboard", [this](Registers& r) { keyboard_service(r); });
+    GuestAddress a = cpu_.add_service(ServiceKind::Interrupt, "BIOS keyboard",
+                                      [this](Registers& r) { keyboard_service(r); });
     memory_.write32(layout::ivt_entry(0x16), far_pointer_value(a));
 }
 
@@ -53,7 +55,8 @@ void PcConsole::video_service(Registers& r) {
             break;
         case 0x06:  // scroll up
         case 0x07:  // scroll down
-            screen_.scroll(screen_.active_page(), {r.cl(), r.ch()}, {r.dl(), r.dh()}, r.al(), r.bh(), r.ah() == 0x06);
+            screen_.scroll(screen_.active_page(), {r.cl(), r.ch()}, {r.dl(), r.dh()}, r.al(), r.bh(),
+                           r.ah() == 0x06);
             break;
         case 0x08:  // read character and attribute at the cursor
             r.ax = screen_.read_cell(r.bh(), screen_.cursor(r.bh()));
@@ -76,8 +79,8 @@ void PcConsole::video_service(Registers& r) {
             break;
         case 0x12:  // video subsystem configuration
             if (r.bl() == 0x10) {
-                r.set_bh(0);     // colour
-                r.set_bl(3);     // 256 KiB
+                r.set_bh(0);  // colour
+                r.set_bl(3);  // 256 KiB
                 r.cx = 0;
             }
             break;
@@ -94,7 +97,8 @@ void PcConsole::video_service(Registers& r) {
                 int attr = r.bl();
                 if (with_attributes) attr = memory_.read8(at++);
                 uint8_t one[1] = {c};
-                screen_.teletype(page, one, Tabs::AsIs, c < 0x20 && (c == 7 || c == 8 || c == 10 || c == 13) ? -1 : attr);
+                screen_.teletype(page, one, Tabs::AsIs,
+                                 c < 0x20 && (c == 7 || c == 8 || c == 10 || c == 13) ? -1 : attr);
                 text.push_back(c);
             }
             if (page == screen_.active_page()) backend_.text_output(text);

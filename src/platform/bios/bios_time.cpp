@@ -31,7 +31,8 @@ BiosTime::BiosTime(GuestMemory& memory, VirtualClock& clock)
     : memory_(memory), clock_(clock), last_day_(day_of(clock)) {}
 
 void BiosTime::install(Cpu& cpu) {
-    GuestAddress entry = cpu.add_service(ServiceKind::Interrupt, "BIOS time", [this](Registers& r) { int1a(r); });
+    GuestAddress entry =
+        cpu.add_service(ServiceKind::Interrupt, "BIOS time", [this](Registers& r) { int1a(r); });
     memory_.write32(layout::ivt_entry(0x1A), far_pointer_value(entry));
     cpu.add_slice_handler([this] { refresh_tick_count(); });
     refresh_tick_count();

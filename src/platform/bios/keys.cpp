@@ -12,7 +12,7 @@ namespace {
 // Scan codes of the printable ASCII characters (US layout), 0 where there is none.
 constexpr std::array<uint8_t, 128> make_scan_table() {
     std::array<uint8_t, 128> t{};
-    const char* rows[] = {"1234567890-=", "qwertyuiop[]", "asdfghjkl;'`", "\\zxcvbnm,./",
+    const char* rows[] = {"1234567890-=", "qwertyuiop[]", "asdfghjkl;'`",  "\\zxcvbnm,./",
                           "!@#$%^&*()_+", "QWERTYUIOP{}", "ASDFGHJKL:\"~", "|ZXCVBNM<>?"};
     const uint8_t first[] = {0x02, 0x10, 0x1E, 0x2B, 0x02, 0x10, 0x1E, 0x2B};
     for (int r = 0; r < 8; ++r)
@@ -50,16 +50,16 @@ struct KeyName {
     NamedKey key;
 };
 constexpr KeyName KEY_NAMES[] = {
-    {"F1", NamedKey::F1},       {"F2", NamedKey::F2},         {"F3", NamedKey::F3},
-    {"F4", NamedKey::F4},       {"F5", NamedKey::F5},         {"F6", NamedKey::F6},
-    {"F7", NamedKey::F7},       {"F8", NamedKey::F8},         {"F9", NamedKey::F9},
-    {"F10", NamedKey::F10},     {"F11", NamedKey::F11},       {"F12", NamedKey::F12},
-    {"Up", NamedKey::Up},       {"Down", NamedKey::Down},     {"Left", NamedKey::Left},
-    {"Right", NamedKey::Right}, {"Home", NamedKey::Home},     {"End", NamedKey::End},
-    {"PgUp", NamedKey::PageUp}, {"PgDn", NamedKey::PageDown}, {"Ins", NamedKey::Insert},
-    {"Insert", NamedKey::Insert}, {"Del", NamedKey::Delete},  {"Delete", NamedKey::Delete},
-    {"Tab", NamedKey::Tab},     {"Esc", NamedKey::Escape},    {"Backspace", NamedKey::Backspace},
-    {"BS", NamedKey::Backspace}, {"Enter", NamedKey::Enter},  {"Space", NamedKey::Space},
+    {"F1", NamedKey::F1},         {"F2", NamedKey::F2},         {"F3", NamedKey::F3},
+    {"F4", NamedKey::F4},         {"F5", NamedKey::F5},         {"F6", NamedKey::F6},
+    {"F7", NamedKey::F7},         {"F8", NamedKey::F8},         {"F9", NamedKey::F9},
+    {"F10", NamedKey::F10},       {"F11", NamedKey::F11},       {"F12", NamedKey::F12},
+    {"Up", NamedKey::Up},         {"Down", NamedKey::Down},     {"Left", NamedKey::Left},
+    {"Right", NamedKey::Right},   {"Home", NamedKey::Home},     {"End", NamedKey::End},
+    {"PgUp", NamedKey::PageUp},   {"PgDn", NamedKey::PageDown}, {"Ins", NamedKey::Insert},
+    {"Insert", NamedKey::Insert}, {"Del", NamedKey::Delete},    {"Delete", NamedKey::Delete},
+    {"Tab", NamedKey::Tab},       {"Esc", NamedKey::Escape},    {"Backspace", NamedKey::Backspace},
+    {"BS", NamedKey::Backspace},  {"Enter", NamedKey::Enter},   {"Space", NamedKey::Space},
 };
 
 bool same_name(std::string_view a, const char* b) {
@@ -142,12 +142,16 @@ std::optional<uint16_t> bios_code(const HostKey& k) {
     if (m & MOD_CTRL) {
         if (c < 0x80 && std::isalpha(c)) return bios_code_for_byte(uint8_t(std::tolower(c) - 'a' + 1));
         switch (c) {
-            case '@': case '2': case ' ': return 0x0300;
+            case '@':
+            case '2':
+            case ' ': return 0x0300;
             case '[': return 0x1A1B;
             case '\\': return 0x2B1C;
             case ']': return 0x1B1D;
-            case '^': case '6': return 0x071E;
-            case '_': case '-': return 0x0C1F;
+            case '^':
+            case '6': return 0x071E;
+            case '_':
+            case '-': return 0x0C1F;
             default: break;
         }
         if (c < 0x20) return bios_code_for_byte(c);
@@ -164,19 +168,33 @@ void TerminalKeyDecoder::emit(HostKey key, std::vector<KeyEvent>& out) {
             prefix_ = Prefix::None;
             if (!key.named && key.modifiers == 0) {
                 switch (key.character) {
-                    case 'b': case 'B': out.push_back({KeyEvent::Kind::Break, 0}); return;
-                    case 'a': case 'A': prefix_ = Prefix::Alt; return;
-                    case 'c': case 'C': prefix_ = Prefix::Ctrl; return;
-                    case 's': case 'S': prefix_ = Prefix::Shift; return;
+                    case 'b':
+                    case 'B': out.push_back({KeyEvent::Kind::Break, 0}); return;
+                    case 'a':
+                    case 'A': prefix_ = Prefix::Alt; return;
+                    case 'c':
+                    case 'C': prefix_ = Prefix::Ctrl; return;
+                    case 's':
+                    case 'S': prefix_ = Prefix::Shift; return;
                     case 0x1C: out.push_back({KeyEvent::Kind::Key, 0x2B1C}); return;
-                    case ']': case 0x1D: out.push_back({KeyEvent::Kind::Key, 0x1B1D}); return;
+                    case ']':
+                    case 0x1D: out.push_back({KeyEvent::Kind::Key, 0x1B1D}); return;
                     default: break;
                 }
             }
             return;  // an unknown prefix key is dropped
-        case Prefix::Alt: key.modifiers |= MOD_ALT; prefix_ = Prefix::None; break;
-        case Prefix::Ctrl: key.modifiers |= MOD_CTRL; prefix_ = Prefix::None; break;
-        case Prefix::Shift: key.modifiers |= MOD_SHIFT; prefix_ = Prefix::None; break;
+        case Prefix::Alt:
+            key.modifiers |= MOD_ALT;
+            prefix_ = Prefix::None;
+            break;
+        case Prefix::Ctrl:
+            key.modifiers |= MOD_CTRL;
+            prefix_ = Prefix::None;
+            break;
+        case Prefix::Shift:
+            key.modifiers |= MOD_SHIFT;
+            prefix_ = Prefix::None;
+            break;
     }
     if (auto code = bios_code(key)) out.push_back({KeyEvent::Kind::Key, *code});
 }
@@ -327,14 +345,24 @@ void TerminalKeyDecoder::finish_csi(uint8_t final_byte, std::vector<KeyEvent>& o
         default: return;
     }
     switch (p[0]) {
-        case 1: case 7: return key(NamedKey::Home);
+        case 1:
+        case 7: return key(NamedKey::Home);
         case 2: return key(NamedKey::Insert);
         case 3: return key(NamedKey::Delete);
-        case 4: case 8: return key(NamedKey::End);
+        case 4:
+        case 8: return key(NamedKey::End);
         case 5: return key(NamedKey::PageUp);
         case 6: return key(NamedKey::PageDown);
-        case 11: case 12: case 13: case 14: case 15: return key(NamedKey(int(NamedKey::F1) + p[0] - 11));
-        case 17: case 18: case 19: case 20: case 21: return key(NamedKey(int(NamedKey::F6) + p[0] - 17));
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15: return key(NamedKey(int(NamedKey::F1) + p[0] - 11));
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21: return key(NamedKey(int(NamedKey::F6) + p[0] - 17));
         case 23: return key(NamedKey::F11);
         case 24: return key(NamedKey::F12);
         default: return;
@@ -347,7 +375,8 @@ void TerminalKeyDecoder::flush(std::vector<KeyEvent>& out) {
     utf8_.reset();
 }
 
-std::optional<std::vector<KeyEvent>> parse_key_script(std::string_view s, uint16_t code_page, std::string* error) {
+std::optional<std::vector<KeyEvent>> parse_key_script(std::string_view s, uint16_t code_page,
+                                                      std::string* error) {
     std::vector<KeyEvent> keys;
     auto push = [&](const HostKey& k) {
         if (auto code = bios_code(k)) {
@@ -378,10 +407,14 @@ std::optional<std::vector<KeyEvent>> parse_key_script(std::string_view s, uint16
                 size_t dash = name.find('-');
                 if (dash == std::string_view::npos || dash + 1 >= name.size()) break;
                 std::string_view mod = name.substr(0, dash);
-                if (same_name(mod, "Ctrl")) m |= MOD_CTRL;
-                else if (same_name(mod, "Alt")) m |= MOD_ALT;
-                else if (same_name(mod, "Shift")) m |= MOD_SHIFT;
-                else break;
+                if (same_name(mod, "Ctrl"))
+                    m |= MOD_CTRL;
+                else if (same_name(mod, "Alt"))
+                    m |= MOD_ALT;
+                else if (same_name(mod, "Shift"))
+                    m |= MOD_SHIFT;
+                else
+                    break;
                 name = name.substr(dash + 1);
             }
             if (same_name(name, "Break") && m == MOD_CTRL) {

@@ -14,9 +14,33 @@
 namespace zorvane {
 
 enum class NamedKey : uint8_t {
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete,
-    Tab, Escape, Backspace, Enter, Space,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    Up,
+    Down,
+    Left,
+    Right,
+    Home,
+    End,
+    PageUp,
+    PageDown,
+    Insert,
+    Delete,
+    Tab,
+    Escape,
+    Backspace,
+    Enter,
+    Space,
 };
 
 inline constexpr int MOD_SHIFT = 1;

@@ -19,8 +19,8 @@ constexpr uint16_t KEYBOARD_BUFFER_END = bios_data::KEYBOARD_BUFFER + 32;
 constexpr uint16_t BREAK_FLAG_BYTE = 0x71;  // bit 7: Ctrl-Break was pressed
 constexpr uint32_t TICKS_PER_DAY = 0x1800B0;
 constexpr uint32_t MAX_TICK_BURST = 2000;
-constexpr size_t HOST_KEYS_AHEAD = 64;   // keys read ahead from scripts and pipes
-constexpr size_t HOST_KEYS_MAX = 4096;    // live keys kept beyond the BIOS buffer (a paste)
+constexpr size_t HOST_KEYS_AHEAD = 64;  // keys read ahead from scripts and pipes
+constexpr size_t HOST_KEYS_MAX = 4096;  // live keys kept beyond the BIOS buffer (a paste)
 constexpr size_t COOKED_LINE_MAX = 127;
 constexpr int HALTED_POLL_MS = 20;  // how often a PC halted with interrupts off looks for input
 
@@ -232,7 +232,8 @@ std::optional<uint16_t> PcConsole::wait_key() {
 
 bool PcConsole::input_ended() {
     move_host_keys();
-    return pending_scan_ < 0 && cooked_.empty() && host_keys_.empty() && !peek_key() && backend_.input_ended();
+    return pending_scan_ < 0 && cooked_.empty() && host_keys_.empty() && !peek_key() &&
+           backend_.input_ended();
 }
 
 ConsoleChar PcConsole::read_char(KeyWait wait, BreakCheck check) {
@@ -355,7 +356,8 @@ ConsoleLine PcConsole::read_line(size_t max_length) {
                     if (line.text.size() < template_.size()) append(uint8_t(template_[line.text.size()]));
                     break;
                 case 0x3D:  // F3: the rest of the template
-                    while (line.text.size() < template_.size() && append(uint8_t(template_[line.text.size()]))) {
+                    while (line.text.size() < template_.size() &&
+                           append(uint8_t(template_[line.text.size()]))) {
                     }
                     break;
                 case 0x3F:  // F5: the line so far becomes the template; editing starts again
@@ -470,7 +472,8 @@ void PcConsole::run_timer_ticks(bool from_slice) {
     in_timer_ = true;
     for (uint32_t i = 0; i < due && !cpu_.unwinding(); ++i) {
         if (cpu_.depth() == 0) {
-            memory_.write32(bda(bios_data::TIMER_TICKS), (memory_.read32(bda(bios_data::TIMER_TICKS)) + 1) % TICKS_PER_DAY);
+            memory_.write32(bda(bios_data::TIMER_TICKS),
+                            (memory_.read32(bda(bios_data::TIMER_TICKS)) + 1) % TICKS_PER_DAY);
             continue;
         }
         Registers r;

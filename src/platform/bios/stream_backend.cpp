@@ -51,7 +51,8 @@ const Utf8Glyphs& utf8_glyphs(uint16_t code_page) {
 
 }  // namespace
 
-void append_host_text(std::string& out, std::span<const uint8_t> bytes, uint16_t code_page, bool* pending_cr) {
+void append_host_text(std::string& out, std::span<const uint8_t> bytes, uint16_t code_page,
+                      bool* pending_cr) {
     const Utf8Glyphs& glyphs = utf8_glyphs(code_page);
     const size_t n = bytes.size();
     // Room for the longest result (a held-back CR, then every byte as its longest glyph,

@@ -97,7 +97,8 @@ void ScreenRenderer::scroll_up(int lines, std::string& out) {
     move_to(0, rows_ - 1, out);
     for (int i = 0; i < lines; ++i) out += '\n';
     column_ = 0;
-    std::memmove(shown_.data(), shown_.data() + size_t(lines) * columns_, sizeof(uint16_t) * size_t(rows_ - lines) * columns_);
+    std::memmove(shown_.data(), shown_.data() + size_t(lines) * columns_,
+                 sizeof(uint16_t) * size_t(rows_ - lines) * columns_);
     std::fill(shown_.end() - std::ptrdiff_t(lines) * columns_, shown_.end(), BLANK_CELL);
 }
 
@@ -195,7 +196,8 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(int input_fd, int output_
         }
         size_t esc = reply.rfind("\x1b[");
         int row = 0, col = 0;
-        if (esc != std::string::npos && std::sscanf(reply.c_str() + esc, "\x1b[%d;%dR", &row, &col) == 2 && row >= 1)
+        if (esc != std::string::npos && std::sscanf(reply.c_str() + esc, "\x1b[%d;%dR", &row, &col) == 2 &&
+            row >= 1)
             t->initial_row_ = std::min(row - 1, t->size_.second - 1);
         // Keys typed before the reply are kept.
         for (size_t i = 0; i < (esc == std::string::npos ? reply.size() : esc); ++i)
@@ -291,8 +293,8 @@ void TerminalBackend::before_scroll() {
         }
         uint8_t page = screen_->active_page();
         auto cursor = screen_->cursor(page);
-        renderer_.render(screen_->page_cells(page), screen_->columns(), screen_->rows(), cursor.column, cursor.row,
-                         screen_->cursor_shape(), out_);
+        renderer_.render(screen_->page_cells(page), screen_->columns(), screen_->rows(), cursor.column,
+                         cursor.row, screen_->cursor_shape(), out_);
     }
 }
 

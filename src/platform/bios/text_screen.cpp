@@ -65,7 +65,8 @@ TextScreen::Position TextScreen::cursor(uint8_t page) const {
 void TextScreen::set_cursor(uint8_t page, Position p) {
     p.column = uint8_t(std::min<int>(p.column, columns() - 1));
     p.row = uint8_t(std::min<int>(p.row, rows() - 1));
-    memory_.write16(bda(uint16_t(bios_data::CURSOR_POSITIONS + (page & 7) * 2)), uint16_t(p.column | (p.row << 8)));
+    memory_.write16(bda(uint16_t(bios_data::CURSOR_POSITIONS + (page & 7) * 2)),
+                    uint16_t(p.column | (p.row << 8)));
 }
 
 uint16_t TextScreen::cursor_shape() const { return memory_.read16(bda(bios_data::CURSOR_SHAPE)); }
@@ -166,11 +167,13 @@ void TextScreen::scroll(uint8_t page, Position tl, Position br, int lines, uint8
     size_t width = size_t(right - left + 1) * 2;
     auto row_at = [&](int row) { return cells.data() + (size_t(row) * cols + left) * 2; };
     if (up) {
-        for (int row = top; row + lines <= bottom; ++row) std::memmove(row_at(row), row_at(row + lines), width);
+        for (int row = top; row + lines <= bottom; ++row)
+            std::memmove(row_at(row), row_at(row + lines), width);
         for (int row = bottom - lines + 1; row <= bottom; ++row)
             for (size_t i = 0; i < width; i += 2) row_at(row)[i] = ' ', row_at(row)[i + 1] = attr;
     } else {
-        for (int row = bottom; row - lines >= top; --row) std::memmove(row_at(row), row_at(row - lines), width);
+        for (int row = bottom; row - lines >= top; --row)
+            std::memmove(row_at(row), row_at(row - lines), width);
         for (int row = top; row < top + lines; ++row)
             for (size_t i = 0; i < width; i += 2) row_at(row)[i] = ' ', row_at(row)[i + 1] = attr;
     }

@@ -12,7 +12,8 @@ std::optional<CpuEngine> parse_cpu_engine(std::string_view name) {
 }
 
 Cpu::Cpu(GuestMemory& memory, CpuEngine engine)
-    : engine_(engine == CpuEngine::Own ? make_own_engine(memory) : make_unicorn_engine(memory)), kind_(engine) {}
+    : engine_(engine == CpuEngine::Own ? make_own_engine(memory) : make_unicorn_engine(memory)),
+      kind_(engine) {}
 Cpu::~Cpu() = default;
 
 GuestAddress Cpu::add_service(ServiceKind kind, std::string name, ServiceHandler handler) {

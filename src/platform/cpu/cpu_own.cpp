@@ -95,7 +95,9 @@ public:
         if (fault_handler_) fault_handler_(what);
         if (!unwinding_reaches(innermost)) unwind_to(innermost);
     }
-    void add_slice_handler(std::function<void()> handler) override { slice_handlers_.push_back(std::move(handler)); }
+    void add_slice_handler(std::function<void()> handler) override {
+        slice_handlers_.push_back(std::move(handler));
+    }
     void add_port_device(uint16_t first, uint16_t last, std::function<uint32_t(uint16_t, int)> in,
                          std::function<void(uint16_t, int, uint32_t)> out) override {
         ports_.add(first, last, std::move(in), std::move(out));
@@ -237,7 +239,8 @@ private:
 
     void report_fault() {
         Registers r = read_registers();
-        const char* what = core_.fault() == x86::Fault::OutsideMemory ? "Access outside memory" : "Invalid instruction";
+        const char* what =
+            core_.fault() == x86::Fault::OutsideMemory ? "Access outside memory" : "Invalid instruction";
         if (fault_handler_) fault_handler_(describe_fault(what, r));
     }
 
@@ -311,6 +314,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Cpu::Engine> make_own_engine(GuestMemory& memory) { return std::make_unique<OwnEngine>(memory); }
+std::unique_ptr<Cpu::Engine> make_own_engine(GuestMemory& memory) {
+    return std::make_unique<OwnEngine>(memory);
+}
 
 }  // namespace zorvane

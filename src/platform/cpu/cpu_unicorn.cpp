@@ -16,11 +16,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <csetjmp>
-#include <csignal>
 #include <cassert>
 #include <chrono>
 #include <condition_variable>
+#include <csetjmp>
+#include <csignal>
 #include <cstdio>
 #include <deque>
 #include <mutex>
@@ -102,10 +102,9 @@ uint64_t resident_bytes() {
     return uint64_t(resident) * uint64_t(page);
 }
 
-const int REG_IDS[] = {UC_X86_REG_AX, UC_X86_REG_BX, UC_X86_REG_CX, UC_X86_REG_DX,
-                       UC_X86_REG_SI, UC_X86_REG_DI, UC_X86_REG_BP, UC_X86_REG_SP,
-                       UC_X86_REG_DS, UC_X86_REG_ES, UC_X86_REG_SS, UC_X86_REG_CS,
-                       UC_X86_REG_IP, UC_X86_REG_FLAGS};
+const int REG_IDS[] = {UC_X86_REG_AX, UC_X86_REG_BX, UC_X86_REG_CX, UC_X86_REG_DX,   UC_X86_REG_SI,
+                       UC_X86_REG_DI, UC_X86_REG_BP, UC_X86_REG_SP, UC_X86_REG_DS,   UC_X86_REG_ES,
+                       UC_X86_REG_SS, UC_X86_REG_CS, UC_X86_REG_IP, UC_X86_REG_FLAGS};
 constexpr int REG_COUNT = sizeof(REG_IDS) / sizeof(REG_IDS[0]);
 
 class UnicornEngine final : public Cpu::Engine {
@@ -211,8 +210,8 @@ struct UnicornEngine::Impl {
         const int ids[] = {UC_X86_REG_AX, UC_X86_REG_BX, UC_X86_REG_CX, UC_X86_REG_DX,
                            UC_X86_REG_SI, UC_X86_REG_DI, UC_X86_REG_BP, UC_X86_REG_SP,
                            UC_X86_REG_DS, UC_X86_REG_ES, UC_X86_REG_SS, UC_X86_REG_FLAGS};
-        uint64_t values[] = {r.ax, r.bx, r.cx, r.dx, r.si, r.di, r.bp, r.sp, r.ds, r.es, r.ss,
-                             uint16_t(r.flags | 0x0002)};
+        uint64_t values[] = {r.ax, r.bx, r.cx, r.dx, r.si, r.di,
+                             r.bp, r.sp, r.ds, r.es, r.ss, uint16_t(r.flags | 0x0002)};
         constexpr int n = sizeof(ids) / sizeof(ids[0]);
         void* ptrs[n];
         for (int i = 0; i < n; ++i) ptrs[i] = &values[i];
@@ -459,7 +458,8 @@ struct UnicornEngine::Impl {
             uc_reg_read(level.uc, UC_X86_REG_CS, &cs);
             uc_reg_read(level.uc, UC_X86_REG_IP, &ip);
             bool engine_broken = false;
-            uc_err err = start_guarded(level.uc, (uint64_t(uint16_t(cs)) << 4) + uint16_t(ip), &engine_broken);
+            uc_err err =
+                start_guarded(level.uc, (uint64_t(uint16_t(cs)) << 4) + uint16_t(ip), &engine_broken);
             if (engine_broken) {
                 // The guest's registers went with the engine; the fault names where the slice began.
                 Registers r;
@@ -542,7 +542,9 @@ struct UnicornEngine::Impl {
     bool stopping = false;
 };
 
-std::unique_ptr<Cpu::Engine> make_unicorn_engine(GuestMemory& memory) { return std::make_unique<UnicornEngine>(memory); }
+std::unique_ptr<Cpu::Engine> make_unicorn_engine(GuestMemory& memory) {
+    return std::make_unique<UnicornEngine>(memory);
+}
 
 UnicornEngine::UnicornEngine(GuestMemory& memory) : impl_(std::make_unique<Impl>(memory)) {}
 UnicornEngine::~UnicornEngine() = default;
@@ -624,7 +626,7 @@ void UnicornEngine::add_slice_handler(std::function<void()> handler) {
 }
 
 void UnicornEngine::add_port_device(uint16_t first, uint16_t last, std::function<uint32_t(uint16_t, int)> in,
-                          std::function<void(uint16_t, int, uint32_t)> out) {
+                                    std::function<void(uint16_t, int, uint32_t)> out) {
     impl_->ports.add(first, last, std::move(in), std::move(out));
 }
 

@@ -14,7 +14,8 @@ namespace {
 
 const int GPR_IDS[8] = {UC_X86_REG_EAX, UC_X86_REG_ECX, UC_X86_REG_EDX, UC_X86_REG_EBX,
                         UC_X86_REG_ESP, UC_X86_REG_EBP, UC_X86_REG_ESI, UC_X86_REG_EDI};
-const int SREG_IDS[6] = {UC_X86_REG_ES, UC_X86_REG_CS, UC_X86_REG_SS, UC_X86_REG_DS, UC_X86_REG_FS, UC_X86_REG_GS};
+const int SREG_IDS[6] = {UC_X86_REG_ES, UC_X86_REG_CS, UC_X86_REG_SS,
+                         UC_X86_REG_DS, UC_X86_REG_FS, UC_X86_REG_GS};
 
 // The engine aborts the process on some code it cannot translate; while it runs here, an
 // abort jumps back instead and the engine is replaced.
@@ -84,11 +85,13 @@ UnicornReference::UnicornReference(uint8_t* memory) : impl_(std::make_unique<Imp
 }
 
 void UnicornReference::open() {
-    if (uc_open(UC_ARCH_X86, UC_MODE_16, &impl_->uc) != UC_ERR_OK) throw std::runtime_error("cannot open unicorn");
+    if (uc_open(UC_ARCH_X86, UC_MODE_16, &impl_->uc) != UC_ERR_OK)
+        throw std::runtime_error("cannot open unicorn");
     uc_mem_map_ptr(impl_->uc, 0, MEMORY_SIZE, UC_PROT_ALL, impl_->mem);
     uc_hook h;
     uc_hook_add(impl_->uc, &h, UC_HOOK_INTR, reinterpret_cast<void*>(&Impl::on_interrupt), impl_.get(), 1, 0);
-    uc_hook_add(impl_->uc, &h, UC_HOOK_INSN, reinterpret_cast<void*>(&Impl::on_in), impl_.get(), 1, 0, UC_X86_INS_IN);
+    uc_hook_add(impl_->uc, &h, UC_HOOK_INSN, reinterpret_cast<void*>(&Impl::on_in), impl_.get(), 1, 0,
+                UC_X86_INS_IN);
     uc_hook_add(impl_->uc, &h, UC_HOOK_INSN, reinterpret_cast<void*>(&Impl::on_out), impl_.get(), 1, 0,
                 UC_X86_INS_OUT);
 }
@@ -106,7 +109,8 @@ std::optional<Fault> UnicornReference::step(State& s, uint32_t until) {
     u.set_reg(UC_X86_REG_EIP, s.eip);
     u.set_reg(UC_X86_REG_EFLAGS, s.flags | 2);
     uint64_t begin = (uint64_t(s.sreg[CS]) << 4) + s.eip;
-    struct sigaction action {}, previous {};
+    struct sigaction action {
+    }, previous{};
     action.sa_handler = on_abort;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_NODEFER;
@@ -121,7 +125,8 @@ std::optional<Fault> UnicornReference::step(State& s, uint32_t until) {
     }
     abort_target = &target;
     u.entered_interrupt = false;
-    err = until != 0 ? uc_emu_start(u.uc, begin, until, 0, 0) : uc_emu_start(u.uc, begin, 0xFFFFFFFFull, 0, 1);
+    err =
+        until != 0 ? uc_emu_start(u.uc, begin, until, 0, 0) : uc_emu_start(u.uc, begin, 0xFFFFFFFFull, 0, 1);
     abort_target = nullptr;
     sigaction(SIGABRT, &previous, nullptr);
     for (int i = 0; i < 8; ++i) s.r.d[i] = u.reg(GPR_IDS[i]);

@@ -224,8 +224,14 @@ struct Interpreter::Exec {
             switch (rm) {
                 case 0: off = w(EBX) + w(ESI); break;
                 case 1: off = w(EBX) + w(EDI); break;
-                case 2: off = w(EBP) + w(ESI); seg = SS; break;
-                case 3: off = w(EBP) + w(EDI); seg = SS; break;
+                case 2:
+                    off = w(EBP) + w(ESI);
+                    seg = SS;
+                    break;
+                case 3:
+                    off = w(EBP) + w(EDI);
+                    seg = SS;
+                    break;
                 case 4: off = w(ESI); break;
                 case 5: off = w(EDI); break;
                 case 6:
@@ -238,8 +244,10 @@ struct Interpreter::Exec {
                     break;
                 default: off = w(EBX); break;
             }
-            if (mod == 1) off += uint32_t(int32_t(int8_t(f8())));
-            else if (mod == 2) off += f16();
+            if (mod == 1)
+                off += uint32_t(int32_t(int8_t(f8())));
+            else if (mod == 2)
+                off += f16();
             off &= 0xFFFF;
         } else {
             if (rm == 4) {
@@ -258,8 +266,10 @@ struct Interpreter::Exec {
                 off = s.r.d[rm];
                 if (rm == EBP) seg = SS;
             }
-            if (mod == 1) off += uint32_t(int32_t(int8_t(f8())));
-            else if (mod == 2) off += f32();
+            if (mod == 1)
+                off += uint32_t(int32_t(int8_t(f8())));
+            else if (mod == 2)
+                off += f32();
         }
         ea_off = off;
         if (seg_ovr >= 0) seg = unsigned(seg_ovr);
@@ -276,8 +286,10 @@ struct Interpreter::Exec {
     }
     template <class T>
     void rm_set(T v) {
-        if (ea_reg) R<T>(rm) = v;
-        else wr<T>(ea_lin, v);
+        if (ea_reg)
+            R<T>(rm) = v;
+        else
+            wr<T>(ea_lin, v);
     }
 
     unsigned data_seg() const { return seg_ovr >= 0 ? unsigned(seg_ovr) : unsigned(DS); }
@@ -338,8 +350,10 @@ struct Interpreter::Exec {
         return v;
     }
     void push_v(uint32_t v) {
-        if (op32) push32(v);
-        else push16(uint16_t(v));
+        if (op32)
+            push32(v);
+        else
+            push16(uint16_t(v));
     }
     uint32_t pop_v() { return op32 ? pop32() : pop16(); }
 
@@ -348,19 +362,44 @@ struct Interpreter::Exec {
     T alu(unsigned op, T a, T b) {
         T r;
         switch (op) {
-            case 0: r = T(a + b); lazy<T>(LZ_ADD, a, b, r); return r;
-            case 1: r = T(a | b); lazy<T>(LZ_LOGIC, 0, 0, r); return r;
-            case 2: r = T(a + b + T(flag_cf(s))); lazy<T>(LZ_ADD, a, b, r); return r;
-            case 3: r = T(a - b - T(flag_cf(s))); lazy<T>(LZ_SUB, a, b, r); return r;
-            case 4: r = T(a & b); lazy<T>(LZ_LOGIC, 0, 0, r); return r;
-            case 5: r = T(a - b); lazy<T>(LZ_SUB, a, b, r); return r;
-            case 6: r = T(a ^ b); lazy<T>(LZ_LOGIC, 0, 0, r); return r;
-            default: r = T(a - b); lazy<T>(LZ_SUB, a, b, r); return a;
+            case 0:
+                r = T(a + b);
+                lazy<T>(LZ_ADD, a, b, r);
+                return r;
+            case 1:
+                r = T(a | b);
+                lazy<T>(LZ_LOGIC, 0, 0, r);
+                return r;
+            case 2:
+                r = T(a + b + T(flag_cf(s)));
+                lazy<T>(LZ_ADD, a, b, r);
+                return r;
+            case 3:
+                r = T(a - b - T(flag_cf(s)));
+                lazy<T>(LZ_SUB, a, b, r);
+                return r;
+            case 4:
+                r = T(a & b);
+                lazy<T>(LZ_LOGIC, 0, 0, r);
+                return r;
+            case 5:
+                r = T(a - b);
+                lazy<T>(LZ_SUB, a, b, r);
+                return r;
+            case 6:
+                r = T(a ^ b);
+                lazy<T>(LZ_LOGIC, 0, 0, r);
+                return r;
+            default:
+                r = T(a - b);
+                lazy<T>(LZ_SUB, a, b, r);
+                return a;
         }
     }
     // INC and DEC keep CF: it moves into the flags word first, unless it is there already.
     void keep_cf() {
-        if (s.lazy == LZ_ADD || s.lazy == LZ_SUB || s.lazy == LZ_LOGIC) s.flags = (s.flags & ~F_CF) | lazy_cf(s);
+        if (s.lazy == LZ_ADD || s.lazy == LZ_SUB || s.lazy == LZ_LOGIC)
+            s.flags = (s.flags & ~F_CF) | lazy_cf(s);
     }
     template <class T>
     T inc(T a) {
@@ -414,8 +453,10 @@ struct Interpreter::Exec {
                 wide = ((wide << n) | (wide >> (bits + 1 - n))) & wmask;
                 r = uint32_t(wide) & mask;
                 cf = uint32_t(wide >> bits) & 1;
-                if (op == 2) of = ((r >> top) ^ cf) & 1;
-                else of = ((r >> top) ^ (r >> (top - 1))) & 1;
+                if (op == 2)
+                    of = ((r >> top) ^ cf) & 1;
+                else
+                    of = ((r >> top) ^ (r >> (top - 1))) & 1;
                 s.flags = (f & ~(F_CF | F_OF)) | cf | (of << 11);
                 return T(r);
             }
@@ -498,9 +539,12 @@ struct Interpreter::Exec {
             case 1: {
                 T a = rm_get<T>();
                 T b;
-                if constexpr (sizeof(T) == 1) b = f8();
-                else if constexpr (sizeof(T) == 2) b = f16();
-                else b = f32();
+                if constexpr (sizeof(T) == 1)
+                    b = f8();
+                else if constexpr (sizeof(T) == 2)
+                    b = f16();
+                else
+                    b = f32();
                 alu<T>(4, a, b);
                 return;
             }
@@ -541,8 +585,10 @@ struct Interpreter::Exec {
             default: {
                 T v = rm_get<T>();
                 uint64_t dividend;
-                if constexpr (sizeof(T) == 1) dividend = s.r.w[EAX * 2];
-                else dividend = (uint64_t(R<T>(EDX)) << bits) | R<T>(EAX);
+                if constexpr (sizeof(T) == 1)
+                    dividend = s.r.w[EAX * 2];
+                else
+                    dividend = (uint64_t(R<T>(EDX)) << bits) | R<T>(EAX);
                 uint64_t q, rem;
                 if (v == 0) return divide_error();
                 if (reg == 6) {
@@ -551,9 +597,12 @@ struct Interpreter::Exec {
                     if (q > mask) return divide_error();
                 } else {
                     int64_t sd;
-                    if constexpr (sizeof(T) == 1) sd = int16_t(dividend);
-                    else if constexpr (sizeof(T) == 2) sd = int32_t(uint32_t(dividend));
-                    else sd = int64_t(dividend);
+                    if constexpr (sizeof(T) == 1)
+                        sd = int16_t(dividend);
+                    else if constexpr (sizeof(T) == 2)
+                        sd = int32_t(uint32_t(dividend));
+                    else
+                        sd = int64_t(dividend);
                     int64_t sv = S(v);
                     if (sv == -1 && sd == INT64_MIN) return divide_error();
                     int64_t sq = sd / sv, sr = sd % sv;
@@ -621,8 +670,10 @@ struct Interpreter::Exec {
     // --- string instructions
     uint32_t str_index(Gpr g) const { return addr32 ? s.r.d[g] : s.r.w[g * 2]; }
     void str_set_index(Gpr g, uint32_t v) {
-        if (addr32) s.r.d[g] = v;
-        else s.r.w[g * 2] = uint16_t(v);
+        if (addr32)
+            s.r.d[g] = v;
+        else
+            s.r.w[g * 2] = uint16_t(v);
     }
     void str_advance(Gpr g, int delta) { str_set_index(g, str_index(g) + uint32_t(delta)); }
     uint32_t count_reg() const { return addr32 ? s.r.d[ECX] : s.r.w[ECX * 2]; }
@@ -842,8 +893,10 @@ struct Interpreter::Exec {
         if (kind == 0) return;
         T m = T(T(1) << bit);
         T nv = kind == 1 ? T(v | m) : kind == 2 ? T(v & ~m) : T(v ^ m);
-        if (ea_reg) R<T>(rm) = nv;
-        else wr<T>(at, nv);
+        if (ea_reg)
+            R<T>(rm) = nv;
+        else
+            wr<T>(at, nv);
     }
 
     // Runs one instruction.
@@ -880,8 +933,10 @@ again:
     if ((op & 0xF0) == 0x70) {
         int8_t d = int8_t(f8());
         bool taken;
-        if ((op & 0x0E) == 0x04) taken = flag_zf(s) != ((op & 1) != 0);
-        else taken = cond(op & 15);
+        if ((op & 0x0E) == 0x04)
+            taken = flag_zf(s) != ((op & 1) != 0);
+        else
+            taken = cond(op & 15);
         if (taken) ip = (ip + uint32_t(int32_t(d))) & 0xFFFF;
         s.eip = ip & 0xFFFF;
         return;
@@ -894,55 +949,55 @@ again:
     }
     switch (op) {
         // ALU operations 00-3F: r/m,r  r,r/m  acc,imm for ADD OR ADC SBB AND SUB XOR CMP.
-#define ALU_GROUP(base)                                                              \
-    case base + 0: {                                                                 \
-        modrm();                                                                     \
-        uint8_t r8 = alu<uint8_t>(base >> 3, rm_get<uint8_t>(), R<uint8_t>(reg));    \
-        if ((base >> 3) != 7) rm_set<uint8_t>(r8);                                   \
-        break;                                                                       \
-    }                                                                                \
-    case base + 1: {                                                                 \
-        modrm();                                                                     \
-        if (op32) {                                                                  \
+#define ALU_GROUP(base)                                                                    \
+    case base + 0: {                                                                       \
+        modrm();                                                                           \
+        uint8_t r8 = alu<uint8_t>(base >> 3, rm_get<uint8_t>(), R<uint8_t>(reg));          \
+        if ((base >> 3) != 7) rm_set<uint8_t>(r8);                                         \
+        break;                                                                             \
+    }                                                                                      \
+    case base + 1: {                                                                       \
+        modrm();                                                                           \
+        if (op32) {                                                                        \
             uint32_t r32 = alu<uint32_t>(base >> 3, rm_get<uint32_t>(), R<uint32_t>(reg)); \
-            if ((base >> 3) != 7) rm_set<uint32_t>(r32);                             \
-        } else {                                                                     \
+            if ((base >> 3) != 7) rm_set<uint32_t>(r32);                                   \
+        } else {                                                                           \
             uint16_t r16 = alu<uint16_t>(base >> 3, rm_get<uint16_t>(), R<uint16_t>(reg)); \
-            if ((base >> 3) != 7) rm_set<uint16_t>(r16);                             \
-        }                                                                            \
-        break;                                                                       \
-    }                                                                                \
-    case base + 2: {                                                                 \
-        modrm();                                                                     \
-        uint8_t r8 = alu<uint8_t>(base >> 3, R<uint8_t>(reg), rm_get<uint8_t>());    \
-        if ((base >> 3) != 7) R<uint8_t>(reg) = r8;                                  \
-        break;                                                                       \
-    }                                                                                \
-    case base + 3: {                                                                 \
-        modrm();                                                                     \
-        if (op32) {                                                                  \
+            if ((base >> 3) != 7) rm_set<uint16_t>(r16);                                   \
+        }                                                                                  \
+        break;                                                                             \
+    }                                                                                      \
+    case base + 2: {                                                                       \
+        modrm();                                                                           \
+        uint8_t r8 = alu<uint8_t>(base >> 3, R<uint8_t>(reg), rm_get<uint8_t>());          \
+        if ((base >> 3) != 7) R<uint8_t>(reg) = r8;                                        \
+        break;                                                                             \
+    }                                                                                      \
+    case base + 3: {                                                                       \
+        modrm();                                                                           \
+        if (op32) {                                                                        \
             uint32_t r32 = alu<uint32_t>(base >> 3, R<uint32_t>(reg), rm_get<uint32_t>()); \
-            if ((base >> 3) != 7) R<uint32_t>(reg) = r32;                            \
-        } else {                                                                     \
+            if ((base >> 3) != 7) R<uint32_t>(reg) = r32;                                  \
+        } else {                                                                           \
             uint16_t r16 = alu<uint16_t>(base >> 3, R<uint16_t>(reg), rm_get<uint16_t>()); \
-            if ((base >> 3) != 7) R<uint16_t>(reg) = r16;                            \
-        }                                                                            \
-        break;                                                                       \
-    }                                                                                \
-    case base + 4: {                                                                 \
-        uint8_t r8 = alu<uint8_t>(base >> 3, s.r.b[0], f8());                        \
-        if ((base >> 3) != 7) s.r.b[0] = r8;                                         \
-        break;                                                                       \
-    }                                                                                \
-    case base + 5: {                                                                 \
-        if (op32) {                                                                  \
-            uint32_t r32 = alu<uint32_t>(base >> 3, s.r.d[EAX], f32());              \
-            if ((base >> 3) != 7) s.r.d[EAX] = r32;                                  \
-        } else {                                                                     \
-            uint16_t r16 = alu<uint16_t>(base >> 3, s.r.w[0], f16());                \
-            if ((base >> 3) != 7) s.r.w[0] = r16;                                    \
-        }                                                                            \
-        break;                                                                       \
+            if ((base >> 3) != 7) R<uint16_t>(reg) = r16;                                  \
+        }                                                                                  \
+        break;                                                                             \
+    }                                                                                      \
+    case base + 4: {                                                                       \
+        uint8_t r8 = alu<uint8_t>(base >> 3, s.r.b[0], f8());                              \
+        if ((base >> 3) != 7) s.r.b[0] = r8;                                               \
+        break;                                                                             \
+    }                                                                                      \
+    case base + 5: {                                                                       \
+        if (op32) {                                                                        \
+            uint32_t r32 = alu<uint32_t>(base >> 3, s.r.d[EAX], f32());                    \
+            if ((base >> 3) != 7) s.r.d[EAX] = r32;                                        \
+        } else {                                                                           \
+            uint16_t r16 = alu<uint16_t>(base >> 3, s.r.w[0], f16());                      \
+            if ((base >> 3) != 7) s.r.w[0] = r16;                                          \
+        }                                                                                  \
+        break;                                                                             \
     }
         ALU_GROUP(0x00)
         ALU_GROUP(0x08)
@@ -983,19 +1038,53 @@ again:
         case 0x37: aaa(false); break;
         case 0x3F: aaa(true); break;
 
-        case 0x40: case 0x41: case 0x42: case 0x43: case 0x44: case 0x45: case 0x46: case 0x47:
-            if (op32) s.r.d[op & 7] = inc<uint32_t>(s.r.d[op & 7]);
-            else s.r.w[(op & 7) * 2] = inc<uint16_t>(s.r.w[(op & 7) * 2]);
+        case 0x40:
+        case 0x41:
+        case 0x42:
+        case 0x43:
+        case 0x44:
+        case 0x45:
+        case 0x46:
+        case 0x47:
+            if (op32)
+                s.r.d[op & 7] = inc<uint32_t>(s.r.d[op & 7]);
+            else
+                s.r.w[(op & 7) * 2] = inc<uint16_t>(s.r.w[(op & 7) * 2]);
             break;
-        case 0x48: case 0x49: case 0x4A: case 0x4B: case 0x4C: case 0x4D: case 0x4E: case 0x4F:
-            if (op32) s.r.d[op & 7] = dec<uint32_t>(s.r.d[op & 7]);
-            else s.r.w[(op & 7) * 2] = dec<uint16_t>(s.r.w[(op & 7) * 2]);
+        case 0x48:
+        case 0x49:
+        case 0x4A:
+        case 0x4B:
+        case 0x4C:
+        case 0x4D:
+        case 0x4E:
+        case 0x4F:
+            if (op32)
+                s.r.d[op & 7] = dec<uint32_t>(s.r.d[op & 7]);
+            else
+                s.r.w[(op & 7) * 2] = dec<uint16_t>(s.r.w[(op & 7) * 2]);
             break;
-        case 0x50: case 0x51: case 0x52: case 0x53: case 0x54: case 0x55: case 0x56: case 0x57:
-            if (op32) push32(s.r.d[op & 7]);
-            else push16(s.r.w[(op & 7) * 2]);
+        case 0x50:
+        case 0x51:
+        case 0x52:
+        case 0x53:
+        case 0x54:
+        case 0x55:
+        case 0x56:
+        case 0x57:
+            if (op32)
+                push32(s.r.d[op & 7]);
+            else
+                push16(s.r.w[(op & 7) * 2]);
             break;
-        case 0x58: case 0x59: case 0x5A: case 0x5B: case 0x5C: case 0x5D: case 0x5E: case 0x5F:
+        case 0x58:
+        case 0x59:
+        case 0x5A:
+        case 0x5B:
+        case 0x5C:
+        case 0x5D:
+        case 0x5E:
+        case 0x5F:
             if (op32) {
                 uint32_t v = pop32();
                 s.r.d[op & 7] = v;
@@ -1060,12 +1149,28 @@ again:
         case 0x6E: outs<uint8_t>(); break;
         case 0x6F: SIZED(outs); break;
 
-        case 0x70: case 0x71: case 0x72: case 0x73: case 0x74: case 0x75: case 0x76: case 0x77:
-        case 0x78: case 0x79: case 0x7A: case 0x7B: case 0x7C: case 0x7D: case 0x7E: case 0x7F: {
+        case 0x70:
+        case 0x71:
+        case 0x72:
+        case 0x73:
+        case 0x74:
+        case 0x75:
+        case 0x76:
+        case 0x77:
+        case 0x78:
+        case 0x79:
+        case 0x7A:
+        case 0x7B:
+        case 0x7C:
+        case 0x7D:
+        case 0x7E:
+        case 0x7F: {
             int8_t d = int8_t(f8());
             bool taken;
-            if ((op & 0x0E) == 0x04) taken = flag_zf(s) != ((op & 1) != 0);  // JZ, JNZ: the most common
-            else taken = cond(op & 15);
+            if ((op & 0x0E) == 0x04)
+                taken = flag_zf(s) != ((op & 1) != 0);  // JZ, JNZ: the most common
+            else
+                taken = cond(op & 15);
             if (taken) ip = (ip + uint32_t(int32_t(d))) & 0xFFFF;
             break;
         }
@@ -1094,11 +1199,16 @@ again:
             }
             break;
         }
-        case 0x84: modrm(); alu<uint8_t>(4, rm_get<uint8_t>(), R<uint8_t>(reg)); break;
+        case 0x84:
+            modrm();
+            alu<uint8_t>(4, rm_get<uint8_t>(), R<uint8_t>(reg));
+            break;
         case 0x85:
             modrm();
-            if (op32) alu<uint32_t>(4, rm_get<uint32_t>(), R<uint32_t>(reg));
-            else alu<uint16_t>(4, rm_get<uint16_t>(), R<uint16_t>(reg));
+            if (op32)
+                alu<uint32_t>(4, rm_get<uint32_t>(), R<uint32_t>(reg));
+            else
+                alu<uint16_t>(4, rm_get<uint16_t>(), R<uint16_t>(reg));
             break;
         case 0x86: {
             modrm();
@@ -1119,28 +1229,42 @@ again:
                 R<uint16_t>(reg) = a;
             }
             break;
-        case 0x88: modrm(); rm_set<uint8_t>(R<uint8_t>(reg)); break;
+        case 0x88:
+            modrm();
+            rm_set<uint8_t>(R<uint8_t>(reg));
+            break;
         case 0x89:
             modrm();
-            if (op32) rm_set<uint32_t>(R<uint32_t>(reg));
-            else rm_set<uint16_t>(R<uint16_t>(reg));
+            if (op32)
+                rm_set<uint32_t>(R<uint32_t>(reg));
+            else
+                rm_set<uint16_t>(R<uint16_t>(reg));
             break;
-        case 0x8A: modrm(); R<uint8_t>(reg) = rm_get<uint8_t>(); break;
+        case 0x8A:
+            modrm();
+            R<uint8_t>(reg) = rm_get<uint8_t>();
+            break;
         case 0x8B:
             modrm();
-            if (op32) R<uint32_t>(reg) = rm_get<uint32_t>();
-            else R<uint16_t>(reg) = rm_get<uint16_t>();
+            if (op32)
+                R<uint32_t>(reg) = rm_get<uint32_t>();
+            else
+                R<uint16_t>(reg) = rm_get<uint16_t>();
             break;
         case 0x8C:
             modrm();
             if (reg > GS) invalid();
-            if (ea_reg && op32) R<uint32_t>(rm) = s.sreg[reg];
-            else rm_set<uint16_t>(s.sreg[reg]);
+            if (ea_reg && op32)
+                R<uint32_t>(rm) = s.sreg[reg];
+            else
+                rm_set<uint16_t>(s.sreg[reg]);
             break;
         case 0x8D:
             modrm_mem();
-            if (op32) R<uint32_t>(reg) = ea_off;
-            else R<uint16_t>(reg) = uint16_t(ea_off);
+            if (op32)
+                R<uint32_t>(reg) = ea_off;
+            else
+                R<uint16_t>(reg) = uint16_t(ea_off);
             break;
         case 0x8E: {
             modrm();
@@ -1153,22 +1277,36 @@ again:
             // The operand's address is taken after SP has moved past the popped value.
             uint32_t v = pop_v();
             modrm();
-            if (op32) rm_set<uint32_t>(v);
-            else rm_set<uint16_t>(uint16_t(v));
+            if (op32)
+                rm_set<uint32_t>(v);
+            else
+                rm_set<uint16_t>(uint16_t(v));
             break;
         }
         case 0x90: break;
-        case 0x91: case 0x92: case 0x93: case 0x94: case 0x95: case 0x96: case 0x97:
-            if (op32) std::swap(s.r.d[EAX], s.r.d[op & 7]);
-            else std::swap(s.r.w[0], s.r.w[(op & 7) * 2]);
+        case 0x91:
+        case 0x92:
+        case 0x93:
+        case 0x94:
+        case 0x95:
+        case 0x96:
+        case 0x97:
+            if (op32)
+                std::swap(s.r.d[EAX], s.r.d[op & 7]);
+            else
+                std::swap(s.r.w[0], s.r.w[(op & 7) * 2]);
             break;
         case 0x98:
-            if (op32) s.r.d[EAX] = uint32_t(int32_t(int16_t(s.r.w[0])));
-            else s.r.w[0] = uint16_t(int16_t(int8_t(s.r.b[0])));
+            if (op32)
+                s.r.d[EAX] = uint32_t(int32_t(int16_t(s.r.w[0])));
+            else
+                s.r.w[0] = uint16_t(int16_t(int8_t(s.r.b[0])));
             break;
         case 0x99:
-            if (op32) s.r.d[EDX] = (s.r.d[EAX] & 0x80000000u) ? 0xFFFFFFFFu : 0;
-            else s.r.w[EDX * 2] = (s.r.w[0] & 0x8000) ? 0xFFFF : 0;
+            if (op32)
+                s.r.d[EDX] = (s.r.d[EAX] & 0x80000000u) ? 0xFFFFFFFFu : 0;
+            else
+                s.r.w[EDX * 2] = (s.r.w[0] & 0x8000) ? 0xFFFF : 0;
             break;
         case 0x9A: {
             uint32_t off = op32 ? f32() : f16();
@@ -1181,14 +1319,18 @@ again:
         case 0x9B: break;  // WAIT: there is no coprocessor to wait for
         case 0x9C: {
             uint32_t f = mflags() | 0x0002;
-            if (op32) push32(f & 0x00FCFFFF);
-            else push16(uint16_t(f));
+            if (op32)
+                push32(f & 0x00FCFFFF);
+            else
+                push16(uint16_t(f));
             break;
         }
         case 0x9D: {
             s.lazy = LZ_NONE;
-            if (op32) s.flags = (pop32() & POPF_MASK) | 0x0002;
-            else s.flags = (s.flags & 0xFFFF0000u) | (pop16() & POPF_MASK) | 0x0002;
+            if (op32)
+                s.flags = (pop32() & POPF_MASK) | 0x0002;
+            else
+                s.flags = (s.flags & 0xFFFF0000u) | (pop16() & POPF_MASK) | 0x0002;
             break;
         }
         case 0x9E: {
@@ -1204,8 +1346,10 @@ again:
         }
         case 0xA1: {
             uint32_t off = addr32 ? f32() : f16();
-            if (op32) s.r.d[EAX] = rd<uint32_t>(s.base[data_seg()] + off);
-            else s.r.w[0] = rd<uint16_t>(s.base[data_seg()] + off);
+            if (op32)
+                s.r.d[EAX] = rd<uint32_t>(s.base[data_seg()] + off);
+            else
+                s.r.w[0] = rd<uint16_t>(s.base[data_seg()] + off);
             break;
         }
         case 0xA2: {
@@ -1215,8 +1359,10 @@ again:
         }
         case 0xA3: {
             uint32_t off = addr32 ? f32() : f16();
-            if (op32) wr<uint32_t>(s.base[data_seg()] + off, s.r.d[EAX]);
-            else wr<uint16_t>(s.base[data_seg()] + off, s.r.w[0]);
+            if (op32)
+                wr<uint32_t>(s.base[data_seg()] + off, s.r.d[EAX]);
+            else
+                wr<uint16_t>(s.base[data_seg()] + off, s.r.w[0]);
             break;
         }
         case 0xA4: movs<uint8_t>(); break;
@@ -1225,8 +1371,10 @@ again:
         case 0xA7: SIZED(cmps); break;
         case 0xA8: alu<uint8_t>(4, s.r.b[0], f8()); break;
         case 0xA9:
-            if (op32) alu<uint32_t>(4, s.r.d[EAX], f32());
-            else alu<uint16_t>(4, s.r.w[0], f16());
+            if (op32)
+                alu<uint32_t>(4, s.r.d[EAX], f32());
+            else
+                alu<uint16_t>(4, s.r.w[0], f16());
             break;
         case 0xAA: stos<uint8_t>(); break;
         case 0xAB: SIZED(stos); break;
@@ -1234,12 +1382,26 @@ again:
         case 0xAD: SIZED(lods); break;
         case 0xAE: scas<uint8_t>(); break;
         case 0xAF: SIZED(scas); break;
-        case 0xB0: case 0xB1: case 0xB2: case 0xB3: case 0xB4: case 0xB5: case 0xB6: case 0xB7:
-            R<uint8_t>(op & 7) = f8();
-            break;
-        case 0xB8: case 0xB9: case 0xBA: case 0xBB: case 0xBC: case 0xBD: case 0xBE: case 0xBF:
-            if (op32) s.r.d[op & 7] = f32();
-            else s.r.w[(op & 7) * 2] = f16();
+        case 0xB0:
+        case 0xB1:
+        case 0xB2:
+        case 0xB3:
+        case 0xB4:
+        case 0xB5:
+        case 0xB6:
+        case 0xB7: R<uint8_t>(op & 7) = f8(); break;
+        case 0xB8:
+        case 0xB9:
+        case 0xBA:
+        case 0xBB:
+        case 0xBC:
+        case 0xBD:
+        case 0xBE:
+        case 0xBF:
+            if (op32)
+                s.r.d[op & 7] = f32();
+            else
+                s.r.w[(op & 7) * 2] = f16();
             break;
         case 0xC0:
         case 0xD0:
@@ -1279,8 +1441,10 @@ again:
             uint32_t off = op32 ? rd<uint32_t>(ea_lin) : rd<uint16_t>(ea_lin);
             uint16_t seg = rd<uint16_t>(ea_lin + (op32 ? 4 : 2));
             load_seg(op == 0xC4 ? ES : DS, seg);
-            if (op32) R<uint32_t>(reg) = off;
-            else R<uint16_t>(reg) = uint16_t(off);
+            if (op32)
+                R<uint32_t>(reg) = off;
+            else
+                R<uint16_t>(reg) = uint16_t(off);
             break;
         }
         case 0xC6:
@@ -1291,8 +1455,10 @@ again:
         case 0xC7:
             modrm();
             if (reg != 0) invalid();
-            if (op32) rm_set<uint32_t>(f32());
-            else rm_set<uint16_t>(f16());
+            if (op32)
+                rm_set<uint32_t>(f32());
+            else
+                rm_set<uint16_t>(f16());
             break;
         case 0xC8: {  // ENTER
             uint16_t size = f16();
@@ -1307,15 +1473,19 @@ again:
                 }
                 push_v(op32 ? uint32_t(frame) | (s.r.d[ESP] & 0xFFFF0000u) : frame);
             }
-            if (op32) s.r.d[EBP] = frame | (s.r.d[EBP] & 0xFFFF0000u);
-            else s.r.w[EBP * 2] = frame;
+            if (op32)
+                s.r.d[EBP] = frame | (s.r.d[EBP] & 0xFFFF0000u);
+            else
+                s.r.w[EBP * 2] = frame;
             SP() = uint16_t(SP() - size);
             break;
         }
         case 0xC9:  // LEAVE
             SP() = s.r.w[EBP * 2];
-            if (op32) s.r.d[EBP] = pop32();
-            else s.r.w[EBP * 2] = pop16();
+            if (op32)
+                s.r.d[EBP] = pop32();
+            else
+                s.r.w[EBP * 2] = pop16();
             break;
         case 0xCA:
         case 0xCB: {
@@ -1341,8 +1511,10 @@ again:
             uint32_t f = pop_v();
             jump_far(cs, off);
             s.lazy = LZ_NONE;
-            if (op32) s.flags = (f & POPF_MASK) | 0x0002;
-            else s.flags = (s.flags & 0xFFFF0000u) | (f & POPF_MASK) | 0x0002;
+            if (op32)
+                s.flags = (f & POPF_MASK) | 0x0002;
+            else
+                s.flags = (s.flags & 0xFFFF0000u) | (f & POPF_MASK) | 0x0002;
             break;
         }
         case 0xD4: {  // AAM
@@ -1369,7 +1541,14 @@ again:
             s.r.b[0] = rd<uint8_t>(s.base[data_seg()] + off);
             break;
         }
-        case 0xD8: case 0xD9: case 0xDA: case 0xDB: case 0xDC: case 0xDD: case 0xDE: case 0xDF:
+        case 0xD8:
+        case 0xD9:
+        case 0xDA:
+        case 0xDB:
+        case 0xDC:
+        case 0xDD:
+        case 0xDE:
+        case 0xDF:
             // Coprocessor instructions: no coprocessor answers, so they only take their operand.
             modrm();
             break;
@@ -1380,8 +1559,10 @@ again:
             uint32_t n = count_reg() - 1;
             set_count(n);
             bool go = n != 0;
-            if (op == 0xE0) go = go && !flag_zf(s);
-            else if (op == 0xE1) go = go && flag_zf(s);
+            if (op == 0xE0)
+                go = go && !flag_zf(s);
+            else if (op == 0xE1)
+                go = go && flag_zf(s);
             if (go) jump_near(ip + uint32_t(int32_t(d)));
             break;
         }
@@ -1398,8 +1579,10 @@ again:
         case 0xE5: {
             uint8_t port = f8();
             uint32_t v = port_in(port, op32 ? 4 : 2);
-            if (op32) s.r.d[EAX] = v;
-            else s.r.w[0] = uint16_t(v);
+            if (op32)
+                s.r.d[EAX] = v;
+            else
+                s.r.w[0] = uint16_t(v);
             break;
         }
         case 0xE6: {
@@ -1437,8 +1620,10 @@ again:
         case 0xEC: s.r.b[0] = uint8_t(port_in(s.r.w[EDX * 2], 1)); break;
         case 0xED: {
             uint32_t v = port_in(s.r.w[EDX * 2], op32 ? 4 : 2);
-            if (op32) s.r.d[EAX] = v;
-            else s.r.w[0] = uint16_t(v);
+            if (op32)
+                s.r.d[EAX] = v;
+            else
+                s.r.w[0] = uint16_t(v);
             break;
         }
         case 0xEE: port_out(s.r.w[EDX * 2], 1, s.r.b[0]); break;
@@ -1463,21 +1648,28 @@ again:
         case 0xFE: {
             modrm();
             uint8_t a = rm_get<uint8_t>();
-            if (reg == 0) rm_set<uint8_t>(inc<uint8_t>(a));
-            else if (reg == 1) rm_set<uint8_t>(dec<uint8_t>(a));
-            else invalid();
+            if (reg == 0)
+                rm_set<uint8_t>(inc<uint8_t>(a));
+            else if (reg == 1)
+                rm_set<uint8_t>(dec<uint8_t>(a));
+            else
+                invalid();
             break;
         }
         case 0xFF: {
             modrm();
             switch (reg) {
                 case 0:
-                    if (op32) rm_set<uint32_t>(inc<uint32_t>(rm_get<uint32_t>()));
-                    else rm_set<uint16_t>(inc<uint16_t>(rm_get<uint16_t>()));
+                    if (op32)
+                        rm_set<uint32_t>(inc<uint32_t>(rm_get<uint32_t>()));
+                    else
+                        rm_set<uint16_t>(inc<uint16_t>(rm_get<uint16_t>()));
                     break;
                 case 1:
-                    if (op32) rm_set<uint32_t>(dec<uint32_t>(rm_get<uint32_t>()));
-                    else rm_set<uint16_t>(dec<uint16_t>(rm_get<uint16_t>()));
+                    if (op32)
+                        rm_set<uint32_t>(dec<uint32_t>(rm_get<uint32_t>()));
+                    else
+                        rm_set<uint16_t>(dec<uint16_t>(rm_get<uint16_t>()));
                     break;
                 case 2: {
                     uint32_t target = op32 ? rm_get<uint32_t>() : rm_get<uint16_t>();
@@ -1516,10 +1708,22 @@ template <class T>
 void Interpreter::Exec::step_0f_sized(uint8_t op) {
     constexpr unsigned bits = sizeof(T) * 8;
     switch (op) {
-        case 0xA3: modrm(); bit_op<T>(0, R<T>(reg), false); return;
-        case 0xAB: modrm(); bit_op<T>(1, R<T>(reg), false); return;
-        case 0xB3: modrm(); bit_op<T>(2, R<T>(reg), false); return;
-        case 0xBB: modrm(); bit_op<T>(3, R<T>(reg), false); return;
+        case 0xA3:
+            modrm();
+            bit_op<T>(0, R<T>(reg), false);
+            return;
+        case 0xAB:
+            modrm();
+            bit_op<T>(1, R<T>(reg), false);
+            return;
+        case 0xB3:
+            modrm();
+            bit_op<T>(2, R<T>(reg), false);
+            return;
+        case 0xBB:
+            modrm();
+            bit_op<T>(3, R<T>(reg), false);
+            return;
         case 0xBA: {
             modrm();
             if (reg < 4) invalid();
@@ -1553,10 +1757,22 @@ void Interpreter::Exec::step_0f_sized(uint8_t op) {
             R<T>(reg) = off;
             return;
         }
-        case 0xB6: modrm(); R<T>(reg) = rm_get<uint8_t>(); return;
-        case 0xB7: modrm(); R<T>(reg) = T(rm_get<uint16_t>()); return;
-        case 0xBE: modrm(); R<T>(reg) = T(std::make_signed_t<T>(int8_t(rm_get<uint8_t>()))); return;
-        case 0xBF: modrm(); R<T>(reg) = T(std::make_signed_t<T>(int16_t(rm_get<uint16_t>()))); return;
+        case 0xB6:
+            modrm();
+            R<T>(reg) = rm_get<uint8_t>();
+            return;
+        case 0xB7:
+            modrm();
+            R<T>(reg) = T(rm_get<uint16_t>());
+            return;
+        case 0xBE:
+            modrm();
+            R<T>(reg) = T(std::make_signed_t<T>(int8_t(rm_get<uint8_t>())));
+            return;
+        case 0xBF:
+            modrm();
+            R<T>(reg) = T(std::make_signed_t<T>(int16_t(rm_get<uint16_t>())));
+            return;
         case 0xBC:
         case 0xBD: {  // BSF, BSR: a zero source sets ZF and leaves the destination
             modrm();
@@ -1567,8 +1783,8 @@ void Interpreter::Exec::step_0f_sized(uint8_t op) {
                 return;
             }
             s.flags = f;
-            unsigned i = op == 0xBC ? unsigned(__builtin_ctz(uint32_t(v)))
-                                    : unsigned(31 - __builtin_clz(uint32_t(v)));
+            unsigned i =
+                op == 0xBC ? unsigned(__builtin_ctz(uint32_t(v))) : unsigned(31 - __builtin_clz(uint32_t(v)));
             R<T>(reg) = T(i);
             (void)bits;
             return;
@@ -1601,8 +1817,10 @@ void Interpreter::Exec::step_0f() {
         case 0xA8: push_v(s.sreg[GS]); return;
         case 0xA9: load_seg(GS, uint16_t(pop_v())); return;
         default:
-            if (op32) step_0f_sized<uint32_t>(op);
-            else step_0f_sized<uint16_t>(op);
+            if (op32)
+                step_0f_sized<uint32_t>(op);
+            else
+                step_0f_sized<uint16_t>(op);
     }
 }
 

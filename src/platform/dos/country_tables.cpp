@@ -85,9 +85,8 @@ const CodePageTables& tables_850() {
 
 // The published layout: size word, 1, lowest and highest allowed character, 0, the
 // excluded range, 2, the number of terminators and the terminators.
-constexpr uint8_t FILENAME_CHARS[] = {0x16, 0x00, 0x01, 0x00, 0xFF, 0x00, 0x00, 0x20, 0x02, 0x0E,
-                                      '.',  '"',  '/',  '\\', '[',  ']',  ':',  '|',  '<',  '>',
-                                      '+',  '=',  ';',  ','};
+constexpr uint8_t FILENAME_CHARS[] = {0x16, 0x00, 0x01, 0x00, 0xFF, 0x00, 0x00, 0x20, 0x02, 0x0E, '.', '"',
+                                      '/',  '\\', '[',  ']',  ':',  '|',  '<',  '>',  '+',  '=',  ';', ','};
 static_assert(sizeof FILENAME_CHARS == 2 + 0x16);
 
 }  // namespace

@@ -13,14 +13,15 @@
 namespace zorvane {
 
 struct CountrySettings {
-    uint16_t code;          // the international dialling code, as INT 21h 38h uses it
-    uint16_t date_format;   // 0 month-day-year, 1 day-month-year, 2 year-month-day
-    char currency[5];       // NUL-padded
+    uint16_t code;         // the international dialling code, as INT 21h 38h uses it
+    uint16_t date_format;  // 0 month-day-year, 1 day-month-year, 2 year-month-day
+    char currency[5];      // NUL-padded
     char thousands_separator;
     char decimal_separator;
     char date_separator;
     char time_separator;
-    uint8_t currency_format;  // bit 0 symbol follows, bit 1 space between, bit 2 symbol replaces the decimal point
+    uint8_t currency_format;  // bit 0 symbol follows, bit 1 space between, bit 2 symbol replaces the decimal
+                              // point
     uint8_t currency_digits;
     uint8_t time_format;  // bit 0: 24-hour clock
     char list_separator;

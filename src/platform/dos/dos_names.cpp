@@ -30,7 +30,8 @@ namespace {
 constexpr std::array<bool, 256> VALID_CHARS = [] {
     std::array<bool, 256> table{};
     for (int c = 0; c < 256; ++c)
-        table[size_t(c)] = c >= 0x80 || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        table[size_t(c)] =
+            c >= 0x80 || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
     for (char c : std::string_view("!#$%&'()-@^_`{}~")) table[uint8_t(c)] = true;
     return table;
 }();

@@ -208,9 +208,7 @@ std::string Location::host() const {
 
 DriveTable::DriveTable() = default;
 
-DriveTable::~DriveTable() {
-    cache_.clear();
-}
+DriveTable::~DriveTable() { cache_.clear(); }
 
 bool DriveTable::mount(const DriveConfig& config, std::string* error) {
     char letter = char(std::toupper(static_cast<unsigned char>(config.letter)));
@@ -444,7 +442,8 @@ std::shared_ptr<const Listing> DriveTable::child_listing(const Listing& parent, 
     // The parent was found beneath the root just now; its entry, looked at without
     // following a symlink, is a directory inside it, as one step of the component walk.
     struct stat st {};
-    if (fstatat(parent.dir_fd.get(), entry.host.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode))
+    if (fstatat(parent.dir_fd.get(), entry.host.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISDIR(st.st_mode))
         return listing(parent.drive, host_dir);
     if (auto hit = cached_listing(parent.drive, host_dir, st)) return hit;
     return read_listing(parent.drive, host_dir);

@@ -20,9 +20,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/machine/unique_fd.hpp"
 #include "platform/dos/dos_error.hpp"
 #include "platform/dos/dos_names.hpp"
+#include "platform/machine/unique_fd.hpp"
 
 namespace zorvane {
 

@@ -36,7 +36,8 @@ bool take_field(std::string_view in, size_t& pos, uint8_t* field, size_t width) 
 
 }  // namespace
 
-FcbParse parse_fcb_name(std::string_view in, uint8_t control, bool (*drive_valid)(uint8_t, void*), void* context) {
+FcbParse parse_fcb_name(std::string_view in, uint8_t control, bool (*drive_valid)(uint8_t, void*),
+                        void* context) {
     FcbParse out;
     size_t pos = 0;
     while (pos < in.size() && is_blank(uint8_t(in[pos]))) ++pos;

@@ -26,6 +26,7 @@ struct FcbParse {
 };
 
 // drive_valid(n) tells whether drive n (1 = A:) exists.
-FcbParse parse_fcb_name(std::string_view input, uint8_t control, bool (*drive_valid)(uint8_t, void*), void* context);
+FcbParse parse_fcb_name(std::string_view input, uint8_t control, bool (*drive_valid)(uint8_t, void*),
+                        void* context);
 
 }  // namespace zorvane

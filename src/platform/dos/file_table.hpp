@@ -31,11 +31,10 @@ struct OpenFile {
     // Host files: the identity of the file, for sharing checks.
     uint64_t host_dev = 0;
     uint64_t host_ino = 0;
-    bool written = false;    // written since it was opened (IOCTL bit 6 clear)
+    bool written = false;          // written since it was opened (IOCTL bit 6 clear)
     bool read_only_drive = false;  // on a read-only drive: the host file is open read-only
-    uint8_t device_mode = 0;  // devices: the raw (binary) bit 20h set by IOCTL 4401h
+    uint8_t device_mode = 0;       // devices: the raw (binary) bit 20h set by IOCTL 4401h
 };
-
 
 class FileTable {
 public:

@@ -73,7 +73,8 @@ ConsoleChar DosKernel::read_standard_input(KeyWait wait, BreakCheck check) {
     if (check == BreakCheck::On && console_.check_break()) return {ConsoleChar::Kind::Break, 0x03};
     uint8_t c = 0;
     uint16_t n = 0;
-    if (read_handle(0, {&c, 1}, &n) != DosError::None || n == 0) return {ConsoleChar::Kind::EndOfInput, CTRL_Z};
+    if (read_handle(0, {&c, 1}, &n) != DosError::None || n == 0)
+        return {ConsoleChar::Kind::EndOfInput, CTRL_Z};
     return {ConsoleChar::Kind::Char, c};
 }
 
@@ -175,7 +176,8 @@ DosError DosKernel::int21_buffered_input(Registers& r) {  // AH=0Ah
         }
         text = line.text;
         // At the end of input an empty line reads as Ctrl-Z, the DOS end-of-file mark.
-        if (line.kind == ConsoleLine::Kind::EndOfInput && text.empty() && limit > 0) text.push_back(char(CTRL_Z));
+        if (line.kind == ConsoleLine::Kind::EndOfInput && text.empty() && limit > 0)
+            text.push_back(char(CTRL_Z));
     } else {
         for (;;) {
             if (console_.check_break()) {
@@ -199,7 +201,8 @@ DosError DosKernel::int21_buffered_input(Registers& r) {  // AH=0Ah
     }
     if (text.size() > limit) text.resize(limit);
     memory_.write8(buffer.plus(1), uint8_t(text.size()));
-    memory_.copy_to_guest(buffer.plus(2), std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    memory_.copy_to_guest(buffer.plus(2),
+                          std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
     memory_.write8(buffer.plus(uint16_t(2 + text.size())), '\r');
     return DosError::None;
 }

@@ -63,7 +63,8 @@ bool DosKernel::install_country(std::string* error) {
         if (r.al() < 0x80) return;
         const CodePageTables* t = find_code_page(memory_.read16(area(CURRENT_CODE_PAGE)));
         if (t == nullptr) return;
-        r.set_al(memory_.read8(code_page_tables(*t).plus(uint16_t(country_area::UPPER_TABLE + 2 + r.al() - 0x80))));
+        r.set_al(memory_.read8(
+            code_page_tables(*t).plus(uint16_t(country_area::UPPER_TABLE + 2 + r.al() - 0x80))));
     });
     return true;
 }

@@ -10,8 +10,8 @@
 #include <cstring>
 
 #include "platform/dos/devices.hpp"
-#include "platform/dos/drive_space.hpp"
 #include "platform/dos/dos_time.hpp"
+#include "platform/dos/drive_space.hpp"
 #include "platform/dos/kernel.hpp"
 #include "platform/dos/kernel_data.hpp"
 #include "platform/dos/layout/file_attributes.hpp"
@@ -26,7 +26,8 @@ namespace {
 // attribute lacks.
 bool attribute_matches(uint8_t search, uint8_t entry) {
     if (search == file_attr::VOLUME) return (entry & file_attr::VOLUME) != 0;
-    return (entry & ~search & (file_attr::HIDDEN | file_attr::SYSTEM | file_attr::VOLUME | file_attr::DIRECTORY)) == 0;
+    return (entry & ~search &
+            (file_attr::HIDDEN | file_attr::SYSTEM | file_attr::VOLUME | file_attr::DIRECTORY)) == 0;
 }
 
 // A volume label as find shows it: 8 characters, a dot, the other 3.
@@ -263,7 +264,8 @@ std::optional<DosKernel::FoundEntry> DosKernel::next_match(SearchSlot& slot, con
             if (!slot.root || d == nullptr || d->config.label.empty()) continue;
             found.attributes = file_attr::VOLUME;
             found.fcb = label_fcb(d->config.label);
-            if (!attribute_matches(search, found.attributes) || !dos_names::fcb_match(pattern, found.fcb)) continue;
+            if (!attribute_matches(search, found.attributes) || !dos_names::fcb_match(pattern, found.fcb))
+                continue;
             fstat(dir.dir_fd.get(), &st);
             found.name = label_name(d->config.label);
         } else if (*index <= 2) {
@@ -271,7 +273,8 @@ std::optional<DosKernel::FoundEntry> DosKernel::next_match(SearchSlot& slot, con
             found.name = *index == 1 ? "." : "..";
             found.attributes = file_attr::DIRECTORY;
             found.fcb = dos_names::to_fcb(found.name);
-            if (!attribute_matches(search, found.attributes) || !dos_names::fcb_match(pattern, found.fcb)) continue;
+            if (!attribute_matches(search, found.attributes) || !dos_names::fcb_match(pattern, found.fcb))
+                continue;
             fstat(dir.dir_fd.get(), &st);
         } else {
             const DirEntry& e = dir.entries[*index - 3];
@@ -316,7 +319,8 @@ DosError DosKernel::find_next_entry(GuestAddress dta, SearchSlot& slot) {
     // entries costs more than the rest of the find next.
     const std::string& name = found->name;
     for (size_t i = 0; i < 13; ++i)
-        memory_.write8(dta.plus(uint16_t(find_record::NAME + i)), i < name.size() && i < 12 ? uint8_t(name[i]) : 0);
+        memory_.write8(dta.plus(uint16_t(find_record::NAME + i)),
+                       i < name.size() && i < 12 ? uint8_t(name[i]) : 0);
     return DosError::None;
 }
 
@@ -355,7 +359,8 @@ DosError DosKernel::int21_find_first(Registers& r) {  // AH=4Eh
     // A search already named by this DTA gives its slot back.
     std::optional<std::pair<uint8_t, uint16_t>> reuse;
     if (memory_.read8(at.plus(find_record::SIGNATURE)) == find_record::MAGIC)
-        reuse = std::pair{memory_.read8(at.plus(find_record::SLOT)), memory_.read16(at.plus(find_record::TAG))};
+        reuse =
+            std::pair{memory_.read8(at.plus(find_record::SLOT)), memory_.read16(at.plus(find_record::TAG))};
     size_t slot_index = claim_search_slot(reuse, loc.parent, path.parent().empty());
     SearchSlot& slot = searches_[slot_index];
 
@@ -377,7 +382,8 @@ DosError DosKernel::int21_find_first(Registers& r) {  // AH=4Eh
 DosError DosKernel::int21_find_next(Registers&) {  // AH=4Fh
     GuestAddress at = dta();
     if (!GuestMemory::range_ok(at.linear(), find_record::SIZE)) return DosError::InvalidData;
-    if (memory_.read8(at.plus(find_record::SIGNATURE)) != find_record::MAGIC || memory_.read8(at.plus(find_record::DRIVE)) == 0)
+    if (memory_.read8(at.plus(find_record::SIGNATURE)) != find_record::MAGIC ||
+        memory_.read8(at.plus(find_record::DRIVE)) == 0)
         return DosError::NoMoreFiles;
     uint8_t slot_index = memory_.read8(at.plus(find_record::SLOT));
     if (slot_index >= SEARCH_SLOTS) return DosError::NoMoreFiles;

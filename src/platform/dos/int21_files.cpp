@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/dos/devices.hpp"
-#include "platform/dos/drive_space.hpp"
 #include "platform/dos/dos_time.hpp"
+#include "platform/dos/drive_space.hpp"
 #include "platform/dos/kernel.hpp"
 #include "platform/dos/kernel_data.hpp"
 #include "platform/dos/layout/file_attributes.hpp"
@@ -127,7 +127,8 @@ DosError DosKernel::open_file(const OpenRequest& q, uint16_t* handle_out, uint16
     if (!path) return err == DosError::InvalidDrive ? DosError::PathNotFound : err;
     if (path->components.empty()) return DosError::AccessDenied;  // the root directory
     bool creating = q.kind != OpenKind::Open;
-    if (creating && (q.attributes & (file_attr::VOLUME | file_attr::DIRECTORY))) return DosError::AccessDenied;
+    if (creating && (q.attributes & (file_attr::VOLUME | file_attr::DIRECTORY)))
+        return DosError::AccessDenied;
 
     OpenFile file;
     file.access = q.mode;

@@ -27,19 +27,16 @@ DosError DosKernel::int21_resize_memory(Registers& r) {  // AH=4Ah
 DosError DosKernel::int21_allocation_strategy(Registers& r) {  // AH=58h
     using namespace kernel_data;
     switch (r.al()) {
-        case 0x00:
-            r.ax = allocation_strategy();
-            return DosError::None;
+        case 0x00: r.ax = allocation_strategy(); return DosError::None;
         case 0x01: {
             uint16_t fit = r.bx & 0x03;
             uint16_t high = r.bx & 0xC0;
-            if (fit > STRATEGY_LAST_FIT || (r.bx & ~0xC3) != 0 || high == 0xC0) return DosError::InvalidFunction;
+            if (fit > STRATEGY_LAST_FIT || (r.bx & ~0xC3) != 0 || high == 0xC0)
+                return DosError::InvalidFunction;
             memory_.write8(at(ALLOC_STRATEGY), uint8_t(r.bx));
             return DosError::None;
         }
-        case 0x02:
-            r.ax = arena_.upper_memory_linked() ? 1 : 0;
-            return DosError::None;
+        case 0x02: r.ax = arena_.upper_memory_linked() ? 1 : 0; return DosError::None;
         case 0x03:
             if (r.bx > 1) return DosError::InvalidFunction;
             return arena_.link_upper_memory(r.bx == 1);

@@ -63,8 +63,10 @@ void DosKernel::install_standard_handles(uint16_t psp_segment) {
         files_.add_reference(*con);
         files_.add_reference(*con);
     }
-    if (auto aux = files_.add(OpenFile{DeviceId::Aux, UniqueFd(), 0, 0x02, 0, -1, "AUX"})) files_.set_handle(psp_segment, 3, *aux);
-    if (auto prn = files_.add(OpenFile{DeviceId::Prn, UniqueFd(), 0, 0x01, 0, -1, "PRN"})) files_.set_handle(psp_segment, 4, *prn);
+    if (auto aux = files_.add(OpenFile{DeviceId::Aux, UniqueFd(), 0, 0x02, 0, -1, "AUX"}))
+        files_.set_handle(psp_segment, 3, *aux);
+    if (auto prn = files_.add(OpenFile{DeviceId::Prn, UniqueFd(), 0, 0x01, 0, -1, "PRN"}))
+        files_.set_handle(psp_segment, 4, *prn);
 }
 
 DosError DosKernel::read_program(const std::string& dos_path, ProgramFile* out) {
@@ -105,7 +107,8 @@ DosError DosKernel::place_exe_image(const ProgramFile& program, uint16_t load_se
     // written, so a refused image leaves memory as it was.
     for (uint16_t i = 0; i < exe.relocation_count; ++i) {
         size_t at = exe.relocation_offset + size_t(i) * 4;
-        uint32_t where = uint32_t(file[at + 2] | (file[at + 3] << 8)) * 16 + uint32_t(file[at] | (file[at + 1] << 8));
+        uint32_t where =
+            uint32_t(file[at + 2] | (file[at + 3] << 8)) * 16 + uint32_t(file[at] | (file[at + 1] << 8));
         if (where + 2 > exe.image_size) return DosError::BadFormat;
     }
     uint32_t base = uint32_t(load_segment) << 4;
@@ -113,7 +116,8 @@ DosError DosKernel::place_exe_image(const ProgramFile& program, uint16_t load_se
     memory_.copy_to_guest(base, std::span<const uint8_t>(file).subspan(exe.image_offset, exe.image_size));
     for (uint16_t i = 0; i < exe.relocation_count; ++i) {
         size_t at = exe.relocation_offset + size_t(i) * 4;
-        uint32_t where = uint32_t(file[at + 2] | (file[at + 3] << 8)) * 16 + uint32_t(file[at] | (file[at + 1] << 8));
+        uint32_t where =
+            uint32_t(file[at + 2] | (file[at + 3] << 8)) * 16 + uint32_t(file[at] | (file[at + 1] << 8));
         memory_.write16(base + where, uint16_t(memory_.read16(base + where) + relocation));
     }
     return DosError::None;
@@ -151,7 +155,8 @@ DosError DosKernel::exec(const ExecRequest& q) {
 
     // The child's environment: the parent's strings, a count word of 1, the program's path.
     uint16_t source_env = q.environment;
-    if (source_env == 0) source_env = parent ? memory_.read16(GuestAddress{parent, psp::ENVIRONMENT}) : master_environment_;
+    if (source_env == 0)
+        source_env = parent ? memory_.read16(GuestAddress{parent, psp::ENVIRONMENT}) : master_environment_;
     std::vector<uint8_t> env;
     if (source_env != 0) {
         uint32_t base = uint32_t(source_env) << 4;
@@ -326,7 +331,8 @@ DosError DosKernel::exec(const ExecRequest& q) {
     return DosError::None;
 }
 
-void DosKernel::end_process(const ProcessRun& run, uint8_t exit_code, EndType type, uint16_t keep_paragraphs) {
+void DosKernel::end_process(const ProcessRun& run, uint8_t exit_code, EndType type,
+                            uint16_t keep_paragraphs) {
     uint32_t base = uint32_t(run.psp) << 4;
     memory_.write32(layout::ivt_entry(0x22), memory_.read32(base + psp::TERMINATE_VECTOR));
     memory_.write32(layout::ivt_entry(0x23), memory_.read32(base + psp::BREAK_VECTOR));
@@ -359,7 +365,8 @@ void DosKernel::terminate(uint8_t exit_code, EndType type, uint16_t keep_paragra
         // No EXEC waits for it: the parent goes on at the child's terminate address, on the
         // stack of the parent's last DOS call.
         GuestAddress code = far_pointer_address(memory_.read32(GuestAddress{run.psp, psp::TERMINATE_VECTOR}));
-        GuestAddress stack = far_pointer_address(memory_.read32(GuestAddress{run.parent_psp, psp::SAVED_STACK}));
+        GuestAddress stack =
+            far_pointer_address(memory_.read32(GuestAddress{run.parent_psp, psp::SAVED_STACK}));
         end_process(run, exit_code, type, keep_paragraphs);
         resume_ = Resume{code, stack};
         return;
@@ -387,7 +394,8 @@ int DosKernel::run_first_program(const std::string& command_line, std::string* e
         return 1;
     }
     size_t end = command_line.find_first_of(" \t", start);
-    std::string program = command_line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::string program =
+        command_line.substr(start, end == std::string::npos ? std::string::npos : end - start);
     std::string tail = end == std::string::npos ? "" : command_line.substr(end);
     if (tail.size() > 126) {
         // A DOS command tail holds 126 characters; cut short, it would be another command.
@@ -415,7 +423,8 @@ int DosKernel::run_first_program(const std::string& command_line, std::string* e
     GuestAddress fcb1_at = at(TABLES + 0x80);
     GuestAddress fcb2_at = at(TABLES + 0x90);
     memory_.write8(tail_at, uint8_t(tail.size()));
-    memory_.copy_to_guest(tail_at.plus(1), std::span(reinterpret_cast<const uint8_t*>(tail.data()), tail.size()));
+    memory_.copy_to_guest(tail_at.plus(1),
+                          std::span(reinterpret_cast<const uint8_t*>(tail.data()), tail.size()));
     memory_.write8(tail_at.plus(uint16_t(tail.size() + 1)), 0x0D);
     for (GuestAddress fcb : {fcb1_at, fcb2_at}) {
         memory_.fill(fcb.linear(), 0, 16);
@@ -449,7 +458,9 @@ int DosKernel::run_first_program(const std::string& command_line, std::string* e
                 case DosError::PathNotFound: *error = "program not found: " + program; break;
                 case DosError::InsufficientMemory: *error = "not enough memory for " + program; break;
                 case DosError::BadFormat: *error = "not a valid program: " + program; break;
-                default: *error = "cannot run " + program + " (DOS error " + std::to_string(int(e)) + ")"; break;
+                default:
+                    *error = "cannot run " + program + " (DOS error " + std::to_string(int(e)) + ")";
+                    break;
             }
         }
         return 1;
@@ -590,7 +601,8 @@ DosError DosKernel::int21_parse_filename(Registers& r) {  // AH=29h
     auto valid = [](uint8_t drive, void* self) {
         return static_cast<DosKernel*>(self)->drives_.drive(drive - 1) != nullptr;
     };
-    FcbParse p = parse_fcb_name(std::string_view(reinterpret_cast<const char*>(input), n), r.al(), valid, this);
+    FcbParse p =
+        parse_fcb_name(std::string_view(reinterpret_cast<const char*>(input), n), r.al(), valid, this);
     uint32_t fcb = GuestAddress{r.es, r.di}.linear();
     uint8_t control = r.al();
     if (p.has_drive || !(control & FCB_PARSE_KEEP_DRIVE)) memory_.write8(fcb, p.has_drive ? p.drive : 0);

@@ -23,10 +23,10 @@ ArenaLayout arena_layout(bool upper_memory) {
 
 const char* int21_function_name(uint8_t function) {
     switch (function) {
-#define ZORVANE_NAME_CASE(number, handler, name) \
-    case number: return name;
-#define ZORVANE_UNSERVED_NAME_CASE(number, name) \
-    case number: return name;
+        // clang-format off
+#define ZORVANE_NAME_CASE(number, handler, name) case number: return name;
+#define ZORVANE_UNSERVED_NAME_CASE(number, name) case number: return name;
+        // clang-format on
         ZORVANE_INT21_FUNCTIONS(ZORVANE_NAME_CASE)
         ZORVANE_INT21_UNSERVED(ZORVANE_UNSERVED_NAME_CASE)
 #undef ZORVANE_UNSERVED_NAME_CASE
@@ -118,8 +118,10 @@ void DosKernel::write_kernel_data() {
     const char nul_name[8] = {'N', 'U', 'L', ' ', ' ', ' ', ' ', ' '};
     for (int i = 0; i < 8; ++i) memory_.write8(at(uint16_t(LOL_NUL_DEVICE + 10 + i)), uint8_t(nul_name[i]));
     memory_.write8(at(ALLOC_STRATEGY), STRATEGY_FIRST_FIT);
-    memory_.write8(at(CURRENT_DRIVE), uint8_t(std::toupper(static_cast<unsigned char>(config_.boot_drive)) - 'A'));
-    memory_.write8(at(BOOT_DRIVE), uint8_t(std::toupper(static_cast<unsigned char>(config_.boot_drive)) - 'A' + 1));
+    memory_.write8(at(CURRENT_DRIVE),
+                   uint8_t(std::toupper(static_cast<unsigned char>(config_.boot_drive)) - 'A'));
+    memory_.write8(at(BOOT_DRIVE),
+                   uint8_t(std::toupper(static_cast<unsigned char>(config_.boot_drive)) - 'A' + 1));
     memory_.write8(at(SWITCH_CHAR), '/');
 }
 
@@ -242,7 +244,9 @@ GuestAddress DosKernel::dta() const {
 void DosKernel::set_dta(GuestAddress address) {
     memory_.write32(kernel_data::at(kernel_data::DTA), far_pointer_value(address));
 }
-uint8_t DosKernel::current_drive() const { return memory_.read8(kernel_data::at(kernel_data::CURRENT_DRIVE)); }
+uint8_t DosKernel::current_drive() const {
+    return memory_.read8(kernel_data::at(kernel_data::CURRENT_DRIVE));
+}
 uint16_t DosKernel::allocation_strategy() const {
     return memory_.read8(kernel_data::at(kernel_data::ALLOC_STRATEGY));
 }

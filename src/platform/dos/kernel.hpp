@@ -33,13 +33,13 @@ struct KernelConfig {
     bool upper_memory = true;
     std::vector<DriveConfig> drives;  // C: is the host's current directory unless given
     char boot_drive = 'C';
-    FILE* log = nullptr;  // unsupported calls are reported here when set
+    FILE* log = nullptr;            // unsupported calls are reported here when set
     VirtualClock* clock = nullptr;  // the PC's clock; the kernel keeps one of its own when not given
     uint32_t xms_kib = 16384;       // extended memory of the XMS driver; 0 turns the driver off
     uint16_t country = 1;           // country code (INT 21h 38h)
     uint16_t code_page = 437;
     NameCase name_case = NameCase::Lower;  // the case of host names DOS creates
-    std::string printer;  // host file that receives PRN output; empty: printer not ready
+    std::string printer;                   // host file that receives PRN output; empty: printer not ready
 };
 
 // INT 24h: the answers of a critical-error handler in AL.
@@ -62,7 +62,8 @@ public:
     // loaded into upper memory when it fits there, as a DOS system that loads itself high
     // places it; any other first program gets conventional memory.
     enum class FirstLoad : uint8_t { Low, HighWhenItFits };
-    int run_first_program(const std::string& command_line, std::string* error, FirstLoad load = FirstLoad::Low);
+    int run_first_program(const std::string& command_line, std::string* error,
+                          FirstLoad load = FirstLoad::Low);
 
     // INT 21h raised from native code, guest hooks included.
     RunEnd dos_call(Registers& regs);
@@ -91,8 +92,8 @@ public:
     enum class ExecMode { Run, LoadOnly };
     struct ExecRequest {
         ExecMode mode = ExecMode::Run;
-        std::string path;         // DOS path of the program
-        uint16_t environment = 0;  // 0: a copy of the parent's
+        std::string path;           // DOS path of the program
+        uint16_t environment = 0;   // 0: a copy of the parent's
         GuestAddress command_tail;  // count byte, text, CR
         GuestAddress fcb1;
         GuestAddress fcb2;
@@ -234,7 +235,8 @@ private:
     uint8_t fcb_open_or_create(GuestAddress fcb_pointer, OpenKind kind);
     OpenFile* fcb_file(GuestAddress fcb);
     enum class Transfer { Read, Write };
-    uint8_t fcb_transfer(GuestAddress fcb, uint32_t record, uint16_t records, Transfer direction, uint16_t* done);
+    uint8_t fcb_transfer(GuestAddress fcb, uint32_t record, uint16_t records, Transfer direction,
+                         uint16_t* done);
     enum class RecordAt { Sequential, Random };
     uint8_t fcb_record_call(GuestAddress fcb_pointer, RecordAt at, Transfer direction);
     void fcb_block_call(Registers& r, Transfer direction);

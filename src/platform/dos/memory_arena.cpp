@@ -32,7 +32,8 @@ void MemoryArena::initialise() {
                   uint16_t(layout_.conventional_end - layout_.first_mcb - 1));
         return;
     }
-    write_mcb(layout_.first_mcb, mcb::TYPE_MIDDLE, mcb::OWNER_FREE, uint16_t(gap_mcb() - layout_.first_mcb - 1));
+    write_mcb(layout_.first_mcb, mcb::TYPE_MIDDLE, mcb::OWNER_FREE,
+              uint16_t(gap_mcb() - layout_.first_mcb - 1));
     write_mcb(gap_mcb(), mcb::TYPE_LAST, mcb::OWNER_DOS, uint16_t(layout_.umb_first_mcb - gap_mcb() - 1));
     set_name(uint16_t(gap_mcb() + 1), "SC");
     write_mcb(layout_.umb_first_mcb, mcb::TYPE_LAST, mcb::OWNER_FREE,
@@ -266,7 +267,8 @@ void MemoryArena::free_owned_by(uint16_t owner) {
 }
 
 void MemoryArena::set_owner(uint16_t block_segment, uint16_t owner) {
-    if (mcb(uint16_t(block_segment - 1))) memory_.write16(mcb_linear(uint16_t(block_segment - 1)) + mcb::OWNER, owner);
+    if (mcb(uint16_t(block_segment - 1)))
+        memory_.write16(mcb_linear(uint16_t(block_segment - 1)) + mcb::OWNER, owner);
 }
 
 void MemoryArena::set_name(uint16_t block_segment, std::string_view name) {

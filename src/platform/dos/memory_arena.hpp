@@ -21,11 +21,11 @@ inline constexpr uint16_t STRATEGY_HIGH_ONLY = 0x40;
 inline constexpr uint16_t STRATEGY_HIGH_FIRST = 0x80;
 
 struct ArenaLayout {
-    uint16_t first_mcb;        // segment of the first MCB
+    uint16_t first_mcb;         // segment of the first MCB
     uint16_t conventional_end;  // first segment behind conventional memory
-    bool upper_memory;         // whether an upper-memory area exists
-    uint16_t umb_first_mcb;    // its first MCB
-    uint16_t umb_end;          // first segment behind it
+    bool upper_memory;          // whether an upper-memory area exists
+    uint16_t umb_first_mcb;     // its first MCB
+    uint16_t umb_end;           // first segment behind it
 };
 
 struct McbView {

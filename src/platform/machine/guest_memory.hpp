@@ -69,8 +69,12 @@ public:
     void read_wrapping(GuestAddress a, std::span<uint8_t> out) const;
     bool copy_within(uint32_t dest, uint32_t source, size_t length);
     bool fill(uint32_t linear, uint8_t value, size_t length);
-    bool copy_to_guest(GuestAddress a, std::span<const uint8_t> bytes) { return copy_to_guest(a.linear(), bytes); }
-    bool copy_from_guest(GuestAddress a, std::span<uint8_t> out) const { return copy_from_guest(a.linear(), out); }
+    bool copy_to_guest(GuestAddress a, std::span<const uint8_t> bytes) {
+        return copy_to_guest(a.linear(), bytes);
+    }
+    bool copy_from_guest(GuestAddress a, std::span<uint8_t> out) const {
+        return copy_from_guest(a.linear(), out);
+    }
 
     // Host input and output straight from and to guest memory, with no copy between: `io`
     // is given the guest bytes of [linear, linear+length) and returns how many of them it

@@ -85,7 +85,8 @@ bool VirtualClock::set_time(uint8_t hour, uint8_t minute, uint8_t second, uint8_
     if (hour > 23 || minute > 59 || second > 59 || hundredths > 99) return false;
     int64_t us = local_microseconds();
     int64_t day_start = us - us % US_PER_DAY;
-    int64_t target = day_start + ((int64_t(hour) * 60 + minute) * 60 + second) * 1000000 + int64_t(hundredths) * 10000;
+    int64_t target =
+        day_start + ((int64_t(hour) * 60 + minute) * 60 + second) * 1000000 + int64_t(hundredths) * 10000;
     offset_us_ += target - us;
     return true;
 }

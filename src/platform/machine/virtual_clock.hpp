@@ -8,9 +8,9 @@
 namespace zorvane {
 
 struct DateTime {
-    uint16_t year;   // 1980..2099
-    uint8_t month;   // 1..12
-    uint8_t day;     // 1..31
+    uint16_t year;  // 1980..2099
+    uint8_t month;  // 1..12
+    uint8_t day;    // 1..31
     uint8_t hour, minute, second, hundredths;
     uint8_t weekday;  // 0 = Sunday
 };

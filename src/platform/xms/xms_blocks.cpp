@@ -11,7 +11,9 @@ namespace {
 uint32_t le32(std::span<const uint8_t, XMS_MOVE_SIZE> b, size_t at) {
     return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
 }
-uint16_t le16(std::span<const uint8_t, XMS_MOVE_SIZE> b, size_t at) { return uint16_t(b[at] | b[at + 1] << 8); }
+uint16_t le16(std::span<const uint8_t, XMS_MOVE_SIZE> b, size_t at) {
+    return uint16_t(b[at] | b[at + 1] << 8);
+}
 
 // One end of a move, resolved: either a block's bytes or a linear conventional address.
 struct MoveEnd {
@@ -46,7 +48,8 @@ bool XmsBlocks::find_gap(uint32_t kib, const Block* except, uint32_t* base) cons
     std::vector<const Block*> used;
     for (const auto& b : blocks_)
         if (b.used && &b != except && b.size_kib != 0) used.push_back(&b);
-    std::sort(used.begin(), used.end(), [](const Block* a, const Block* b) { return a->base_kib < b->base_kib; });
+    std::sort(used.begin(), used.end(),
+              [](const Block* a, const Block* b) { return a->base_kib < b->base_kib; });
     uint32_t at = 0;
     for (const Block* b : used) {
         if (b->base_kib - at >= kib) {
@@ -64,7 +67,8 @@ uint32_t XmsBlocks::largest_free_kib() const {
     std::vector<const Block*> used;
     for (const auto& b : blocks_)
         if (b.used && b.size_kib != 0) used.push_back(&b);
-    std::sort(used.begin(), used.end(), [](const Block* a, const Block* b) { return a->base_kib < b->base_kib; });
+    std::sort(used.begin(), used.end(),
+              [](const Block* a, const Block* b) { return a->base_kib < b->base_kib; });
     uint32_t at = 0, largest = 0;
     for (const Block* b : used) {
         largest = std::max(largest, b->base_kib - at);
@@ -141,7 +145,8 @@ XmsError XmsBlocks::unlock(uint16_t handle) {
 XmsBlocks::HandleInfo XmsBlocks::info(uint16_t handle) const {
     const Block* b = find(handle);
     if (b == nullptr) return {XmsError::InvalidHandle, 0, 0, 0};
-    size_t free_handles = size_t(std::count_if(blocks_.begin(), blocks_.end(), [](const Block& x) { return !x.used; }));
+    size_t free_handles =
+        size_t(std::count_if(blocks_.begin(), blocks_.end(), [](const Block& x) { return !x.used; }));
     return {XmsError::None, b->locks, uint8_t(std::min<size_t>(free_handles, 255)), b->size_kib};
 }
 
@@ -179,7 +184,8 @@ XmsError XmsBlocks::move(const XmsMove& m, GuestMemory& memory) {
         if (end.start + m.length > limit) return XmsError::InvalidLength;
         return XmsError::None;
     };
-    if (XmsError e = place(source, m.source_offset, XmsError::InvalidSourceOffset); e != XmsError::None) return e;
+    if (XmsError e = place(source, m.source_offset, XmsError::InvalidSourceOffset); e != XmsError::None)
+        return e;
     if (XmsError e = place(dest, m.dest_offset, XmsError::InvalidDestOffset); e != XmsError::None) return e;
     if (m.length == 0) return XmsError::None;
 

@@ -126,9 +126,7 @@ void XmsDriver::call(Registers& r) {
         case 0x0F:  // reallocate extended memory block
             answer(r, blocks_.reallocate(r.dx, r.bx));
             return;
-        default:
-            fail(r, XmsError::NotImplemented);
-            return;
+        default: fail(r, XmsError::NotImplemented); return;
     }
 }
 

@@ -134,7 +134,8 @@ DateParse parse_date(Shell& shell, const char* text, dos::Date& record) {
         year += 1900;
     // The calendar check is the clock's own, so that every date DOS would refuse is refused
     // here first.
-    if (year > 0xFFFF || month > 12 || day > 31 || !valid_dos_date(uint16_t(year), uint8_t(month), uint8_t(day)))
+    if (year > 0xFFFF || month > 12 || day > 31 ||
+        !valid_dos_date(uint16_t(year), uint8_t(month), uint8_t(day)))
         return DateParse::Invalid;
     record.day = uint8_t(day);
     record.month = uint8_t(month);

@@ -93,7 +93,8 @@ uint16_t set_command(Shell& shell, std::string_view arguments) {
         if (check_break(shell, BreakCheck::Command)) return 3;
     }
     bool erase = only_white_space(value);
-    return uint16_t(set_env_var_cased(shell, keep_case, name, erase ? std::nullopt : std::optional<std::string_view>(value)));
+    return uint16_t(set_env_var_cased(shell, keep_case, name,
+                                      erase ? std::nullopt : std::optional<std::string_view>(value)));
 }
 
 uint16_t path_command(Shell& shell, std::string_view arguments) {

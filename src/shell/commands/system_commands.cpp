@@ -4,9 +4,9 @@
 #include "platform/dos/dos_version.hpp"
 #include "shell/commands/command_table.hpp"
 #include "shell/core/shell_core.hpp"
+#include "shell/core/xms_swap.hpp"
 #include "shell/dialogue/catalogue.hpp"
 #include "shell/dialogue/option_scanner.hpp"
-#include "shell/core/xms_swap.hpp"
 #include "shell/dos/bios_calls.hpp"
 #include "shell/dos/handle_io.hpp"
 #include "shell/dos/int21.hpp"
@@ -126,7 +126,8 @@ uint16_t ver_command(Shell& shell, std::string_view arguments) {
         p = end;
         int status = scan_one_option(
             shell,
-            [&o](DialogueContext& sh, std::string_view name, char letter, int sign, std::optional<std::string_view> value) {
+            [&o](DialogueContext& sh, std::string_view name, char letter, int sign,
+                 std::optional<std::string_view> value) {
                 return ver_option(sh, o, name, letter, sign, value);
             },
             word);
@@ -139,8 +140,8 @@ uint16_t ver_command(Shell& shell, std::string_view arguments) {
             if (v.revision_high == 0xFF)
                 print_message(shell, MSG_VER_NO_REVISION);
             else
-                print_message(shell, MSG_VER_REVISION, uint16_t(v.revision_low >> 8), uint16_t(v.revision_low & 0xFF),
-                              uint16_t(v.revision_high));
+                print_message(shell, MSG_VER_REVISION, uint16_t(v.revision_low >> 8),
+                              uint16_t(v.revision_low & 0xFF), uint16_t(v.revision_high));
         }
     }
     if (o.show_text_w) print_message(shell, MSG_VER_WARRANTY);
@@ -170,7 +171,8 @@ uint16_t command_summary(Shell& shell, std::string_view) {
          {MSG_FEATURES_FIRST, MSG_FEATURE_ALIASES, MSG_FEATURE_HISTORY, MSG_FEATURE_COMPLETION,
           MSG_FEATURE_DIRECTORY_STACK, MSG_FEATURE_LAST_DIRECTORY, MSG_FEATURE_INSTALLABLE})
         print_message(shell, number);
-    if (shell.session.swap_mode != SWAP_UNAVAILABLE && shell.options.default_swap_mode) print_message(shell, MSG_FEATURES_SWAP);
+    if (shell.session.swap_mode != SWAP_UNAVAILABLE && shell.options.default_swap_mode)
+        print_message(shell, MSG_FEATURES_SWAP);
     for (uint16_t number : {MSG_FEATURE_COUNTRY, MSG_FEATURE_CLOCK, MSG_FEATURES_LAST})
         print_message(shell, number);
     print_text(shell, "\n");

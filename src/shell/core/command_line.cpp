@@ -123,7 +123,8 @@ public:
         // breaks into the line being edited (INT 24h answers Fail while the names are read).
         GuestAddress critical_error = dos::get_vector(shell_, 0x24);
         if (shell_.resident.fail_handler != 0)
-            dos::set_vector(shell_, 0x24, GuestAddress{shell_.resident.segment, shell_.resident.fail_handler});
+            dos::set_vector(shell_, 0x24,
+                            GuestAddress{shell_.resident.segment, shell_.resident.fail_handler});
         for (auto found = find_first(shell_, pattern, COMPLETION_ATTRIBUTES, record);
              found && names.size() < MAX_MATCHES; found = find_next(shell_, record))
             names.push_back({found->name, found->attribute});

@@ -6,9 +6,9 @@
 
 #include "platform/dos/layout/exec_block.hpp"
 #include "platform/dos/layout/psp.hpp"
+#include "resident/resident_layout.hpp"
 #include "shell/batch/batch_stack.hpp"
 #include "shell/core/context_store.hpp"
-#include "resident/resident_layout.hpp"
 #include "shell/core/xms_swap.hpp"
 #include "shell/dialogue/catalogue.hpp"
 #include "shell/dialogue/current_directory.hpp"

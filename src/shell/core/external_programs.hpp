@@ -24,7 +24,8 @@ void run_external(Shell& shell, const std::string& program, std::string_view arg
 uint16_t exec_program(Shell& shell, const std::string& path, std::string_view tail, uint16_t environment);
 // The same run, with the outcome of EXEC itself: 0 (the program ran; exec_result reads its
 // exit code) or the DOS error of the load.
-uint16_t exec_program_file(Shell& shell, const std::string& path, std::string_view tail, uint16_t environment);
+uint16_t exec_program_file(Shell& shell, const std::string& path, std::string_view tail,
+                           uint16_t environment);
 
 // The error level of an EXEC outcome: a DOS error as it is, else the program's exit code
 // (3 for a program ended by Ctrl-C with code 0, which leaves the break pending).

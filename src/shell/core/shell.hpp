@@ -33,7 +33,7 @@ struct ResidentBlock {
     uint16_t image_end = 0;
     uint16_t enter_swap_stub = 0;
     uint16_t xms_call = 0;
-    uint16_t swap_call = 0;  // in the image, which moves with the transient shell
+    uint16_t swap_call = 0;     // in the image, which moves with the transient shell
     uint16_t fail_handler = 0;  // INT 24h that answers Fail at once
 
     GuestAddress swap(uint16_t field) const { return {segment, uint16_t(swap_area + field)}; }
@@ -59,12 +59,12 @@ struct StartupOptions {
 // What the main loop and the commands change while the shell runs.
 struct SessionState {
     bool exit_requested = false;
-    uint16_t trace_mode = 0;   // lines still to confirm: /Y, and one per "?" line
-    bool input_ended = false;  // standard input has reached its end
+    uint16_t trace_mode = 0;          // lines still to confirm: /Y, and one per "?" line
+    bool input_ended = false;         // standard input has reached its end
     bool line_from_keyboard = false;  // the line running was typed (not from /C, /K or a batch file)
-    uint16_t error_level = 0;  // exit code of the last external program
-    uint16_t swap_mode = 2;  // SWAP_ON, SWAP_OFF or SWAP_UNAVAILABLE (core/xms_swap.hpp)
-    bool cleanup_done = false;  // the PSP links are put back
+    uint16_t error_level = 0;         // exit code of the last external program
+    uint16_t swap_mode = 2;           // SWAP_ON, SWAP_OFF or SWAP_UNAVAILABLE (core/xms_swap.hpp)
+    bool cleanup_done = false;        // the PSP links are put back
     // Handles that become standard input and output when the current line ends: the
     // originals while a line runs redirected, or a new console from CTTY.
     std::optional<uint16_t> saved_stdin;

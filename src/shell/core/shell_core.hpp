@@ -52,5 +52,4 @@ void print_prompt(Shell& shell);
 // TIME and CTTY.
 uint16_t run_internal_command(Shell& shell, std::string_view name, std::string_view arguments);
 
-
 }  // namespace zorvane::shell

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "build_date.hpp"
-#include "version.hpp"
 #include "platform/dos/layout/psp.hpp"
 #include "resident/resident_layout.hpp"
 #include "shell/core/command_line.hpp"
@@ -24,6 +23,7 @@
 #include "shell/messages/message_ids.hpp"
 #include "shell/text/ascii.hpp"
 #include "shell/text/words.hpp"
+#include "version.hpp"
 
 namespace zorvane::shell {
 
@@ -69,7 +69,8 @@ bool read_resident_directory(Shell& shell, const Registers& regs) {
     r.swap_call = m.read16(dir.plus(resident::DIR_SWAP_CALL));
     r.fail_handler = m.read16(dir.plus(resident::DIR_FAIL_HANDLER));
     return r.image_end != 0 &&
-           uint32_t(r.image_end) + SCRATCH_SIZE + 2 * HEAP_GUARD_SIZE + context_block_bytes_reserved() <= 0xFFFF;
+           uint32_t(r.image_end) + SCRATCH_SIZE + 2 * HEAP_GUARD_SIZE + context_block_bytes_reserved() <=
+               0xFFFF;
 }
 
 // The shell's block keeps the PSP, the image, the scratch buffer behind it and the room for
@@ -129,9 +130,7 @@ void run_shell_process(Shell& shell, const Registers& regs) {
     }
 }
 
-uint8_t may_exit(Shell& shell) {
-    return shell.memory().read8(shell.resident.swap(resident::MAY_EXIT));
-}
+uint8_t may_exit(Shell& shell) { return shell.memory().read8(shell.resident.swap(resident::MAY_EXIT)); }
 
 void set_may_exit(Shell& shell, uint8_t value) {
     shell.memory().write8(shell.resident.swap(resident::MAY_EXIT), value);
@@ -279,12 +278,11 @@ int shell_init(Shell& shell) {
     int words = 0;
     const char* text = tail.c_str();
     for (;;) {
-        int status = scan_leading_options(
-            shell, text,
-            [&shell](DialogueContext&, std::string_view name, char letter, int sign,
-                     std::optional<std::string_view> value) {
-                return shell_option_handler(shell, name, letter, sign, value);
-            });
+        int status = scan_leading_options(shell, text,
+                                          [&shell](DialogueContext&, std::string_view name, char letter,
+                                                   int sign, std::optional<std::string_view> value) {
+                                              return shell_option_handler(shell, name, letter, sign, value);
+                                          });
         if (status == OPT_STOP_COMMAND) {
             if (*text == '/')
                 command = std::string(text + 2);
@@ -312,8 +310,7 @@ int shell_init(Shell& shell) {
         }
     }
     // A command line that was refused runs nothing of itself, its console device included.
-    if (console_device && !shell.options.show_help)
-        run_internal_command(shell, "CTTY", *console_device);
+    if (console_device && !shell.options.show_help) run_internal_command(shell, "CTTY", *console_device);
 
     if (!shell.comspec_path) {
         print_text(shell, std::string(NOT_FOUND_TEXT) + "\n");
@@ -329,7 +326,8 @@ int shell_init(Shell& shell) {
     const std::string comspec_name = "COMSPEC";
     if (set_env_var(shell, comspec_name, *shell.comspec_path) != 0) {
         env_resize_by(shell, 0, int32_t(shell.comspec_path->size() + 10));
-        if (set_env_var(shell, comspec_name, *shell.comspec_path) != 0) set_env_var(shell, comspec_name, std::nullopt);
+        if (set_env_var(shell, comspec_name, *shell.comspec_path) != 0)
+            set_env_var(shell, comspec_name, std::nullopt);
     }
     shell.shell_initialising = false;
     context_store_init(shell);
@@ -420,8 +418,8 @@ void refuse_termination(Shell& shell) {
 }
 
 void print_banner(Shell& shell) {
-    std::string text = std::string("version ") + version::NUMBER + " pl " + version::PATCH_LEVEL + " XMS_Swap [" +
-                       ZORVANE_BUILD_DATE + "]";
+    std::string text = std::string("version ") + version::NUMBER + " pl " + version::PATCH_LEVEL +
+                       " XMS_Swap [" + ZORVANE_BUILD_DATE + "]";
     print_text(shell, std::string("\n") + PRODUCT_NAME + " " + text + "\n");
 }
 

@@ -38,8 +38,7 @@ bool ask_end_batch(DialogueContext& shell, Asker asker) {
         job = "<<unknown>>";
     }
     auto args = make_format_args(job);
-    write_console_direct(shell,
-                         text_line_ends(format_message(message->question(), args, &shell.memory())));
+    write_console_direct(shell, text_line_ends(format_message(message->question(), args, &shell.memory())));
     uint8_t answer = 0;
     while (answer == 0) {
         auto key = read_key(shell);

@@ -50,5 +50,4 @@ std::optional<uint16_t> read_key(DialogueContext& shell) {
     return key;
 }
 
-
 }  // namespace zorvane::shell

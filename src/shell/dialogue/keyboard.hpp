@@ -17,7 +17,6 @@ inline constexpr uint16_t KEY_EXTENDED = 0x100;  // plus the scan code
 // value. Ctrl-C sets the resident pending_break word to 1. Nothing at the end of input.
 std::optional<uint16_t> read_key(DialogueContext& shell);
 
-
 // The resident pending_break word; reads 0 and ignores writes while no resident block is
 // installed (its address is 0:0).
 uint16_t read_pending_break(const DialogueContext& shell);

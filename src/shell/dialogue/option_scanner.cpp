@@ -53,7 +53,8 @@ int16_t scan_one_option(DialogueContext& shell, const OptionHandler& handler, st
     return handler(shell, name, letter, sign, value);
 }
 
-int16_t scan_options(DialogueContext& shell, const OptionHandler& handler, WordVector& words, size_t& option_count) {
+int16_t scan_options(DialogueContext& shell, const OptionHandler& handler, WordVector& words,
+                     size_t& option_count) {
     option_count = 0;
     int16_t status = OPT_OK;
     for (size_t i = 0; i < words.size();) {
@@ -74,7 +75,8 @@ int16_t scan_options(DialogueContext& shell, const OptionHandler& handler, WordV
     return status == OPT_KEEP ? OPT_OK : status;
 }
 
-std::optional<ScannedLine> scan_command_line(DialogueContext& shell, const char* text, const OptionHandler& handler) {
+std::optional<ScannedLine> scan_command_line(DialogueContext& shell, const char* text,
+                                             const OptionHandler& handler) {
     auto words = split_words(text);
     if (!words) {
         error_message(shell, MSG_OUT_OF_MEMORY);
@@ -128,8 +130,8 @@ int16_t scan_option_variable(DialogueContext& shell, const char* value, const Op
     return scan_options(shell, handler, *words, options);
 }
 
-int16_t opt_bool(DialogueContext& shell, std::string_view name, int sign, std::optional<std::string_view> value,
-                 bool& flag) {
+int16_t opt_bool(DialogueContext& shell, std::string_view name, int sign,
+                 std::optional<std::string_view> value, bool& flag) {
     if (value) {
         error_message(shell, MSG_OPTION_TAKES_NO_VALUE, name);
         return OPT_FAILED;

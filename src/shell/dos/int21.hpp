@@ -88,9 +88,9 @@ struct CodePages {
     uint16_t active = 0;
     uint16_t system = 0;
 };
-DosResult<CodePages> get_code_pages(DosContext& dos);                              // AX=6601h
-DosStatus set_code_page(DosContext& dos, uint16_t active, uint16_t system);       // AX=6602h
-DosStatus set_break(DosContext& dos, bool on);   // AX=3301h
+DosResult<CodePages> get_code_pages(DosContext& dos);                        // AX=6601h
+DosStatus set_code_page(DosContext& dos, uint16_t active, uint16_t system);  // AX=6602h
+DosStatus set_break(DosContext& dos, bool on);                               // AX=3301h
 // The drive the system started from, 1 for A:.
 DosResult<uint8_t> boot_drive(DosContext& dos);  // AX=3305h
 
@@ -145,7 +145,7 @@ struct FileStamp {
     uint16_t time = 0;  // hour * 2048 + minute * 32 + seconds / 2
     uint16_t date = 0;  // (year - 1980) * 512 + month * 32 + day
 };
-DosResult<FileStamp> get_file_stamp(DosContext& dos, uint16_t handle);         // AX=5700h
+DosResult<FileStamp> get_file_stamp(DosContext& dos, uint16_t handle);        // AX=5700h
 DosStatus set_file_stamp(DosContext& dos, uint16_t handle, FileStamp stamp);  // AX=5701h
 // The volume serial number of a drive (1 = A:).
 DosResult<uint32_t> serial_number(DosContext& dos, uint8_t drive);  // AX=6900h

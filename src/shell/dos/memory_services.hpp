@@ -36,7 +36,7 @@ uint16_t bytes_to_paragraphs(uint32_t bytes);
 // Returns the new block's segment (0 on failure), or with ALLOC_QUERY_LARGEST the size of
 // the largest free block. The strategy and upper-memory link are put back as they were.
 uint16_t dos_alloc_block(DosContext& shell, uint16_t paragraphs, uint16_t mode);
-void dos_free_block(DosContext& shell, uint16_t segment);                             // AH=49h
+void dos_free_block(DosContext& shell, uint16_t segment);  // AH=49h
 
 // A DOS memory block owned for a while (a find record that must outlive other calls, which
 // use the scratch buffer; a sort batch); freed when its owner goes.
@@ -57,7 +57,8 @@ private:
     DosContext& shell_;
     uint16_t segment_ = 0;
 };
-uint16_t dos_resize_block(DosContext& shell, uint16_t segment, uint16_t paragraphs);  // AH=4Ah: 0 ok, 1 failed
+uint16_t dos_resize_block(DosContext& shell, uint16_t segment,
+                          uint16_t paragraphs);  // AH=4Ah: 0 ok, 1 failed
 
 // A memory control block as it lies in guest memory (the paragraph before its block).
 struct MemoryControlBlock {

@@ -234,8 +234,8 @@ int delete_entry(EnvironmentContext& shell, uint16_t seg, const BlockBytes& b, u
     return 0;
 }
 
-int insert_entry(EnvironmentContext& shell, uint16_t seg, const BlockBytes& b, uint32_t offset, std::string_view name,
-                 std::string_view value) {
+int insert_entry(EnvironmentContext& shell, uint16_t seg, const BlockBytes& b, uint32_t offset,
+                 std::string_view name, std::string_view value) {
     uint32_t need = uint32_t(name.size() + value.size() + 2);
     if (need > free_size(b) || need > 0xFFFF) return 1;
     uint32_t used = used_size(b);
@@ -394,7 +394,8 @@ int env_match_name(EnvironmentContext& shell, uint16_t seg, std::string& name) {
     return match_result(b, survey_name(b, name, upcase), name);
 }
 
-int env_set_entry_matching(EnvironmentContext& shell, std::string& name, std::optional<std::string_view> value) {
+int env_set_entry_matching(EnvironmentContext& shell, std::string& name,
+                           std::optional<std::string_view> value) {
     check_memory_chain(shell);
     uint16_t seg = env_segment(shell, 0);
     UpcaseMemo upcase(shell);
@@ -473,8 +474,8 @@ int env_insert_entry(EnvironmentContext& shell, uint16_t seg, uint16_t offset, s
     return insert_entry(shell, seg, bytes_of(shell, seg), offset, name, *value);
 }
 
-int env_replace_entry(EnvironmentContext& shell, uint16_t seg, uint16_t offset, std::optional<std::string_view> name,
-                      std::optional<std::string_view> value) {
+int env_replace_entry(EnvironmentContext& shell, uint16_t seg, uint16_t offset,
+                      std::optional<std::string_view> name, std::optional<std::string_view> value) {
     check_memory_chain(shell);
     seg = env_segment(shell, seg);
     if (seg == 0) return 53;
@@ -488,7 +489,8 @@ void env_delete_entry(EnvironmentContext& shell, uint16_t seg, uint16_t offset) 
     delete_entry(shell, seg, bytes_of(shell, seg), offset);
 }
 
-int env_for_each(EnvironmentContext& shell, uint16_t seg, const std::function<int(uint16_t, uint16_t)>& callback) {
+int env_for_each(EnvironmentContext& shell, uint16_t seg,
+                 const std::function<int(uint16_t, uint16_t)>& callback) {
     check_memory_chain(shell);
     seg = env_segment(shell, seg);
     if (seg == 0 || !callback) return -1;
@@ -512,7 +514,8 @@ uint16_t alloc_policy_block(EnvironmentContext& shell, uint16_t paragraphs, uint
     if ((policy & ENV_STRATEGY_MASK) == ENV_STRATEGY_FIRST_FIT) fit = ALLOC_FIRST_FIT;
     if ((policy & ENV_STRATEGY_MASK) == ENV_STRATEGY_LAST_FIT) fit = ALLOC_LAST_FIT;
     uint16_t seg = 0;
-    if (policy & ENV_UPPER_MEMORY_FIRST) seg = dos_alloc_block(shell, paragraphs, uint16_t(fit | ALLOC_UPPER_ONLY));
+    if (policy & ENV_UPPER_MEMORY_FIRST)
+        seg = dos_alloc_block(shell, paragraphs, uint16_t(fit | ALLOC_UPPER_ONLY));
     if (seg == 0) seg = dos_alloc_block(shell, paragraphs, fit);
     return seg;
 }

@@ -71,7 +71,8 @@ int env_set_entry(EnvironmentContext& shell, uint16_t seg, std::string_view name
 // SET's change of the shell's environment: env_match_name(0, name), the name upper-cased in
 // place by the country's table when that finds no single stored spelling, then
 // env_set_entry(0, name, value), from one read of the block; env_set_entry's results.
-int env_set_entry_matching(EnvironmentContext& shell, std::string& name, std::optional<std::string_view> value);
+int env_set_entry_matching(EnvironmentContext& shell, std::string& name,
+                           std::optional<std::string_view> value);
 // 0 done (or no value: nothing to add), 1 no room, 53 no environment.
 int env_append_entry(EnvironmentContext& shell, uint16_t seg, std::string_view name,
                      std::optional<std::string_view> value);
@@ -79,12 +80,13 @@ int env_insert_entry(EnvironmentContext& shell, uint16_t seg, uint16_t offset, s
                      std::optional<std::string_view> value);
 // Replaces the entry at offset; no name keeps the stored one, no value deletes the entry.
 // 0 done, 1 no room, 51 no entry there, 53 no environment.
-int env_replace_entry(EnvironmentContext& shell, uint16_t seg, uint16_t offset, std::optional<std::string_view> name,
-                      std::optional<std::string_view> value);
+int env_replace_entry(EnvironmentContext& shell, uint16_t seg, uint16_t offset,
+                      std::optional<std::string_view> name, std::optional<std::string_view> value);
 void env_delete_entry(EnvironmentContext& shell, uint16_t seg, uint16_t offset);
 
 // Calls callback(segment, offset) for each entry; the first nonzero result ends the walk.
-int env_for_each(EnvironmentContext& shell, uint16_t seg, const std::function<int(uint16_t, uint16_t)>& callback);
+int env_for_each(EnvironmentContext& shell, uint16_t seg,
+                 const std::function<int(uint16_t, uint16_t)>& callback);
 
 // Blocks.
 uint16_t env_alloc_block(EnvironmentContext& shell, uint32_t bytes);
