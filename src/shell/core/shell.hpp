@@ -32,7 +32,6 @@ struct ResidentBlock {
     uint16_t resident_end = 0;
     uint16_t image_end = 0;
     uint16_t enter_swap_stub = 0;
-    uint16_t xms_call = 0;
     uint16_t swap_call = 0;     // in the image, which moves with the transient shell
     uint16_t fail_handler = 0;  // INT 24h that answers Fail at once
 

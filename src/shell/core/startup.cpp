@@ -65,7 +65,6 @@ bool read_resident_directory(Shell& shell, const Registers& regs) {
     r.resident_end = m.read16(dir.plus(resident::DIR_RESIDENT_END));
     r.image_end = m.read16(dir.plus(resident::DIR_IMAGE_END));
     r.enter_swap_stub = m.read16(dir.plus(resident::DIR_ENTER_SWAP_STUB));
-    r.xms_call = m.read16(dir.plus(resident::DIR_XMS_CALL));
     r.swap_call = m.read16(dir.plus(resident::DIR_SWAP_CALL));
     r.fail_handler = m.read16(dir.plus(resident::DIR_FAIL_HANDLER));
     return r.image_end != 0 &&
