@@ -6,17 +6,15 @@ peak under 100 MB
 $ /usr/bin/time -f %M -o @TMP@/peak zorvane --cpu unicorn --drive C=@GUEST@ --drive D=@FIXTURES@/engine_abort,ro --shell 'C:\REPEAT.COM 100 D:\ABORT.COM' 2>/dev/null | tail -1 && awk '{ print ($1 < 100000 ? "peak under 100 MB" : "peak " $1 " KiB") }' @TMP@/peak
 100 runs: 0 ended with code 0, 100 with another code
 peak under 100 MB
-# Guest code nests at most 256 levels deep: the program that would start at level 257 ends with the fault message and code 255, and each parent adds one on the way out.
-$ /usr/bin/time -f %M -o @TMP@/peak zorvane --drive C=@GUEST@ --shell 'C:\NEST.COM 300'; echo "exit $?"; tail -1 @TMP@/peak | awk '{ print ($1 < 400000 ? "peak under 400 MB" : "peak " $1 " KiB") }'
+# On the unicorn engine guest code nests at most 256 levels deep: the program that would start at level 257 ends with the fault message and code 255, and each parent adds one on the way out.
+$ /usr/bin/time -f %M -o @TMP@/peak zorvane --cpu unicorn --drive C=@GUEST@ --shell 'C:\NEST.COM 300'; echo "exit $?"; tail -1 @TMP@/peak | awk '{ print ($1 < 400000 ? "peak under 400 MB" : "peak " $1 " KiB") }'
 
 ~ Nesting too deep at [0-9A-F]{4}:0100
 exit 254
 peak under 400 MB
-# On our own CPU engine a level is a saved register set: the same 256 levels keep the host under 20 MB.
+# On our own CPU engine a level is a saved register set: all 300 programs run (300 mod 256 is 44) and the host stays under 20 MB.
 $ /usr/bin/time -f %M -o @TMP@/peak zorvane --cpu own --drive C=@GUEST@ --shell 'C:\NEST.COM 300'; echo "exit $?"; tail -1 @TMP@/peak | awk '{ print ($1 < 20000 ? "peak under 20 MB" : "peak " $1 " KiB") }'
-
-~ Nesting too deep at [0-9A-F]{4}:0100
-exit 254
+exit 44
 peak under 20 MB
 # Under an address-space limit with room for only a few engines, the program that would nest past it ends with the fault message (the engine itself would end the whole host).
 $ (ulimit -v 4000000; zorvane --cpu unicorn --drive C=@GUEST@ --shell 'C:\NEST.COM 20') > @TMP@/out 2>&1; grep -c 'No host memory for deeper nesting at [0-9A-F]*:0100' @TMP@/out

@@ -2,7 +2,12 @@
 // hook chains run from native code, and time slices that can stop a runaway program.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
+#include <algorithm>
 #include <chrono>
+#include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -166,6 +171,62 @@ TEST_F(CpuTest, LongServiceIsEnteredOnce) {
     Registers r = program_at(CODE, 0x100);
     cpu.run_program(r, [&](int l) { level = l; });
     EXPECT_EQ(calls, 1);
+}
+
+// Our own engine nests a level of guest code as a saved register set, so how deep guest code
+// nests is bounded by the host stack the native callers use. On a thread with little stack
+// beyond the engine's reserve, a hook chain that calls back into native code that raises
+// the interrupt again is refused before the stack runs out, with the fault message, and the
+// run unwinds to the program.
+struct NestingRun {
+    int deepest = 0;
+    std::string fault;
+    RunEnd first_end = RunEnd::Returned;
+};
+
+void* nest_until_refused(void* out) {
+    auto& result = *static_cast<NestingRun*>(out);
+    auto memory = std::make_unique<GuestMemory>();
+    Cpu cpu{*memory, CpuEngine::Own};
+    int level = -1;
+    cpu.set_fault_handler([&](const std::string& what) {
+        result.fault = what;
+        cpu.unwind_to(level);
+    });
+    GuestAddress again = cpu.add_service(ServiceKind::Interrupt, "again", [&](Registers&) {
+        result.deepest = std::max(result.deepest, cpu.depth());
+        Registers r;
+        r.ss = 0;
+        cpu.interrupt(0x60, r);
+    });
+    memory->write32(layout::ivt_entry(0x62), far_pointer_value(again));
+    memory->copy_to_guest(GuestAddress{HOOK, 0}, std::vector<uint8_t>{0xCD, 0x62, 0xCF});  // int 62h; iret
+    memory->write32(layout::ivt_entry(0x60), far_pointer_value(GuestAddress{HOOK, 0}));
+    memory->copy_to_guest(GuestAddress{CODE, 0x100}, std::vector<uint8_t>{0xCD, 0x60, 0xF4});  // int 60h; hlt
+    Registers r;
+    r.cs = CODE;
+    r.ip = 0x100;
+    r.ss = STACK;
+    r.sp = 0xFFFE;
+    cpu.run_program(r, [&](int l) { level = l; });
+    EXPECT_EQ(cpu.depth(), 0);
+    return nullptr;
+}
+
+TEST(OwnCpuNesting, RefusedBeforeTheHostStackRunsOut) {
+    NestingRun result;
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, NESTING_STACK_RESERVE + (std::size_t(4) << 20));
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(&thread, &attr, nest_until_refused, &result), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+    EXPECT_TRUE(result.fault.starts_with("No host memory for deeper nesting at ")) << result.fault;
+    // Four megabytes hold hundreds of levels even with a sanitizer's larger frames, but not
+    // the engine's bound of 16,384.
+    EXPECT_GT(result.deepest, 200);
+    EXPECT_LT(result.deepest, 16'384);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // engine's own API.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,6 +36,12 @@ enum class CpuEngine {
     Unicorn,  // the unicorn emulator
 };
 inline constexpr CpuEngine DEFAULT_CPU_ENGINE = CpuEngine::Own;
+
+// Host stack our own engine keeps free below the deepest level of guest code, for the
+// services and the shell code that run inside it: a level that would leave less is refused
+// with "No host memory for deeper nesting". The virtual PC runs on a thread with a stack
+// large enough for thousands of levels.
+inline constexpr std::size_t NESTING_STACK_RESERVE = std::size_t(1) << 20;
 
 // "own" or "unicorn"; nothing for any other name.
 std::optional<CpuEngine> parse_cpu_engine(std::string_view name);

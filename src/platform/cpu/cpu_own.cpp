@@ -12,15 +12,18 @@
 #include "platform/cpu/cpu_engine.hpp"
 #include "platform/cpu/cpu_services.hpp"
 #include "platform/cpu/x86_interpreter.hpp"
+#include "platform/machine/host_stack.hpp"
 #include "platform/machine/layout.hpp"
 
 namespace zorvane {
 
 namespace {
 
-// Guest code nests at most this deep, as on the unicorn engine. A level here costs only a
-// saved register set (and the native frames of the code that called it).
-constexpr int MAX_LEVELS = 256;
+// A level costs a saved register set and the native frames of the code that called it
+// (under a kilobyte of host stack, a few under the sanitizers), so guest code nests as deep
+// as its own stack allows. The bound keeps the saved sets and frames of a runaway nesting
+// to tens of megabytes.
+constexpr int MAX_LEVELS = 16'384;
 // About 5 ms of guest code at the interpreter's usual speed.
 constexpr int64_t SLICE_INSTRUCTIONS = 1'000'000;
 
@@ -246,7 +249,9 @@ private:
 
     RunEnd run_level(Registers& regs, RunMode mode, const std::function<void(int)>* on_start) {
         int index = depth_;
-        if (index >= MAX_LEVELS) return refuse_level(regs, index, on_start);
+        if (index >= MAX_LEVELS) return refuse_level(regs, index, on_start, "Nesting too deep");
+        if (host_stack::headroom() < NESTING_STACK_RESERVE)
+            return refuse_level(regs, index, on_start, "No host memory for deeper nesting");
         if (levels_.size() <= size_t(index)) levels_.resize(size_t(index) + 1);
         Level& level = levels_[size_t(index)];
         level.mode = mode;
@@ -288,12 +293,13 @@ private:
         return end;
     }
 
-    // Guest code that would nest deeper than MAX_LEVELS: a program is started in name only,
-    // so that the fault ends it; a hook chain is not run, and the fault ends the program
-    // that asked for it.
-    RunEnd refuse_level(const Registers& regs, int index, const std::function<void(int)>* on_start) {
+    // Guest code that would nest deeper than MAX_LEVELS or than the host stack has room for:
+    // a program is started in name only, so that the fault ends it; a hook chain is not run,
+    // and the fault ends the program that asked for it.
+    RunEnd refuse_level(const Registers& regs, int index, const std::function<void(int)>* on_start,
+                        const char* what) {
         if (on_start != nullptr) (*on_start)(index);
-        if (fault_handler_) fault_handler_(describe_fault("Nesting too deep", regs));
+        if (fault_handler_) fault_handler_(describe_fault(what, regs));
         if (unwind_target_ < 0 || unwind_target_ > index - 1) unwind_to(index - 1);
         if (unwind_target_ >= index) unwind_target_ = -1;  // nothing ran at this level
         return RunEnd::Unwound;
