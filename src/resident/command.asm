@@ -91,34 +91,33 @@ exchange_move_ends:
 ; the whole block goes to extended memory, its memory back to DOS, the program runs, and
 ; the block comes back wherever DOS puts it. The caller's stack segment, saved DS and return
 ; segment are moved by the difference, and the run's result is AX = 0 or the DOS error.
+; A load of SS holds off interrupts until the next instruction has run, so the SP load
+; behind it completes each change of stacks without CLI.
 swap_stub:
     push si
     push di
     push bp
     push ds
-    mov ax, cs
-    mov ds, ax
+    push cs
+    pop ds
     mov [swap_area.saved_ss], ss
     mov [swap_area.saved_sp], sp
-    cli
-    mov ss, ax
+    push cs
+    pop ss
     mov sp, STUB_STACK_TOP
-    sti
     mov si, swap_area.move_block
     mov ah, 0Bh
     call far [swap_area.xms_entry]
     mov es, [MOVE_SOURCE_SEGMENT]
-    cmp byte [swap_area.first_swap], 1
-    jne .free_image
+    ; The first run shrinks the block the shell was loaded into to its resident part; later
+    ; runs free the image block of the previous reload.
+    mov ah, 49h
+    shr byte [swap_area.first_swap], 1
+    jnc .release
     mov bx, [swap_area.resident_paras]
     mov ah, 4Ah
+.release:
     int 21h
-    mov byte [swap_area.first_swap], 0
-    jmp .exec
-.free_image:
-    mov ah, 49h
-    int 21h
-.exec:
     push ds
     pop es
     mov dx, swap_area.program_path
@@ -129,25 +128,27 @@ swap_stub:
     xor ax, ax
 .exec_done:
     cld
-    mov bx, cs
-    cli
-    mov ss, bx
+    push cs
+    pop ss
     mov sp, STUB_STACK_TOP
     sti
-    mov ds, bx
+    push cs
+    pop ds
     mov [swap_area.exec_status], ax
     ; A program that freed the resident block has left the shell nowhere to come back to:
     ; the block is no longer the shell's, and DOS may hand it out at any time.
+    mov bp, no_memory_text
     mov bx, [swap_area.psp_segment]
     dec bx
     mov es, bx
     inc bx
     cmp [es:MCB_OWNER], bx
-    jne .no_memory
+    jne .swap_in_failed
     mov bx, [swap_area.image_paras]
     mov ah, 48h
     int 21h
-    jc .no_memory
+    jc .swap_in_failed
+    mov bp, copy_failed_text
     mov bx, ax
     sub ax, [MOVE_SOURCE_SEGMENT]
     push ax
@@ -160,7 +161,7 @@ swap_stub:
     call exchange_move_ends
     pop ax
     cmp ax, 1
-    jne .copy_failed
+    jne .swap_in_failed
     ; What came back must be the shell: its copy of the stub's code and texts, which never
     ; change, equals the resident one.
     mov es, [MOVE_SOURCE_SEGMENT]
@@ -168,14 +169,12 @@ swap_stub:
     mov di, si
     mov cx, pending_break - exchange_move_ends
     repe cmpsb
-    jne .copy_failed
+    jne .swap_in_failed
     pop dx
     mov ax, [swap_area.saved_ss]
     add ax, dx
-    cli
     mov ss, ax
     mov sp, [swap_area.saved_sp]
-    sti
     mov bp, sp
     add [bp + 0], dx                ; the caller's DS
     add [bp + 10], dx               ; the caller's return segment
@@ -185,59 +184,28 @@ swap_stub:
     pop di
     pop si
     retf
-.no_memory:
-    mov bx, no_memory_text
-    jmp .swap_in_failed
-.copy_failed:
-    mov bx, copy_failed_text
-.swap_in_failed:
+.swap_in_failed:                    ; BP = the text that says what failed
     mov dx, swap_in_text
     mov ah, 09h
     int 21h
-    mov dx, bx
+    mov dx, bp
     mov ah, 09h
     int 21h
     ; The shell cannot go on: it ends as when DOS terminates it, straight through the
     ; termination code (the process is still the shell's, so its handles still write).
-    jmp resident_terminate
-
-swap_in_text:     db 13, 10, 10, "Zorvane: XMSSwap-In: $"
-no_memory_text:   db "Memory allocation error$"
-copy_failed_text: db "XMS copy error$"
-
-; Ctrl-C count; the transient shell reads and clears it at its break checks.
-pending_break:
-    dw 0
-
-; INT 23h while the shell runs: count the break and let DOS resume the interrupted call.
-ctrl_c_handler:
-    inc word [cs:pending_break]
-    clc
-    retf 2
-
-; INT 23h while a program runs: carry set and the flags left on the stack make DOS end it.
-child_ctrl_c_handler:
-    stc
-    retf
-
-%include "critical_error.inc"
-
-; INT 24h while the shell looks at names on its own account (file-name completion): the
-; call fails at once, without a question in the middle of the line being edited.
-fail_handler:
-    mov al, 3
-    iret
+    ; falls through
 
 ; Reached through the PSP terminate address when DOS ends the shell's process itself.
 resident_terminate:
-    cli
-    mov ax, cs
-    mov ss, ax
-    mov ds, ax
+    push cs
+    pop ss
     mov sp, STUB_STACK_TOP
     sti
+    push cs
+    pop ds
     dec byte [swap_area.may_exit]
     jz .secondary
+    ; A permanent shell: its resident part keeps the halt text behind the XMS entry.
     mov dx, halt_text
     mov ah, 09h
     int 21h
@@ -267,15 +235,46 @@ resident_terminate:
     int 21h
     jmp .halt
 
-halt_text:
-    db 13, 10, 7, "Cannot terminate permanent Zorvane instance", 13, 10
-    db "System halted ... reboot or power off now$"
+swap_in_text:     db 13, 10, 10, "Zorvane: XMSSwap-In: $"
+no_memory_text:   db "Memory allocation error$"
+copy_failed_text: db "XMS copy error$"
+
+; Ctrl-C count; the transient shell reads and clears it at its break checks.
+pending_break:
+    dw 0
+
+; INT 23h while the shell runs: count the break and let DOS resume the interrupted call.
+ctrl_c_handler:
+    inc word [cs:pending_break]
+    clc
+    retf 2
+
+; INT 23h while a program runs: carry set and the flags left on the stack make DOS end it.
+child_ctrl_c_handler:
+    stc
+    retf
+
+%include "critical_error.inc"
+
+; INT 24h while the shell looks at names on its own account (file-name completion): the
+; call fails at once, without a question in the middle of the line being edited.
+fail_handler:
+    mov al, 3
+    iret
 
 ; The XMS driver through the resident area: callers make a far call with AH = function.
 xms_call:
     jmp far [cs:swap_area.xms_entry]
 
+; The end of what every shell keeps while a program runs. A permanent shell keeps the text
+; it shows when DOS ends it as well; an ordinary one never shows it.
 resident_end:
+
+halt_text:
+    db 13, 10, 7, "Cannot terminate permanent Zorvane instance", 13, 10
+    db "System halted ... reboot or power off now$"
+
+permanent_resident_end:
 
 ; The resident directory: where the native shell finds the parts of the resident block.
 ; It is read once, at start-up, through DS:SI of the call into the shell, so it lies in the
@@ -310,6 +309,8 @@ resident_directory:
     dw swap_call
     expect_offset resident_directory, DIR_FAIL_HANDLER
     dw fail_handler
+    expect_offset resident_directory, DIR_PERMANENT_RESIDENT_END
+    dw permanent_resident_end
 
 ; The shell's way into the swapped run. It lies in the image, so that the return address
 ; that the stub moves with the image points here; BX = the entry of the swapped run in the

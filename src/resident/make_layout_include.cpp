@@ -46,6 +46,7 @@ const Define RESIDENT[] = {
     {"DIR_XMS_CALL", resident::DIR_XMS_CALL},
     {"DIR_SWAP_CALL", resident::DIR_SWAP_CALL},
     {"DIR_FAIL_HANDLER", resident::DIR_FAIL_HANDLER},
+    {"DIR_PERMANENT_RESIDENT_END", resident::DIR_PERMANENT_RESIDENT_END},
     {"DIRECTORY_POINTER", resident::DIRECTORY_POINTER},
     {"SWAP_FCB1", resident::FCB1},
     {"SWAP_FCB2", resident::FCB2},

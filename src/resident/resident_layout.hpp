@@ -14,9 +14,9 @@ namespace zorvane::resident {
 // The offset in COMMAND.COM's segment of the word that gives the directory's offset.
 inline constexpr uint16_t DIRECTORY_POINTER = 0x103;
 
-// The resident directory at DS:SI of the call into the shell: fourteen words.
+// The resident directory at DS:SI of the call into the shell: fifteen words.
 inline constexpr uint16_t DIRECTORY_MAGIC = 0x525A;  // "ZR"
-inline constexpr uint16_t DIRECTORY_VERSION = 2;
+inline constexpr uint16_t DIRECTORY_VERSION = 3;
 inline constexpr uint16_t DIR_MAGIC = 0;
 inline constexpr uint16_t DIR_VERSION = 2;
 inline constexpr uint16_t DIR_SWAP_AREA = 4;
@@ -27,10 +27,11 @@ inline constexpr uint16_t DIR_CRITICAL_ERROR_HANDLER = 12;
 inline constexpr uint16_t DIR_RESIDENT_TERMINATE = 14;
 inline constexpr uint16_t DIR_RESIDENT_END = 16;
 inline constexpr uint16_t DIR_IMAGE_END = 18;
-inline constexpr uint16_t DIR_ENTER_SWAP_STUB = 20;  // the swapped run's far entry
-inline constexpr uint16_t DIR_XMS_CALL = 22;         // the last piece of resident code
-inline constexpr uint16_t DIR_SWAP_CALL = 24;        // in the image: the shell's way in
-inline constexpr uint16_t DIR_FAIL_HANDLER = 26;     // a critical-error handler that fails at once
+inline constexpr uint16_t DIR_ENTER_SWAP_STUB = 20;         // the swapped run's far entry
+inline constexpr uint16_t DIR_XMS_CALL = 22;                // the last piece of resident code
+inline constexpr uint16_t DIR_SWAP_CALL = 24;               // in the image: the shell's way in
+inline constexpr uint16_t DIR_FAIL_HANDLER = 26;            // a critical-error handler that fails at once
+inline constexpr uint16_t DIR_PERMANENT_RESIDENT_END = 28;  // resident end of a permanent shell
 
 // ResidentSwapArea: offsets from its start.
 inline constexpr uint16_t FCB1 = 0x000;

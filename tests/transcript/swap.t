@@ -6,21 +6,27 @@ own block 0055 bytes 653984
 9FFF M size 3000 owner 0008
 D000 M size 0001 owner 0008
 D002 M size 0002 parent
-D005 M size 0083 parent
-D089 Z size 1F76 free
+D005 M size 007C parent
+D082 Z size 1F7D free
 parent in conventional memory: 0 bytes
 free XMS handles besides this program's: 62
 
 $ zorvane --umb off --drive C=@GUEST@ /C CHAIN
-own block 00DE bytes 651808
+own block 00D7 bytes 651920
 0050 M size 0001 owner 0008
 0052 M size 0002 parent
-0055 M size 0083 parent
-00D9 M size 0003 this program
-00DD Z size 9F22 this program
-parent in conventional memory: 2160 bytes
+0055 M size 007C parent
+00D2 M size 0003 this program
+00D6 Z size 9F29 this program
+parent in conventional memory: 2048 bytes
 free XMS handles besides this program's: 62
 
+# A permanent shell also keeps the text it shows when DOS ends it, 96 bytes more.
+$ zorvane --umb off --drive C=@GUEST@ /P /D 2>/dev/null | grep 'parent in'
+< stdin
+| CHAIN
+parent in conventional memory: 2144 bytes
+? exit 0
 # Without an XMS driver the whole shell stays (in upper memory when there is some): its block is far bigger than the resident part.
 $ zorvane --xms 0 --drive C=@GUEST@ /C CHAIN
 own block 0055 bytes 653984
@@ -67,20 +73,20 @@ $ zorvane --umb off --drive C=@GUEST@ /K rem
 | ll
 ...
 C:\>CHAIN tsr
-own block 00DE bytes 651520
+own block 00D7 bytes 651632
 ...
 C:\>CHAIN
-own block 00F3 bytes 651184
+own block 00EC bytes 651296
 0050 M size 0001 owner 0008
 0052 M size 0002 free
-0055 M size 0083 parent
-00D9 M size 0003 owner 00DE
-00DD M size 0010 owner 00DE
-00EE M size 0003 this program
-00F2 M size 9EFB this program
+0055 M size 007C parent
+00D2 M size 0003 owner 00D7
+00D6 M size 0010 owner 00D7
+00E7 M size 0003 this program
+00EB M size 9F02 this program
 9FEE M size 0003 parent
 9FF2 Z size 000D free
-parent in conventional memory: 2176 bytes
+parent in conventional memory: 2064 bytes
 free XMS handles besides this program's: 62
 
 C:\>set
@@ -99,11 +105,11 @@ $ zorvane --drive C=@GUEST@ --shell 'C:\CHAIN.COM'
 ...
 free XMS handles besides this program's: 63
 $ zorvane --drive C=@GUEST@ /C 'Z:\COMMAND.COM /C CHAIN'
-own block 00D9 bytes 651872
+own block 00D2 bytes 651984
 ...
-0054 M size 0083 parent
+0054 M size 007C parent
 ...
-parent in conventional memory: 2112 bytes
+parent in conventional memory: 2000 bytes
 free XMS handles besides this program's: 61
 
 

@@ -29,7 +29,8 @@ struct ResidentBlock {
     uint16_t child_ctrl_c_handler = 0;
     uint16_t critical_error_handler = 0;
     uint16_t resident_terminate = 0;
-    uint16_t resident_end = 0;
+    uint16_t resident_end = 0;            // what every shell keeps while a program runs
+    uint16_t permanent_resident_end = 0;  // what a permanent shell keeps (its halt text too)
     uint16_t image_end = 0;
     uint16_t enter_swap_stub = 0;
     uint16_t swap_call = 0;     // in the image, which moves with the transient shell

@@ -63,6 +63,7 @@ bool read_resident_directory(Shell& shell, const Registers& regs) {
     r.critical_error_handler = m.read16(dir.plus(resident::DIR_CRITICAL_ERROR_HANDLER));
     r.resident_terminate = m.read16(dir.plus(resident::DIR_RESIDENT_TERMINATE));
     r.resident_end = m.read16(dir.plus(resident::DIR_RESIDENT_END));
+    r.permanent_resident_end = m.read16(dir.plus(resident::DIR_PERMANENT_RESIDENT_END));
     r.image_end = m.read16(dir.plus(resident::DIR_IMAGE_END));
     r.enter_swap_stub = m.read16(dir.plus(resident::DIR_ENTER_SWAP_STUB));
     r.swap_call = m.read16(dir.plus(resident::DIR_SWAP_CALL));

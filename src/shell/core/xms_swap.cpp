@@ -2,6 +2,7 @@
 #include "shell/core/xms_swap.hpp"
 
 #include "resident/resident_layout.hpp"
+#include "shell/core/shell_core.hpp"
 #include "shell/dialogue/catalogue.hpp"
 #include "shell/dos/int21.hpp"
 #include "shell/dos/memory_services.hpp"
@@ -50,9 +51,10 @@ void xms_swap_init(Shell& shell) {
     if (!entry || (entry->segment == 0 && entry->offset == 0)) return;
 
     GuestMemory& m = shell.memory();
-    // The block keeps everything up to the end of the resident part, rounded up to a paragraph.
-    uint16_t resident_paragraphs =
-        uint16_t((shell.resident.segment - shell.psp) + (uint32_t(shell.resident.resident_end) + 15) / 16);
+    // The block keeps everything up to the end of the resident part, rounded up to a
+    // paragraph; only a permanent shell (fixed by now) keeps the text it halts with.
+    uint16_t end = may_exit(shell) == 0 ? shell.resident.permanent_resident_end : shell.resident.resident_end;
+    uint16_t resident_paragraphs = uint16_t((shell.resident.segment - shell.psp) + (uint32_t(end) + 15) / 16);
     uint16_t image_paragraphs = block_paragraphs(shell, shell.psp);
     m.write16(shell.resident.swap(resident::RESIDENT_PARAGRAPHS), resident_paragraphs);
     m.write16(shell.resident.swap(resident::IMAGE_PARAGRAPHS), image_paragraphs);
