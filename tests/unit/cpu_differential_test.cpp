@@ -622,9 +622,6 @@ std::vector<uint8_t> random_instruction(Rng& rng, State& s) {
     int imm = immediate_size(op, op32, reg);
     if (op >= 0xA0 && op <= 0xA3) imm = a32 ? 4 : 2;
     for (int k = 0; k < imm; ++k) out.push_back(uint8_t(k < 2 || !a32 ? rng.next() : 0));
-    // ENTER copies at most one frame pointer here: with deeper nesting and a 32-bit operand
-    // the engines still differ in a byte of the copied frames (seed 934), which is open.
-    if (op == 0xC8) out.back() &= 1;
     return out;
 }
 
@@ -695,6 +692,31 @@ TEST(CpuDifferential, KeptRegressionCasesAgreeWithUnicorn) {
     }
     for (const auto& f : pair.failures) ADD_FAILURE() << f;
     EXPECT_GT(cases, 0);
+}
+
+// ENTER with nesting levels on a stack whose pointer wraps below 0 in the middle of it: the
+// frame pointer pushed last keeps the borrow of the wrap in its upper half.
+TEST(CpuDifferential, EnterOnAWrappingStackAgreesWithUnicorn) {
+    Pair pair;
+    pair.fill_memory(MEMORY_SEED);
+    int cases = 0;
+    for (bool op32 : {false, true})
+        for (uint16_t sp : {0, 1, 3, 4, 10, 0xFFFE})
+            for (uint8_t level : {0, 1, 2, 5, 22}) {
+                Rng rng(934);
+                State s = random_state(rng);
+                s.r.w[ESP * 2] = sp;
+                std::vector<uint8_t> code{0xC8, 0x68, 0x8B, level};  // enter 8B68h, level
+                if (op32) code.insert(code.begin(), 0x66);
+                pair.put_code(s.base[CS] + s.eip, code);
+                std::string what = std::string(op32 ? "o32 " : "") + "enter level " + std::to_string(level) +
+                                   " at SP " + std::to_string(sp);
+                pair.step(s, what);
+                pair.compare_memory(what);
+                ++cases;
+            }
+    for (const auto& f : pair.failures) ADD_FAILURE() << f;
+    EXPECT_EQ(cases, 60);
 }
 
 // Every guest test program, loaded as a COM file with each interrupt vector on an IRET,

@@ -1463,6 +1463,9 @@ again:
         case 0xC8: {  // ENTER
             uint16_t size = f16();
             unsigned level = f8() & 31;
+            // The frame pointer pushed last is ESP less the first push, worked out in 32 bits:
+            // a 16-bit SP that wraps borrows from the upper half, as on the reference engine.
+            uint32_t frame_temp = s.r.d[ESP] - (op32 ? 4 : 2);
             push_v(op32 ? s.r.d[EBP] : s.r.w[EBP * 2]);
             uint16_t frame = SP();
             if (level > 0) {
@@ -1471,7 +1474,7 @@ again:
                     bp = uint16_t(bp - (op32 ? 4 : 2));
                     push_v(op32 ? rd<uint32_t>(s.base[SS] + bp) : rd<uint16_t>(s.base[SS] + bp));
                 }
-                push_v(op32 ? uint32_t(frame) | (s.r.d[ESP] & 0xFFFF0000u) : frame);
+                push_v(op32 ? frame_temp : frame);
             }
             if (op32)
                 s.r.d[EBP] = frame | (s.r.d[EBP] & 0xFFFF0000u);
