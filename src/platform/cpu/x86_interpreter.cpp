@@ -150,13 +150,15 @@ struct Interpreter::Exec {
     [[noreturn]] static void fault(Fault kind) { throw CpuFault{kind}; }
     [[noreturn]] static void invalid() { fault(Fault::InvalidInstruction); }
 
-    // --- fetch: IP wraps at 64 KiB within CS, so code never leaves memory
-    uint8_t f8() {
+    // --- fetch: IP wraps at 64 KiB within CS, so code never leaves memory. The fetch and
+    // stack helpers are inlined by force: they are on the path of nearly every instruction,
+    // and the compiler's own choice for them changes with unrelated edits to the opcode switch.
+    [[gnu::always_inline]] uint8_t f8() {
         uint8_t v = mem[s.base[CS] + (ip & 0xFFFF)];
         ++ip;
         return v;
     }
-    uint16_t f16() {
+    [[gnu::always_inline]] uint16_t f16() {
         uint32_t at = ip & 0xFFFF;
         uint16_t v;
         if (at < 0xFFFF) {
@@ -327,7 +329,7 @@ struct Interpreter::Exec {
     }
 
     // --- stack (16-bit stack pointer, as in real mode)
-    void push16(uint16_t v) {
+    [[gnu::always_inline]] void push16(uint16_t v) {
         uint16_t sp = uint16_t(SP() - 2);
         wr<uint16_t>(s.base[SS] + sp, v);
         SP() = sp;
@@ -337,7 +339,7 @@ struct Interpreter::Exec {
         wr<uint32_t>(s.base[SS] + sp, v);
         SP() = sp;
     }
-    uint16_t pop16() {
+    [[gnu::always_inline]] uint16_t pop16() {
         uint16_t sp = SP();
         uint16_t v = rd<uint16_t>(s.base[SS] + sp);
         SP() = uint16_t(sp + 2);
@@ -349,13 +351,13 @@ struct Interpreter::Exec {
         SP() = uint16_t(sp + 4);
         return v;
     }
-    void push_v(uint32_t v) {
+    [[gnu::always_inline]] void push_v(uint32_t v) {
         if (op32)
             push32(v);
         else
             push16(uint16_t(v));
     }
-    uint32_t pop_v() { return op32 ? pop32() : pop16(); }
+    [[gnu::always_inline]] uint32_t pop_v() { return op32 ? pop32() : pop16(); }
 
     // --- arithmetic
     template <class T>
@@ -913,6 +915,7 @@ struct Interpreter::Exec {
     void step_0f();
     template <class T>
     void step_0f_sized(uint8_t op);
+    void enter();
 };
 
 // A handful of macros keep the opcode table readable: one line per group of opcodes.
@@ -1460,29 +1463,7 @@ again:
             else
                 rm_set<uint16_t>(f16());
             break;
-        case 0xC8: {  // ENTER
-            uint16_t size = f16();
-            unsigned level = f8() & 31;
-            // The frame pointer pushed last is ESP less the first push, worked out in 32 bits:
-            // a 16-bit SP that wraps borrows from the upper half, as on the reference engine.
-            uint32_t frame_temp = s.r.d[ESP] - (op32 ? 4 : 2);
-            push_v(op32 ? s.r.d[EBP] : s.r.w[EBP * 2]);
-            uint16_t frame = SP();
-            if (level > 0) {
-                uint16_t bp = s.r.w[EBP * 2];
-                for (unsigned i = 1; i < level; ++i) {
-                    bp = uint16_t(bp - (op32 ? 4 : 2));
-                    push_v(op32 ? rd<uint32_t>(s.base[SS] + bp) : rd<uint16_t>(s.base[SS] + bp));
-                }
-                push_v(op32 ? frame_temp : frame);
-            }
-            if (op32)
-                s.r.d[EBP] = frame | (s.r.d[EBP] & 0xFFFF0000u);
-            else
-                s.r.w[EBP * 2] = frame;
-            SP() = uint16_t(SP() - size);
-            break;
-        }
+        case 0xC8: enter(); break;
         case 0xC9:  // LEAVE
             SP() = s.r.w[EBP * 2];
             if (op32)
@@ -1794,6 +1775,31 @@ void Interpreter::Exec::step_0f_sized(uint8_t op) {
         }
         default: invalid();
     }
+}
+
+// ENTER: rare, and kept out of the opcode switch so that it does not weigh on the code
+// generated for the common instructions.
+[[gnu::noinline]] void Interpreter::Exec::enter() {
+    uint16_t size = f16();
+    unsigned level = f8() & 31;
+    // The frame pointer pushed last is ESP less the first push, worked out in 32 bits:
+    // a 16-bit SP that wraps borrows from the upper half, as on the reference engine.
+    uint32_t frame_temp = s.r.d[ESP] - (op32 ? 4 : 2);
+    push_v(op32 ? s.r.d[EBP] : s.r.w[EBP * 2]);
+    uint16_t frame = SP();
+    if (level > 0) {
+        uint16_t bp = s.r.w[EBP * 2];
+        for (unsigned i = 1; i < level; ++i) {
+            bp = uint16_t(bp - (op32 ? 4 : 2));
+            push_v(op32 ? rd<uint32_t>(s.base[SS] + bp) : rd<uint16_t>(s.base[SS] + bp));
+        }
+        push_v(op32 ? frame_temp : frame);
+    }
+    if (op32)
+        s.r.d[EBP] = frame | (s.r.d[EBP] & 0xFFFF0000u);
+    else
+        s.r.w[EBP * 2] = frame;
+    SP() = uint16_t(SP() - size);
 }
 
 void Interpreter::Exec::step_0f() {
