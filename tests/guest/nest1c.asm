@@ -3,8 +3,9 @@
 ; runs it counts a level and, with interrupts on, raises the next timer interrupt itself
 ; (INT 08h), so the levels nest without waiting. "NEST1C n T" waits for the clock's ticks
 ; instead; "NEST1C n F" drops each level's return frame, so that the guest stack does not
-; grow and only the CPU's own bound stops the nesting. At level n the handler unhooks itself, reports the levels and the guest stack
-; used per level, and ends the program from the deepest level.
+; grow and only the CPU's own bound stops the nesting. At level n the handler unhooks
+; itself, reports the levels and the guest stack used per level, and ends the program from
+; the deepest level.
 %include "dos.inc"
 org 100h
   tail_number

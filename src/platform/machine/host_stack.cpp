@@ -28,8 +28,8 @@ std::size_t headroom() {
     // The frame address, not a local's: with detection of stack use after return a
     // sanitizer moves locals to a heap-allocated fake stack.
     auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
-    if (floor == 0 || here <= floor) return floor == 0 ? std::numeric_limits<std::size_t>::max() : 0;
-    return here - floor;
+    if (floor == 0) return std::numeric_limits<std::size_t>::max();
+    return here > floor ? here - floor : 0;
 }
 
 }  // namespace zorvane::host_stack
