@@ -1782,9 +1782,10 @@ void Interpreter::Exec::step_0f_sized(uint8_t op) {
 [[gnu::noinline]] void Interpreter::Exec::enter() {
     uint16_t size = f16();
     unsigned level = f8() & 31;
-    // The frame pointer pushed last is ESP less the first push, worked out in 32 bits:
-    // a 16-bit SP that wraps borrows from the upper half, as on the reference engine.
-    uint32_t frame_temp = s.r.d[ESP] - (op32 ? 4 : 2);
+    // With a 32-bit operand the frame pointer pushed last is ESP less the first push, worked
+    // out in 32 bits: a 16-bit SP that wraps borrows from the upper half, as on the reference
+    // engine. A 16-bit operand pushes the 16-bit frame alone.
+    uint32_t frame_temp = s.r.d[ESP] - 4;
     push_v(op32 ? s.r.d[EBP] : s.r.w[EBP * 2]);
     uint16_t frame = SP();
     if (level > 0) {
