@@ -5,6 +5,7 @@
 
 #include "platform/dos/layout/device_info.hpp"
 #include "shell/batch/batch_stack.hpp"
+#include "shell/batch/if_parse.hpp"
 #include "shell/core/command_line.hpp"
 #include "shell/core/external_programs.hpp"
 #include "shell/core/for_line.hpp"
@@ -102,7 +103,9 @@ int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial
                 if (!expanded.empty() && *skip_delimiters(expanded.c_str()) != 0) {
                     set_swap_mode(shell, shell.options.default_swap_mode ? SWAP_ON : SWAP_OFF);
                     if (trace_this) ++shell.session.trace_mode;
-                    execute_line(shell, expanded, true);
+                    // The redirections of an IF line whose command is FOR belong to the
+                    // loop's command, which FOR keeps whole.
+                    execute_line(shell, expanded, !if_line_runs_for(expanded));
                     if (trace_this) --shell.session.trace_mode;
                     if (echo_this || shell.echo_on) print_text(shell, "\n");
                 }
@@ -211,7 +214,11 @@ uint16_t dispatch_command(Shell& shell, const std::string& text) {
     std::string command = name.empty() ? line : name + line.substr(p);
     const char* end = skip_word(command.c_str());
     std::string program = unquote_copy(command.c_str(), end);
-    run_external(shell, program, end);
+    // A batch file's %0 is its name as typed, unless an installable command renamed it.
+    std::string typed = line.substr(0, std::min(p, line.size()));
+    std::string typed_program =
+        name.empty() || !equal_ignoring_case(name, typed) ? program : typed + program.substr(name.size());
+    run_external(shell, program, end, typed_program);
     return 0;
 }
 
