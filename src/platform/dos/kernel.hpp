@@ -225,6 +225,8 @@ private:
         std::string host_dir;
     };
     uint16_t directory_number(const Listing& dir);
+    // Fills the find record with the entry a search for a device's name finds.
+    void find_device(GuestAddress dta, DeviceId device);
     const SearchedDirectory* searched_directory(uint16_t number) const;
 
     // FCB files (int21_fcb.cpp): an FCB opened by 0Fh or 16h names one of these slots,
