@@ -203,13 +203,17 @@ DosError DosKernel::exec(const ExecRequest& q) {
     }
     if (max_paras < min_paras) max_paras = min_paras;
     MemoryArena::Allocation block;
-    if (high) {
+    // Upper memory first (a load high, or the strategy 80h that LOADHIGH sets): a program
+    // that asks for more than any block holds, as every COM program does, takes the
+    // largest upper block that holds its minimum before conventional memory is tried.
+    bool upper_first = high || ((strategy & STRATEGY_HIGH_FIRST) != 0 && arena_.upper_memory_linked());
+    if (upper_first) {
         uint16_t upper_only = uint16_t(STRATEGY_HIGH_ONLY | (strategy & 0x03));
         block = arena_.allocate(max_paras, mcb::OWNER_DOS, upper_only);
         if (block.error == DosError::InsufficientMemory && block.largest >= min_paras)
             block = arena_.allocate(block.largest, mcb::OWNER_DOS, upper_only);
     }
-    if (!high || block.error != DosError::None) {
+    if (!upper_first || block.error != DosError::None) {
         block = arena_.allocate(max_paras, mcb::OWNER_DOS, strategy);
         if (block.error == DosError::InsufficientMemory && block.largest >= min_paras)
             block = arena_.allocate(block.largest, mcb::OWNER_DOS, strategy);
