@@ -132,6 +132,7 @@ inline constexpr uint16_t MSG_FEATURES_SWAP = 157;
 inline constexpr uint16_t MSG_FEATURE_COUNTRY = 158;
 inline constexpr uint16_t MSG_FEATURE_CLOCK = 159;
 inline constexpr uint16_t MSG_FEATURES_LAST = 160;
+inline constexpr uint16_t MSG_FEATURE_UTILITIES = 161;
 inline constexpr uint16_t MSG_STARTUP_SKIPPED = 163;  // batch file name (string)
 inline constexpr uint16_t MSG_VER_DOS = 164;          // major, minor (integers)
 inline constexpr uint16_t MSG_VER_NO_REVISION = 165;
@@ -210,7 +211,7 @@ inline constexpr uint16_t USED_MESSAGES[] = {
     77,  80,  83,  86,  88,  89,  90,  92,  94,  95,  96,  99,  100, 101, 102, 103, 104, 105, 106, 107,
     108, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127,
     128, 129, 130, 131, 132, 133, 134, 135, 136, 137, 138, 139, 140, 141, 142, 143, 144, 145, 146, 147,
-    148, 149, 150, 151, 154, 156, 157, 158, 159, 160, 163, 164, 165, 166, 167, 168, 169, 172, 173, 174,
+    148, 149, 150, 151, 154, 156, 157, 158, 159, 160, 161, 163, 164, 165, 166, 167, 168, 169, 172, 173, 174,
     175, 176, 177, 178, 180, 181, 182, 183, 184, 185, 186, 187, 188, 189, 190, 191, 192, 193, 194, 195,
     196, 197, 198, 200, 201, 202, 203, 204, 205, 206, 208, 209, 210, 211, 212, 213, 214, 215, 216, 217,
     218, 219, 220, 221, 222, 223, 224, 226, 227, 228, 229, 230, 231,
