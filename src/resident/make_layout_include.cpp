@@ -123,10 +123,8 @@ const Define DOS[] = {
 };
 
 const Define UTILITY[] = {
-    {"UTILITY_ENTRY", kernel_data::UTILITY_ENTRY},
-    {"UTILITY_MAGIC", utility_stub::MAGIC},
-    {"UTILITY_VERSION", utility_stub::VERSION},
-    {"UTILITY_NAME_SIZE", utility_stub::NAME_SIZE},
+    {"UTILITY_ENTRY", kernel_data::UTILITY_ENTRY},      {"UTILITY_MAGIC", utility_stub::MAGIC},
+    {"UTILITY_VERSION", utility_stub::VERSION},         {"UTILITY_NAME_SIZE", utility_stub::NAME_SIZE},
     {"UTILITY_HEADER_SIZE", utility_stub::HEADER_SIZE},
 };
 

@@ -69,7 +69,8 @@ uint8_t place_of(const Settings& s, char key) {
 bool parse_timeout(std::string_view value, Settings& s) {
     if (value.size() < 3 || value[1] != ',') return false;
     std::string_view digits = value.substr(2);
-    if (digits.size() > 2 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (digits.size() > 2 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return false;
     unsigned seconds = 0;
     for (char c : digits) seconds = seconds * 10 + unsigned(c - '0');
@@ -163,7 +164,8 @@ uint8_t ask(UtilityContext& u, const Settings& s) {
         }
         auto key = shell::dos::read_char_checked(u);
         if (!key) {
-            complain(u, "\nCHOICE: the keys cannot be read: " + std::string(dos_error_text(key.error())) + "\n");
+            complain(u,
+                     "\nCHOICE: the keys cannot be read: " + std::string(dos_error_text(key.error())) + "\n");
             return FAILED;
         }
         if (*key == 0) {

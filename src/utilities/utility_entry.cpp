@@ -72,17 +72,18 @@ uint8_t run_utility(GuestMemory& memory, Cpu& cpu, Registers& regs) {
 }  // namespace
 
 void install_utility_entry(GuestMemory& memory, Cpu& cpu) {
-    GuestAddress entry = cpu.add_service(ServiceKind::FarCall, "utility entry", [&memory, &cpu](Registers& regs) {
-        try {
-            regs.set_al(run_utility(memory, cpu, regs));
-        } catch (const shell::ProcessUnwound&) {
-            // The process has ended (Ctrl-C, a hook ended it, the machine stops); the service
-            // returns into the unwinding engine.
-        } catch (...) {
-            // Nothing may escape into the CPU engine: the utility fails with its own code.
-            regs.set_al(FAILED);
-        }
-    });
+    GuestAddress entry =
+        cpu.add_service(ServiceKind::FarCall, "utility entry", [&memory, &cpu](Registers& regs) {
+            try {
+                regs.set_al(run_utility(memory, cpu, regs));
+            } catch (const shell::ProcessUnwound&) {
+                // The process has ended (Ctrl-C, a hook ended it, the machine stops); the service
+                // returns into the unwinding engine.
+            } catch (...) {
+                // Nothing may escape into the CPU engine: the utility fails with its own code.
+                regs.set_al(FAILED);
+            }
+        });
     memory.write32(kernel_data::at(kernel_data::UTILITY_ENTRY), far_pointer_value(entry));
 }
 

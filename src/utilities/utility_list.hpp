@@ -3,5 +3,5 @@
 // declarations and HELP's list all come from this one list.
 #pragma once
 
-#define ZORVANE_UTILITIES(X)                                                        \
+#define ZORVANE_UTILITIES(X) \
     X(CHOICE, choice_main, "Waits for a key among a set of choices (for batch menus)")

@@ -73,7 +73,9 @@ DosError write_text(UtilityContext& u, uint16_t handle, std::string_view text) {
 
 DosError say(UtilityContext& u, std::string_view text) { return write_text(u, shell::STDOUT_HANDLE, text); }
 
-DosError complain(UtilityContext& u, std::string_view text) { return write_text(u, shell::STDERR_HANDLE, text); }
+DosError complain(UtilityContext& u, std::string_view text) {
+    return write_text(u, shell::STDERR_HANDLE, text);
+}
 
 void invalid_switch(UtilityContext& u, const Switch& s) { complain(u, "Invalid switch - /" + s.text + "\n"); }
 
