@@ -81,12 +81,13 @@ void expect_covers(const EnvironmentIndex& ix, const List& l, const std::string&
 }
 
 TEST(EnvironmentIndex, CandidatesHoldEveryMatchInBlockOrder) {
-    List l = list_of({"PATH=C:\\", "path=x", "Pa=1", "PATHS=2", "NOVALUE", "=empty", "P\x82TH=hi", "PATH=again=x",
-                      "A=B=C", "pAtH=3"});
+    List l = list_of({"PATH=C:\\", "path=x", "Pa=1", "PATHS=2", "NOVALUE", "=empty", "P\x82TH=hi",
+                      "PATH=again=x", "A=B=C", "pAtH=3"});
     EnvironmentIndex ix;
     ix.build(0x1234, 0x400, bytes(l.text), l.end());
     ASSERT_TRUE(ix.built());
-    for (std::string name : {"PATH", "path", "Pa", "A", "", "NOVALUE", "PATHS", "Q", "P"}) expect_covers(ix, l, name);
+    for (std::string name : {"PATH", "path", "Pa", "A", "", "NOVALUE", "PATHS", "Q", "P"})
+        expect_covers(ix, l, name);
     // Entries of another ASCII name are not offered.
     auto got = candidates(ix, "PATH");
     EXPECT_EQ(got, (std::vector<uint32_t>{0, 9, 44, 52, 71}));

@@ -36,7 +36,8 @@ bool EnvironmentIndex::add_entry(uint32_t offset) {
     return true;
 }
 
-void EnvironmentIndex::build(uint16_t segment, uint32_t block_size, std::span<const uint8_t> list, uint32_t end) {
+void EnvironmentIndex::build(uint16_t segment, uint32_t block_size, std::span<const uint8_t> list,
+                             uint32_t end) {
     clear();
     list_.assign(list.begin(), list.end());
     end_ = end;
@@ -73,8 +74,9 @@ bool EnvironmentIndex::entry_resized(uint32_t offset, int32_t delta, std::span<c
 
 bool EnvironmentIndex::entry_appended(std::span<const uint8_t> list) {
     uint32_t old_end = end_;
-    const uint8_t* nul = old_end < list.size() ? std::find(&list[old_end], list.data() + list.size(), uint8_t(0))
-                                               : list.data() + list.size();
+    const uint8_t* nul = old_end < list.size()
+                             ? std::find(&list[old_end], list.data() + list.size(), uint8_t(0))
+                             : list.data() + list.size();
     uint32_t new_end = uint32_t(nul - list.data()) + 1;
     bool shaped = old_end < list.size() && list[old_end] != 0 && nul != list.data() + list.size() &&
                   list.size() == std::min<uint64_t>(uint64_t(new_end) + 1, block_size_) &&
