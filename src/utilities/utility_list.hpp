@@ -3,5 +3,8 @@
 // declarations and HELP's list all come from this one list.
 #pragma once
 
-#define ZORVANE_UTILITIES(X) \
-    X(CHOICE, choice_main, "Waits for a key among a set of choices (for batch menus)")
+#define ZORVANE_UTILITIES(X)                                                           \
+    X(CHOICE, choice_main, "Waits for a key among a set of choices (for batch menus)") \
+    X(MORE, more_main, "Shows text one screen at a time")                              \
+    X(FIND, find_main, "Searches for a text string in files or in its input")          \
+    X(SORT, sort_main, "Sorts its input and writes the lines in order")
