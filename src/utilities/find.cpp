@@ -154,7 +154,8 @@ uint8_t find_main(UtilityContext& u, std::string_view tail) {
         auto matched = search(u, s, shell::STDIN_HANDLE, out);
         if (!matched) {
             out.flush();
-            complain(u, "FIND: the input cannot be read: " + std::string(dos_error_text(matched.error())) + "\n");
+            complain(
+                u, "FIND: the input cannot be read: " + std::string(dos_error_text(matched.error())) + "\n");
             return FAILED;
         }
         if (s.count_only) out.line(std::to_string(*matched));
@@ -183,8 +184,8 @@ uint8_t find_main(UtilityContext& u, std::string_view tail) {
             (void)shell::dos::close(u, *handle);
             if (!matched) {
                 out.flush();
-                complain(u, "\nFIND: " + upper_name(file) + " cannot be read: " +
-                                std::string(dos_error_text(matched.error())) + "\n");
+                complain(u, "\nFIND: " + upper_name(file) +
+                                " cannot be read: " + std::string(dos_error_text(matched.error())) + "\n");
                 failed = true;
                 continue;
             }

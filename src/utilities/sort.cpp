@@ -45,7 +45,8 @@ uint8_t sort_main(UtilityContext& u, std::string_view tail) {
         if (switch_is(sw, "R")) {
             reverse = true;
         } else if (!sw.text.empty() && sw.text[0] == '+' && sw.text.size() > 1 && sw.text.size() <= 6 &&
-                   std::all_of(sw.text.begin() + 1, sw.text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+                   std::all_of(sw.text.begin() + 1, sw.text.end(),
+                               [](char c) { return c >= '0' && c <= '9'; })) {
             column = uint32_t(std::stoul(sw.text.substr(1)));
             if (column == 0) column = 1;
         } else {

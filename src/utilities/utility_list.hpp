@@ -7,4 +7,6 @@
     X(CHOICE, choice_main, "Waits for a key among a set of choices (for batch menus)") \
     X(MORE, more_main, "Shows text one screen at a time")                              \
     X(FIND, find_main, "Searches for a text string in files or in its input")          \
-    X(SORT, sort_main, "Sorts its input and writes the lines in order")
+    X(SORT, sort_main, "Sorts its input and writes the lines in order")                \
+    X(XCOPY, xcopy_main, "Copies files and directory trees")                           \
+    X(ATTRIB, attrib_main, "Shows or changes file attributes")
