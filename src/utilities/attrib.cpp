@@ -26,7 +26,8 @@ constexpr std::string_view USAGE =
     "  R  read-only   A  archive   S  system   H  hidden\n"
     "  /S the matching files in the directories below too\n";
 
-constexpr uint8_t CHANGEABLE = file_attr::READ_ONLY | file_attr::ARCHIVE | file_attr::SYSTEM | file_attr::HIDDEN;
+constexpr uint8_t CHANGEABLE =
+    file_attr::READ_ONLY | file_attr::ARCHIVE | file_attr::SYSTEM | file_attr::HIDDEN;
 
 struct Change {
     uint8_t set = 0;
@@ -72,8 +73,8 @@ public:
             handle(join(directory, f.name), f.attributes);
         }
         if (recurse_) {
-            for (const Found& d : find_all(u_, join(directory, "*.*"), file_attr::DIRECTORY | file_attr::HIDDEN |
-                                                                             file_attr::SYSTEM)) {
+            for (const Found& d : find_all(u_, join(directory, "*.*"),
+                                           file_attr::DIRECTORY | file_attr::HIDDEN | file_attr::SYSTEM)) {
                 if ((d.attributes & file_attr::DIRECTORY) == 0) continue;
                 matched += walk(join(directory, d.name), pattern);
             }

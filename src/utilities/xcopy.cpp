@@ -213,7 +213,8 @@ bool Copier::prepare_destination(const std::string& destination) {
     }
     // A destination that does not exist yet may be meant either way: the user says which.
     std::string question =
-        "Does " + destination + " specify a file name\nor directory name on the target\n(F = file, D = directory)?";
+        "Does " + destination +
+        " specify a file name\nor directory name on the target\n(F = file, D = directory)?";
     std::optional<char> answer = ask(u_, question, "FD");
     if (!answer) {
         status_ = BROKEN_OFF;
@@ -223,14 +224,16 @@ bool Copier::prepare_destination(const std::string& destination) {
         to_file_ = true;
         target_file_ = destination;
         size_t part = shell::file_name_part(destination);
-        if (part > 0 && !make_directory(destination.substr(0, part - (destination[part - 1] == '\\' ? 1 : 0))))
+        if (part > 0 &&
+            !make_directory(destination.substr(0, part - (destination[part - 1] == '\\' ? 1 : 0))))
             return false;
         return true;
     }
     return make_directory(destination);
 }
 
-void Copier::copy_file(const std::string& from_directory, const Entry& entry, const std::string& to_directory) {
+void Copier::copy_file(const std::string& from_directory, const Entry& entry,
+                       const std::string& to_directory) {
     if (stopped_) return;
     std::string source = join(from_directory, entry.name);
     std::string target = to_file_ ? target_file_ : join(to_directory, entry.name);
@@ -354,8 +357,10 @@ uint8_t Copier::run() {
         size_t part = shell::file_name_part(source);
         from = source.substr(0, part);
         pattern = source.substr(part);
-        if (from.empty()) from = ".";
-        else if (from.size() > 1 && from.back() == '\\' && from[from.size() - 2] != ':') from.pop_back();
+        if (from.empty())
+            from = ".";
+        else if (from.size() > 1 && from.back() == '\\' && from[from.size() - 2] != ':')
+            from.pop_back();
     }
     if (list(u_, join(from, pattern), Search::Files).empty() &&
         (!s_.subdirectories || list(u_, join(from, "*.*"), Search::Directories).empty())) {
