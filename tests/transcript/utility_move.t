@@ -7,7 +7,7 @@
 | old
 < file olddir/z.txt
 | z
-$ zorvane /C 'move a\x.txt b' && ls a b
+$ zorvane /C 'z:\move a\x.txt b' && ls a b
 C:\A\X.TXT => C:\B\X.TXT [ok]
 
 a:
@@ -16,19 +16,19 @@ y.txt
 b:
 x.txt
 y.txt
-$ printf 'n' | zorvane /C 'move a\y.txt b' && tr -d '\r' < b/y.txt
+$ printf 'n' | zorvane /C 'z:\move a\y.txt b' && tr -d '\r' < b/y.txt
 Overwrite C:\B\Y.TXT (Yes/No/All)?N
 
 old
-$ zorvane /C 'move /y a\y.txt b' && tr -d '\r' < b/y.txt && ls a
+$ zorvane /C 'z:\move /y a\y.txt b' && tr -d '\r' < b/y.txt && ls a
 C:\A\Y.TXT => C:\B\Y.TXT [ok]
 
 two
-$ zorvane /C 'move olddir newdir' && ls newdir
+$ zorvane /C 'z:\move olddir newdir' && ls newdir
 C:\OLDDIR => C:\NEWDIR [ok]
 
 z.txt
-$ mkdir d2 && zorvane --drive D=d2 /C 'move b\x.txt,b\y.txt d:\' && ls b d2
+$ mkdir d2 && zorvane --drive D=d2 /C 'z:\move b\x.txt,b\y.txt d:\' && ls b d2
 C:\B\X.TXT => D:\X.TXT [ok]
 C:\B\Y.TXT => D:\Y.TXT [ok]
 
@@ -38,12 +38,12 @@ d2:
 x.txt
 y.txt
 # To a full drive the copy fails: the original stays, and nothing is left on the drive.
-$ mkdir full && head -c 50000 /dev/zero > big.dat && zorvane --drive D=full,size=32K /C 'move big.dat d:\' 2>&1; echo "exit $?"; ls full; wc -c < big.dat
+$ mkdir full && head -c 50000 /dev/zero > big.dat && zorvane --drive D=full,size=32K /C 'z:\move big.dat d:\' 2>&1; echo "exit $?"; ls full; wc -c < big.dat
 C:\BIG.DAT => D:\BIG.DAT [Insufficient disk space for D:\BIG.DAT]
 
 exit 1
 50000
-$ for a in 'gone.txt b' 'd2\x.txt' '/q a b' 'd2\*.txt d2\one.txt'; do zorvane --drive D=d2 /C "move $a" 2>&1 >/dev/null; echo "exit $?"; done
+$ for a in 'gone.txt b' 'd2\x.txt' '/q a b' 'd2\*.txt d2\one.txt'; do zorvane --drive D=d2 /C "z:\\move $a" 2>&1 >/dev/null; echo "exit $?"; done
 File not found - gone.txt
 exit 1
 Required parameter missing
