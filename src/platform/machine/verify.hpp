@@ -11,8 +11,9 @@ namespace zorvane {
 }  // namespace zorvane
 
 // Stops the process when the condition does not hold.
-#define VERIFY(condition) \
-    ((condition) ? static_cast<void>(0) : ::zorvane::verify_failed("check failed: " #condition, __FILE__, __LINE__))
+#define VERIFY(condition)               \
+    ((condition) ? static_cast<void>(0) \
+                 : ::zorvane::verify_failed("check failed: " #condition, __FILE__, __LINE__))
 
 // Marks a branch that cannot be reached; the message says which state it would be.
 #define UNREACHABLE(message) ::zorvane::verify_failed("unreachable: " message, __FILE__, __LINE__)
