@@ -68,13 +68,15 @@ std::string unquote(std::string_view word) {
 }
 
 DosError write_text(UtilityContext& u, uint16_t handle, std::string_view text) {
-    return shell::write_handle(u, handle, shell::text_line_ends(text));
+    return error_of(shell::write_handle(u, handle, shell::text_line_ends(text)));
 }
 
-DosError say(UtilityContext& u, std::string_view text) { return write_text(u, shell::STDOUT_HANDLE, text); }
+void say(UtilityContext& u, std::string_view text) {
+    static_cast<void>(write_text(u, shell::STDOUT_HANDLE, text));
+}
 
-DosError complain(UtilityContext& u, std::string_view text) {
-    return write_text(u, shell::STDERR_HANDLE, text);
+void complain(UtilityContext& u, std::string_view text) {
+    static_cast<void>(write_text(u, shell::STDERR_HANDLE, text));
 }
 
 void invalid_switch(UtilityContext& u, const Switch& s) { complain(u, "Invalid switch - /" + s.text + "\n"); }
@@ -118,12 +120,13 @@ std::string_view dos_error_text(DosError error) {
     return "General failure";
 }
 
-Output::~Output() { flush(); }
+// The error of a flush is kept for error(); nothing is left to report it at the end.
+Output::~Output() { static_cast<void>(flush()); }
 
 void Output::write(std::string_view bytes) {
     if (error_ != DosError::None) return;
     pending_.append(bytes);
-    if (pending_.size() >= u_.output_size) flush();
+    if (pending_.size() >= u_.output_size) static_cast<void>(flush());  // its error is kept
 }
 
 void Output::line(std::string_view text) {
