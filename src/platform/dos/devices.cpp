@@ -133,13 +133,18 @@ DosError DosKernel::device_read(OpenFile& f, std::span<uint8_t> out, uint16_t* c
     *count = 0;
     if (f.device != DeviceId::Con) return DosError::None;  // the others are at their end
     console_.flush();
-    // A line at a time, as the cooked console device gives it; raw mode what is there.
+    // Raw mode reads the bytes as they come, without echo; cooked mode a line at a time,
+    // as the cooked console device gives it.
+    if (f.device_mode & device_info::RAW) {
+        *count = uint16_t(console_.read_raw(out));
+        return DosError::None;
+    }
     size_t n = 0;
     while (n < out.size()) {
         auto c = console_.read();
         if (!c) break;
         out[n++] = *c;
-        if (*c == '\n' && !(f.device_mode & device_info::RAW)) break;
+        if (*c == '\n') break;
     }
     *count = uint16_t(n);
     return DosError::None;
