@@ -133,8 +133,7 @@ DosResult<uint16_t> DosKernel::device_read(OpenFile& f, std::span<uint8_t> out) 
     // Raw mode reads the bytes as they come, without echo; cooked mode a line at a time,
     // as the cooked console device gives it.
     if (f.device_mode & device_info::RAW) {
-        *count = uint16_t(console_.read_raw(out));
-        return DosError::None;
+        return uint16_t(console_.read_raw(out));
     }
     size_t n = 0;
     while (n < out.size()) {
