@@ -55,7 +55,15 @@ class TestBus final : public Bus {
 public:
     Interpreter* core = nullptr;
     uint32_t last_out_port = 0xFFFFFFFF, last_out_value = 0;
-    void interrupt(uint8_t vector) override { core->enter_interrupt(vector); }
+    // The last interrupt entered and the IP it returns to (the instruction's own for an
+    // exception).
+    int last_vector = -1;
+    uint32_t last_vector_ip = 0;
+    void interrupt(uint8_t vector) override {
+        last_vector = vector;
+        last_vector_ip = core->state.eip;
+        core->enter_interrupt(vector);
+    }
     uint32_t port_in(uint16_t port, int size) override { return reference_port_value(port, size); }
     void port_out(uint16_t port, int, uint32_t value) override {
         last_out_port = port;
@@ -329,7 +337,7 @@ Info classify(const uint8_t* mem, const State& s) {
         unsigned mod = has_modrm(op) ? c.at(i) >> 6 : 0;
         info.refused_by_386 = ((op == 0xC6 || op == 0xC7) && reg != 0) || op == 0x63 || op == 0xF1 ||
                               ((op == 0x8D || op == 0xC4 || op == 0xC5 || op == 0x62) && mod == 3) ||
-                              (op == 0xFE && reg >= 2) || (op == 0xFF && reg == 7) ||
+                              (op == 0xFE && reg >= 2) || (op == 0xFF && reg == 7) || (op == 0x8F && reg != 0) ||
                               ((op == 0x8C || op == 0x8E) && reg > 5) || (op == 0x8E && reg == CS);
     }
     // TEST with /1 (an alias on a 386) is one the reference refuses or decodes otherwise.
@@ -415,6 +423,11 @@ struct Pair {
     UnicornReference ref{ref_mem.p};
     std::vector<std::string> failures;
     int reference_gave_up = 0;
+    // Instructions that raised exception 12 or 13 here for an operand beyond the end of its
+    // segment; the reference engine has no segment limits in real mode.
+    int limit_faults = 0;
+    // Invalid opcodes both engines refused (exception 6 here).
+    int invalid_opcodes = 0;
 
     Pair() { bus.core = &core; }
 
@@ -446,11 +459,29 @@ struct Pair {
         State before = s;
         core.state = s;
         core.clear_stop();
+        bus.last_vector = -1;
         Exit exit = core.run_one();
         Fault own_fault = exit == Exit::Fault ? core.fault() : Fault::None;
         State mine = core.state;
         uint32_t my_flags = core.flags();
         State theirs = s;
+        std::string at = where + " [" + code + "]";
+        bool own_exception = (bus.last_vector == 6 || bus.last_vector == 12 || bus.last_vector == 13) &&
+                             bus.last_vector_ip == (before.eip & 0xFFFF) && own_fault == Fault::None;
+        if (own_exception && bus.last_vector != 6) {
+            // Exception 12 or 13 leaves every register but SP (the frame), CS and IP as it was;
+            // a repeated string instruction keeps what its earlier repetitions did.
+            if (!info.repeated) {
+                for (int r = 0; r < 8; ++r)
+                    if (r != ESP && mine.r.d[r] != before.r.d[r])
+                        fail(at, std::string(GPR_NAMES[r]) + " changed by a fault");
+            }
+            if (mine.r.w[ESP * 2] != uint16_t(before.r.w[ESP * 2] - 6)) fail(at, "SP not kept by a fault");
+            ++limit_faults;
+            std::memcpy(ref_mem.p, own_mem.p, MEMORY_SIZE);
+            s = mine;
+            return false;
+        }
         // The reference steps by count, which goes wrong on an instruction that rewrites the
         // page it is on; that one runs to the address of the next instruction instead
         // (slow: the engine then throws away all its translated code).
@@ -464,7 +495,6 @@ struct Pair {
             return false;
         }
         uint32_t until = (info.repeated || rewrote_own_page) ? start + info.length : 0;
-        std::string at = where + " [" + code + "]";
         std::optional<Fault> ref_result = ref.step(theirs, until);
         if (!ref_result) {
             ++reference_gave_up;
@@ -473,6 +503,16 @@ struct Pair {
             return false;
         }
         Fault ref_fault = *ref_result;
+        if (own_exception && bus.last_vector == 6) {
+            // An invalid opcode: the reference refuses it too, or it is one a 386 refuses.
+            if (ref_fault == Fault::InvalidInstruction)
+                ++invalid_opcodes;
+            else if (!(ref_fault == Fault::None && info.refused_by_386))
+                fail(at, "exception 6 here, no fault on unicorn");
+            std::memcpy(ref_mem.p, own_mem.p, MEMORY_SIZE);
+            s = mine;
+            return false;
+        }
         bool reference_stuck = ref_fault == Fault::None && !info.transfers &&
                                (theirs.eip & 0xFFFF) == (before.eip & 0xFFFF) &&
                                theirs.sreg[CS] == before.sreg[CS];
@@ -480,10 +520,9 @@ struct Pair {
         // not step into the handler when stepped by count.
         bool raised = own_fault == Fault::None && !info.transfers && mine.sreg[CS] != before.sreg[CS];
         reference_stuck = reference_stuck || raised;
-        if ((own_fault == Fault::InvalidInstruction && ref_fault == Fault::None && info.refused_by_386) ||
-            reference_stuck) {
-            // A refused encoding, or self-modifying code the reference did not step: the
-            // stream ends here.
+        if (reference_stuck) {
+            // Self-modifying code the reference did not step, or an exception it does not
+            // step into: the stream ends here.
             std::memcpy(own_mem.p, ref_mem.p, MEMORY_SIZE);
             s = theirs;
             return false;
@@ -663,6 +702,8 @@ TEST(CpuDifferential, RandomInstructionStreamsAgreeWithUnicorn) {
     for (const auto& f : pair.failures) ADD_FAILURE() << f;
     EXPECT_GT(compared, STREAMS);
     EXPECT_LT(pair.reference_gave_up, STREAMS / 100);
+    EXPECT_LT(pair.limit_faults, STREAMS / 10);
+    EXPECT_GT(pair.invalid_opcodes, 0);
 }
 
 // Cases that once differed, each a seed for the register state and the instruction bytes.
@@ -695,7 +736,9 @@ TEST(CpuDifferential, KeptRegressionCasesAgreeWithUnicorn) {
 }
 
 // ENTER with nesting levels on a stack whose pointer wraps below 0 in the middle of it: the
-// frame pointer pushed last keeps the borrow of the wrap in its upper half.
+// frame pointer pushed last keeps the borrow of the wrap in its upper half. A push or a
+// frame copy that would cross the end of the stack segment raises exception 12 instead
+// (with the registers kept), which the reference has no limit for.
 TEST(CpuDifferential, EnterOnAWrappingStackAgreesWithUnicorn) {
     Pair pair;
     pair.fill_memory(MEMORY_SEED);
@@ -717,6 +760,8 @@ TEST(CpuDifferential, EnterOnAWrappingStackAgreesWithUnicorn) {
             }
     for (const auto& f : pair.failures) ADD_FAILURE() << f;
     EXPECT_EQ(cases, 60);
+    EXPECT_GT(pair.limit_faults, 0);
+    EXPECT_LT(pair.limit_faults, cases / 2);
 }
 
 // Every guest test program, loaded as a COM file with each interrupt vector on an IRET,

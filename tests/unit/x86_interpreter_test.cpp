@@ -1,10 +1,13 @@
 // The interpreter on what the comparison with unicorn cannot show: string moves whose
-// regions overlap, repetitions cut by the end of a time slice, and the instruction after a
-// load of SS running with it.
+// regions overlap, repetitions cut by the end of a time slice, the instruction after a
+// load of SS running with it, and the exceptions of real mode (unicorn has no segment
+// limits there and runs some encodings a 386 refuses).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/cpu/x86_interpreter.hpp"
@@ -14,7 +17,11 @@ namespace {
 
 struct NoBus final : Bus {
     Interpreter* core = nullptr;
-    void interrupt(uint8_t vector) override { core->enter_interrupt(vector); }
+    std::vector<uint8_t> vectors;  // every interrupt and exception entered
+    void interrupt(uint8_t vector) override {
+        vectors.push_back(vector);
+        core->enter_interrupt(vector);
+    }
     uint32_t port_in(uint16_t, int) override { return 0xFFFFFFFF; }
     void port_out(uint16_t, int, uint32_t) override {}
 };
@@ -68,6 +75,111 @@ TEST_F(InterpreterTest, NoSliceEndsBetweenALoadOfSSAndTheNextInstruction) {
     EXPECT_EQ(core.state.sreg[SS], 0x2000);
     EXPECT_EQ(core.reg16(ESP), 0x100);
     EXPECT_EQ(core.state.eip, 0x108u);
+}
+
+// An instruction and the registers it starts from (code at 1000:0100, SS:SP 1000:FFFE,
+// every segment 1000h), and the exception it must raise: none (-1), or a vector entered
+// with CS:IP at the instruction and every register as before it.
+struct ExceptionCase {
+    const char* name;
+    std::vector<uint8_t> code;
+    std::function<void(Interpreter&)> setup;
+    int vector;
+};
+
+const ExceptionCase EXCEPTION_CASES[] = {
+    {"opcode 0F FF", {0x0F, 0xFF}, nullptr, 6},
+    {"POP r/m with /1", {0x8F, 0xC8}, nullptr, 6},
+    {"POP memory with /7", {0x8F, 0x3F}, nullptr, 6},
+    {"LEA with a register", {0x8D, 0xC3}, nullptr, 6},
+    {"LDS with a register", {0xC5, 0xC3}, nullptr, 6},
+    {"LES with a register", {0xC4, 0xC3}, nullptr, 6},
+    {"LSS with a register", {0x0F, 0xB2, 0xC3}, nullptr, 6},
+    {"MOV to CS", {0x8E, 0xC8}, nullptr, 6},
+    {"INC byte with /7", {0xFE, 0xF8}, nullptr, 6},
+    {"ARPL in real mode", {0x63, 0xC0}, nullptr, 6},
+    {"fifteen prefixes", {0x26, 0x26, 0x26, 0x26, 0x26, 0x26, 0x26, 0x26, 0x26, 0x26, 0x26, 0x26, 0x26, 0x26, 0x26, 0x90},
+     nullptr, 13},
+    {"fourteen prefixes", {0x26, 0x26, 0x26, 0x26, 0x26, 0x26, 0x26, 0x26, 0x26, 0x26, 0x26, 0x26, 0x26, 0x26, 0x90},
+     nullptr, -1},
+    {"word at DS:FFFF", {0x8B, 0x07}, [](Interpreter& c) { c.set_reg16(EBX, 0xFFFF); }, 13},
+    {"word at DS:FFFE", {0x8B, 0x07}, [](Interpreter& c) { c.set_reg16(EBX, 0xFFFE); }, -1},
+    {"byte at DS:FFFF", {0x8A, 0x07}, [](Interpreter& c) { c.set_reg16(EBX, 0xFFFF); }, -1},
+    {"dword at DS:FFFD", {0x66, 0x8B, 0x04}, [](Interpreter& c) { c.set_reg16(ESI, 0xFFFD); }, 13},
+    {"dword at DS:FFFC", {0x66, 0x8B, 0x04}, [](Interpreter& c) { c.set_reg16(ESI, 0xFFFC); }, -1},
+    {"store to ES:FFFF", {0x26, 0x89, 0x07}, [](Interpreter& c) { c.set_reg16(EBX, 0xFFFF); }, 13},
+    {"word at SS:FFFF through BP", {0x8B, 0x46, 0x00}, [](Interpreter& c) { c.set_reg16(EBP, 0xFFFF); }, 12},
+    {"word at SS:FFFF by override", {0x36, 0x8B, 0x07}, [](Interpreter& c) { c.set_reg16(EBX, 0xFFFF); }, 12},
+    {"32-bit offset beyond FFFF", {0x67, 0x8A, 0x03}, [](Interpreter& c) { c.state.r.d[EBX] = 0x10000; }, 13},
+    {"ADD to a word at FFFF", {0x01, 0x07}, [](Interpreter& c) { c.set_reg16(EBX, 0xFFFF); }, 13},
+    {"far pointer across the end", {0xC4, 0x07}, [](Interpreter& c) { c.set_reg16(EBX, 0xFFFD); }, 13},
+    {"far pointer up to the end", {0xC4, 0x07}, [](Interpreter& c) { c.set_reg16(EBX, 0xFFFC); }, -1},
+    {"LODSW at FFFF", {0xAD}, [](Interpreter& c) { c.set_reg16(ESI, 0xFFFF); }, 13},
+    {"STOSW at FFFF", {0xAB}, [](Interpreter& c) { c.set_reg16(EDI, 0xFFFF); }, 13},
+    {"MOVSW from FFFF", {0xA5}, [](Interpreter& c) { c.set_reg16(ESI, 0xFFFF); }, 13},
+    {"MOVSW to FFFF", {0xA5}, [](Interpreter& c) { c.set_reg16(EDI, 0xFFFF); }, 13},
+    {"MOV AX, moffs at FFFF", {0xA1, 0xFF, 0xFF}, nullptr, 13},
+    {"XLAT beyond FFFF", {0x67, 0xD7},
+     [](Interpreter& c) {
+         c.state.r.d[EBX] = 0xFFFF;
+         c.state.r.d[EAX] = 1;
+     },
+     13},
+    {"PUSH with SP 1", {0x50}, [](Interpreter& c) { c.set_reg16(ESP, 1); }, 12},
+    {"POP with SP FFFF", {0x58}, [](Interpreter& c) { c.set_reg16(ESP, 0xFFFF); }, 12},
+    {"POP with SP FFFE", {0x58}, [](Interpreter& c) { c.set_reg16(ESP, 0xFFFE); }, -1},
+    {"POPA ending at FFFF", {0x61}, [](Interpreter& c) { c.set_reg16(ESP, 0xFFF1); }, 12},
+    {"far CALL whose second push crosses", {0x9A, 0x00, 0x00, 0x00, 0x20}, [](Interpreter& c) { c.set_reg16(ESP, 3); },
+     12},
+    {"POP to a word at FFFF", {0x8F, 0x07}, [](Interpreter& c) { c.set_reg16(EBX, 0xFFFF); }, 13},
+    {"ENTER copying a frame across the end", {0xC8, 0x04, 0x00, 0x03},
+     [](Interpreter& c) { c.set_reg16(EBP, 0x0001); }, 12},
+};
+
+TEST_F(InterpreterTest, ExceptionsEnterTheirVectorAtTheInstructionWithTheRegistersKept) {
+    constexpr uint32_t HANDLER = 0x20000;
+    mem[HANDLER] = 0xF4;  // HLT
+    for (uint8_t v : {6, 12, 13}) {
+        uint32_t target = 0x20000000u;  // 2000:0000
+        std::memcpy(mem + v * 4, &target, 4);
+    }
+    for (const ExceptionCase& c : EXCEPTION_CASES) {
+        SCOPED_TRACE(c.name);
+        std::memset(mem + 0x10000, 0, 0x10000);
+        code(c.code);
+        mem[0x10100 + c.code.size()] = 0xF4;
+        core.state = State{};
+        for (Sreg s : {ES, CS, SS, DS, FS, GS}) core.load_segment(s, 0x1000);
+        core.state.eip = 0x100;
+        core.set_reg16(ESP, 0xFFFE);
+        if (c.setup) c.setup(core);
+        const State before = core.state;
+        bus.vectors.clear();
+        core.run(1);
+        if (c.vector < 0) {
+            EXPECT_TRUE(bus.vectors.empty());
+            EXPECT_EQ(core.state.eip, 0x100 + c.code.size());
+            continue;
+        }
+        ASSERT_EQ(bus.vectors, std::vector<uint8_t>{uint8_t(c.vector)});
+        EXPECT_EQ(core.state.sreg[CS], 0x2000);
+        uint16_t sp = uint16_t(before.r.w[ESP * 2] - 6);
+        EXPECT_EQ(core.reg16(ESP), sp);
+        auto stacked = [&](int k) {  // the frame's words, wrapping within the segment
+            uint16_t at = uint16_t(sp + 2 * k);
+            return uint16_t(mem[0x10000 + at] | (mem[0x10000 + uint16_t(at + 1)] << 8));
+        };
+        EXPECT_EQ(stacked(0), 0x100);  // IP of the instruction
+        EXPECT_EQ(stacked(1), 0x1000);
+        for (int r = 0; r < 8; ++r) {
+            if (r == ESP) continue;
+            EXPECT_EQ(core.state.r.d[r], before.r.d[r]) << r;
+        }
+        for (int s = 0; s < 6; ++s) {
+            if (s == CS) continue;
+            EXPECT_EQ(core.state.sreg[s], before.sreg[s]) << s;
+        }
+    }
 }
 
 }  // namespace

@@ -25,11 +25,14 @@ enum class Exit : uint8_t {
     Fault,    // an instruction could not run; EIP names it, fault() says why
 };
 
+// What stops a run without an exception of the guest's own. InvalidInstruction is what the
+// reference engine of the comparison tests reports; the interpreter raises exception 6.
 enum class Fault : uint8_t { None, InvalidInstruction, OutsideMemory };
 
 // What the interpreter hands to its owner: interrupts (INT n, INT 3, INTO, BOUND, divide
-// errors and the single-step trap, with EIP where the handler's IRET returns to) and the
-// I/O ports (with EIP at the IN or OUT instruction). The owner may change any state,
+// errors, the single-step trap and the exceptions 6, 12 and 13, with EIP where the
+// handler's IRET returns to: the faulting instruction for an exception) and the I/O ports
+// (with EIP at the IN or OUT instruction). The owner may change any state,
 // and may run the interpreter again from inside (a nested run) if it restores the state.
 class Bus {
 public:
