@@ -256,6 +256,13 @@ std::optional<HostOptions> parse_host_options(const std::vector<std::string>& ar
                 *error = "--cpu wants own or unicorn";
                 return std::nullopt;
             }
+        } else if (name == "--cpu-model") {
+            if (!need_value()) return std::nullopt;
+            o.cpu_model = parse_cpu_model(value);
+            if (!o.cpu_model) {
+                *error = "--cpu-model wants 386 or 486";
+                return std::nullopt;
+            }
         } else {
             *error = "unknown option " + name + " (see --help)";
             return std::nullopt;
@@ -305,6 +312,8 @@ const char* host_usage() {
            "  --cpu own|unicorn                the CPU engine: our own interpreter or the\n"
            "                                   unicorn emulator (default: ZORVANE_CPU when\n"
            "                                   set, else own)\n"
+           "  --cpu-model 386|486              the processor of the own engine: a 486 with its\n"
+           "                                   coprocessor (default) or a 386 without one\n"
            "  --count-instructions             at the end, report on stderr how many guest\n"
            "                                   instructions ran (own CPU engine)\n"
            "  --help, -h                       show this text\n"

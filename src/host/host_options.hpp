@@ -33,6 +33,7 @@ struct HostOptions {
     bool fast_clock = false;                    // waits move the virtual clock at once
     bool count_instructions = false;            // --count-instructions: report them at the end
     std::optional<CpuEngine> cpu;               // --cpu; when not given, ZORVANE_CPU or the default
+    std::optional<CpuModel> cpu_model;          // --cpu-model; when not given, the default
     bool show_help = false;
     bool show_version = false;
     std::vector<std::string> shell_arguments;

@@ -100,9 +100,18 @@ void* machine_thread(void* arg) {
         if (log != nullptr && log != stderr) std::fclose(log);
         return nullptr;
     }
+    CpuEngine engine = o.cpu.value_or(DEFAULT_CPU_ENGINE);
+    CpuModel model = o.cpu_model.value_or(DEFAULT_CPU_MODEL);
+    if (engine == CpuEngine::Unicorn && model != CpuModel::I486) {
+        std::fprintf(stderr, "zorvane: --cpu-model 386 wants the own CPU engine\n");
+        run.status = 2;
+        if (log != nullptr && log != stderr) std::fclose(log);
+        return nullptr;
+    }
     GuestMemory memory;
-    bios_data::initialise(memory);
-    Cpu cpu(memory, o.cpu.value_or(DEFAULT_CPU_ENGINE));
+    Cpu cpu(memory, engine, model);
+    bios_data::initialise(memory, has_coprocessor(cpu.model()) ? bios_data::Coprocessor::Present
+                                                               : bios_data::Coprocessor::Absent);
     VirtualClock clock;
     clock.set_fast_waits(o.fast_clock);
     PcConsole console(memory, cpu, clock, *backend);

@@ -2,8 +2,8 @@
 // regression cases and the guest test programs run on both from the same state, one
 // instruction at a time; after each instruction the registers, the flags the Intel manual
 // defines for it, the last port output and (at the end of a stream) all of memory must
-// agree. Where the two differ on purpose (the interpreter has no FPU and is a 386: no
-// CPUID, no later instructions, no AC or ID flag), the comparison of that stream ends.
+// agree. Where the two differ on purpose (the interpreter is a 486 without an FPU, and
+// its CPUID answers as one), the comparison of that stream ends.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,8 +25,10 @@ constexpr uint32_t F_CF = 0x0001, F_PF = 0x0004, F_AF = 0x0010, F_ZF = 0x0040, F
 constexpr uint32_t F_TF = 0x0100;
 constexpr uint32_t SZAP = F_SF | F_ZF | F_AF | F_PF;
 constexpr uint32_t ALL_ARITH = F_CF | F_OF | SZAP;
-// The FLAGS bits compared: the low word without its reserved bits.
-constexpr uint32_t COMPARED_FLAGS = 0x7FD5;
+// The FLAGS bits compared: the low word without its reserved bits, and the AC and ID
+// flags a 486 adds.
+constexpr uint32_t F_AC = 0x00040000, F_ID = 0x00200000;
+constexpr uint32_t COMPARED_FLAGS = 0x7FD5 | F_AC | F_ID;
 
 struct Rng {
     uint64_t s;
@@ -102,10 +104,17 @@ bool is_string_op(uint8_t op) {
     return (op >= 0xA4 && op <= 0xA7) || (op >= 0xAA && op <= 0xAF) || (op >= 0x6C && op <= 0x6F);
 }
 
-// The two-byte opcodes of a 386 in real mode that the interpreter runs.
+// The two-byte opcodes of a 486 in real mode that the interpreter runs.
 bool interpreter_runs_0f(uint8_t op) {
     if (op >= 0x80 && op <= 0x9F) return true;
+    if (op >= 0xC8 && op <= 0xCF) return true;  // BSWAP
     switch (op) {
+        case 0x08:  // INVD, WBINVD
+        case 0x09:
+        case 0xB0:  // CMPXCHG
+        case 0xB1:
+        case 0xC0:  // XADD
+        case 0xC1:
         case 0xA0:
         case 0xA1:
         case 0xA3:
@@ -218,7 +227,8 @@ bool has_modrm(uint8_t op) {
 }
 
 bool has_modrm_0f(uint8_t op) {
-    return !(op >= 0x80 && op <= 0x8F) && op != 0xA0 && op != 0xA1 && op != 0xA8 && op != 0xA9;
+    return !(op >= 0x80 && op <= 0x8F) && !(op >= 0xC8 && op <= 0xCF) && op != 0xA0 && op != 0xA1 && op != 0xA8 &&
+           op != 0xA9 && op != 0x08 && op != 0x09 && op != 0xA2;
 }
 int immediate_size_0f(uint8_t op, bool op32) {
     if (op >= 0x80 && op <= 0x8F) return op32 ? 4 : 2;
@@ -280,6 +290,7 @@ Info classify(const uint8_t* mem, const State& s) {
         info.refused_by_386 =
             (op2 == 0xBA && reg2 < 4) || ((op2 == 0xB2 || op2 == 0xB4 || op2 == 0xB5) && mod2 == 3);
         if (info.transfers && op32) info.by_design = true;  // IP beyond 64 KiB
+        if (op2 >= 0xC8 && op2 <= 0xCF && !op32) info.by_design = true;  // BSWAP r16: undefined
         switch (op2) {
             case 0xA3:
             case 0xAB:
@@ -350,7 +361,6 @@ Info classify(const uint8_t* mem, const State& s) {
     if (op >= 0xD8 && op <= 0xDF) info.by_design = true;  // no FPU
     // A far CALL or JMP through a register operand makes the reference engine abort.
     if (op == 0xFF && (reg == 3 || reg == 5) && (c.at(i) >> 6) == 3) info.by_design = true;
-    if (op32 && (op == 0x9D || op == 0xCF)) info.by_design = true;  // AC and ID flags
     switch (op) {
         case 0x08:
         case 0x09:
@@ -614,7 +624,8 @@ void random_modrm(Rng& rng, std::vector<uint8_t>& out, bool a32, bool memory_onl
 
 const uint8_t TWO_BYTE[] = {0x80, 0x84, 0x87, 0x8C, 0x8F, 0x90, 0x93, 0x95, 0x97, 0x9C, 0x9F, 0xA0,
                             0xA1, 0xA3, 0xA4, 0xA5, 0xA8, 0xA9, 0xAB, 0xAC, 0xAD, 0xAF, 0xB2, 0xB3,
-                            0xB4, 0xB5, 0xB6, 0xB7, 0xBA, 0xBB, 0xBC, 0xBD, 0xBE, 0xBF, 0x01};
+                            0xB4, 0xB5, 0xB6, 0xB7, 0xBA, 0xBB, 0xBC, 0xBD, 0xBE, 0xBF, 0x01,
+                            0xB0, 0xB1, 0xC0, 0xC1, 0xC8, 0xCB, 0xCC, 0xCF, 0x08, 0x09};
 
 // A random instruction; adjusts the state so that its operands stay in memory.
 std::vector<uint8_t> random_instruction(Rng& rng, State& s) {

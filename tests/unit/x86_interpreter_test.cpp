@@ -182,5 +182,73 @@ TEST_F(InterpreterTest, ExceptionsEnterTheirVectorAtTheInstructionWithTheRegiste
     }
 }
 
+// What a 486 adds: on a 386 each of these raises exception 6, on a 486 it runs.
+TEST(InterpreterModels, The486InstructionsRunOnA486AndRaiseExceptionSixOnA386) {
+    const std::vector<std::vector<uint8_t>> added = {
+        {0x0F, 0xA2},              // CPUID
+        {0x66, 0x0F, 0xC8},        // BSWAP EAX
+        {0x0F, 0xC1, 0xD8},        // XADD AX, BX
+        {0x0F, 0xC0, 0xD8},        // XADD AL, BL
+        {0x0F, 0xB1, 0xD8},        // CMPXCHG AX, BX
+        {0x0F, 0xB0, 0xD8},        // CMPXCHG AL, BL
+        {0x0F, 0x08},              // INVD
+        {0x0F, 0x09},              // WBINVD
+    };
+    for (CpuModel model : {CpuModel::I386, CpuModel::I486}) {
+        for (const auto& bytes : added) {
+            uint8_t* mem = static_cast<uint8_t*>(std::calloc(MEMORY_SIZE, 1));
+            NoBus bus;
+            Interpreter core(mem, bus, model);
+            bus.core = &core;
+            for (Sreg s : {ES, CS, SS, DS}) core.load_segment(s, 0x1000);
+            core.state.eip = 0x100;
+            core.set_reg16(ESP, 0xFFFE);
+            std::memcpy(mem + 0x10100, bytes.data(), bytes.size());
+            core.run(1);
+            SCOPED_TRACE(std::to_string(int(model)) + " " + std::to_string(bytes[bytes.size() - 1]));
+            if (model == CpuModel::I386) {
+                EXPECT_EQ(bus.vectors, std::vector<uint8_t>{6});
+            } else {
+                EXPECT_TRUE(bus.vectors.empty());
+                EXPECT_EQ(core.state.eip, 0x100 + bytes.size());
+            }
+            std::free(mem);
+        }
+    }
+}
+
+// The AC and ID flags can be set on a 486 (which tells detection code it is one, and that
+// CPUID is there) and not on a 386.
+TEST(InterpreterModels, OnlyA486KeepsTheACAndIDFlags) {
+    for (CpuModel model : {CpuModel::I386, CpuModel::I486}) {
+        uint8_t* mem = static_cast<uint8_t*>(std::calloc(MEMORY_SIZE, 1));
+        NoBus bus;
+        Interpreter core(mem, bus, model);
+        bus.core = &core;
+        for (Sreg s : {ES, CS, SS, DS}) core.load_segment(s, 0x1000);
+        core.state.eip = 0x100;
+        core.set_reg16(ESP, 0xFFFE);
+        // push dword 00240002h (AC, ID); popfd; pushfd; pop eax; hlt
+        const uint8_t code[] = {0x66, 0x68, 0x02, 0x00, 0x24, 0x00, 0x66, 0x9D, 0x66, 0x9C, 0x66, 0x58, 0xF4};
+        std::memcpy(mem + 0x10100, code, sizeof code);
+        EXPECT_EQ(core.run(100), Exit::Halted);
+        EXPECT_EQ(core.state.r.d[EAX] & 0x00240000u, model == CpuModel::I486 ? 0x00240000u : 0u);
+        std::free(mem);
+    }
+}
+
+// CPUID answers as a 486SX: the vendor for leaf 0, family 4 model 2 and no FPU for leaf 1.
+TEST_F(InterpreterTest, CpuidAnswersAsA486WithoutAnFpu) {
+    // xor eax,eax; cpuid; mov esi,eax; mov edi,ebx; mov eax,1; cpuid; hlt
+    code({0x66, 0x31, 0xC0, 0x0F, 0xA2, 0x66, 0x89, 0xC6, 0x66, 0x89, 0xDF, 0x66, 0xB8, 0x01, 0x00, 0x00, 0x00, 0x0F,
+          0xA2, 0xF4});
+    EXPECT_EQ(core.run(100), Exit::Halted);
+    EXPECT_EQ(core.state.r.d[ESI], 1u);
+    EXPECT_EQ(core.state.r.d[EDI], 0x756E6547u);  // "Genu"
+    EXPECT_EQ(core.state.r.d[EBX], 0u);
+    EXPECT_EQ(core.state.r.d[EAX], 0x0420u);
+    EXPECT_EQ(core.state.r.d[EDX] & 1u, 0u);  // no FPU
+}
+
 }  // namespace
 }  // namespace zorvane::x86

@@ -509,6 +509,10 @@ void PcConsole::install_timer() {
         r.set_carry(true);
     });
     memory_.write32(layout::ivt_entry(0x15), far_pointer_value(a));
+
+    a = cpu_.add_service(ServiceKind::Interrupt, "BIOS equipment list",
+                         [this](Registers& r) { r.ax = memory_.read16(bda(bios_data::EQUIPMENT)); });
+    memory_.write32(layout::ivt_entry(0x11), far_pointer_value(a));
 }
 
 void PcConsole::install_speaker() {

@@ -23,9 +23,13 @@ constexpr uint32_t POPF_MASK = 0x7FD5;
 // The EFLAGS bits an owner may set: the low word's defined bits and the upper flags up
 // to ID (RF, VM, AC, VIF, VIP, ID).
 constexpr uint32_t SETTABLE_EFLAGS = 0x003F7FD5;
+// The flags a 486 adds: alignment check and the ID flag, whose change tells CPUID is there.
+constexpr uint32_t F_AC = 0x00040000, F_ID = 0x00200000;
 // PUSHFD stores EFLAGS without RF and VM, as it does on a 386 and later.
 constexpr uint32_t PUSHFD_MASK = 0x00FCFFFF;
 // The flags SAHF loads from AH: SF, ZF, AF, PF and CF.
+// The machine status word's extension-type bit: a 387-class coprocessor (hard-wired on a 486).
+constexpr uint16_t MSW_EXTENSION_TYPE = 0x0010;
 constexpr uint32_t SAHF_MASK = F_SF | F_ZF | F_AF | F_PF | F_CF;
 
 // Real mode: every segment is 64 KiB long.
@@ -167,7 +171,18 @@ struct Interpreter::Exec {
     unsigned ea_seg = DS;
     uint32_t ea_off = 0;
 
-    explicit Exec(Interpreter& cpu) : c(cpu), s(cpu.state), mem(cpu.mem_), bus(cpu.bus_) {}
+    // What a 486 adds is there.
+    const bool i486;
+    // The EFLAGS bits POPFD and IRETD may change.
+    const uint32_t popfd_mask;
+
+    explicit Exec(Interpreter& cpu)
+        : c(cpu),
+          s(cpu.state),
+          mem(cpu.mem_),
+          bus(cpu.bus_),
+          i486(cpu.model_ == CpuModel::I486),
+          popfd_mask(i486 ? POPF_MASK | F_AC | F_ID : POPF_MASK) {}
 
     [[noreturn]] static void fault(Fault kind) { throw CpuFault{kind}; }
     [[noreturn]] static void raise(uint8_t vector) { throw CpuException{vector}; }
@@ -959,6 +974,11 @@ struct Interpreter::Exec {
     template <class T>
     void step_0f_sized(uint8_t op);
     void enter();
+    void cpuid();
+    template <class T>
+    void xadd();
+    template <class T>
+    void cmpxchg();
 };
 
 // A handful of macros keep the opcode table readable: one line per group of opcodes.
@@ -1343,7 +1363,7 @@ again:
         case 0x9D: {
             s.lazy = LZ_NONE;
             if (op32)
-                s.flags = (pop32() & POPF_MASK) | F_RESERVED_ONE;
+                s.flags = (pop32() & popfd_mask) | F_RESERVED_ONE;
             else
                 s.flags = (s.flags & 0xFFFF0000u) | (pop16() & POPF_MASK) | F_RESERVED_ONE;
             break;
@@ -1508,7 +1528,7 @@ again:
             jump_far(cs, off);
             s.lazy = LZ_NONE;
             if (op32)
-                s.flags = (f & POPF_MASK) | F_RESERVED_ONE;
+                s.flags = (f & popfd_mask) | F_RESERVED_ONE;
             else
                 s.flags = (s.flags & 0xFFFF0000u) | (f & POPF_MASK) | F_RESERVED_ONE;
             break;
@@ -1743,6 +1763,12 @@ void Interpreter::Exec::step_0f_sized(uint8_t op) {
             R<T>(reg) = imul2<T>(R<T>(reg), rm_get<T>());
             return;
         }
+        case 0xB1:
+            if (!i486) invalid();
+            return cmpxchg<T>();
+        case 0xC1:
+            if (!i486) invalid();
+            return xadd<T>();
         case 0xB2:
         case 0xB4:
         case 0xB5: {  // LSS, LFS, LGS
@@ -1815,6 +1841,49 @@ void Interpreter::Exec::step_0f_sized(uint8_t op) {
     SP() = uint16_t(SP() - size);
 }
 
+// CPUID as a 486SX answers it: the highest leaf 1, the vendor, and family 4 model 2 with
+// no feature bits (no FPU). A leaf beyond the highest answers as the highest does.
+void Interpreter::Exec::cpuid() {
+    if (s.r.d[EAX] == 0) {
+        s.r.d[EAX] = 1;
+        s.r.d[EBX] = 0x756E6547;  // "GenuineIntel" in EBX, EDX, ECX
+        s.r.d[EDX] = 0x49656E69;
+        s.r.d[ECX] = 0x6C65746E;
+        return;
+    }
+    s.r.d[EAX] = 0x0420;
+    s.r.d[EBX] = 0;
+    s.r.d[ECX] = 0;
+    s.r.d[EDX] = 0;
+}
+
+// XADD r/m, r: the sum goes to r/m and the old r/m value to r (with both the same
+// register, the sum stays).
+template <class T>
+void Interpreter::Exec::xadd() {
+    modrm();
+    T a = rm_get<T>();
+    T b = R<T>(reg);
+    T sum = alu<T>(0, a, b);
+    R<T>(reg) = a;
+    rm_set<T>(sum);
+}
+
+// CMPXCHG r/m, r: compares the accumulator with r/m; equal, r goes to r/m, else r/m to the
+// accumulator. A memory operand is written either way, as the 486 does.
+template <class T>
+void Interpreter::Exec::cmpxchg() {
+    modrm();
+    T dest = rm_get<T>();
+    alu<T>(7, R<T>(EAX), dest);
+    if (R<T>(EAX) == dest) {
+        rm_set<T>(R<T>(reg));
+    } else {
+        if (!ea_reg) rm_set<T>(dest);
+        R<T>(EAX) = dest;
+    }
+}
+
 void Interpreter::Exec::step_0f() {
     uint8_t op = f8();
     if (op >= 0x80 && op <= 0x8F) {
@@ -1827,13 +1896,36 @@ void Interpreter::Exec::step_0f() {
         rm_set<uint8_t>(cond(op & 15) ? 1 : 0);
         return;
     }
+    if (op >= 0xC8 && op <= 0xCF) {  // BSWAP
+        if (!i486) invalid();
+        uint32_t& r = s.r.d[op & 7];
+        if (op32)
+            r = __builtin_bswap32(r);
+        else
+            r &= 0xFFFF0000u;  // with a 16-bit operand a 486 clears the register
+        return;
+    }
     switch (op) {
         case 0x01: {
             modrm();
             if (reg != 4) invalid();
-            rm_set<uint16_t>(0x0000);  // SMSW: real mode, no coprocessor
+            // SMSW: real mode; a 486 has ET set, a 386 without a coprocessor not.
+            rm_set<uint16_t>(i486 ? MSW_EXTENSION_TYPE : 0x0000);
             return;
         }
+        case 0x08:  // INVD and WBINVD: there is no cache to write back or forget
+        case 0x09:
+            if (!i486) invalid();
+            return;
+        case 0xA2:
+            if (!i486) invalid();
+            return cpuid();
+        case 0xB0:
+            if (!i486) invalid();
+            return cmpxchg<uint8_t>();
+        case 0xC0:
+            if (!i486) invalid();
+            return xadd<uint8_t>();
         case 0xA0: push_v(s.sreg[FS]); return;
         case 0xA1: load_seg(FS, uint16_t(pop_v())); return;
         case 0xA8: push_v(s.sreg[GS]); return;

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "platform/cpu/cpu_model.hpp"
+
 namespace zorvane::x86 {
 
 enum Gpr : uint8_t { EAX, ECX, EDX, EBX, ESP, EBP, ESI, EDI };
@@ -64,7 +66,10 @@ struct State {
 
 class Interpreter {
 public:
-    Interpreter(uint8_t* memory, Bus& bus) : mem_(memory), bus_(bus) {}
+    Interpreter(uint8_t* memory, Bus& bus, CpuModel model = DEFAULT_CPU_MODEL)
+        : mem_(memory), bus_(bus), model_(model) {}
+
+    CpuModel model() const { return model_; }
 
     State state;
 
@@ -110,6 +115,7 @@ private:
 
     uint8_t* mem_;
     Bus& bus_;
+    CpuModel model_;
     int64_t remaining_ = 0;
     uint64_t executed_ = 0;
     bool stop_ = false;
