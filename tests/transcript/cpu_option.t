@@ -13,12 +13,15 @@ zorvane: --cpu-model 386 wants the own CPU engine
 ? exit 2
 $ zorvane --cpu own --count-instructions --drive C=@GUEST@ --shell 'C:\CPUPROBE.COM' 2>&1
 486 or later
-no coprocessor
-zorvane: 54 guest instructions
+coprocessor present
+equipment word: coprocessor
+zorvane: 71 guest instructions
 $ ZORVANE_CPU=own zorvane --cpu unicorn --count-instructions --drive C=@GUEST@ --shell 'C:\CPUPROBE.COM' 2>&1
 486 or later
 coprocessor present
+equipment word: coprocessor
 zorvane: this CPU engine does not count instructions
 $ ZORVANE_CPU=unicorn zorvane --drive C=@GUEST@ --shell 'C:\CPUPROBE.COM'
 486 or later
 coprocessor present
+equipment word: coprocessor

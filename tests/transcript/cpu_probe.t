@@ -1,7 +1,9 @@
-# Our own CPU engine is a 486 without a coprocessor, and says so to the probes DOS programs use: the AC flag can change, and FNINIT and FNSTSW get no answer (as the BIOS equipment word says). With --cpu-model 386 it is a 386: the FLAGS bits a 386 can change and none of a 486.
+# Our own CPU engine is a 486 with its coprocessor, and says so to the probes DOS programs use: the AC flag can change, FNINIT and FNSTSW answer with a clear status word and FNSTCW with every exception masked, and the BIOS equipment word (INT 11h) has the coprocessor bit. With --cpu-model 386 it is a 386 without one: the FLAGS bits a 386 can change and none of a 486, no answer from the coprocessor instructions, and the equipment word says so.
 $ zorvane --cpu own --drive C=@GUEST@ --shell 'C:\CPUPROBE.COM'
 486 or later
-no coprocessor
+coprocessor present
+equipment word: coprocessor
 $ zorvane --cpu own --cpu-model 386 --drive C=@GUEST@ --shell 'C:\CPUPROBE.COM'
 386
 no coprocessor
+equipment word: no coprocessor

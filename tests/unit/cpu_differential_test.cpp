@@ -2,8 +2,9 @@
 // regression cases and the guest test programs run on both from the same state, one
 // instruction at a time; after each instruction the registers, the flags the Intel manual
 // defines for it, the last port output and (at the end of a stream) all of memory must
-// agree. Where the two differ on purpose (the interpreter is a 486 without an FPU, and
-// its CPUID answers as one), the comparison of that stream ends.
+// agree. Where the two differ on purpose (the interpreter is a 486 and its CPUID answers
+// as one; x87 instructions are compared in streams of their own), the comparison of that
+// stream ends.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -227,8 +228,8 @@ bool has_modrm(uint8_t op) {
 }
 
 bool has_modrm_0f(uint8_t op) {
-    return !(op >= 0x80 && op <= 0x8F) && !(op >= 0xC8 && op <= 0xCF) && op != 0xA0 && op != 0xA1 && op != 0xA8 &&
-           op != 0xA9 && op != 0x08 && op != 0x09 && op != 0xA2;
+    return !(op >= 0x80 && op <= 0x8F) && !(op >= 0xC8 && op <= 0xCF) && op != 0xA0 && op != 0xA1 &&
+           op != 0xA8 && op != 0xA9 && op != 0x08 && op != 0x09 && op != 0xA2;
 }
 int immediate_size_0f(uint8_t op, bool op32) {
     if (op >= 0x80 && op <= 0x8F) return op32 ? 4 : 2;
@@ -289,7 +290,7 @@ Info classify(const uint8_t* mem, const State& s) {
         unsigned reg2 = (c.at(i) >> 3) & 7, mod2 = c.at(i) >> 6;
         info.refused_by_386 =
             (op2 == 0xBA && reg2 < 4) || ((op2 == 0xB2 || op2 == 0xB4 || op2 == 0xB5) && mod2 == 3);
-        if (info.transfers && op32) info.by_design = true;  // IP beyond 64 KiB
+        if (info.transfers && op32) info.by_design = true;               // IP beyond 64 KiB
         if (op2 >= 0xC8 && op2 <= 0xCF && !op32) info.by_design = true;  // BSWAP r16: undefined
         switch (op2) {
             case 0xA3:
@@ -348,8 +349,9 @@ Info classify(const uint8_t* mem, const State& s) {
         unsigned mod = has_modrm(op) ? c.at(i) >> 6 : 0;
         info.refused_by_386 = ((op == 0xC6 || op == 0xC7) && reg != 0) || op == 0x63 || op == 0xF1 ||
                               ((op == 0x8D || op == 0xC4 || op == 0xC5 || op == 0x62) && mod == 3) ||
-                              (op == 0xFE && reg >= 2) || (op == 0xFF && reg == 7) || (op == 0x8F && reg != 0) ||
-                              ((op == 0x8C || op == 0x8E) && reg > 5) || (op == 0x8E && reg == CS);
+                              (op == 0xFE && reg >= 2) || (op == 0xFF && reg == 7) ||
+                              (op == 0x8F && reg != 0) || ((op == 0x8C || op == 0x8E) && reg > 5) ||
+                              (op == 0x8E && reg == CS);
     }
     // TEST with /1 (an alias on a 386) is one the reference refuses or decodes otherwise.
     if ((op == 0xF6 || op == 0xF7) && reg == 1) info.by_design = true;
@@ -624,8 +626,8 @@ void random_modrm(Rng& rng, std::vector<uint8_t>& out, bool a32, bool memory_onl
 
 const uint8_t TWO_BYTE[] = {0x80, 0x84, 0x87, 0x8C, 0x8F, 0x90, 0x93, 0x95, 0x97, 0x9C, 0x9F, 0xA0,
                             0xA1, 0xA3, 0xA4, 0xA5, 0xA8, 0xA9, 0xAB, 0xAC, 0xAD, 0xAF, 0xB2, 0xB3,
-                            0xB4, 0xB5, 0xB6, 0xB7, 0xBA, 0xBB, 0xBC, 0xBD, 0xBE, 0xBF, 0x01,
-                            0xB0, 0xB1, 0xC0, 0xC1, 0xC8, 0xCB, 0xCC, 0xCF, 0x08, 0x09};
+                            0xB4, 0xB5, 0xB6, 0xB7, 0xBA, 0xBB, 0xBC, 0xBD, 0xBE, 0xBF, 0x01, 0xB0,
+                            0xB1, 0xC0, 0xC1, 0xC8, 0xCB, 0xCC, 0xCF, 0x08, 0x09};
 
 // A random instruction; adjusts the state so that its operands stay in memory.
 std::vector<uint8_t> random_instruction(Rng& rng, State& s) {
@@ -815,6 +817,217 @@ TEST(CpuDifferential, GuestProgramsRunAlikeOnBothEngines) {
         ++programs;
     }
     EXPECT_GT(programs, 10);
+}
+
+// x87 instructions a random stream may hold: the arithmetic, comparison, load and store
+// forms (every operand type), the register moves and the control instructions whose
+// results both engines define alike. Left out: the transcendental and remainder
+// instructions (approximations that differ), FLDCW (a program's unmasked exceptions end
+// in IRQ 13 on unicorn), the environment and FNSAVE images (their pointer fields), FBLD
+// of bytes that are not BCD, FBSTP (unicorn stores digits beyond the 18 a 486 refuses
+// and drops the sign of -0) and the constants but 1 and 0 (unicorn does not round them
+// as the control word says); the table test below has those.
+bool fpu_instruction_compared(uint8_t op, uint8_t modrm) {
+    unsigned mod = modrm >> 6, reg = (modrm >> 3) & 7, rm = modrm & 7;
+    if (mod != 3) {
+        switch (op) {
+            case 0xD8:
+            case 0xDA:
+            case 0xDC:
+            case 0xDE: return true;
+            case 0xD9: return reg == 0 || reg == 2 || reg == 3 || reg == 7;
+            case 0xDB: return reg == 0 || reg == 2 || reg == 3 || reg == 5 || reg == 7;
+            case 0xDD: return reg == 0 || reg == 2 || reg == 3 || reg == 7;
+            default: return reg != 1 && reg != 4 && reg != 6;  // DF
+        }
+    }
+    switch (op) {
+        case 0xD8: return true;
+        case 0xD9:
+            if (reg <= 1) return true;
+            if (modrm == 0xD0) return true;
+            return modrm == 0xE0 || modrm == 0xE1 || modrm == 0xE4 || modrm == 0xE5 || modrm == 0xE8 ||
+                   modrm == 0xEE || modrm == 0xF6 || modrm == 0xF7 || modrm == 0xFA || modrm == 0xFC;
+        case 0xDA: return modrm == 0xE9;
+        case 0xDB: return modrm == 0xE2 || modrm == 0xE3;
+        case 0xDC: return reg != 2 && reg != 3;
+        case 0xDD: return reg == 0 || reg == 2 || reg == 3 || reg == 4 || reg == 5;
+        case 0xDE: return reg != 2 && (reg != 3 || rm == 1);
+        default: return modrm == 0xE0;
+    }
+}
+
+// The instructions that define C0, C2 and C3: the comparisons, FTST and FXAM (after the
+// others the manual leaves them undefined).
+bool fpu_sets_conditions(uint8_t op, uint8_t modrm) {
+    unsigned mod = modrm >> 6, reg = (modrm >> 3) & 7;
+    if (mod != 3) return (op == 0xD8 || op == 0xDA || op == 0xDC || op == 0xDE) && (reg == 2 || reg == 3);
+    return (op == 0xD8 && (reg == 2 || reg == 3)) || (op == 0xD9 && (modrm == 0xE4 || modrm == 0xE5)) ||
+           (op == 0xDA && modrm == 0xE9) || (op == 0xDD && (reg == 4 || reg == 5)) ||
+           (op == 0xDE && modrm == 0xD9);
+}
+
+// A register value of any class the 486 supports.
+void random_fpu_value(Rng& rng, uint8_t out[10]) {
+    uint64_t mantissa = (uint64_t(rng.next()) << 32) | rng.next();
+    uint16_t exponent;
+    switch (rng.below(16)) {
+        case 0:
+            mantissa = 0;
+            exponent = 0;
+            break;  // zero
+        case 1:
+            mantissa = 1ull << 63;
+            exponent = 0x7FFF;
+            break;  // infinity
+        case 2:
+            mantissa |= 3ull << 62;
+            exponent = 0x7FFF;
+            break;  // quiet NaN
+        case 3:
+            mantissa &= ~(1ull << 63);
+            exponent = 0;
+            break;  // denormal
+        case 4:
+            mantissa = (1ull << 63) | rng.below(1000);
+            exponent = uint16_t(0x3FFF + rng.below(20));
+            break;
+        case 5:
+            mantissa |= 1ull << 63;
+            exponent = uint16_t(1 + rng.below(0x7FFE));
+            break;
+        default:
+            mantissa |= 1ull << 63;
+            exponent = uint16_t(0x3FF0 + rng.below(0x30));
+            break;
+    }
+    if (rng.one_in(2)) exponent |= 0x8000;
+    std::memcpy(out, &mantissa, 8);
+    std::memcpy(out + 8, &exponent, 2);
+}
+
+TEST(CpuDifferential, FpuInstructionStreamsAgreeWithUnicorn) {
+    constexpr int FPU_STREAMS = 1500;
+    // The status word bits compared: TOP and the condition codes C0, C2 and C3. Unicorn
+    // raises few of the exception flags and keeps no rounding direction in C1; those are
+    // the host FPU's own here, and a table below checks them.
+    constexpr uint16_t COMPARED_STATUS = 0x7D00;
+    constexpr uint16_t STACK_FAULT = 0x0040;
+    int stack_faults = 0;
+    Pair pair;
+    pair.fill_memory(MEMORY_SEED);
+    int compared = 0;
+    for (uint64_t seed = 1; seed <= FPU_STREAMS; ++seed) {
+        Rng rng(seed * 7919);
+        State s = random_state(rng);
+        UnicornReference::FpuRegisters f;
+        f.control = 0x037F | uint16_t(rng.below(4) << 10);  // masked; any rounding
+        if (rng.one_in(4)) f.control = uint16_t((f.control & ~0x0300) | (rng.below(2) ? 0x0200 : 0));
+        f.status = uint16_t(rng.below(8) << 11);
+        f.tags = 0;
+        for (int p = 0; p < 8; ++p) {
+            random_fpu_value(rng, f.st[p]);
+            uint16_t e = uint16_t((f.st[p][9] << 8 | f.st[p][8]) & 0x7FFF);
+            uint64_t m;
+            std::memcpy(&m, f.st[p], 8);
+            unsigned tag = rng.one_in(12) ? 3 : (e == 0 && m == 0) ? 1 : (e == 0 || e == 0x7FFF) ? 2 : 0;
+            f.tags = uint16_t(f.tags | (tag << (2 * p)));
+        }
+        int n = 1 + int(rng.below(6));
+        std::vector<uint8_t> code;
+        for (int k = 0; k < n; ++k) {
+            uint8_t op, modrm;
+            std::vector<uint8_t> insn;
+            do {
+                insn.clear();
+                op = uint8_t(0xD8 + rng.below(8));
+                insn.push_back(op);
+                random_modrm(rng, insn, false, false);
+                modrm = insn[1];
+            } while (!fpu_instruction_compared(op, modrm));
+            code.insert(code.end(), insn.begin(), insn.end());
+        }
+        code.push_back(0xF4);
+        pair.put_code(s.base[CS] + s.eip, code);
+        pair.core.fpu.load_state(f.control, f.status, f.tags, f.st);
+        pair.ref.set_fpu(f);
+        uint32_t end = s.eip + uint32_t(code.size()) - 1;
+        for (int k = 0; k < n && s.eip < end; ++k) {
+            std::string where = "fpu " + where_seed(seed, k) + " [" + hex_bytes(pair.own_mem.p, s, 4) + "]";
+            State before = s;
+            pair.core.state = s;
+            pair.core.clear_stop();
+            pair.bus.last_vector = -1;
+            pair.core.run_one();
+            State mine = pair.core.state;
+            if (pair.bus.last_vector >= 0) {
+                // An operand beyond the end of its segment (exception 12 or 13): unicorn has
+                // no limits in real mode.
+                ++pair.limit_faults;
+                std::memcpy(pair.ref_mem.p, pair.own_mem.p, MEMORY_SIZE);
+                break;
+            }
+            State theirs = before;
+            std::optional<Fault> r = pair.ref.step(theirs, 0);
+            if (!r) {
+                ++pair.reference_gave_up;
+                std::memcpy(pair.ref_mem.p, pair.own_mem.p, MEMORY_SIZE);
+                break;
+            }
+            uint16_t my_status = pair.core.fpu.status_word(), my_tags = pair.core.fpu.tag_word();
+            if (my_status & STACK_FAULT) {
+                // An empty register read or a full stack pushed: unicorn keeps no tags for
+                // its operands and has no stack faults, so the stream ends here.
+                ++stack_faults;
+                std::memcpy(pair.ref_mem.p, pair.own_mem.p, MEMORY_SIZE);
+                break;
+            }
+            ++compared;
+            if (*r != Fault::None) pair.fail(where, "fault on unicorn");
+            if ((mine.eip & 0xFFFF) != (theirs.eip & 0xFFFF)) pair.fail(where, "EIP");
+            if (mine.r.d[EAX] != theirs.r.d[EAX]) pair.fail(where, "EAX");
+            UnicornReference::FpuRegisters t = pair.ref.fpu();
+            char text[96];
+            uint8_t op = pair.own_mem.p[before.base[CS] + (before.eip & 0xFFFF)];
+            uint8_t modrm = pair.own_mem.p[before.base[CS] + ((before.eip + 1) & 0xFFFF)];
+            uint16_t status_mask = fpu_sets_conditions(op, modrm) ? COMPARED_STATUS : 0x3800;
+            if ((my_status & status_mask) != (t.status & status_mask)) {
+                std::snprintf(text, sizeof text, "FPU status %04X here, %04X on unicorn", my_status,
+                              t.status);
+                pair.fail(where, text);
+            }
+            if (pair.core.fpu.control_word() != t.control) pair.fail(where, "FPU control word");
+            // FST and FSTP to a register: unicorn leaves the destination's tag as it was.
+            bool store_to_register = op == 0xDD && (modrm & 0xF0) == 0xD0;
+            if (my_tags != t.tags && !store_to_register) {
+                std::snprintf(text, sizeof text, "FPU tags %04X here, %04X on unicorn", my_tags, t.tags);
+                pair.fail(where, text);
+            }
+            for (int p = 0; p < 8; ++p) {
+                if (((my_tags >> (2 * p)) & 3) == 3) continue;
+                uint8_t mine_bits[10];
+                pair.core.fpu.read_register(p, mine_bits);
+                if (std::memcmp(mine_bits, t.st[p], 10) != 0) {
+                    uint64_t a, b;
+                    std::memcpy(&a, mine_bits, 8);
+                    std::memcpy(&b, t.st[p], 8);
+                    std::snprintf(text, sizeof text,
+                                  "FPU register %d %04X:%016llX here, %04X:%016llX on unicorn", p,
+                                  mine_bits[8] | mine_bits[9] << 8, (unsigned long long)a,
+                                  t.st[p][8] | t.st[p][9] << 8, (unsigned long long)b);
+                    pair.fail(where, text);
+                }
+            }
+            pair.compare_memory(where);
+            // Both go on from the reference's state, so that one difference is reported once.
+            pair.core.fpu.load_state(t.control, t.status, t.tags, t.st);
+            s = theirs;
+        }
+        pair.compare_memory("fpu seed " + std::to_string(seed));
+    }
+    for (const auto& fl : pair.failures) ADD_FAILURE() << fl;
+    EXPECT_GT(compared, FPU_STREAMS);
+    EXPECT_LT(stack_faults, FPU_STREAMS / 2);
 }
 
 // The single-step trap: with TF set, INT 1 follows each instruction, through the IVT.

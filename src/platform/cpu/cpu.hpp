@@ -51,7 +51,8 @@ class Cpu {
 public:
     // The model is our own engine's; unicorn is always its own processor (a later one, with
     // a coprocessor) and counts as a 486 here.
-    explicit Cpu(GuestMemory& memory, CpuEngine engine = DEFAULT_CPU_ENGINE, CpuModel model = DEFAULT_CPU_MODEL);
+    explicit Cpu(GuestMemory& memory, CpuEngine engine = DEFAULT_CPU_ENGINE,
+                 CpuModel model = DEFAULT_CPU_MODEL);
     ~Cpu();
     Cpu(const Cpu&) = delete;
     Cpu& operator=(const Cpu&) = delete;

@@ -9,8 +9,8 @@ namespace zorvane {
 
 enum class CpuModel : uint8_t {
     I386,  // a 386 without a coprocessor: no CPUID, AC or ID flag, no 486 instructions
-    I486,  // a 486 without a floating-point unit, as a 486SX: CPUID, the AC and ID flags,
-           // BSWAP, XADD, CMPXCHG, INVD and WBINVD
+    I486,  // a 486DX with its floating-point unit: CPUID, the AC and ID flags, BSWAP,
+           // XADD, CMPXCHG, INVD, WBINVD and the x87 instruction set
 };
 inline constexpr CpuModel DEFAULT_CPU_MODEL = CpuModel::I486;
 
@@ -21,8 +21,8 @@ inline std::optional<CpuModel> parse_cpu_model(std::string_view name) {
     return std::nullopt;
 }
 
-// Neither model has a coprocessor: its instructions take their operand and do
-// nothing, so detection code finds none.
-inline bool has_coprocessor(CpuModel) { return false; }
+// The 486 has its FPU on the chip; on the 386 coprocessor instructions take their operand
+// and do nothing, so detection code finds none.
+inline bool has_coprocessor(CpuModel model) { return model == CpuModel::I486; }
 
 }  // namespace zorvane

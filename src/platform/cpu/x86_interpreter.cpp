@@ -975,6 +975,7 @@ struct Interpreter::Exec {
     void step_0f_sized(uint8_t op);
     void enter();
     void cpuid();
+    void escape(uint8_t op);
     template <class T>
     void xadd();
     template <class T>
@@ -1565,8 +1566,12 @@ again:
         case 0xDD:
         case 0xDE:
         case 0xDF:
-            // Coprocessor instructions: no coprocessor answers, so they only take their operand.
-            modrm();
+            // Without a coprocessor (a 386) nothing answers, so they only take their operand.
+            if (!i486) {
+                modrm();
+                break;
+            }
+            escape(op);
             break;
         case 0xE0:
         case 0xE1:
@@ -1841,8 +1846,8 @@ void Interpreter::Exec::step_0f_sized(uint8_t op) {
     SP() = uint16_t(SP() - size);
 }
 
-// CPUID as a 486SX answers it: the highest leaf 1, the vendor, and family 4 model 2 with
-// no feature bits (no FPU). A leaf beyond the highest answers as the highest does.
+// CPUID as a 486DX4 answers it: the highest leaf 1, the vendor, and family 4 model 8 with
+// the FPU feature bit. A leaf beyond the highest answers as the highest does.
 void Interpreter::Exec::cpuid() {
     if (s.r.d[EAX] == 0) {
         s.r.d[EAX] = 1;
@@ -1851,10 +1856,10 @@ void Interpreter::Exec::cpuid() {
         s.r.d[ECX] = 0x6C65746E;
         return;
     }
-    s.r.d[EAX] = 0x0420;
+    s.r.d[EAX] = 0x0480;
     s.r.d[EBX] = 0;
     s.r.d[ECX] = 0;
-    s.r.d[EDX] = 0;
+    s.r.d[EDX] = 0x0001;
 }
 
 // XADD r/m, r: the sum goes to r/m and the old r/m value to r (with both the same
@@ -1882,6 +1887,35 @@ void Interpreter::Exec::cmpxchg() {
         if (!ea_reg) rm_set<T>(dest);
         R<T>(EAX) = dest;
     }
+}
+
+// An x87 instruction on the 486's FPU; its memory operand must lie within its segment.
+[[gnu::noinline]] void Interpreter::Exec::escape(uint8_t op) {
+    modrm();
+    struct Operand final : FpuMemory {
+        Exec& e;
+        explicit Operand(Exec& exec) : e(exec) {}
+        uint32_t place(uint32_t offset, unsigned bytes) {
+            uint32_t off = e.ea_off + offset;
+            if (off + bytes - 1 > SEGMENT_LIMIT || off + bytes - 1 < off) [[unlikely]]
+                Exec::raise(e.ea_seg == SS ? cpu_exception::STACK_FAULT : cpu_exception::GENERAL_PROTECTION);
+            uint32_t lin = e.s.base[e.ea_seg] + off;
+            if (lin + bytes > MEMORY_SIZE) [[unlikely]]
+                Exec::fault(Fault::OutsideMemory);
+            return lin;
+        }
+        void read(uint32_t offset, void* to, unsigned bytes) override {
+            std::memcpy(to, e.mem + place(offset, bytes), bytes);
+        }
+        void write(uint32_t offset, const void* from, unsigned bytes) override {
+            std::memcpy(e.mem + place(offset, bytes), from, bytes);
+        }
+    } operand(*this);
+    uint8_t modrm_byte = uint8_t((mod << 6) | (reg << 3) | rm);
+    uint32_t operand_linear = ea_reg ? 0 : s.base[ea_seg] + ea_off;
+    if (!c.fpu.execute(op, modrm_byte, ea_reg ? nullptr : &operand, op32, s.r.w[EAX * 2],
+                       s.base[CS] + (start_ip & 0xFFFF), operand_linear))
+        invalid();
 }
 
 void Interpreter::Exec::step_0f() {

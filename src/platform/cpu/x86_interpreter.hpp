@@ -2,13 +2,15 @@
 // real-mode programs use (32-bit operands and addresses, FS/GS, MOVZX/MOVSX, SHLD/SHRD,
 // bit tests, SETcc, near Jcc, the IMUL forms). It runs straight on the guest memory buffer,
 // keeps the arithmetic flags lazily and counts the instructions it executes, so that its
-// owner can cut the run into time slices. It has no FPU: ESC opcodes decode their operand
-// and do nothing, as on a PC without a coprocessor, so detection code finds none.
+// owner can cut the run into time slices. As a 486 (the default model) it adds CPUID, the
+// AC and ID flags, BSWAP, XADD, CMPXCHG, INVD, WBINVD and the x87 unit (x87.hpp); as a 386
+// ESC opcodes decode their operand and do nothing, as on a PC without a coprocessor.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/cpu/cpu_model.hpp"
+#include "platform/cpu/x87.hpp"
 
 namespace zorvane::x86 {
 
@@ -70,6 +72,10 @@ public:
         : mem_(memory), bus_(bus), model_(model) {}
 
     CpuModel model() const { return model_; }
+
+    // The floating-point unit (used on a 486 only). Its state is the machine's, not a
+    // nesting level's: a level that ends does not give back what its code did to it.
+    X87 fpu;
 
     State state;
 
