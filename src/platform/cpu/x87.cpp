@@ -196,11 +196,11 @@ void X87::arithmetic(unsigned kind, int dest, long double b, bool src_empty) {
 #define ZORVANE_X87_POP_OP(bytes) \
     asm volatile(".byte " bytes "\n\tfnstsw %1" : "=t"(r), "=m"(sw) : "0"(b), "u"(a) : "st(1)")
         switch (kind) {
-            case 0: ZORVANE_X87_POP_OP("0xDE, 0xC1"); break;  // FADDP: a + b
-            case 1: ZORVANE_X87_POP_OP("0xDE, 0xC9"); break;  // FMULP: a * b
-            case 4: ZORVANE_X87_POP_OP("0xDE, 0xE9"); break;  // FSUBP: a - b
-            case 5: ZORVANE_X87_POP_OP("0xDE, 0xE1"); break;  // FSUBRP: b - a
-            case 6: ZORVANE_X87_POP_OP("0xDE, 0xF9"); break;  // FDIVP: a / b
+            case 0: ZORVANE_X87_POP_OP("0xDE, 0xC1"); break;   // FADDP: a + b
+            case 1: ZORVANE_X87_POP_OP("0xDE, 0xC9"); break;   // FMULP: a * b
+            case 4: ZORVANE_X87_POP_OP("0xDE, 0xE9"); break;   // FSUBP: a - b
+            case 5: ZORVANE_X87_POP_OP("0xDE, 0xE1"); break;   // FSUBRP: b - a
+            case 6: ZORVANE_X87_POP_OP("0xDE, 0xF9"); break;   // FDIVP: a / b
             default: ZORVANE_X87_POP_OP("0xDE, 0xF1"); break;  // FDIVRP: b / a
         }
 #undef ZORVANE_X87_POP_OP
@@ -233,7 +233,8 @@ bool X87::execute(uint8_t op, uint8_t modrm, FpuMemory* memory, bool op32, uint1
     unsigned mod = modrm >> 6, reg = (modrm >> 3) & 7, rm = modrm & 7;
     // The control instructions leave the last instruction's pointers alone.
     bool control = (op == 0xD9 && mod != 3 && reg >= 4) || (op == 0xDB && modrm >= 0xE0 && modrm <= 0xE7) ||
-                   (op == 0xDD && mod != 3 && (reg == 4 || reg == 6 || reg == 7)) || (op == 0xDF && modrm == 0xE0);
+                   (op == 0xDD && mod != 3 && (reg == 4 || reg == 6 || reg == 7)) ||
+                   (op == 0xDF && modrm == 0xE0);
     if (!control) {
         fip_ = instruction_linear;
         fop_ = uint16_t(((op & 7) << 8) | modrm);
@@ -361,8 +362,7 @@ bool X87::memory_op(uint8_t op, unsigned reg, FpuMemory& m, bool op32, uint16_t&
                     return true;
                 }
                 case 2:
-                case 3:
-                    break;
+                case 3: break;
                 case 5: {  // FLD m80real
                     uint8_t b[10];
                     m.read(0, b, 10);
@@ -460,9 +460,9 @@ bool X87::memory_op(uint8_t op, unsigned reg, FpuMemory& m, bool op32, uint16_t&
                 }
                 long long lo = bytes == 2 ? -32768 : bytes == 4 ? INT32_MIN : INT64_MIN;
                 long long hi = bytes == 2 ? 32767 : bytes == 4 ? INT32_MAX : INT64_MAX;
-                bool invalid = std::isnan(v) || (flags & SW_IE) != 0 || r < lo || r > hi ||
-                               (bytes == 8 && std::fabs(v) >= 9223372036854775808.0L &&
-                                !(v == -9223372036854775808.0L));
+                bool invalid =
+                    std::isnan(v) || (flags & SW_IE) != 0 || r < lo || r > hi ||
+                    (bytes == 8 && std::fabs(v) >= 9223372036854775808.0L && !(v == -9223372036854775808.0L));
                 if (invalid) {
                     flags = uint16_t((flags & ~0x0020) | SW_IE);
                     r = lo;
@@ -632,13 +632,13 @@ bool X87::register_op(uint8_t op, unsigned reg, unsigned i, uint16_t& ax) {
                 case 1:
                 case 4: return true;
                 case 2: sw_ = uint16_t(sw_ & ~(SW_EXCEPTIONS | SW_SF | SW_ES | SW_B)); return true;  // FNCLEX
-                case 3: reset(); return true;  // FNINIT
+                case 3: reset(); return true;                                                        // FNINIT
                 default: return false;
             }
         case 0xDD:
             switch (reg) {
                 case 0: empty_ = uint8_t(empty_ | (1u << physical(int(i)))); return true;  // FFREE
-                case 1: return d9_register(1, i);                                        // FXCH alias
+                case 1: return d9_register(1, i);                                          // FXCH alias
                 case 2:
                 case 3:  // FST, FSTP ST(i)
                     if (is_empty(0)) {
@@ -776,7 +776,9 @@ bool X87::d9_register(unsigned reg, unsigned i) {
             case 0xF8: asm volatile("fprem\n\tfnstsw %2" : "+t"(x), "+u"(y), "=m"(host_sw)); break;
             case 0xF9: asm volatile("fyl2xp1" : "=t"(x) : "0"(x), "u"(y) : "st(1)"); break;
             case 0xFA: asm volatile("fsqrt" : "+t"(x)); break;
-            case 0xFB: asm volatile("fsincos\n\tfnstsw %2" : "=t"(x2), "=u"(x), "=m"(host_sw) : "0"(x)); break;
+            case 0xFB:
+                asm volatile("fsincos\n\tfnstsw %2" : "=t"(x2), "=u"(x), "=m"(host_sw) : "0"(x));
+                break;
             case 0xFC: asm volatile("frndint" : "+t"(x)); break;
             case 0xFD: asm volatile("fscale" : "+t"(x), "+u"(y)); break;
             case 0xFE: asm volatile("fsin\n\tfnstsw %1" : "+t"(x), "=m"(host_sw)); break;

@@ -15,7 +15,8 @@
 
 namespace zorvane::x86 {
 
-static_assert(std::numeric_limits<long double>::digits == 64 && std::numeric_limits<long double>::max_exponent == 16384,
+static_assert(std::numeric_limits<long double>::digits == 64 &&
+                  std::numeric_limits<long double>::max_exponent == 16384,
               "the FPU keeps its registers in the host's long double, which must be x87 extended precision");
 
 // Where an x87 instruction's memory operand lives; the interpreter checks each access
@@ -42,8 +43,8 @@ public:
     // FNSTENV, FLDENV, FNSAVE and FRSTOR. `ax` is AX, for FNSTSW AX. The linear addresses
     // of the instruction and of its operand are kept for FNSTENV. False for an encoding the
     // 486 refuses (exception 6).
-    bool execute(uint8_t op, uint8_t modrm, FpuMemory* memory, bool op32, uint16_t& ax, uint32_t instruction_linear,
-                 uint32_t operand_linear);
+    bool execute(uint8_t op, uint8_t modrm, FpuMemory* memory, bool op32, uint16_t& ax,
+                 uint32_t instruction_linear, uint32_t operand_linear);
 
     uint16_t status_word() const { return sw_; }
     uint16_t control_word() const { return cw_; }
