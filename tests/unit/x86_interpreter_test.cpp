@@ -391,7 +391,7 @@ TEST_F(InterpreterTest, FpuCasesBehaveAsOnA486) {
         program.insert(program.end(), c.code.begin(), c.code.end());
         program.push_back(0xF4);
         code(program);
-        std::memcpy(mem + 0x10200, c.data.data(), c.data.size());
+        if (!c.data.empty()) std::memcpy(mem + 0x10200, c.data.data(), c.data.size());
         core.state.eip = 0x100;
         core.fpu.reset();
         bus.vectors.clear();
