@@ -32,6 +32,11 @@ namespace {
 constexpr size_t MACHINE_STACK_BYTES = size_t(512) << 20;
 const char* const DEFAULT_SHELL = "Z:\\COMMAND.COM";
 constexpr size_t MAX_COMMAND_TAIL = 126;
+// The host exit status when the host could not do its part: the PC or its first program
+// could not be started (as for a host option that is not one), or the screen dump could not
+// be written. It stays clear of the shell's own statuses, such as 127 for a command that is
+// not found.
+constexpr int HOST_FAILURE = 2;
 // The host exit status when a permanent shell stopped the PC at the end of its input.
 constexpr int PERMANENT_SHELL_STOPPED = 125;
 // The host exit status when the PC halted with interrupts off and no input could wake it.
@@ -87,7 +92,7 @@ void* machine_thread(void* arg) {
         log = o.log_path == "-" ? stderr : std::fopen(o.log_path.c_str(), "w");
         if (log == nullptr) {
             std::fprintf(stderr, "zorvane: cannot open log file %s\n", o.log_path.c_str());
-            run.status = 2;
+            run.status = HOST_FAILURE;
             return nullptr;
         }
     }
@@ -96,7 +101,7 @@ void* machine_thread(void* arg) {
     std::unique_ptr<ConsoleBackend> backend = make_backend(o, &error);
     if (!backend) {
         std::fprintf(stderr, "zorvane: %s\n", error.c_str());
-        run.status = 2;
+        run.status = HOST_FAILURE;
         if (log != nullptr && log != stderr) std::fclose(log);
         return nullptr;
     }
@@ -130,7 +135,7 @@ void* machine_thread(void* arg) {
     if (!started) {
         console.finish();
         std::fprintf(stderr, "zorvane: %s\n", error.c_str());
-        run.status = 2;
+        run.status = HOST_FAILURE;
     } else {
         bios_time.install(cpu);
         shell::HostSettings settings;
@@ -166,9 +171,9 @@ void* machine_thread(void* arg) {
             code = kernel.run_first_program(
                 *program_text.text + tail, &error,
                 o.shell ? DosKernel::FirstLoad::Low : DosKernel::FirstLoad::HighWhenItFits);
-            // A shell that ended normally reports its last error level to the host, so
-            // that host scripts see a program's failure.
-            if (code == 0 && report.first_shell_error_level) code = *report.first_shell_error_level;
+            // A shell that ended normally reports the status of its last command line to
+            // the host, so that host scripts see a failure.
+            if (code == 0 && report.first_shell_status) code = *report.first_shell_status;
         }
         if (report.permanent_shell_stopped) {
             error = "the permanent shell (/P) may not end, and its input has ended: the PC is stopped";
@@ -182,9 +187,9 @@ void* machine_thread(void* arg) {
         console.finish();
         if (!error.empty()) {
             std::fprintf(stderr, "zorvane: %s\n", error.c_str());
-            if (!report.permanent_shell_stopped && console.halted_for_ever().empty()) code = 127;
+            if (!report.permanent_shell_stopped && console.halted_for_ever().empty()) code = HOST_FAILURE;
         } else if (backend->finish_failed()) {
-            code = 2;
+            code = HOST_FAILURE;
         }
         run.status = code;
     }

@@ -30,18 +30,23 @@ THREE.DAT
 $ zorvane --drive C=@TMP@/c /C 'type ..\..\..\etc\passwd'
 File not found - ..\..\..\etc\passwd
 
+? exit 1
 $ zorvane --drive C=@TMP@/c /C 'type outside\passwd'
 File not found - outside\passwd
 
+? exit 1
 $ zorvane --drive C=@TMP@/c /C 'copy ..\..\etc\passwd stolen.txt'
 Cannot open file - ..\..\etc\passwd
 
+? exit 1
 $ zorvane --drive C=@TMP@/c /C 'cd ..\..'
 CHDIR failed: invalid directory or access denied - ..\..
 
+? exit 1
 $ zorvane --drive C=@TMP@/c /C 'md ..\escape'
 MKDIR failed: invalid directory or access denied - ..\escape
 
+? exit 1
 $ ls @TMP@
 c
 many
@@ -50,9 +55,11 @@ ro
 $ zorvane --drive C=@TMP@/c /C 'dir /b s*\*.*'
 File not found
 
+? exit 1
 $ zorvane --drive C=@TMP@/c /C 'copy sub\one.txt s*\two.txt'
 Cannot open file - s*\two.txt
 
+? exit 1
 $ zorvane --drive C=@TMP@/c /C 'ren sub\*.txt *.?ak'
 
 $ ls @TMP@/c/sub
@@ -69,11 +76,13 @@ Error writing to drive R: root area: write-protection violation attempted
 (A)bort, (R)etry, (F)ail?␣
 rename: Fail on critical error
 
+? exit 1
 $ zorvane --drive C=@TMP@/c --drive R=@TMP@/ro,ro /C 'md r:new'
 Error writing to drive R: root area: write-protection violation attempted
 (A)bort, (R)etry, (F)ail?␣
 MKDIR failed: invalid directory or access denied - r:new
 
+? exit 1
 $ ls @TMP@/ro && cat @TMP@/ro/r.txt && echo
 r.txt
 keep
@@ -88,6 +97,7 @@ Error reading from drive E: root area: drive not ready
  Volume in drive E has no label
 File not found
 
+? exit 1
 $ zorvane --drive C=@TMP@/c --drive E= /C 'del e:x.txt'
 Error reading from drive E: root area: drive not ready
 (A)bort, (R)etry, (F)ail?␣
@@ -96,6 +106,7 @@ Error reading from drive E: root area: drive not ready
 File not found - E:\X.TXT
 No file removed.
 
+? exit 1
 $ zorvane --drive C=@TMP@/c --drive E= /C 'vol e:'
 Error reading from drive E: DOS area: drive not ready
 (A)bort, (R)etry, (F)ail?␣
@@ -140,3 +151,4 @@ $ zorvane --drive C=@TMP@/c /C 'del aaaaaaaa\bbbbbbbb\cccccccc\dddddddd\eeeeeeee
 Path too long - C:\AAAAAAAA\BBBBBBBB\CCCCCCCC\DDDDDDDD\EEEEEEEE\FFFFFFFF\GGGGGGGG\HHHHHHHH\IIII.TXT
 No file removed.
 
+? exit 1

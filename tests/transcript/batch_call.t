@@ -63,6 +63,7 @@ $ zorvane /C self.bat 2>&1 | sort | uniq -c
 $ zorvane /C call /X called.bat
 Invalid switch - /X
 
+? exit 1
 $ zorvane /C call /S /N called.bat
 
 C:\>echo on

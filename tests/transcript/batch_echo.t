@@ -55,3 +55,4 @@ $ zorvane --raw-output /C bytes.bat | od -An -tx1 | tr -d ' \n'; echo
 $ zorvane /C name.bat
 
 ~ ^Bad command or file name - "ECHO.+X"$
+? exit 127

@@ -89,6 +89,7 @@ FOR: DO missing
 
 FOR: command missing after DO
 
+? exit 1
 # A command that its element makes longer than a command line may be is refused; the loop goes on.
 $ printf '@echo off\r\nfor %%%%a in (%0100d short) do echo %%%%a%%%%a%%%%a\r\n' 0 > long.bat
 $ zorvane /C long.bat

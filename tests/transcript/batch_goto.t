@@ -42,6 +42,7 @@ $ zorvane /C nolabel.bat
 
 No label given for GOTO
 
+? exit 1
 < file colon.bat
 | @echo off
 | goto :
@@ -50,6 +51,7 @@ $ zorvane /C colon.bat
 
 No label given for GOTO
 
+? exit 1
 # Outside a batch file GOTO does nothing; a label line typed at the prompt is not run either.
 $ printf 'goto x\r\n:x\r\necho still here\r\n' | zorvane /K rem
 

@@ -55,4 +55,3 @@ $ for n in 0 5 6 200; do zorvane /C level.bat $n; done
 200: errorlevel 6
 200: errorlevel 256
 200: any character counts as a digit
-? exit 200

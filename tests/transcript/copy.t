@@ -103,9 +103,11 @@ a.txt
 $ zorvane --drive C=@TMP@/c /C 'copy a.txt'
 File cannot be copied onto itself - .\a.txt
 
+? exit 1
 $ zorvane --drive C=@TMP@/c /C 'copy a.txt a.txt'
 File cannot be copied onto itself - a.txt
 
+? exit 1
 # The console in text mode until Ctrl-Z; a file to the printer.
 $ printf 'first line\nsecond\032ignored\n' | zorvane --drive C=@TMP@/c /C 'copy con typed.txt'
 con => typed.txt

@@ -4,12 +4,15 @@ $ mkdir -p @TMP@/c/sub @TMP@/ro && cd @TMP@/c && printf 'one\r\n' > a.txt && pri
 $ zorvane --drive C=@TMP@/c /C 'copy a.txt+nosuch.txt old.txt'
 Cannot open file - nosuch.txt
 
+? exit 1
 $ zorvane --drive C=@TMP@/c /C 'copy nosuch.txt old.txt'
 Cannot open file - nosuch.txt
 
+? exit 1
 $ zorvane --drive C=@TMP@/c /C 'copy nosuch*.txt old.txt'
 File not found - nosuch*.txt
 
+? exit 1
 $ od -An -c @TMP@/c/old.txt && ls @TMP@/c
    k   e   e   p       m   e  \r  \n
 a.txt
@@ -21,6 +24,7 @@ sub
 $ zorvane --drive C=@TMP@/c /C 'copy a.txt locked.txt'
 Cannot open file - locked.txt
 
+? exit 1
 $ od -An -c @TMP@/c/locked.txt
    l   o   c   k   e   d  \r  \n
 $ zorvane --drive C=@TMP@/c --drive D=@TMP@/ro,ro /C 'copy a.txt d:r.txt'
@@ -28,11 +32,13 @@ Error writing to drive D: root area: write-protection violation attempted
 (A)bort, (R)etry, (F)ail?␣
 Cannot open file - d:r.txt
 
+? exit 1
 $ zorvane --drive C=@TMP@/c --drive D=@TMP@/ro,ro /C 'copy a.txt d:new.txt'
 Error writing to drive D: root area: write-protection violation attempted
 (A)bort, (R)etry, (F)ail?␣
 Cannot open file - d:new.txt
 
+? exit 1
 $ ls @TMP@/ro && cat @TMP@/ro/r.txt && echo
 r.txt
 ro
@@ -48,6 +54,7 @@ Error writing to drive E: root area: drive not ready
 (A)bort, (R)etry, (F)ail?␣
 Cannot open file - e:x.txt
 
+? exit 1
 $ zorvane --drive C=@TMP@/c --drive E= /C 'copy e:x.txt a.txt'
 Error reading from drive E: root area: drive not ready
 (A)bort, (R)etry, (F)ail?␣
@@ -55,11 +62,13 @@ Error reading from drive E: root area: drive not ready
 (A)bort, (R)etry, (F)ail?␣
 Cannot open file - e:x.txt
 
+? exit 1
 # A file too large for DOS's 32-bit sizes is refused rather than cut short.
 $ zorvane --drive C=@TMP@/c /C 'copy huge.dat big.dat'
 huge.dat => big.dat
 Read error on huge.dat
 
+? exit 1
 $ ls @TMP@/c
 a.txt
 huge.dat
@@ -73,12 +82,14 @@ abc
 ^C
 more
 
+? exit 130
 $ printf 'abc\n\003more\n' | zorvane --drive C=@TMP@/c /C 'copy con old.txt'
 con => old.txt
 abc
 ^C
 more
 
+? exit 130
 $ od -An -c @TMP@/c/old.txt && ls @TMP@/c
    k   e   e   p       m   e  \r  \n
 a.txt
@@ -97,24 +108,31 @@ s2
 $ zorvane --drive C=@TMP@/c /C 'copy +a.txt b.txt'
 No file given before '+'
 
+? exit 1
 $ zorvane --drive C=@TMP@/c /C 'copy a.txt +'
 No file given after '+'
 
+? exit 1
 $ zorvane --drive C=@TMP@/c /C 'copy /b'
 No file given
 
+? exit 1
 $ zorvane --drive C=@TMP@/c /C 'copy a.txt b.txt+c.txt'
 Cannot copy to several files joined with '+'
 
+? exit 1
 $ zorvane --drive C=@TMP@/c /C 'copy a.txt q:'
 Invalid device - q:
 
+? exit 1
 $ zorvane --drive C=@TMP@/c /C 'copy /x a.txt b.txt'
 Invalid switch - /x
 
+? exit 1
 $ zorvane --drive C=@TMP@/c /C 'copy a.txt /a:x b.txt'
 Switch /a does not take a value
 
+? exit 1
 $ ls @TMP@/c
 a.txt
 huge.dat

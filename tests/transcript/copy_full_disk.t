@@ -5,18 +5,22 @@ $ trap '' XFSZ; ulimit -f 8; zorvane --drive C=@TMP@/c /C 'copy big.bin old.txt'
 big.bin => old.txt
 Write error on old.txt: the incomplete file has been deleted
 
+? exit 1
 $ trap '' XFSZ; ulimit -f 8; zorvane --drive C=@TMP@/c /C 'copy /a big.txt old.txt'
 big.txt => old.txt
 Write error on old.txt: the incomplete file has been deleted
 
+? exit 1
 $ trap '' XFSZ; ulimit -f 8; zorvane --drive C=@TMP@/c /C 'copy old.txt+big.bin old.txt'
 big.bin =>> old.txt
 Write error on old.txt: the incomplete file has been deleted
 
+? exit 1
 $ trap '' XFSZ; ulimit -f 8; zorvane --drive C=@TMP@/c /C 'copy big.bin new.bin'
 big.bin => new.bin
 Write error on new.bin: the incomplete file has been deleted
 
+? exit 1
 $ od -An -c @TMP@/c/old.txt && ls @TMP@/c
    k   e   e   p       m   e  \r  \n
 big.bin

@@ -55,4 +55,4 @@ C:\>
 # A program started by the shell that meets Ctrl-C without a handler of its own is ended by the child handler; the error level is 3.
 $ zorvane --console=headless --keys '{Ctrl-C}' --screen-dump - --drive C=@GUEST@ /C CTRLC
 ^C
-? exit 3
+? exit 130

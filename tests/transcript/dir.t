@@ -79,6 +79,7 @@ HIDDEN~1
 $ zorvane --drive C=@TMP@/c /C 'dir /a:x'
 Invalid option word - x
 
+? exit 1
 # A file name lists that file; the parent of a subdirectory; another country's separators.
 $ zorvane --drive C=@TMP@/c /C 'dir sub\x.dat'
  Volume in drive C has no label
@@ -149,11 +150,13 @@ $ zorvane --drive C=@TMP@/c /C 'dir nosuch.*'
 ~  Volume Serial Number is [0-9A-F]{4}-[0-9A-F]{4}
 File not found
 
+? exit 1
 $ zorvane --drive C=@TMP@/c /C 'dir /s nosuch.*'
  Volume in drive C has no label
 ~  Volume Serial Number is [0-9A-F]{4}-[0-9A-F]{4}
 File not found
 
+? exit 1
 # Several arguments: the directory count of the free-space line includes the earlier ones.
 $ zorvane --drive C=@TMP@/c /C 'dir /ad sub \ '
  Volume in drive C has no label
@@ -178,9 +181,12 @@ SUB          <DIR>          01-01-24 12:00a
 $ zorvane --drive C=@TMP@/c /C 'dir /x'
 Invalid switch - /x
 
+? exit 1
 $ zorvane --drive C=@TMP@/c /C 'dir /-a'
 Invalid switch - /a
 
+? exit 1
 $ zorvane --drive C=@TMP@/c /C 'dir q:'
 Invalid drive - Q:
 
+? exit 1

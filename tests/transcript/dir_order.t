@@ -73,6 +73,7 @@ BIG.DOC
 $ zorvane --drive C=@TMP@/c /C 'dir /b /o:q'
 Invalid option word - q
 
+? exit 1
 # Sorting applies within each directory of a recursive listing; the walk keeps directory order.
 $ zorvane --drive C=@TMP@/c /C 'dir /s /b /o-n sub'
 C:\SUB\X.DAT
@@ -137,3 +138,4 @@ F17.TXT
 F18.TXT
 F19.TXT
 Press any key to continue . . .
+? exit 130

@@ -2,9 +2,11 @@
 $ zorvane /C cls.
 Syntax error
 
+? exit 1
 $ zorvane /C ver.
 Syntax error
 
+? exit 1
 $ zorvane /C 'cls/?'
 Clears the screen.
 
@@ -17,21 +19,27 @@ A.TXT
 $ zorvane /C 'cd\nosuch'
 CHDIR failed: invalid directory or access denied - \nosuch
 
+? exit 1
 $ zorvane /C cd..
 CHDIR failed: invalid directory or access denied - ..
 
+? exit 1
 $ zorvane --drive C=@TMP@/w /C 'dir,w /b'
 File not found
 
+? exit 1
 $ zorvane /C dirx
 Bad command or file name - "DIRX"
 
+? exit 127
 $ zorvane /C '"dir"'
 Bad command or file name - "dir"
 
+? exit 127
 $ zorvane /C 'd"ir"'
 Bad command or file name - "dir"
 
+? exit 127
 $ zorvane /C 'ECHO,comma'
 comma
 

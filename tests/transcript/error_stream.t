@@ -18,5 +18,6 @@ $ zorvane --raw-output --drive C=@TMP@ --shell 'C:\ERROUT.COM' 2>&1 >/dev/null |
 # The shell's messages are standard error too; the line break after the command is output.
 $ zorvane /C nosuch >/dev/null
 Bad command or file name - "NOSUCH"
+? exit 127
 $ zorvane /C nosuch 2>/dev/null | od -An -c
   \n

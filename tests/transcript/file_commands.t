@@ -9,6 +9,7 @@ All files in '*.*' will be deleted!
 Are you sure (Y/N)? n
 No file removed.
 
+? exit 1
 $ ls @TMP@/c/sub
 inner
 s.txt
@@ -33,13 +34,16 @@ $ zorvane --drive C=@TMP@/c /C 'del nosuch.txt'
 File not found - C:\NOSUCH.TXT
 No file removed.
 
+? exit 1
 $ zorvane --drive C=@TMP@/c /C 'del'
 Required parameter missing
 No file removed.
 
+? exit 1
 $ zorvane --drive C=@TMP@/c /C 'erase /q a.txt'
 Invalid switch - /q
 
+? exit 1
 # REN: wildcards keep what the pattern does not change; a target that exists is refused; a target with a path is a syntax error; a long host name's alias can be renamed; a directory can be renamed.
 $ cd @TMP@/c && printf '1' > r1.txt && printf '2' > r2.txt
 $ zorvane --drive C=@TMP@/c /C 'ren r?.txt q?.dat'
@@ -47,9 +51,11 @@ $ zorvane --drive C=@TMP@/c /C 'ren r?.txt q?.dat'
 $ zorvane --drive C=@TMP@/c /C 'ren q1.dat q2.dat'
 rename: Access denied
 
+? exit 1
 $ zorvane --drive C=@TMP@/c /C 'ren q1.dat sub\q.dat'
 Syntax error near 'sub\q.dat'
 
+? exit 1
 $ zorvane --drive C=@TMP@/c /C 'ren alongn~1.htm short.htm'
 
 $ zorvane --drive C=@TMP@/c /C 'ren sub\inner deeper'
@@ -57,12 +63,15 @@ $ zorvane --drive C=@TMP@/c /C 'ren sub\inner deeper'
 $ zorvane --drive C=@TMP@/c /C 'ren nosuch.txt x.txt'
 File not found - nosuch.txt
 
+? exit 1
 $ zorvane --drive C=@TMP@/c /C 'ren a b c'
 Too many parameters - a b c
 
+? exit 1
 $ zorvane --drive C=@TMP@/c /C 'ren a'
 Required parameter missing
 
+? exit 1
 $ cd @TMP@/c && ls . sub
 .:
 b.txt
@@ -82,24 +91,30 @@ $ zorvane --drive C=@TMP@/c /C 'md made\'
 $ zorvane --drive C=@TMP@/c /C 'mkdir made'
 MKDIR failed: invalid directory or access denied - made
 
+? exit 1
 $ zorvane --drive C=@TMP@/c /C 'rd sub'
 RMDIR failed: invalid directory or access denied - sub
 
+? exit 1
 $ zorvane --drive C=@TMP@/c /C 'rd c:\'
 RMDIR failed: invalid directory or access denied - c:\
 
+? exit 1
 $ printf 'cd made\r\nrd \\made\r\n' | zorvane --drive C=@TMP@/c /K 'echo off'
 cd made
 rd \made
 RMDIR failed: invalid directory or access denied - \made
+? exit 1
 $ zorvane --drive C=@TMP@/c /C 'rmdir made'
 
 $ zorvane --drive C=@TMP@/c /C 'md a b'
 Syntax error
 
+? exit 1
 $ zorvane --drive C=@TMP@/c /C 'rd'
 Syntax error
 
+? exit 1
 $ ls @TMP@/c
 b.txt
 bin
@@ -144,6 +159,7 @@ cdd q:
 Invalid drive - Q:
 cd a b
 Syntax error
+? exit 1
 # TYPE: text as text (carriage returns dropped, each line feed a line, the end at Ctrl-Z), several files, a missing one, wildcards.
 $ zorvane --drive C=@TMP@/c /C 'type t.txt' | od -An -c
    l   i   n   e       1  \n   l   i   n   e       2  \n   l   o
@@ -154,12 +170,15 @@ x
 $ zorvane --drive C=@TMP@/c /C 'type nosuch.txt'
 File not found - nosuch.txt
 
+? exit 1
 $ zorvane --drive C=@TMP@/c /C 'type *.txt'
 File not found - *.txt
 
+? exit 1
 $ zorvane --drive C=@TMP@/c /C 'type'
 Required parameter missing
 
+? exit 1
 $ zorvane --drive C=@TMP@/c /C 'type b.txt' | od -An -c
    t   w   o  \n  \n
 # TRUENAME, VOL and WHICH.
@@ -172,6 +191,7 @@ C:\SUB\S.TXT
 $ zorvane --drive C=@TMP@/c /C 'truename c:\..\..\x'
 c:\..\..\x: Path not found
 
+? exit 1
 $ zorvane --drive C=@TMP@/c --drive D=@TMP@/c/sub,label=DATA /C 'vol d:'
  Volume in drive D is DATA
 ~  Volume Serial Number is [0-9A-F]{4}-[0-9A-F]{4}
@@ -179,9 +199,11 @@ $ zorvane --drive C=@TMP@/c --drive D=@TMP@/c/sub,label=DATA /C 'vol d:'
 $ zorvane --drive C=@TMP@/c /C 'vol q:'
 Invalid drive - Q:
 
+? exit 1
 $ zorvane --drive C=@TMP@/c /C 'vol a b'
 Syntax error near 'a b'
 
+? exit 1
 $ zorvane --drive C=@TMP@/c /C 'which bin\tool bin\run dir'
 bin\tool	C:\BIN\TOOL.COM
 bin\run	C:\BIN\RUN.BAT

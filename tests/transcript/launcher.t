@@ -19,7 +19,7 @@ Hello from DOS!
 ? exit 7
 $ zorvane --drive C=@GUEST@ --shell 'C:\HELLO.COM yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy'
 zorvane: the command line of C:\HELLO.COM is longer than 126 characters
-? exit 127
+? exit 2
 # Host options come first: the first word that is not one ends them, and every later word is the shell's, however it looks.
 $ zorvane /C echo --version
 --version

@@ -31,4 +31,4 @@ C:\>
 # A shell command line longer than a DOS command tail holds is refused before the shell starts.
 $ zorvane /C echo zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz
 zorvane: the shell's command line is longer than 126 characters
-? exit 127
+? exit 2

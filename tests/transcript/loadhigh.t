@@ -141,3 +141,4 @@ C:\>
 $ cp @GUEST@/SMALL.EXE @TMP@/ && zorvane --drive C=@TMP@ /C 'LH B.BAT'
 Bad command or file name - "B.BAT"
 
+? exit 1

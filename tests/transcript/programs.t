@@ -101,7 +101,7 @@ d:args
 Bad command or file name - "D:args"
 A:X
 Bad command or file name - "A:X"
-? exit 3
+? exit 127
 # Words that name no program: wildcards, a file that is not COM, EXE or BAT, a missing name; the error level stays that of the last program, and internal commands leave it too.
 $ cd c && zorvane /K rem 2>&1 | grep -v -e '^fcb'
 < stdin
@@ -131,7 +131,6 @@ $ cd c && zorvane /K rem >/dev/null 2>&1
 | notes
 | ver
 | rem
-? exit 5
 # A program file DOS cannot load sets the error level to the DOS error, without a message: an empty file, a truncated EXE header or one whose sizes lie is 11, a program too big for memory 8.
 $ cp @GUEST@/TRUNC.EXE c/trunc.exe && cp @GUEST@/LYING.EXE c/lying.exe && cp @GUEST@/BIGMIN.EXE c/big.exe && : > c/empty.com
 $ cd c && zorvane /C empty

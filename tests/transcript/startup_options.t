@@ -27,6 +27,7 @@ hi /W
 $ zorvane /COPY
 Bad command or file name - "OPY"
 
+? exit 127
 $ zorvane /K echo first
 < stdin
 | echo inside

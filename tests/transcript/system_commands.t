@@ -15,6 +15,7 @@ $ zorvane /C ver /q
 ~ ^Zorvane version .*$
 Invalid switch - /q
 
+? exit 1
 $ zorvane /C break
 BREAK is off
 
@@ -24,14 +25,17 @@ BREAK is off
 $ zorvane /C break onx
 Must specify ON or OFF
 
+? exit 1
 $ zorvane /C break on off
 Must specify ON or OFF
 
+? exit 1
 $ zorvane /C 'BREAK on'
 
 $ zorvane /C verify onx
 Must specify ON or OFF
 
+? exit 1
 $ zorvane /C verify
 VERIFY is off
 

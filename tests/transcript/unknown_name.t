@@ -2,3 +2,4 @@
 $ zorvane /C hello.com
 Bad command or file name - "HELLO.com"
 
+? exit 127

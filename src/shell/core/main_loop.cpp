@@ -39,7 +39,18 @@ bool stdin_is_nul(Shell& shell) {
     return info && (*info & NUL_DEVICE) == NUL_DEVICE;
 }
 
+// A break that stopped the line (or the batch file it belongs to) is its status.
+void take_interruption(Shell& shell) {
+    if (!shell.breaks.interrupted) return;
+    shell.breaks.interrupted = false;
+    shell.session.command_status = HOST_STATUS_INTERRUPTED;
+}
+
 }  // namespace
+
+void note_command_status(Shell& shell, uint16_t status) {
+    if (status != 0) shell.session.command_status = HOST_STATUS_FAILED;
+}
 
 int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial_line) {
     bool initial_used = false;
@@ -55,9 +66,12 @@ int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial
             // shell that may end before it takes another line, from a batch file or not.
             return 0;
         } else if (auto batch_line = read_batch_line(shell)) {
+            take_interruption(shell);
             line = std::move(batch_line->text);
             echo_this = batch_line->echo;
         } else {
+            // A batch file that a break question ended leaves its status behind.
+            take_interruption(shell);
             if (once) return 0;
             if (shell.session.input_ended) return 0;
             if (stdin_is_nul(shell)) {
@@ -94,6 +108,7 @@ int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial
             std::string& expanded = expansion.text;
             if (expansion.status == ExpandStatus::TooLong) {
                 error_message(shell, MSG_LINE_TOO_LONG);
+                shell.session.command_status = HOST_STATUS_FAILED;
             } else if (expansion.status == ExpandStatus::Done) {
                 if (echo_this) {
                     print_prompt(shell);
@@ -102,7 +117,11 @@ int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial
                 if (!expanded.empty() && *skip_delimiters(expanded.c_str()) != 0) {
                     set_swap_mode(shell, shell.options.default_swap_mode ? SWAP_ON : SWAP_OFF);
                     if (trace_this) ++shell.session.trace_mode;
+                    shell.session.status_before_line = shell.session.command_status;
+                    shell.session.command_status = 0;
+                    shell.breaks.interrupted = false;
                     execute_line(shell, expanded, true);
+                    take_interruption(shell);
                     if (trace_this) --shell.session.trace_mode;
                     if (echo_this || shell.echo_on) print_text(shell, "\n");
                 }
@@ -167,6 +186,7 @@ uint16_t dispatch_command(Shell& shell, const std::string& text) {
     const char* start = skip_delimiters(text.c_str());
     if (std::strlen(start) > MAX_LINE) {
         error_message(shell, MSG_LINE_TOO_LONG);
+        note_command_status(shell, 1);
         return 1;
     }
     std::string line = start;
@@ -197,6 +217,7 @@ uint16_t dispatch_command(Shell& shell, const std::string& text) {
                 args = skip_delimiters(args);
             } else {
                 error_message(shell, MSG_SYNTAX_ERROR);
+                note_command_status(shell, 1);
                 return 1;
             }
         }
@@ -206,7 +227,11 @@ uint16_t dispatch_command(Shell& shell, const std::string& text) {
             print_message(shell, row->help_message);
             return 0;
         }
-        return row->handler(shell, args);
+        const uint32_t errors_before = shell.errors_reported;
+        uint16_t status = row->handler(shell, args);
+        if (status == 0 && shell.errors_reported != errors_before) status = 1;
+        note_command_status(shell, status);
+        return status;
     }
     std::string command = name.empty() ? line : name + line.substr(p);
     const char* end = skip_word(command.c_str());

@@ -63,8 +63,14 @@ struct SessionState {
     bool input_ended = false;         // standard input has reached its end
     bool line_from_keyboard = false;  // the line running was typed (not from /C, /K or a batch file)
     uint16_t error_level = 0;         // exit code of the last external program
-    uint16_t swap_mode = 2;           // SWAP_ON, SWAP_OFF or SWAP_UNAVAILABLE (core/xms_swap.hpp)
-    bool cleanup_done = false;        // the PSP links are put back
+    // The status of the last command line for the host, as a host shell's $? would give
+    // it: a program's exit code, or one of the HOST_STATUS_ values below. ERRORLEVEL is not it:
+    // internal commands leave that alone.
+    uint8_t command_status = 0;
+    uint8_t status_before_line = 0;      // command_status when the running line began
+    std::optional<uint8_t> exit_status;  // EXIT n: the status the shell ends with
+    uint16_t swap_mode = 2;              // SWAP_ON, SWAP_OFF or SWAP_UNAVAILABLE (core/xms_swap.hpp)
+    bool cleanup_done = false;           // the PSP links are put back
     // Handles that become standard input and output when the current line ends: the
     // originals while a line runs redirected, or a new console from CTTY.
     std::optional<uint16_t> saved_stdin;
@@ -114,10 +120,16 @@ struct HostSettings {
     std::shared_ptr<LastingHistory> lasting_history;
 };
 
+// Host statuses of a command line that did not run a program to its end.
+inline constexpr uint8_t HOST_STATUS_FAILED = 1;         // an internal command reported an error
+inline constexpr uint8_t HOST_STATUS_NOT_FOUND = 127;    // "Bad command or file name"
+inline constexpr uint8_t HOST_STATUS_INTERRUPTED = 130;  // a break ended the line or its batch file
+
 // What the first shell of the PC tells the host.
 struct HostReport {
-    // The error level of a first shell that ended normally, for the host's exit status.
-    std::optional<uint8_t> first_shell_error_level;
+    // The status of the last command line of a first shell that ended normally, for the
+    // host's exit status.
+    std::optional<uint8_t> first_shell_status;
     // A permanent shell was asked to end when its standard input had ended: nobody can
     // ever type to it again, so it stopped the PC instead of refusing for ever.
     bool permanent_shell_stopped = false;

@@ -46,6 +46,11 @@ void execute_line(Shell& shell, std::string& line, bool redirect);
 uint16_t dispatch_command(Shell& shell, const std::string& line);
 int check_installable_command(Shell& shell, std::string& name, std::string& line);
 
+// An internal command's status as the line's host status: 0 leaves it, a failure makes
+// it HOST_STATUS_FAILED (a break that stopped the command makes the line interrupted when
+// the line ends).
+void note_command_status(Shell& shell, uint16_t status);
+
 void print_prompt(Shell& shell);
 
 // Runs the named internal command with an argument text, as start-up does with DATE,

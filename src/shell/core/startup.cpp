@@ -142,7 +142,7 @@ int shell_main(Shell& shell) {
     } catch (const FatalUnwind&) {
     }
     if (may_exit(shell) == 0) refuse_termination(shell);
-    return 0;
+    return shell.session.exit_status.value_or(0);
 }
 
 int16_t shell_option_handler(Shell& shell, std::string_view name, char letter, int sign,
@@ -393,7 +393,7 @@ void shell_exit(Shell& shell, int status) {
     // The first program of the PC is its own parent; a shell started by a program is not.
     bool first_program = shell.memory().read16(shell.resident.swap(resident::SAVED_PARENT_PSP)) == shell.psp;
     if (status == 0 && first_program && shell.host_report != nullptr)
-        shell.host_report->first_shell_error_level = uint8_t(shell.session.error_level);
+        shell.host_report->first_shell_status = shell.session.command_status;
     shell_cleanup(shell);
     dos::terminate(shell, uint8_t(status));
 }
