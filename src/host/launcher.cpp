@@ -12,6 +12,7 @@
 #include <string>
 
 #include "host/history_file.hpp"
+#include "host/host_program.hpp"
 #include "host/host_text.hpp"
 #include "platform/bios/bios_time.hpp"
 #include "platform/bios/headless_backend.hpp"
@@ -113,7 +114,29 @@ void* machine_thread(void* arg) {
     PcConsole console(memory, cpu, clock, *backend);
     BiosTime bios_time(memory, clock);
 
+    // A host path as the first word becomes a drive and the DOS path on it; the user's
+    // start-up batch file, for a shell someone types to, another.
+    std::vector<DriveConfig> drives = o.drives;
+    std::vector<std::string> shell_arguments = o.shell_arguments;
+    char current_drive = 0;
+    const bool keyboard = backend_kind(o) != "stream";
+    std::optional<std::string> autoexec;
+    std::vector<std::pair<std::string, std::string>> variables;
+    bool host_paths_ok = (o.shell || map_host_program(shell_arguments, drives, &current_drive, &error)) &&
+                         host_variables(o, &variables, &error);
+    if (host_paths_ok && keyboard && !o.shell) {
+        autoexec = map_autoexec(o, drives, &error);
+        host_paths_ok = error.empty();
+    }
+    if (!host_paths_ok) {
+        std::fprintf(stderr, "zorvane: %s\n", error.c_str());
+        run.status = HOST_FAILURE;
+        if (log != nullptr && log != stderr) std::fclose(log);
+        return nullptr;
+    }
+
     KernelConfig config;
+    config.current_drive = current_drive;
     config.upper_memory = o.upper_memory;
     config.log = log;
     config.clock = &clock;
@@ -123,8 +146,8 @@ void* machine_thread(void* arg) {
     config.name_case = o.name_case;
     config.printer = o.printer;
     bool have_z = false;
-    for (const auto& d : o.drives) have_z |= d.letter == 'Z';
-    config.drives = o.drives;
+    for (const auto& d : drives) have_z |= d.letter == 'Z';
+    config.drives = drives;
     if (!have_z) {
         std::string z = system_drive_dir();
         if (std::filesystem::is_directory(z)) config.drives.push_back(DriveConfig{'Z', z, true, "ZORVANE"});
@@ -140,7 +163,23 @@ void* machine_thread(void* arg) {
         bios_time.install(cpu);
         shell::HostSettings settings;
         // A terminal or a key script is someone typing; a stream is a pipe or a file.
-        settings.keyboard_console = backend_kind(o) != "stream";
+        settings.keyboard_console = keyboard;
+        settings.clean_output = !keyboard && !isatty(STDOUT_FILENO);
+        settings.quiet = o.quiet;
+        settings.environment = std::move(variables);
+        settings.autoexec = autoexec;
+        if (o.trace) {
+            // The lines are in the PC's code page; stderr gets them as host text.
+            const uint16_t code_page = o.code_page;
+            settings.trace = [code_page](std::string_view line) {
+                std::string text;
+                bool pending_cr = false;
+                append_host_text(text, std::span(reinterpret_cast<const uint8_t*>(line.data()), line.size()),
+                                 code_page, &pending_cr);
+                std::fprintf(stderr, "%s\n", text.c_str());
+                std::fflush(stderr);
+            };
+        }
         std::optional<std::string> history_path =
             o.history.empty() ? default_history_path() : std::optional<std::string>(o.history);
         if (o.history != "none" && history_path)
@@ -151,7 +190,7 @@ void* machine_thread(void* arg) {
         // what --shell itself gives it.
         std::string first_program = o.shell.value_or(DEFAULT_SHELL);
         std::string tail;
-        for (const auto& word : o.shell_arguments) tail += " " + word;
+        for (const auto& word : shell_arguments) tail += " " + word;
         // The host's text is UTF-8; the PC's is in its code page, as typed input is.
         HostTextResult program_text = host_text_to_code_page(first_program, o.code_page);
         HostTextResult tail_text = host_text_to_code_page(tail, o.code_page);

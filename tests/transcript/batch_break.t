@@ -47,7 +47,6 @@ C:\>exit
 | :top
 | goto top
 $ (sleep 0.3; printf '\003'; sleep 0.2; printf 'y') | timeout 10 zorvane /C loop.bat
-
 ^C
 Terminate batch job C:\LOOP.BAT (Yes/No/All)?␣
 ? exit 130

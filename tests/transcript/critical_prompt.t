@@ -36,7 +36,6 @@ open err 83
 Error writing to drive A: root area: drive not ready
 (A)bort, (R)etry, (F)ail?␣
 create err 83
-
 # A program that hooked INT 23h and 24h and ended without unhooking leaves the shell's handlers in force.
 $ zorvane --console=headless --keys 'BADMEM hook{Enter}TOUCH A:\X{Enter}f' --screen-dump - --drive A= --drive C=@TMP@/c /K rem
 

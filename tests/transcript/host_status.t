@@ -91,7 +91,6 @@ $ zorvane /C ctrlc
 < stdin raw
 | \x03\c
 ^C
-
 ? exit 130
 $ printf '\003echo level %%errorlevel%%\r\n' | zorvane /K ctrlc
 ^C
@@ -109,10 +108,8 @@ $ zorvane --shell 'C:\RUN.COM Z:\COMMAND.COM /C args 5' | tail -1
 ended type 0 code 0
 $ zorvane /C 'echo über señor'
 über señor
-
 $ zorvane --codepage 850 /C 'echo Ø'
 Ø
-
 $ zorvane /C 'echo Ø'
 zorvane: the command line holds a character that code page 437 has no byte for (U+00D8)
 ? exit 2

@@ -8,5 +8,4 @@ $ zorvane --drive C=@GUEST@ /C ctrlc
 < stdin raw
 | \x03\c
 ^C
-
 ? exit 130

@@ -39,6 +39,23 @@ bool stdin_is_nul(Shell& shell) {
     return info && (*info & NUL_DEVICE) == NUL_DEVICE;
 }
 
+// --trace: the line as it runs, after the batch file and line it came from (the innermost
+// batch file's, for a line of a FOR loop in it), as "NAME.BAT:12: text"; a line that no
+// batch file gave is written as "+ text".
+void trace_line(Shell& shell, bool from_batch, std::string_view text) {
+    if (!shell.host.trace) return;
+    std::string shown;
+    const BatchContext* batch = from_batch ? innermost_batch(shell) : nullptr;
+    if (batch != nullptr && batch->path) {
+        shown = batch->path->substr(file_name_part(*batch->path)) + ":" + std::to_string(batch->line_number) +
+                ": ";
+    } else {
+        shown = "+ ";
+    }
+    shown.append(text);
+    shell.host.trace(shown);
+}
+
 // A break that stopped the line (or the batch file it belongs to) is its status.
 void take_interruption(Shell& shell) {
     if (!shell.breaks.interrupted) return;
@@ -56,7 +73,7 @@ int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial
     bool initial_used = false;
     for (;;) {
         shell.session.line_from_keyboard = false;
-        bool echo_this = false, trace_this = false;
+        bool echo_this = false, trace_this = false, from_batch = false;
         std::string line;
         if (initial_line && !initial_used) {
             line = *initial_line;
@@ -67,6 +84,7 @@ int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial
             return 0;
         } else if (auto batch_line = read_batch_line(shell)) {
             take_interruption(shell);
+            from_batch = true;
             line = std::move(batch_line->text);
             echo_this = batch_line->echo;
         } else {
@@ -102,7 +120,10 @@ int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial
             }
         }
         // FOR takes its line before expansion, so that the loop variable reaches it whole.
-        if (!skip && try_for_line(shell, p)) skip = true;
+        if (!skip && try_for_line(shell, p)) {
+            trace_line(shell, from_batch, p);
+            skip = true;
+        }
         if (!skip) {
             ExpandedLine expansion = expand_variables(shell, p);
             std::string& expanded = expansion.text;
@@ -115,6 +136,7 @@ int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial
                     print_text(shell, expanded + "\n");
                 }
                 if (!expanded.empty() && *skip_delimiters(expanded.c_str()) != 0) {
+                    trace_line(shell, from_batch, skip_delimiters(expanded.c_str()));
                     set_swap_mode(shell, shell.options.default_swap_mode ? SWAP_ON : SWAP_OFF);
                     if (trace_this) ++shell.session.trace_mode;
                     shell.session.status_before_line = shell.session.command_status;
@@ -123,7 +145,7 @@ int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial
                     execute_line(shell, expanded, true);
                     take_interruption(shell);
                     if (trace_this) --shell.session.trace_mode;
-                    if (echo_this || shell.echo_on) print_text(shell, "\n");
+                    if ((echo_this || shell.echo_on) && !shell.session.clean_output) print_text(shell, "\n");
                 }
             }
         }

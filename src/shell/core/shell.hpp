@@ -6,10 +6,13 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/machine/guest_memory.hpp"
@@ -71,6 +74,7 @@ struct SessionState {
     std::optional<uint8_t> exit_status;  // EXIT n: the status the shell ends with
     uint16_t swap_mode = 2;              // SWAP_ON, SWAP_OFF or SWAP_UNAVAILABLE (core/xms_swap.hpp)
     bool cleanup_done = false;           // the PSP links are put back
+    bool clean_output = false;           // the host's clean output holds for this shell's /C run
     // Handles that become standard input and output when the current line ends: the
     // originals while a line runs redirected, or a new console from CTTY.
     std::optional<uint16_t> saved_stdin;
@@ -118,6 +122,21 @@ struct HostSettings {
     bool keyboard_console = false;
     // Where the history that lasts is kept; null: nowhere.
     std::shared_ptr<LastingHistory> lasting_history;
+
+    // What the host asks of the first shell of the PC only (a shell that a program starts
+    // is as DOS makes it):
+    // Its standard output goes to a host pipe or file: a /C run writes exactly what its
+    // commands write, without the empty lines that set commands apart on a screen.
+    bool clean_output = false;
+    // No banner and no command summary (-q).
+    bool quiet = false;
+    // Variables put into its environment at start-up (--env), in the PC's code page.
+    std::vector<std::pair<std::string, std::string>> environment;
+    // A start-up batch file for an interactive shell: its DOS path, or none.
+    std::optional<std::string> autoexec;
+    // Where each line the shell runs is written after expansion (--trace), with the batch
+    // file and line it came from; null: nowhere. The text is in the PC's code page.
+    std::function<void(std::string_view)> trace;
 };
 
 // Host statuses of a command line that did not run a program to its end.

@@ -36,6 +36,9 @@ void shell_cleanup(Shell& shell);
 [[noreturn]] void refuse_termination(Shell& shell);
 void print_banner(Shell& shell);
 
+// Whether this shell is the PC's first program (the one that reports to the host).
+bool is_first_shell(Shell& shell);
+
 // The resident byte may_exit: 1 the shell may end, 0 it is permanent.
 uint8_t may_exit(Shell& shell);
 void set_may_exit(Shell& shell, uint8_t value);
