@@ -20,7 +20,8 @@ namespace {
 bool ends_with_ignoring_case(std::string_view s, std::string_view suffix) {
     if (s.size() < suffix.size()) return false;
     for (size_t i = 0; i < suffix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(s[s.size() - suffix.size() + i])) != suffix[i]) return false;
+        if (std::tolower(static_cast<unsigned char>(s[s.size() - suffix.size() + i])) != suffix[i])
+            return false;
     return true;
 }
 
@@ -30,7 +31,8 @@ bool runnable_name(std::string_view word) {
 }
 
 bool drive_taken(const std::vector<DriveConfig>& drives, char letter) {
-    return std::any_of(drives.begin(), drives.end(), [&](const DriveConfig& d) { return d.letter == letter; });
+    return std::any_of(drives.begin(), drives.end(),
+                       [&](const DriveConfig& d) { return d.letter == letter; });
 }
 
 // Checks that a host path names a file DOS can open under an 8.3 name; the message names
@@ -80,7 +82,8 @@ bool map_host_program(std::vector<std::string>& shell_arguments, std::vector<Dri
     bool command_option = false;
     if (!shell_arguments.empty()) {
         std::string first = shell_arguments[0];
-        std::transform(first.begin(), first.end(), first.begin(), [](unsigned char c) { return std::toupper(c); });
+        std::transform(first.begin(), first.end(), first.begin(),
+                       [](unsigned char c) { return std::toupper(c); });
         command_option = first == "/C" || first == "/K";
         if (command_option) at = 1;
     }
@@ -157,7 +160,8 @@ bool host_variables(const HostOptions& options, std::vector<std::pair<std::strin
             value = host;
         }
         if (!value || value->empty()) continue;  // an empty value sets nothing, as in SET
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return std::toupper(c); });
         HostTextResult n = host_text_to_code_page(name, options.code_page);
         HostTextResult v = host_text_to_code_page(*value, options.code_page);
         if (!n.text || !v.text) {

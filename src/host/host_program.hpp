@@ -30,8 +30,8 @@ std::optional<std::string> map_autoexec(const HostOptions& options, std::vector<
                                         std::string* error);
 
 // The --env variables in the PC's code page: NAME=VALUE as given, NAME with the host's value
-// (left out when the host has none, or the value is empty). Names are upper case, as SET makes them. False, with a
-// message, when a name or value has a character the code page has no byte for.
+// (left out when the host has none, or the value is empty). Names are upper case, as SET makes them. False,
+// with a message, when a name or value has a character the code page has no byte for.
 bool host_variables(const HostOptions& options, std::vector<std::pair<std::string, std::string>>* out,
                     std::string* error);
 
