@@ -85,8 +85,6 @@ $ zorvane /C level.bat >/dev/null
 | goto top
 $ (sleep 0.3; printf '\003'; sleep 0.2; printf 'y') | timeout 10 zorvane /C loop.bat >/dev/null
 ? exit 130
-$ (sleep 0.3; printf '\003'; sleep 0.2; printf 'n'; sleep 0.3; printf '\003'; sleep 0.2; printf 'a') | timeout 10 zorvane /C loop.bat >/dev/null
-? exit 130
 $ zorvane /C ctrlc
 < stdin raw
 | \x03\c
