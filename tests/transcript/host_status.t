@@ -88,9 +88,12 @@ $ (sleep 0.3; printf '\003'; sleep 0.2; printf 'y') | timeout 10 zorvane /C loop
 $ zorvane /C ctrlc
 < stdin raw
 | \x03\c
+# The program may get to print its line before the break is seen.
+...
 ^C
 ? exit 130
 $ printf '\003echo level %%errorlevel%%\r\n' | zorvane /K ctrlc
+...
 ^C
 
 C:\>echo level %errorlevel%
