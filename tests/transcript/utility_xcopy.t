@@ -95,7 +95,6 @@ Error writing to drive D: root area: write-protection violation attempted
 (A)bort, (R)etry, (F)ail?␣
 Failed at the critical-error question - d:\A.TXT
 0 File(s) copied
-
 exit 5
 $ zorvane /C 'z:\xcopy /?' | head -3
 Copies files and directory trees.
