@@ -528,7 +528,10 @@ std::optional<uint8_t> PcConsole::read() {
 
 void PcConsole::teletype(std::span<const uint8_t> bytes, Tabs tabs) {
     screen_.teletype(screen_.active_page(), bytes, tabs);
-    backend_.text_output(bytes);
+    if (error_dialogue_ == ErrorDialogue::On)
+        backend_.error_output(bytes);
+    else
+        backend_.text_output(bytes);
 }
 
 void PcConsole::write(std::span<const uint8_t> bytes) { teletype(bytes, Tabs::Expand); }

@@ -121,8 +121,8 @@ void DosKernel::write_kernel_data() {
     const char nul_name[8] = {'N', 'U', 'L', ' ', ' ', ' ', ' ', ' '};
     for (int i = 0; i < 8; ++i) memory_.write8(at(uint16_t(LOL_NUL_DEVICE + 10 + i)), uint8_t(nul_name[i]));
     memory_.write8(at(ALLOC_STRATEGY), STRATEGY_FIRST_FIT);
-    memory_.write8(at(CURRENT_DRIVE),
-                   uint8_t(std::toupper(static_cast<unsigned char>(config_.boot_drive)) - 'A'));
+    char current = config_.current_drive != 0 ? config_.current_drive : config_.boot_drive;
+    memory_.write8(at(CURRENT_DRIVE), uint8_t(std::toupper(static_cast<unsigned char>(current)) - 'A'));
     memory_.write8(at(BOOT_DRIVE),
                    uint8_t(std::toupper(static_cast<unsigned char>(config_.boot_drive)) - 'A' + 1));
     memory_.write8(at(SWITCH_CHAR), '/');
