@@ -14,7 +14,6 @@
 | :out
 | echo GOTO ends the FOR loop
 $ zorvane /C labels.bat
-
 first match, any case
 colon before the label
 GOTO ends the FOR loop
@@ -28,7 +27,6 @@ GOTO ends the FOR loop
 | echo never
 | :elsewhere
 $ zorvane /C caller.bat
-
 Label not found in C:\MISSING.BAT - nowhere
 the caller goes on
 # The file ends at once and its echo state with it, so the line break after a command shows.
@@ -37,17 +35,15 @@ the caller goes on
 | goto
 | echo never
 $ zorvane /C nolabel.bat
-
 No label given for GOTO
-
+? exit 1
 < file colon.bat
 | @echo off
 | goto :
 | echo never
 $ zorvane /C colon.bat
-
 No label given for GOTO
-
+? exit 1
 # Outside a batch file GOTO does nothing; a label line typed at the prompt is not run either.
 $ printf 'goto x\r\n:x\r\necho still here\r\n' | zorvane /K rem
 
@@ -72,7 +68,6 @@ C:\>
 | goto again
 | :end
 $ zorvane /C loop.bat
-
 first pass
 second pass
 # Blanks, tabs, "=", "," and ";" after the colon set a label off: ":== here ==" is the label here; with CR LF and with LF line ends.
@@ -94,7 +89,6 @@ second pass
 | :,;=\tlast
 | echo found last
 $ zorvane /C deco.bat
-
 found here
 found sameDir
 found END after a blank
@@ -117,7 +111,6 @@ found last
 | :,;=\tlast
 | echo found last
 $ zorvane /C deco.bat
-
 found here
 found sameDir
 found END after a blank

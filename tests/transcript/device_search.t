@@ -39,7 +39,6 @@ f00 NUL*: err 2
 | if not exist none\\nul echo none is no directory
 | if not exist a.txt\\nul echo a.txt is no directory
 $ zorvane --drive C=@TMP@/c /C isdir.bat
-
 NUL exists
 SUB\NUL exists
 C:\SUB\NUL exists
@@ -55,7 +54,6 @@ a.txt is no directory
 | if not exist none\\nul echo none is no directory
 | if not exist a.txt\\nul echo a.txt is no directory
 $ zorvane --drive C=@TMP@/c /C isdir.bat
-
 NUL exists
 SUB\NUL exists
 C:\SUB\NUL exists

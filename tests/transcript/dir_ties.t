@@ -7,7 +7,7 @@ $ zorvane --drive C=@TMP@/c /C 'dir /b p' > plain.txt && for o in /os /o-s /od /
 /o-d keeps the order
 /og keeps the order
 /oe keeps the order
-$ zorvane --drive C=@TMP@/c /C 'dir /b /og p' | head -4 && zorvane --drive C=@TMP@/c /C 'dir /b /o-g p' | tail -4
+$ zorvane --drive C=@TMP@/c /C 'dir /b /og p' | head -4 && zorvane --drive C=@TMP@/c /C 'dir /b /o-g p' | tail -3
 D1
 D2
 F1.TXT
@@ -15,4 +15,3 @@ F10.TXT
 F9.TXT
 D1
 D2
-

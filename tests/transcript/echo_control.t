@@ -7,7 +7,6 @@
 | echo \t>>out.txt
 | echo x\x07y>>out.txt
 $ zorvane /C bell.bat && od -An -c out.txt
-
   \a  \r  \n  \b  \r  \n  \f  \r  \n   E   C   H   O       i   s
        o   f   f  \r  \n   x  \a   y  \r  \n
 < file bell.bat lf
@@ -18,9 +17,7 @@ $ zorvane /C bell.bat && od -An -c out.txt
 | echo \t>>out.txt
 | echo x\x07y>>out.txt
 $ zorvane /C bell.bat && od -An -c out.txt
-
   \a  \r  \n  \b  \r  \n  \f  \r  \n   E   C   H   O       i   s
        o   f   f  \r  \n   x  \a   y  \r  \n
 $ zorvane /C "$(printf 'echo \014>out.txt')" && od -An -c out.txt
-
   \f  \r  \n

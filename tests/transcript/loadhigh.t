@@ -140,7 +140,7 @@ C:\>
 | @echo batch
 $ cp @GUEST@/SMALL.EXE @TMP@/ && zorvane --drive C=@TMP@ /C 'LH B.BAT'
 Bad command or file name - "B.BAT"
-
+? exit 1
 # A COM program asks DOS for all memory: LH gives it the largest free upper block (not the small one at the top), and its environment goes high with it; /L:0 keeps it low.
 $ zorvane --drive C=@GUEST@ /K rem
 < stdin
