@@ -393,14 +393,14 @@ DosStatus replace_file(DosContext& dos, std::string_view from, std::string_view 
     return rename_call(dos, int21_ax(Int21::rename_file, 0x01), from, to);
 }
 
-DosResult<TempFile> create_temp_file(DosContext& dos, std::string_view directory) {
+DosResult<TempFile> create_temp_file(DosContext& dos, std::string_view directory, TempLife life) {
     // The directory, and room behind it for the name DOS adds.
     constexpr size_t NAME_ROOM = 14;
     if (directory.size() + NAME_ROOM > dos.scratch_size) return DosError::PathNotFound;
     auto at = scratch_asciiz(dos, directory);
     if (!at) return DosError::InsufficientMemory;
     Registers r;
-    r.ax = int21_ax(Int21::create_temp_file);
+    r.ax = int21_ax(Int21::create_temp_file, life == TempLife::GoesUnlessRenamed ? 0x01 : 0x00);
     r.cx = 0;
     r.ds = at->segment;
     r.dx = at->offset;
