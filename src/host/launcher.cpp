@@ -65,7 +65,7 @@ std::unique_ptr<ConsoleBackend> make_backend(const HostOptions& o, std::string* 
                                                  o.screen_dump);
     }
     if (kind == "terminal") {
-        auto t = TerminalBackend::open(STDIN_FILENO, STDOUT_FILENO, error);
+        auto t = TerminalBackend::open(STDIN_FILENO, STDOUT_FILENO, o.screen_sizing, error);
         if (t) return t;
         return nullptr;
     }
@@ -126,7 +126,7 @@ void* machine_thread(void* arg) {
     }
     DosKernel kernel(memory, cpu, console, config);
     bool started = kernel.start(&error);
-    if (started) console.install();
+    if (started) console.install({o.screen_sizing, o.screen_columns, o.screen_rows, o.ansi});
     if (!started) {
         console.finish();
         std::fprintf(stderr, "zorvane: %s\n", error.c_str());

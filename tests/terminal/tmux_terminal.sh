@@ -34,10 +34,20 @@ wait_for() {
   return 1
 }
 
-# Starts the script $work/$1.sh in an 80x24 tmux session of its own server.
+# Starts the script $work/$1.sh in a tmux session of its own server, 80x24 unless the
+# columns and rows follow.
 start() {
   sock="$work/$1.sock"
-  tmux -S "$sock" -f /dev/null new-session -d -s run -x 80 -y 24 "bash $work/$1.sh"
+  tmux -S "$sock" -f /dev/null new-session -d -s run -x "${2:-80}" -y "${3:-24}" "bash $work/$1.sh"
+}
+
+# Waits until the pane's first line matches $1 (up to 15 s).
+wait_for_top() {
+  for _ in $(seq 150); do
+    if tmux -S "$sock" capture-pane -p -t run 2>/dev/null | head -1 | grep -q -- "$1"; then return 0; fi
+    sleep 0.1
+  done
+  return 1
 }
 
 # The program's run between two snapshots of the terminal settings.
@@ -102,8 +112,9 @@ else
   fail "paste: the program did not end"
 fi
 
-# 2. Screen out: BIOS video output, colours, a direct video-memory write and code-page glyphs.
-wrap video "'$ZORVANE' --drive C='$GUEST' --shell 'C:\\VIDEO.COM'"
+# 2. Screen out: BIOS video output, colours, a direct video-memory write and code-page glyphs,
+# on a screen of the terminal's size.
+wrap video "'$ZORVANE' --screen terminal --drive C='$GUEST' --shell 'C:\\VIDEO.COM'"
 start video
 if wait_for DONE; then
   screen=$(tmux -S "$sock" capture-pane -p -t run)
@@ -166,9 +177,9 @@ else
   fail "abort: the PC did not end on SIGABRT"
 fi
 
-# 5. The screen follows the terminal's size, within what the PC can hold (1x1 and 500
-# columns included).
-wrap size "'$ZORVANE' --drive C='$GUEST' --shell 'C:\\SIZE.COM'"
+# 5. With --screen terminal the screen follows the terminal's size, within what the PC can
+# hold (1x1 and 500 columns included).
+wrap size "'$ZORVANE' --screen terminal --drive C='$GUEST' --shell 'C:\\SIZE.COM'"
 start size
 wait_for 'before the PC' || fail "size: the shell did not start"
 sleep 0.5
@@ -236,8 +247,9 @@ else
   fail "editor: the shell did not end"
 fi
 
-# 8. A terminal resized while a line is edited: the line is shown again and edits go on.
-wrap resize "'$ZORVANE' --history none /K rem"
+# 8. A screen that follows the terminal, resized while a line is edited: the line is shown
+# again and edits go on.
+wrap resize "'$ZORVANE' --screen terminal --history none /K rem"
 start resize
 wait_for 'C:\\>' || fail "resize: no prompt"
 long=$(printf 'abcdefghij%.0s' 1 2 3 4 5 6)
@@ -271,6 +283,77 @@ if wait_for DONE; then
 else
   fail "batch: the batch file did not end"
 fi
+
+# 10. The PC's screen is 80x25 whatever the terminal's size: a program made for it writes
+# at the right place in a 120x40 terminal (its top left, from the line the PC started on),
+# the lines before it stay, and a resize shows it again at once, without a key; a terminal
+# too small for it says so once.
+wrap corners "'$ZORVANE' --drive C='$GUEST' --shell 'C:\\CORNERS.COM'"
+start corners 120 40
+wait_for 'BOTTOMRIGHT$' || fail "corners: the program's screen is not shown"
+screen=$(tmux -S "$sock" capture-pane -p -t run)
+top=$(grep -n '^TOPLEFT' <<<"$screen" | cut -d: -f1)
+bottom=$(grep -n 'BOTTOMRIGHT$' <<<"$screen" | cut -d: -f1)
+[ -n "$top" ] && [ -n "$bottom" ] && [ $((bottom - top)) = 24 ] ||
+  fail "corners: TOPLEFT and BOTTOMRIGHT are not 24 rows apart (rows $top and $bottom)"
+[ "$(sed -n "${bottom}p" <<<"$screen" | wc -L)" = 80 ] || fail "corners: BOTTOMRIGHT does not end in column 80"
+grep -q '^size 80x25$' <<<"$screen" || fail "corners: the screen is not 80x25 in a 120x40 terminal"
+grep -q '^before the PC$' <<<"$screen" || fail "corners: the line before the PC is gone"
+tmux -S "$sock" resize-window -t run -x 100 -y 30
+wait_for_top '^TOPLEFT$' || fail "corners: a resize did not show the screen again at once"
+[ "$(tmux -S "$sock" capture-pane -p -t run | sed -n 25p)" = "$(printf '%69sBOTTOMRIGHT' '')" ] ||
+  fail "corners: after the resize BOTTOMRIGHT is not on row 25"
+tmux -S "$sock" resize-window -t run -x 60 -y 20
+wait_for 'is smaller than the PC' || fail "corners: no notice in a terminal smaller than the screen"
+wait_for '^size 80x25' || fail "corners: the rows around the cursor are not shown in a small terminal"
+tmux -S "$sock" resize-window -t run -x 50 -y 15
+sleep 0.3
+wait_for '^size 80x25' || fail "corners: the second small size does not show the screen"
+tmux -S "$sock" capture-pane -p -t run | grep -q 'smaller' && fail "corners: the notice came twice"
+tmux -S "$sock" resize-window -t run -x 120 -y 40
+tmux -S "$sock" send-keys -t run Escape
+if wait_for DONE; then
+  check_restored corners
+else
+  fail "corners: the program did not end"
+fi
+
+# 11. --screen sets the PC's screen in the terminal too, and --screen terminal takes the
+# terminal's size.
+screen_option() {
+  wrap "$1" "'$ZORVANE' --screen $2 --drive C='$GUEST' --shell 'C:\\SIZE.COM'"
+  start "$1" 120 40
+  wait_for 'before the PC' || fail "$1: the program did not start"
+  sleep 0.3
+  tmux -S "$sock" send-keys -t run x
+  wait_for "^$3\$" || fail "$1: the screen is not $3 with --screen $2"
+  tmux -S "$sock" send-keys -t run Escape
+  if wait_for DONE; then check_restored "$1"; else fail "$1: the program did not end"; fi
+}
+screen_option fixed 100x30 100x30
+screen_option follow terminal 120x40
+
+# 12. ANSI escape sequences through DOS: a prompt in colour, and with --ansi off the ESC
+# shown as a character.
+wrap ansi "'$ZORVANE' --history none /K 'prompt \$e[1;33m\$p\$g\$e[0m'"
+start ansi
+wait_for 'C:\\>' || fail "ansi: no prompt"
+tmux -S "$sock" send-keys -t run -l 'echo plain'
+tmux -S "$sock" send-keys -t run Enter
+wait_for '^plain$' || fail "ansi: the command did not run"
+coloured=$(tmux -S "$sock" capture-pane -e -p -t run | grep 'echo plain')
+grep -q $'\e\\[[0-9;]*93m'"C:" <<<"$coloured" || fail "ansi: the prompt is not in bright yellow: $(cat -v <<<"$coloured")"
+grep -q $'\e\\[[0-9;]*m'"echo plain" <<<"$coloured" || fail "ansi: the colour is not reset after the prompt"
+grep -q '\[1;33m' <<<"$(tmux -S "$sock" capture-pane -p -t run)" && fail "ansi: the sequence is shown as text"
+tmux -S "$sock" send-keys -t run -l exit
+tmux -S "$sock" send-keys -t run Enter
+if wait_for DONE; then check_restored ansi; else fail "ansi: the shell did not end"; fi
+wrap ansioff "'$ZORVANE' --ansi off --history none /K 'prompt \$e[1;33m\$p\$g\$e[0m'"
+start ansioff
+wait_for '←\[1;33mC:\\>←\[0m' || fail "ansioff: the prompt's ESC is not shown as a character"
+tmux -S "$sock" send-keys -t run -l exit
+tmux -S "$sock" send-keys -t run Enter
+if wait_for DONE; then check_restored ansioff; else fail "ansioff: the shell did not end"; fi
 
 if [ "$failures" -ne 0 ]; then exit 1; fi
 echo "terminal back end: all checks passed"

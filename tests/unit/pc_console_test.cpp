@@ -29,7 +29,7 @@ struct Console {
         backend =
             std::make_unique<HeadlessBackend>(columns, rows, keys.value_or(std::vector<KeyEvent>{}), "");
         console = std::make_unique<PcConsole>(memory, cpu, clock, *backend);
-        console->install();
+        console->install({ScreenSizing::Fixed, columns, rows, Ansi::On});
     }
     std::string screen() { return screen_text(console->screen(), CODE_PAGE_US); }
 };

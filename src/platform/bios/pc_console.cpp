@@ -32,11 +32,17 @@ PcConsole::PcConsole(GuestMemory& memory, Cpu& cpu, VirtualClock& clock, Console
     backend_.attach(screen_);
 }
 
-void PcConsole::install() {
-    auto [columns, rows] = backend_.initial_size();
-    screen_.set_size(columns, rows);
+void PcConsole::install(const ConsoleSettings& settings) {
+    settings_ = settings;
+    text_size_ = settings.sizing == ScreenSizing::FollowHost
+                     ? backend_.initial_size()
+                     : std::pair<int, int>{settings.columns, settings.rows};
+    text_size_ = clamp_screen_size(text_size_.first, text_size_.second);
+    if (settings.ansi == Ansi::On) ansi_.emplace(screen_, static_cast<AnsiHost&>(*this));
+    screen_.set_size(text_size_.first, text_size_.second);
     screen_.reset(0x03, true);
-    screen_.set_cursor(0, {0, uint8_t(std::clamp(backend_.initial_row(), 0, int(screen_.rows()) - 1))});
+    int row = backend_.start_row(screen_.columns(), screen_.rows());
+    screen_.set_cursor(0, {0, uint8_t(std::clamp(row, 0, int(screen_.rows()) - 1))});
     last_clock_tick_ = clock_.ticks_since_midnight();
     memory_.write32(bda(bios_data::TIMER_TICKS), last_clock_tick_);
     install_video();
@@ -213,7 +219,37 @@ void PcConsole::pump(int timeout_ms) {
 }
 
 void PcConsole::check_size_change() {
-    if (auto size = backend_.size_change()) screen_.set_size(size->first, size->second);
+    // A fixed screen keeps its size; the back end only shows it anew.
+    auto size = backend_.size_change();
+    if (!size || settings_.sizing != ScreenSizing::FollowHost) return;
+    text_size_ = clamp_screen_size(size->first, size->second);
+    screen_.set_size(size->first, size->second);
+}
+
+void PcConsole::set_text_mode(uint8_t mode) {
+    // The 40-column modes are 40x25; the 80-column ones have the text size (80x25, or
+    // what --screen or the terminal gives); graphics modes keep the size they find.
+    switch (mode & 0x7F) {
+        case 0x00:
+        case 0x01: screen_.set_size(40, 25); break;
+        case 0x02:
+        case 0x03:
+        case 0x07: screen_.set_size(text_size_.first, text_size_.second); break;
+        default: break;
+    }
+    memory_.write16(bda(bios_data::CHARACTER_HEIGHT), 16);
+    screen_.reset(uint8_t(mode & 0x7F), (mode & 0x80) == 0);
+}
+
+void PcConsole::set_character_height(int height) {
+    if (height <= 0 || height > 32) return;
+    memory_.write16(bda(bios_data::CHARACTER_HEIGHT), uint16_t(height));
+    screen_.set_size(screen_.columns(), scan_lines_ / height);
+    screen_.set_cursor(0, screen_.cursor(0));
+}
+
+void PcConsole::type_reply(std::string_view keys) {
+    for (char c : keys) store_key(uint8_t(c));
 }
 
 std::optional<uint16_t> PcConsole::wait_key() {
@@ -424,10 +460,20 @@ void PcConsole::teletype(std::span<const uint8_t> bytes, Tabs tabs) {
     backend_.text_output(bytes);
 }
 
-void PcConsole::write(std::span<const uint8_t> bytes) { teletype(bytes, Tabs::Expand); }
+void PcConsole::write(std::span<const uint8_t> bytes) {
+    if (!ansi_) {
+        teletype(bytes, Tabs::Expand);
+        return;
+    }
+    ansi_->write(bytes);
+    backend_.text_output(bytes);
+}
 
 void PcConsole::write_error(std::span<const uint8_t> bytes) {
-    screen_.teletype(screen_.active_page(), bytes, Tabs::Expand);
+    if (ansi_)
+        ansi_->write(bytes);
+    else
+        screen_.teletype(screen_.active_page(), bytes, Tabs::Expand);
     backend_.error_output(bytes);
 }
 

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <vector>
 
+#include "platform/bios/ansi_output.hpp"
 #include "platform/bios/console_backend.hpp"
 #include "platform/bios/text_screen.hpp"
 #include "platform/cpu/cpu.hpp"
@@ -20,13 +22,23 @@ namespace zorvane {
 inline constexpr unsigned BELL_HERTZ = 896;
 inline constexpr unsigned BELL_MILLISECONDS = 250;
 
-class PcConsole : public ConsoleIo, private ScreenListener {
+// Whether the console device interprets ANSI escape sequences in its output.
+enum class Ansi { On, Off };
+
+struct ConsoleSettings {
+    ScreenSizing sizing = ScreenSizing::Fixed;
+    int columns = 80, rows = 25;  // the size of the 80-column text modes when fixed
+    Ansi ansi = Ansi::On;
+};
+
+class PcConsole : public ConsoleIo, private ScreenListener, private AnsiHost {
 public:
     PcConsole(GuestMemory& memory, Cpu& cpu, VirtualClock& clock, ConsoleBackend& backend);
 
-    // Sizes the screen from the back end, then installs the BIOS vectors (after the
-    // kernel's, which fill the whole table), the timer slice and the port devices.
-    void install();
+    // Sizes the screen (from the settings, or from the back end when it follows the
+    // host), then installs the BIOS vectors (after the kernel's, which fill the whole
+    // table), the timer slice and the port devices.
+    void install(const ConsoleSettings& settings = {});
     // The PC has stopped: the back end shows the last screen and gives the host back.
     void finish();
     // The user asked the host to stop the PC (the back end's escape key).
@@ -75,6 +87,11 @@ private:
     void before_scroll() override { backend_.before_scroll(); }
     void scrolled_up(int lines) override { backend_.scrolled_up(lines); }
     void cleared() override { backend_.cleared(); }
+    // AnsiHost: a mode set and the cursor report of the console device's sequences.
+    void set_text_mode(uint8_t mode) override;
+    void type_reply(std::string_view keys) override;
+    // INT 10h 11h: a font of `height` scan lines per character sets the rows that fit.
+    void set_character_height(int height);
 
     void on_slice();
     void wait_halted_without_interrupts(const Registers& r);
@@ -95,6 +112,10 @@ private:
     VirtualClock& clock_;
     ConsoleBackend& backend_;
     TextScreen screen_;
+    ConsoleSettings settings_;
+    std::pair<int, int> text_size_{80, 25};  // the 80-column text modes' size
+    int scan_lines_ = 400;                   // INT 10h 12h BL=30h: for the next font load
+    std::optional<AnsiOutput> ansi_;
     std::deque<KeyEvent> host_keys_;  // typed but not yet in the BIOS buffer
     std::deque<uint8_t> cooked_;      // the rest of a cooked CON line
     std::string template_;            // the last line entered, for F1, F3 and F5
