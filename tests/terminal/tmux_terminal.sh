@@ -150,14 +150,19 @@ stop_key() {
 stop_key stop KEYS.COM 'before the PC'
 stop_key halted CLIHLT.COM 'halting with interrupts off'
 
-# 4. SIGTERM while the PC waits for a key: the terminal is given back.
+# 4. SIGTERM while the PC waits for a key, its cursor after text on its row: the terminal
+# is given back, with the line ended, so that what the host writes next starts a line.
 wrap term "'$ZORVANE' --drive C='$GUEST' --shell 'C:\\KEYS.COM' </dev/tty & echo \$! > '$work/pid'; wait \$!"
 start term
 wait_for 'before the PC' || fail "term: the shell did not start"
 for _ in $(seq 50); do [ -s "$work/pid" ] && break; sleep 0.1; done
 sleep 0.5
+tmux -S "$sock" send-keys -t run a
+wait_for '^0061' || fail "term: the key was not shown"
 kill -TERM "$(cat "$work/pid")"
 if wait_for DONE; then
+  grep -q '^status=' <<<"$(tmux -S "$sock" capture-pane -p -t run)" ||
+    fail "term: the line the PC was writing was not ended"
   check_restored term
 else
   fail "term: the PC did not end on SIGTERM"
@@ -354,6 +359,80 @@ wait_for '←\[1;33mC:\\>←\[0m' || fail "ansioff: the prompt's ESC is not show
 tmux -S "$sock" send-keys -t run -l exit
 tmux -S "$sock" send-keys -t run Enter
 if wait_for DONE; then check_restored ansioff; else fail "ansioff: the shell did not end"; fi
+
+# 13. A way out of a busy program: one that makes no DOS calls never sees Ctrl-C. The first
+# press that no one takes shows ^C; the third within a second ends the program as a Ctrl-C
+# abort does, and the shell goes on. Ctrl-Break twice (Ctrl-\ b) does the same.
+wrap spin "'$ZORVANE' --history none --drive C='$GUEST' /K rem"
+start spin
+wait_for 'C:\\>' || fail "spin: no prompt"
+send() { tmux -S "$sock" send-keys -t run "$@"; sleep 0.15; }
+send -l SPIN; send Enter
+wait_for '^spinning' || fail "spin: the program did not start"
+send C-c
+wait_for '^\^C$' || fail "spin: the untaken Ctrl-C is not shown"
+send C-c; send C-c
+wait_for 'Program ended from the keyboard' || fail "spin: three Ctrl-C did not end the program"
+send -l 'echo still here'; send Enter
+wait_for '^still here$' || fail "spin: the shell did not go on after the program was ended"
+send -l SPIN; send Enter
+sleep 0.5
+send 'C-\' b; send 'C-\' b
+for _ in $(seq 100); do
+  [ "$(tmux -S "$sock" capture-pane -p -t run | grep -c 'Program ended from the keyboard')" = 2 ] && break
+  sleep 0.1
+done
+[ "$(tmux -S "$sock" capture-pane -p -t run | grep -c 'Program ended from the keyboard')" = 2 ] ||
+  fail "spin: two Ctrl-Break did not end the program"
+send -l exit; send Enter
+if wait_for DONE; then
+  check_restored spin
+else
+  fail "spin: the shell did not end"
+fi
+
+# 14. DOSKEY's and bash's keys at the prompt: F7 lists the history, F8 finds in it, F9
+# recalls a line by number, Ctrl-W, Ctrl-A, Ctrl-E, Ctrl-K, Ctrl-U and Ctrl-Left/Right
+# edit, a second Tab goes on inside the directory the first completed, Alt-F7 clears the
+# history, and Ctrl-D on the empty line ends the shell as EXIT does.
+mkdir -p "$work/keysdrive/sub" && printf 'inside\r\n' > "$work/keysdrive/sub/inner.txt"
+wrap doskey "cd '$work/keysdrive' && '$ZORVANE' --history none /K rem"
+start doskey
+wait_for 'C:\\>' || fail "doskey: no prompt"
+count() { tmux -S "$sock" capture-pane -p -S -200 -t run | grep -c -- "$1"; }
+wait_count() {
+  for _ in $(seq 100); do [ "$(count "$1")" = "$2" ] && return 0; sleep 0.1; done
+  return 1
+}
+send() { tmux -S "$sock" send-keys -t run "$@"; sleep 0.15; }
+send -l 'echo alpha'; send Enter; wait_for '^alpha$' || fail "doskey: the first line did not run"
+send -l 'echo beta'; send Enter; wait_for '^beta$' || fail "doskey: the second line did not run"
+send F7
+wait_for '^  1: echo alpha$' && wait_for '^  2: echo beta$' || fail "doskey: F7 did not list the history"
+send -l 'echo a'; send F8; send Enter
+wait_count '^alpha$' 2 || fail "doskey: F8 did not find echo alpha"
+send F9; wait_for 'Line number:$' || fail "doskey: F9 did not ask for a number"
+send -l 2; send Enter; send Enter
+wait_count '^beta$' 2 || fail "doskey: F9 2 did not recall echo beta"
+send -l 'cho one two three'; send C-w; send C-a; send -l e; send C-e; send -l four; send Enter
+wait_for '^one two four$' || fail "doskey: Ctrl-W, Ctrl-A and Ctrl-E did not edit the line"
+send -l 'echo keep cut'; send C-Left; send C-k; send Enter
+wait_for '^keep$' || fail "doskey: Ctrl-Left and Ctrl-K did not cut the last word"
+send -l junk; send C-u; send -l 'echo x y'; send C-a; send C-Right; send -l w; send Enter
+wait_for '^wx y$' || fail "doskey: Ctrl-U or Ctrl-Right did not work"
+send -l 'type s'; send Tab; send Tab; send Enter
+wait_for '^inside$' || fail "doskey: the second Tab did not complete inside sub\\"
+wait_for 'type sub\\INNER.TXT' || fail "doskey: the line does not show the completed name"
+send M-F7; send F7; send -l 'echo cleared'; send Enter
+wait_for '^cleared$' || fail "doskey: the line after Alt-F7 did not run"
+wait_count '^  1: echo alpha$' 1 || fail "doskey: F7 still listed lines after Alt-F7"
+send C-d
+if wait_for DONE; then
+  grep -q '^status=0$' <<<"$(tmux -S "$sock" capture-pane -p -t run)" || fail "doskey: wrong exit status after Ctrl-D"
+  check_restored doskey
+else
+  fail "doskey: Ctrl-D on the empty line did not end the shell"
+fi
 
 if [ "$failures" -ne 0 ]; then exit 1; fi
 echo "terminal back end: all checks passed"

@@ -5,7 +5,7 @@ $ zorvane --drive C=@TMP@/c /C 'del *.bak'
 1 file removed.
 
 $ printf 'n' | zorvane --drive C=@TMP@/c /C 'del sub\*.*'
-All files in '*.*' will be deleted!
+All files in 'C:\SUB\*.*' will be deleted!
 Are you sure (Y/N)? n
 No file removed.
 
@@ -23,7 +23,7 @@ C:\RO.TXT: Access denied
 No file removed.
 
 $ printf 'y' | zorvane --drive C=@TMP@/c /C 'del sub'
-All files in '*.*' will be deleted!
+All files in 'C:\SUB\*.*' will be deleted!
 Are you sure (Y/N)? y
 1 file removed.
 
@@ -83,7 +83,7 @@ $ zorvane --drive C=@TMP@/c /C 'mkdir made'
 MKDIR failed: invalid directory or access denied - made
 
 $ zorvane --drive C=@TMP@/c /C 'rd sub'
-RMDIR failed: invalid directory or access denied - sub
+RMDIR failed: the directory is not empty - sub
 
 $ zorvane --drive C=@TMP@/c /C 'rd c:\'
 RMDIR failed: invalid directory or access denied - c:\
@@ -185,7 +185,7 @@ Syntax error near 'a b'
 $ zorvane --drive C=@TMP@/c /C 'which bin\tool bin\run dir'
 bin\tool	C:\BIN\TOOL.COM
 bin\run	C:\BIN\RUN.BAT
-dir
+dir	internal command
 
 # DEL /P /V asks and does not name the file again; TYPE CON types what comes on standard input.
 $ cd @TMP@/c && printf 'p' > p1.txt && printf 'p' > p2.txt
@@ -206,4 +206,4 @@ set PATH=C:\BIN
 which tool run nosuch
 tool	C:\BIN\TOOL.COM
 run	C:\BIN\RUN.BAT
-nosuch
+nosuch	not found

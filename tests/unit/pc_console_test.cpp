@@ -80,6 +80,12 @@ TEST(PcConsole, LineEditingKeysWorkOnTheTemplate) {
     EXPECT_EQ(c.screen(), "ab@lo world\nxb\n");
 }
 
+TEST(PcConsole, F6TypesTheCtrlZThatEndsAFileTypedAtTheConsole) {
+    Console c("abc{F6}{Enter}");
+    EXPECT_EQ(c.console->read_line(100).text, "abc\x1A");
+    EXPECT_EQ(c.screen(), "abc^Z\n");
+}
+
 TEST(PcConsole, CtrlCInALineIsABreak) {
     Console c("ab{Ctrl-C}x{Enter}");
     EXPECT_FALSE(c.console->read().has_value());

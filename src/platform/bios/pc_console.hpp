@@ -3,9 +3,12 @@
 // and 61h), and the CON device that DOS reads and writes.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/bios/ansi_output.hpp"
@@ -49,6 +52,12 @@ public:
     const std::string& halted_for_ever() const { return halted_for_ever_; }
 
     TextScreen& screen() { return screen_; }
+
+    // Given by the host: ends the running program as a Ctrl-C abort does, after showing
+    // the notice (the way out of a busy program).
+    void set_program_abort(std::function<void(std::string_view notice)> abort) {
+        program_abort_ = std::move(abort);
+    }
 
     // ConsoleIo
     void write(std::span<const uint8_t> bytes) override;
@@ -106,6 +115,12 @@ private:
     void move_host_keys();
     void check_size_change();
     void request_stop();
+    // The way out of a busy program: Ctrl-C pressed three times within a second, or
+    // Ctrl-Break twice, none of them taken, ends the running program.
+    void note_break_press(bool ctrl_break);
+    int breaks_waiting() const;
+    void echo_untaken_break();
+    void abort_program_if_wanted();
 
     GuestMemory& memory_;
     Cpu& cpu_;
@@ -123,6 +138,11 @@ private:
     bool break_request_ = false;
     bool break_pending_ = false;  // Ctrl-Break seen, not yet taken by DOS
     bool stop_requested_ = false;
+    std::function<void(std::string_view)> program_abort_;
+    using Clock = std::chrono::steady_clock;
+    std::deque<Clock::time_point> ctrl_c_presses_, ctrl_break_presses_;  // within the last second
+    std::optional<Clock::time_point> unechoed_break_;                    // a press not yet shown as ^C
+    bool abort_wanted_ = false;
     std::string halted_for_ever_;
     bool installed_ = false;
     uint32_t last_clock_tick_ = 0;

@@ -27,13 +27,21 @@ constexpr int SEQUENCE_WAIT_MS = 30;
 // What the signal handlers need to give the terminal back; set while a terminal is open.
 std::atomic<bool> g_active{false};
 int g_fd = -1;
+int g_out_fd = -1;
 termios g_saved{};
 std::atomic<bool> g_resized{false};
+// The terminal's cursor stands after text on its row: a signal that ends the PC ends the
+// line first, so that the host shell's next words do not run on from the PC's.
+std::atomic<bool> g_mid_line{false};
 const char RESTORE_SEQUENCE[] = "\x1b[0m\x1b[0 q\x1b[?25h";
 
 void restore_from_signal() {
     if (!g_active.exchange(false)) return;
-    ssize_t ignored = ::write(g_fd, RESTORE_SEQUENCE, sizeof RESTORE_SEQUENCE - 1);
+    if (g_mid_line) {
+        ssize_t ignored = ::write(g_out_fd, "\r\n", 2);
+        (void)ignored;
+    }
+    ssize_t ignored = ::write(g_out_fd, RESTORE_SEQUENCE, sizeof RESTORE_SEQUENCE - 1);
     (void)ignored;
     tcsetattr(g_fd, TCSAFLUSH, &g_saved);
 }
@@ -283,6 +291,7 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(int input_fd, int output_
     }
     std::unique_ptr<TerminalBackend> t(new TerminalBackend(input_fd, output_fd, sizing));
     g_fd = input_fd;
+    g_out_fd = output_fd;
     g_saved = saved;
     termios raw = saved;
     raw.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
@@ -463,6 +472,7 @@ void TerminalBackend::refresh(const TextScreen& screen) {
     renderer_.render(screen.page_cells(page), screen.columns(), screen.rows(), cursor.column, cursor.row,
                      screen.cursor_shape(), out_);
     write_out();
+    g_mid_line = cursor.column != 0;
 }
 
 void TerminalBackend::before_scroll() {

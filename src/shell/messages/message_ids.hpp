@@ -199,8 +199,16 @@ inline constexpr uint16_t MSG_HELP_MEMORY = 229;
 inline constexpr uint16_t MSG_COPY_PLUS_DESTINATION = 230;
 inline constexpr uint16_t MSG_DEL_VERBOSE = 231;  // file name (string)
 
+inline constexpr uint16_t MSG_HISTORY_NUMBERED = 232;  // number (word), line (string)
+inline constexpr uint16_t MSG_HISTORY_LINE_NUMBER = 233;
+inline constexpr uint16_t MSG_PERMANENT_SHELL = 234;
+inline constexpr uint16_t MSG_CHOICE_LIST_ALL = 235;      // number of names (word)
+inline constexpr uint16_t MSG_DIRECTORY_NOT_EMPTY = 236;  // command name, directory (strings)
+inline constexpr uint16_t MSG_WHICH_INTERNAL = 237;       // name (string)
+inline constexpr uint16_t MSG_WHICH_NOT_FOUND = 238;      // name (string)
+
 // One past the highest number the shell shows.
-inline constexpr uint16_t MESSAGE_COUNT = 232;
+inline constexpr uint16_t MESSAGE_COUNT = 239;
 
 // The numbers the shell uses, in order: the catalogue must hold a text for each.
 inline constexpr uint16_t USED_MESSAGES[] = {
@@ -213,10 +221,10 @@ inline constexpr uint16_t USED_MESSAGES[] = {
     148, 149, 150, 151, 154, 156, 157, 158, 159, 160, 163, 164, 165, 166, 167, 168, 169, 172, 173, 174,
     175, 176, 177, 178, 180, 181, 182, 183, 184, 185, 186, 187, 188, 189, 190, 191, 192, 193, 194, 195,
     196, 197, 198, 200, 201, 202, 203, 204, 205, 206, 208, 209, 210, 211, 212, 213, 214, 215, 216, 217,
-    218, 219, 220, 221, 222, 223, 224, 226, 227, 228, 229, 230, 231,
+    218, 219, 220, 221, 222, 223, 224, 226, 227, 228, 229, 230, 231, 232, 233, 234, 235, 236, 237, 238,
 };
 
 // The choice messages, whose texts begin with a key table.
-inline constexpr uint16_t CHOICE_MESSAGES[] = {109, 110, 111, 112, 113};
+inline constexpr uint16_t CHOICE_MESSAGES[] = {109, 110, 111, 112, 113, 235};
 
 }  // namespace zorvane::shell
