@@ -30,8 +30,7 @@ std::vector<uint8_t> header(uint16_t last_page, uint16_t pages, uint16_t relocs,
 
 TEST(ExeHeader, ComputesImageFromPagesAndLastPage) {
     auto h = header(0x40, 2, 0, 2);  // 512 + 64 bytes in all, 32 of header
-    DosError e = DosError::None;
-    auto l = parse_exe_header(h, 576, &e);
+    auto l = parse_exe_header(h, 576);
     ASSERT_TRUE(l);
     EXPECT_EQ(l->image_offset, 32u);
     EXPECT_EQ(l->image_size, 576u - 32u);
@@ -54,9 +53,9 @@ TEST(ExeHeader, RefusesHeadersThatLie) {
         {"truncated header", std::vector<uint8_t>{'M', 'Z', 0, 0}, 4},
     };
     for (const auto& c : cases) {
-        DosError e = DosError::None;
-        EXPECT_FALSE(parse_exe_header(c.head, c.file_size, &e)) << c.what;
-        EXPECT_EQ(e, DosError::BadFormat) << c.what;
+        auto l = parse_exe_header(c.head, c.file_size);
+        EXPECT_FALSE(l) << c.what;
+        EXPECT_EQ(l.error(), DosError::BadFormat) << c.what;
     }
 }
 

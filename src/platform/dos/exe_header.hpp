@@ -5,7 +5,7 @@
 #include <optional>
 #include <span>
 
-#include "platform/dos/dos_error.hpp"
+#include "platform/dos/dos_result.hpp"
 
 namespace zorvane {
 
@@ -26,6 +26,6 @@ bool is_exe_signature(std::span<const uint8_t> head);
 
 // Checks the header against the file size: an image or relocation table that would reach
 // past the end of the file, or a header larger than the file, is a bad format.
-std::optional<ExeLayout> parse_exe_header(std::span<const uint8_t> head, uint64_t file_size, DosError* error);
+DosResult<ExeLayout> parse_exe_header(std::span<const uint8_t> head, uint64_t file_size);
 
 }  // namespace zorvane
