@@ -35,6 +35,7 @@ struct KernelConfig {
     bool upper_memory = true;
     std::vector<DriveConfig> drives;  // C: is the host's current directory unless given
     char boot_drive = 'C';
+    char current_drive = 0;         // the first program's current drive; 0: the boot drive
     FILE* log = nullptr;            // unsupported calls are reported here when set
     VirtualClock* clock = nullptr;  // the PC's clock; the kernel keeps one of its own when not given
     uint32_t xms_kib = 16384;       // extended memory of the XMS driver; 0 turns the driver off
