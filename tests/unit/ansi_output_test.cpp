@@ -23,7 +23,7 @@ struct Ansi : ::testing::Test {
     Host host;
     AnsiOutput ansi{screen, host};
     void SetUp() override {
-        bios_data::initialise(memory);
+        bios_data::initialise(memory, bios_data::Coprocessor::Present);
         screen.set_size(10, 4);
         screen.reset(3, true);
     }
