@@ -436,11 +436,11 @@ int DosKernel::run_first_program(const std::string& command_line, std::string* e
     r.es = fcb1_at.segment;
     r.di = fcb1_at.offset;
     // 29h reports a name's bad drive in AL, never as an error: the FCBs are filled either way.
-    r.ax = 0x2901;
+    r.ax = int21_ax(Int21::parse_filename, 0x01);
     static_cast<void>(int21_parse_filename(r));
     r.es = fcb2_at.segment;
     r.di = fcb2_at.offset;
-    r.ax = 0x2901;
+    r.ax = int21_ax(Int21::parse_filename, 0x01);
     static_cast<void>(int21_parse_filename(r));
 
     ExecRequest q;

@@ -117,7 +117,7 @@ public:
     DosError load_overlay(const std::string& dos_path, uint16_t load_segment, uint16_t relocation);
 
 private:
-#define ZORVANE_DECLARE_HANDLER(number, handler, name) DosError handler(Registers& r);
+#define ZORVANE_DECLARE_HANDLER(number, function, name) DosError int21_##function(Registers& r);
     ZORVANE_INT21_FUNCTIONS(ZORVANE_DECLARE_HANDLER)
 #undef ZORVANE_DECLARE_HANDLER
 

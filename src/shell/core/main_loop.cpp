@@ -191,7 +191,7 @@ int check_installable_command(Shell& shell, std::string& name, std::string& line
         if (m.read8(base.plus(NAME_AT - 1)) == 0) return 1;
     }
     if (m.read8(base.plus(LINE_AT - 2)) != 0xFF || m.read8(base.plus(uint16_t(LINE_AT + 255))) != 0)
-        throw FatalUnwind{5};
+        throw FatalUnwind{};
     size_t new_n = std::min<size_t>(m.read8(base.plus(NAME_AT - 1)), INSTALLABLE_NAME_LENGTH);
     name.clear();
     for (size_t i = 0; i < new_n; ++i) name.push_back(char(m.read8(base.plus(uint16_t(NAME_AT + i)))));
