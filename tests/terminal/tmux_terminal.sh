@@ -296,13 +296,13 @@ fi
 wrap corners "'$ZORVANE' --drive C='$GUEST' --shell 'C:\\CORNERS.COM'"
 start corners 120 40
 wait_for 'BOTTOMRIGHT$' || fail "corners: the program's screen is not shown"
+wait_for '^size 80x25$' || fail "corners: the screen is not 80x25 in a 120x40 terminal"
 screen=$(tmux -S "$sock" capture-pane -p -t run)
 top=$(grep -n '^TOPLEFT' <<<"$screen" | cut -d: -f1)
 bottom=$(grep -n 'BOTTOMRIGHT$' <<<"$screen" | cut -d: -f1)
 [ -n "$top" ] && [ -n "$bottom" ] && [ $((bottom - top)) = 24 ] ||
   fail "corners: TOPLEFT and BOTTOMRIGHT are not 24 rows apart (rows $top and $bottom)"
 [ "$(sed -n "${bottom}p" <<<"$screen" | wc -L)" = 80 ] || fail "corners: BOTTOMRIGHT does not end in column 80"
-grep -q '^size 80x25$' <<<"$screen" || fail "corners: the screen is not 80x25 in a 120x40 terminal"
 grep -q '^before the PC$' <<<"$screen" || fail "corners: the line before the PC is gone"
 tmux -S "$sock" resize-window -t run -x 100 -y 30
 wait_for_top '^TOPLEFT$' || fail "corners: a resize did not show the screen again at once"
