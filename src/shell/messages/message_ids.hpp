@@ -207,7 +207,15 @@
     X(HELP_MEMORY, 229, Plain)                                                            \
                                                                                           \
     X(COPY_PLUS_DESTINATION, 230, Plain)                                                  \
-    X(DEL_VERBOSE, 231, Plain) /* file name (string) */
+    X(DEL_VERBOSE, 231, Plain) /* file name (string) */                                   \
+    /* The line editor's history keys, Ctrl-D, long listings; RD and WHICH. */            \
+    X(HISTORY_NUMBERED, 232, Plain) /* number (word), line (string) */                    \
+    X(HISTORY_LINE_NUMBER, 233, Plain)                                                    \
+    X(PERMANENT_SHELL, 234, Plain)                                                        \
+    X(CHOICE_LIST_ALL, 235, Choice)    /* number of names (word) */                       \
+    X(DIRECTORY_NOT_EMPTY, 236, Plain) /* command name, directory (strings) */            \
+    X(WHICH_INTERNAL, 237, Plain)      /* name (string) */                                \
+    X(WHICH_NOT_FOUND, 238, Plain)     /* name (string) */
 
 namespace zorvane::shell {
 
