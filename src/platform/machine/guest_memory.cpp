@@ -34,7 +34,9 @@ uint32_t GuestMemory::read32(uint32_t linear) const {
 }
 
 void GuestMemory::write8(uint32_t linear, uint8_t value) {
-    if (linear < SIZE) bytes_[linear] = value;
+    if (linear >= SIZE) return;
+    bytes_[linear] = value;
+    if (code_lines_ != nullptr && code_lines_[linear >> code_line_shift_] != 0) code_changed(linear, 1);
 }
 
 void GuestMemory::write16(uint32_t linear, uint16_t value) {

@@ -89,6 +89,13 @@ public:
     // guest code over it can be discarded.
     using CodeChangeListener = std::function<void(uint32_t, size_t)>;
     void add_code_change_listener(CodeChangeListener listener);
+    // A single write (write8/16/32) is told to the listeners when its byte lies in a line an
+    // engine keeps decoded code for: `lines` has one byte per 2^line_shift bytes of memory,
+    // not 0 for such a line. Without it, single writes are told to no one.
+    void watch_code_lines(const uint8_t* lines, unsigned line_shift) {
+        code_lines_ = lines;
+        code_line_shift_ = line_shift;
+    }
 
     // For the CPU binding only: the buffer the engine maps as guest memory.
     uint8_t* engine_buffer() { return bytes_; }
@@ -98,6 +105,8 @@ private:
 
     uint8_t* bytes_;
     std::vector<CodeChangeListener> listeners_;
+    const uint8_t* code_lines_ = nullptr;
+    unsigned code_line_shift_ = 0;
 };
 
 }  // namespace zorvane
