@@ -25,6 +25,7 @@ constexpr int MAX_EXEC_DEPTH = 500;
 constexpr size_t MAX_ENVIRONMENT = 0x8000;
 constexpr size_t MAX_COM_SIZE = 0xFF00 - 2;
 constexpr int MAX_TERMINATE_ROUNDS = 4;
+constexpr uint8_t CPM_LAST_FUNCTION = 0x24;
 
 uint16_t paragraphs_for(uint32_t bytes) { return uint16_t((bytes + 15) / 16); }
 
@@ -35,9 +36,15 @@ void DosKernel::build_psp(uint16_t seg, uint16_t memory_top, uint16_t parent, ui
     memory_.fill(base, 0, psp::SIZE);
     memory_.write16(base + psp::INT20, 0x20CD);
     memory_.write16(base + psp::MEMORY_TOP, memory_top);
-    // CP/M-style call: CALL FAR to the INT 21h entry.
+    // CP/M-style call: CALL FAR whose offset is the size of the program's segment and whose
+    // address wraps round to the CP/M entry.
+    uint32_t segment_bytes = std::min<uint32_t>(uint32_t(uint16_t(memory_top - seg)) * 16, 0x10000);
+    uint16_t offered = segment_bytes > psp::CPM_SEGMENT_RESERVE
+                           ? uint16_t((segment_bytes - psp::CPM_SEGMENT_RESERVE) & ~0xFu)
+                           : 0;
     memory_.write8(base + psp::CPM_CALL, 0x9A);
-    memory_.write32(base + psp::CPM_CALL + 1, far_pointer_value(int21_thunk_));
+    memory_.write16(base + psp::CPM_CALL_OFFSET, offered);
+    memory_.write16(base + psp::CPM_CALL_SEGMENT, uint16_t((psp::CPM_ENTRY_WRAPPED - offered) >> 4));
     memory_.write16(base + psp::PARENT, parent);
     memory_.fill(base + psp::HANDLES, psp::UNUSED_HANDLE, psp::DEFAULT_HANDLES);
     memory_.write16(base + psp::ENVIRONMENT, environment);
@@ -488,6 +495,25 @@ DosError DosKernel::int21_get_return_code(Registers& r) {  // AH=4Dh
     r.ax = memory_.read16(at);
     memory_.write16(at, 0);
     return DosError::None;
+}
+
+void DosKernel::cpm_call(Registers& r) {
+    // Entered by the far call at PSP:05h that a program reached with a near CALL 5: the
+    // stack holds the far call's return (PSP:000Ah) and the near one. The far return's
+    // segment and the near return's offset become the return of this far call.
+    GuestAddress frame{r.ss, r.sp};
+    uint16_t segment = memory_.read16(frame.plus(2));
+    uint16_t near_return = memory_.read16(frame.plus(4));
+    memory_.write16(frame.plus(2), near_return);
+    memory_.write16(frame.plus(4), segment);
+    r.sp = uint16_t(r.sp + 2);
+    // The function is in CL; only the CP/M-compatible ones, 00h-24h, are offered here.
+    if (r.cl() > CPM_LAST_FUNCTION) {
+        r.set_al(0);
+        return;
+    }
+    r.set_ah(r.cl());
+    int21(r);
 }
 
 DosError DosKernel::int21_exec(Registers& r) {  // AH=4Bh

@@ -144,7 +144,15 @@ void DosKernel::install_vectors() {
         terminate(0, EndType::Normal);
         apply_resume(r);
     });
-    int21_thunk_ = set(0x21, "DOS", [this](Registers& r) { int21(r); });
+    set(0x21, "DOS", [this](Registers& r) { int21(r); });
+    // The CP/M entry: a far jump at linear C0h (over the INT 30h and 31h vectors, as DOS
+    // has it) and at the place past 1 MiB that the PSP's far call reaches with A20 on.
+    GuestAddress cpm =
+        cpu_.add_service(ServiceKind::FarCall, "CP/M call", [this](Registers& r) { cpm_call(r); });
+    for (uint32_t entry : {psp::CPM_ENTRY, psp::CPM_ENTRY_WRAPPED}) {
+        memory_.write8(entry, 0xEA);
+        memory_.write32(entry + 1, far_pointer_value(cpm));
+    }
     set(0x23, "Ctrl-C", [this](Registers& r) {
         terminate(0, EndType::Break);
         apply_resume(r);

@@ -115,6 +115,8 @@ private:
 #undef ZORVANE_DECLARE_HANDLER
 
     void int21(Registers& r);
+    // The CP/M-style entry that the far call at PSP:05h reaches: function in CL.
+    void cpm_call(Registers& r);
     // A drive's size as DOS reports it (36h, 1Bh, 1Ch); nothing for no such drive or no
     // medium (after the critical error).
     struct DriveGeometry {
@@ -280,7 +282,6 @@ private:
     FileTable files_;
     DriveTable drives_;
     std::vector<ProcessRun> processes_;
-    GuestAddress int21_thunk_;
     uint16_t master_environment_ = 0;
     std::unique_ptr<VirtualClock> own_clock_;
     VirtualClock* clock_;
