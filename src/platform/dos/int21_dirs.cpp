@@ -300,15 +300,45 @@ std::optional<DosKernel::FoundEntry> DosKernel::next_match(SearchSlot& slot, con
     return std::nullopt;
 }
 
+namespace {
+
+uint32_t read_index(GuestMemory& m, GuestAddress record) {
+    return m.read32(record.plus(find_record::INDEX)) & find_record::INDEX_MASK;
+}
+
+// The index is 24 bits wide: the byte after it is the directory's number.
+void write_index(GuestMemory& m, GuestAddress record, uint32_t index) {
+    index = std::min(index, find_record::INDEX_MASK);
+    m.write16(record.plus(find_record::INDEX), uint16_t(index));
+    m.write8(record.plus(find_record::INDEX + 2), uint8_t(index >> 16));
+}
+
+}  // namespace
+
+uint16_t DosKernel::directory_number(const Listing& dir) {
+    std::string key = std::to_string(dir.drive) + ':' + dir.host_dir;
+    if (auto it = searched_dir_numbers_.find(key); it != searched_dir_numbers_.end()) return it->second;
+    if (searched_dirs_.size() >= 0xFFFF) return 0;
+    searched_dirs_.push_back(SearchedDirectory{dir.drive, dir.host_dir});
+    auto number = uint16_t(searched_dirs_.size());
+    searched_dir_numbers_.emplace(std::move(key), number);
+    return number;
+}
+
+const DosKernel::SearchedDirectory* DosKernel::searched_directory(uint16_t number) const {
+    if (number == 0 || number > searched_dirs_.size()) return nullptr;
+    return &searched_dirs_[number - 1];
+}
+
 DosError DosKernel::find_next_entry(GuestAddress dta, SearchSlot& slot) {
     dos_names::Fcb pattern;
     memory_.copy_from_guest(dta.plus(find_record::TEMPLATE),
                             std::span(reinterpret_cast<uint8_t*>(pattern.data()), pattern.size()));
     uint8_t search = memory_.read8(dta.plus(find_record::SEARCH_ATTR));
-    uint32_t index = memory_.read32(dta.plus(find_record::INDEX));
+    uint32_t index = read_index(memory_, dta);
     auto found = next_match(slot, pattern, search, &index);
     // At the end the DTA keeps saying "no more files".
-    memory_.write32(dta.plus(find_record::INDEX), index);
+    write_index(memory_, dta, index);
     if (!found) return DosError::NoMoreFiles;
     memory_.write8(dta.plus(find_record::ATTRIBUTE), found->attributes);
     memory_.write16(dta.plus(find_record::TIME), found->time);
@@ -342,6 +372,7 @@ size_t DosKernel::claim_search_slot(std::optional<std::pair<uint8_t, uint16_t>> 
     if (next_search_tag_ == 0) next_search_tag_ = 1;
     slot.dir = std::move(dir);
     slot.root = root;
+    slot.directory = 0;
     slot.used = ++search_clock_;
     return slot_index;
 }
@@ -358,20 +389,25 @@ DosError DosKernel::int21_find_first(Registers& r) {  // AH=4Eh
 
     // A search already named by this DTA gives its slot back.
     std::optional<std::pair<uint8_t, uint16_t>> reuse;
-    if (memory_.read8(at.plus(find_record::SIGNATURE)) == find_record::MAGIC)
-        reuse =
-            std::pair{memory_.read8(at.plus(find_record::SLOT)), memory_.read16(at.plus(find_record::TAG))};
+    if (memory_.read8(at.plus(find_record::SIGNATURE)) == find_record::MAGIC) {
+        uint8_t old_slot = memory_.read8(at.plus(find_record::SLOT));
+        if (old_slot < SEARCH_SLOTS &&
+            uint8_t(searches_[old_slot].tag) == memory_.read8(at.plus(find_record::TAG)))
+            reuse = std::pair{old_slot, searches_[old_slot].tag};
+    }
     size_t slot_index = claim_search_slot(reuse, loc.parent, path.parent().empty());
     SearchSlot& slot = searches_[slot_index];
+    slot.directory = directory_number(*loc.parent);
 
     dos_names::Fcb pattern = dos_names::to_fcb(path.name());
     uint8_t reserved[21] = {};
     reserved[find_record::DRIVE] = uint8_t(path.drive + 1);
     std::memcpy(reserved + find_record::TEMPLATE, pattern.data(), pattern.size());
     reserved[find_record::SEARCH_ATTR] = uint8_t(r.cx);
+    reserved[find_record::DIRECTORY] = uint8_t(slot.directory);
+    reserved[find_record::DIRECTORY + 1] = uint8_t(slot.directory >> 8);
     reserved[find_record::SLOT] = uint8_t(slot_index);
     reserved[find_record::TAG] = uint8_t(slot.tag);
-    reserved[find_record::TAG + 1] = uint8_t(slot.tag >> 8);
     reserved[find_record::SIGNATURE] = find_record::MAGIC;
     memory_.copy_to_guest(at, reserved);
     DosError e = find_next_entry(at, slot);
@@ -385,11 +421,26 @@ DosError DosKernel::int21_find_next(Registers&) {  // AH=4Fh
     if (memory_.read8(at.plus(find_record::SIGNATURE)) != find_record::MAGIC ||
         memory_.read8(at.plus(find_record::DRIVE)) == 0)
         return DosError::NoMoreFiles;
+    uint16_t directory = memory_.read16(at.plus(find_record::DIRECTORY));
     uint8_t slot_index = memory_.read8(at.plus(find_record::SLOT));
-    if (slot_index >= SEARCH_SLOTS) return DosError::NoMoreFiles;
-    SearchSlot& slot = searches_[slot_index];
-    if (slot.tag == 0 || slot.tag != memory_.read16(at.plus(find_record::TAG)) || !slot.dir)
+    if (slot_index < SEARCH_SLOTS) {
+        SearchSlot& slot = searches_[slot_index];
+        if (slot.tag != 0 && uint8_t(slot.tag) == memory_.read8(at.plus(find_record::TAG)) && slot.dir &&
+            slot.directory == directory)
+            return find_next_entry(at, slot);
+    }
+    // The slot serves another search now (programs and nested batch files search while a
+    // loop's search waits): the record still names its directory and its place in it.
+    const SearchedDirectory* dir = searched_directory(directory);
+    if (dir == nullptr || dir->drive + 1 != memory_.read8(at.plus(find_record::DRIVE)))
         return DosError::NoMoreFiles;
+    auto listing = drives_.listing(dir->drive, dir->host_dir);
+    if (!listing) return DosError::NoMoreFiles;
+    size_t fresh = claim_search_slot(std::nullopt, listing, dir->host_dir == ".");
+    SearchSlot& slot = searches_[fresh];
+    slot.directory = directory;
+    memory_.write8(at.plus(find_record::SLOT), uint8_t(fresh));
+    memory_.write8(at.plus(find_record::TAG), uint8_t(slot.tag));
     return find_next_entry(at, slot);
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/cpu/cpu.hpp"
@@ -191,12 +192,15 @@ private:
     uint16_t device_information(const OpenFile& f) const;
 
     // Searches (int21_dirs.cpp): native state of find first/next, bounded, named by
-    // slot and tag in the DTA's reserved bytes.
+    // slot and tag in the DTA's reserved bytes. The slot only keeps the directory's
+    // listing at hand: a find record also names its directory by number, so that its
+    // search goes on from the record alone once other searches have taken the slot.
     struct SearchSlot {
         uint16_t tag = 0;  // 0: free
         uint64_t used = 0;
         std::shared_ptr<const Listing> dir;
         bool root = false;
+        uint16_t directory = 0;  // the directory's number (0: none)
     };
     static constexpr size_t SEARCH_SLOTS = 64;
     DosError find_next_entry(GuestAddress dta, SearchSlot& slot);
@@ -216,6 +220,14 @@ private:
     // still that search's, else a free or the least recently used one).
     size_t claim_search_slot(std::optional<std::pair<uint8_t, uint16_t>> reuse,
                              std::shared_ptr<const Listing> dir, bool root);
+    // The number of a searched directory (1 and up; 0 once every number is in use, for
+    // a search that then lives in its slot only) and the directory a number stands for.
+    struct SearchedDirectory {
+        int drive = 0;
+        std::string host_dir;
+    };
+    uint16_t directory_number(const Listing& dir);
+    const SearchedDirectory* searched_directory(uint16_t number) const;
 
     // FCB files (int21_fcb.cpp): an FCB opened by 0Fh or 16h names one of these slots,
     // which holds its system file table entry; the slots of a program close at its end.
@@ -288,6 +300,8 @@ private:
     std::unique_ptr<XmsDriver> xms_;
     GuestAddress case_map_routine_;  // the FAR upper-case routine of the country information
     std::array<SearchSlot, SEARCH_SLOTS> searches_{};
+    std::vector<SearchedDirectory> searched_dirs_;                    // number n at n - 1
+    std::unordered_map<std::string, uint16_t> searched_dir_numbers_;  // by drive and host path
     uint16_t next_search_tag_ = 1;
     uint64_t search_clock_ = 0;
     UniqueFd printer_fd_;

@@ -10,10 +10,12 @@ namespace zorvane::find_record {
 inline constexpr uint16_t DRIVE = 0;         // byte: drive + 1 (0: no search)
 inline constexpr uint16_t TEMPLATE = 1;      // 11 bytes: the FCB template
 inline constexpr uint16_t SEARCH_ATTR = 12;  // byte: the search attribute
-inline constexpr uint16_t INDEX =
-    13;                               // dword: the next candidate (0 the label, 1 ".", 2 "..", 3 + n entry n)
-inline constexpr uint16_t SLOT = 17;  // byte: the native search slot
-inline constexpr uint16_t TAG = 18;   // word: the slot's tag (a reused slot has another)
+// 24 bits: the next candidate (0 the label, 1 ".", 2 "..", 3 + n entry n)
+inline constexpr uint16_t INDEX = 13;
+inline constexpr uint32_t INDEX_MASK = 0xFFFFFF;
+inline constexpr uint16_t DIRECTORY = 16;  // word: the kernel's number of the directory searched
+inline constexpr uint16_t SLOT = 18;       // byte: the native search slot
+inline constexpr uint16_t TAG = 19;        // byte: the low byte of the slot's tag
 inline constexpr uint16_t SIGNATURE = 20;  // byte: MAGIC while the state is the kernel's
 inline constexpr uint8_t MAGIC = 'Z';
 
