@@ -145,14 +145,13 @@ void DosKernel::install_vectors() {
         apply_resume(r);
     });
     set(0x21, "DOS", [this](Registers& r) { int21(r); });
-    // The CP/M entry: a far jump at linear C0h (over the INT 30h and 31h vectors, as DOS
-    // has it) and at the place past 1 MiB that the PSP's far call reaches with A20 on.
+    // The CP/M entry: a far jump at the place past 1 MiB that the PSP's far call reaches.
+    // With A20 always on, that is where every such call arrives; the vector table at linear
+    // C0h, where the call lands on an 8086, keeps the INT 30h and 31h vectors.
     GuestAddress cpm =
         cpu_.add_service(ServiceKind::FarCall, "CP/M call", [this](Registers& r) { cpm_call(r); });
-    for (uint32_t entry : {psp::CPM_ENTRY, psp::CPM_ENTRY_WRAPPED}) {
-        memory_.write8(entry, 0xEA);
-        memory_.write32(entry + 1, far_pointer_value(cpm));
-    }
+    memory_.write8(psp::CPM_ENTRY_WRAPPED, 0xEA);
+    memory_.write32(psp::CPM_ENTRY_WRAPPED + 1, far_pointer_value(cpm));
     set(0x23, "Ctrl-C", [this](Registers& r) {
         terminate(0, EndType::Break);
         apply_resume(r);
