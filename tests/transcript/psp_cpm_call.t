@@ -5,6 +5,6 @@ edit buffer of 32 KiB
 * CP/M print string
 current drive C
 function 30h gives AL=0000
-# A smaller block offers less: 68h paragraphs less 110h bytes, and the segment moves so that the address still wraps round to C0h.
+# A smaller block offers less: 6Eh paragraphs less 110h bytes, and the segment moves so that the address still wraps round to C0h.
 $ zorvane --drive C=@GUEST@ --shell 'C:\CPMSMALL.EXE'
-block paragraphs 0068, far call to FFB5:0570
+block paragraphs 006E, far call to FFAF:05D0

@@ -107,20 +107,22 @@ DosError DosKernel::read_program(const std::string& dos_path, ProgramFile* out) 
     return DosError::None;
 }
 
-DosError DosKernel::place_exe_image(const ProgramFile& program, uint16_t load_segment, uint16_t relocation) {
+DosError DosKernel::place_exe_image(const ProgramFile& program, uint16_t load_segment, uint16_t relocation,
+                                    uint32_t room) {
     const ExeLayout& exe = program.exe;
     const std::vector<uint8_t>& file = program.bytes;
-    // A relocation outside the image is a bad format; it is checked before anything is
-    // written, so a refused image leaves memory as it was.
+    // A fix-up outside the memory the image may use is a bad format; it is checked before
+    // anything is written, so a refused image leaves memory as it was.
     for (uint16_t i = 0; i < exe.relocation_count; ++i) {
         size_t at = exe.relocation_offset + size_t(i) * 4;
         uint32_t where =
             uint32_t(file[at + 2] | (file[at + 3] << 8)) * 16 + uint32_t(file[at] | (file[at + 1] << 8));
-        if (where + 2 > exe.image_size) return DosError::BadFormat;
+        if (where + 2 > room) return DosError::BadFormat;
     }
     uint32_t base = uint32_t(load_segment) << 4;
-    if (!GuestMemory::range_ok(base, exe.image_size)) return DosError::InsufficientMemory;
-    memory_.copy_to_guest(base, std::span<const uint8_t>(file).subspan(exe.image_offset, exe.image_size));
+    if (!GuestMemory::range_ok(base, std::max(exe.image_size, room))) return DosError::InsufficientMemory;
+    memory_.copy_to_guest(base, std::span<const uint8_t>(file).subspan(exe.image_offset, exe.file_bytes));
+    memory_.fill(base + exe.file_bytes, 0, exe.image_size - exe.file_bytes);
     for (uint16_t i = 0; i < exe.relocation_count; ++i) {
         size_t at = exe.relocation_offset + size_t(i) * 4;
         uint32_t where =
@@ -231,7 +233,8 @@ DosError DosKernel::exec(const ExecRequest& q) {
     // Load the image, then relocate it; a relocation outside the image is a bad format.
     uint16_t load_seg = uint16_t(seg + psp::PARAGRAPHS);
     if (is_exe) {
-        if (DosError e = place_exe_image(program, load_seg, load_seg); e != DosError::None) {
+        uint32_t room = uint32_t(uint16_t(seg + block_paras - load_seg)) * 16;
+        if (DosError e = place_exe_image(program, load_seg, load_seg, room); e != DosError::None) {
             arena_.free(seg);
             arena_.free(env_block.segment);
             return e;
@@ -540,7 +543,7 @@ DosError DosKernel::int21_exec(Registers& r) {  // AH=4Bh
 DosError DosKernel::load_overlay(const std::string& dos_path, uint16_t load_segment, uint16_t relocation) {
     ProgramFile program;
     if (DosError e = read_program(dos_path, &program); e != DosError::None) return e;
-    if (program.is_exe) return place_exe_image(program, load_segment, relocation);
+    if (program.is_exe) return place_exe_image(program, load_segment, relocation, program.exe.image_size);
     // Any other file is an image as it stands, without fix-ups.
     uint32_t base = uint32_t(load_segment) << 4;
     if (!GuestMemory::range_ok(base, program.bytes.size())) return DosError::InsufficientMemory;

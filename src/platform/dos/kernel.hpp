@@ -274,8 +274,10 @@ private:
         ExeLayout exe{};
     };
     DosError read_program(const std::string& dos_path, ProgramFile* out);
-    // Writes an EXE's load image at a segment and adds `relocation` to every fix-up.
-    DosError place_exe_image(const ProgramFile& program, uint16_t load_segment, uint16_t relocation);
+    // Writes an EXE's load image at a segment and adds `relocation` to every fix-up; a
+    // fix-up must lie in the first `room` bytes from the load segment.
+    DosError place_exe_image(const ProgramFile& program, uint16_t load_segment, uint16_t relocation,
+                             uint32_t room);
     // Where the guest goes on after a program started by its parent has ended: set by
     // terminate(), applied to the registers of the service call that ended it.
     struct Resume {
