@@ -25,10 +25,14 @@
     X(0x15, int21_fcb_sequential_write, "sequential write using FCB")                           \
     X(0x16, int21_fcb_create, "create file using FCB")                                          \
     X(0x17, int21_fcb_rename, "rename file using FCB")                                          \
+    X(0x18, int21_null_18h, "null function")                                                    \
     X(0x19, int21_current_drive, "get current drive")                                           \
     X(0x1A, int21_set_dta, "set disk transfer address")                                         \
     X(0x1B, int21_default_drive_allocation, "get allocation information for the default drive") \
     X(0x1C, int21_drive_allocation, "get allocation information for a drive")                   \
+    X(0x1D, int21_null_1dh, "null function")                                                    \
+    X(0x1E, int21_null_1eh, "null function")                                                    \
+    X(0x20, int21_null_20h, "null function")                                                    \
     X(0x21, int21_fcb_random_read, "random read using FCB")                                     \
     X(0x22, int21_fcb_random_write, "random write using FCB")                                   \
     X(0x23, int21_fcb_file_size, "get file size using FCB")                                     \
@@ -79,6 +83,7 @@
     X(0x51, int21_get_psp, "get current PSP")                                                   \
     X(0x52, int21_list_of_lists, "get list of lists")                                           \
     X(0x54, int21_get_verify, "get verify flag")                                                \
+    X(0x55, int21_create_child_psp, "create child PSP")                                         \
     X(0x56, int21_rename_file, "rename file")                                                   \
     X(0x57, int21_file_date_time, "get or set file date and time")                              \
     X(0x58, int21_allocation_strategy, "allocation strategy and upper memory link")             \
@@ -86,12 +91,15 @@
     X(0x5A, int21_create_temp_file, "create temporary file")                                    \
     X(0x5B, int21_create_new_file, "create new file")                                           \
     X(0x60, int21_true_name, "canonical file name")                                             \
+    X(0x61, int21_null_61h, "null function")                                                    \
     X(0x62, int21_get_psp_address, "get PSP address")                                           \
+    X(0x63, int21_dbcs_table, "double-byte character set table")                                \
     X(0x65, int21_extended_country_info, "extended country information")                        \
     X(0x66, int21_code_page, "global code page")                                                \
     X(0x67, int21_set_handle_count, "set handle count")                                         \
     X(0x68, int21_commit_file, "commit file")                                                   \
     X(0x69, int21_serial_number, "get disk serial number")                                      \
+    X(0x6B, int21_null_6bh, "null function")                                                    \
     X(0x6C, int21_extended_open, "extended open or create")
 
 // The DOS functions the kernel does not serve, by their DOS names, so that a call to one
@@ -102,20 +110,12 @@
     X(0x03, "auxiliary input")                        \
     X(0x04, "auxiliary output")                       \
     X(0x05, "printer output")                         \
-    X(0x18, "null function")                          \
-    X(0x1D, "null function")                          \
-    X(0x1E, "null function")                          \
     X(0x1F, "get default drive parameter block")      \
-    X(0x20, "null function")                          \
     X(0x32, "get drive parameter block")              \
     X(0x53, "translate BIOS parameter block")         \
-    X(0x55, "create child PSP")                       \
     X(0x5C, "lock or unlock file region")             \
     X(0x5D, "network and server functions")           \
     X(0x5E, "network machine name and printer setup") \
     X(0x5F, "network redirection")                    \
-    X(0x61, "null function")                          \
-    X(0x63, "double-byte character set table")        \
     X(0x64, "set device driver lookahead")            \
-    X(0x6A, "commit file")                            \
-    X(0x6B, "null function")
+    X(0x6A, "commit file")

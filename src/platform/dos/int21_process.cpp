@@ -573,6 +573,42 @@ DosError DosKernel::int21_create_psp(Registers& r) {  // AH=26h
     return DosError::None;
 }
 
+DosError DosKernel::int21_create_child_psp(Registers& r) {  // AH=55h
+    // A PSP at DX for a program the caller loads itself: memory top SI, the current PSP
+    // as its parent, a copy of the parent's inheritable handles; it becomes the current PSP.
+    uint16_t parent = current_psp();
+    uint16_t environment = parent ? memory_.read16(GuestAddress{parent, psp::ENVIRONMENT}) : 0;
+    build_psp(r.dx, r.si, parent, environment);
+    uint32_t base = uint32_t(r.dx) << 4;
+    memory_.write32(base + psp::TERMINATE_VECTOR, memory_.read32(layout::ivt_entry(0x22)));
+    memory_.write32(base + psp::BREAK_VECTOR, memory_.read32(layout::ivt_entry(0x23)));
+    memory_.write32(base + psp::CRITICAL_VECTOR, memory_.read32(layout::ivt_entry(0x24)));
+    if (parent) files_.inherit(parent, r.dx);
+    set_current_psp(r.dx);
+    return DosError::None;
+}
+
+// The null functions: DOS answers them with AL = 0 and does nothing else.
+DosError DosKernel::int21_null_18h(Registers& r) {  // AH=18h
+    r.set_al(0);
+    return DosError::None;
+}
+DosError DosKernel::int21_null_1dh(Registers& r) {  // AH=1Dh
+    return int21_null_18h(r);
+}
+DosError DosKernel::int21_null_1eh(Registers& r) {  // AH=1Eh
+    return int21_null_18h(r);
+}
+DosError DosKernel::int21_null_20h(Registers& r) {  // AH=20h
+    return int21_null_18h(r);
+}
+DosError DosKernel::int21_null_61h(Registers& r) {  // AH=61h
+    return int21_null_18h(r);
+}
+DosError DosKernel::int21_null_6bh(Registers& r) {  // AH=6Bh
+    return int21_null_18h(r);
+}
+
 DosError DosKernel::int21_indos_address(Registers& r) {  // AH=34h
     GuestAddress flag = kernel_data::at(kernel_data::INDOS_FLAG);
     r.es = flag.segment;
