@@ -197,11 +197,12 @@ DosError DosKernel::exec(const ExecRequest& q) {
     // The program's block: COM programs get the largest block; EXE programs what their
     // header asks for, between the minimum and the maximum allocation.
     uint16_t min_paras, max_paras;
+    bool image_at_top = is_exe && exe.min_alloc == 0 && exe.max_alloc == 0;
     if (is_exe) {
         uint32_t image = uint32_t(psp::PARAGRAPHS) + paragraphs_for(exe.image_size);
         min_paras = uint16_t(std::min<uint32_t>(0xFFFF, image + exe.min_alloc));
         max_paras = uint16_t(std::min<uint32_t>(0xFFFF, image + exe.max_alloc));
-        if (exe.min_alloc == 0 && exe.max_alloc == 0) max_paras = 0xFFFF;
+        if (image_at_top) max_paras = 0xFFFF;
         if (image + exe.min_alloc > 0xFFFF) {
             arena_.free(env_block.segment);
             return DosError::InsufficientMemory;
@@ -230,8 +231,12 @@ DosError DosKernel::exec(const ExecRequest& q) {
     uint16_t seg = block.segment;
     uint16_t block_paras = arena_.mcb(uint16_t(seg - 1))->size;
 
-    // Load the image, then relocate it; a relocation outside the image is a bad format.
+    // Load the image, then relocate it; a relocation outside the block is a bad format. A
+    // header that asks for no memory beyond the image (minimum and maximum allocation 0)
+    // is loaded as high as it goes: at the top of its block, which is all the memory there
+    // is, leaving the room between its PSP and its image to the program.
     uint16_t load_seg = uint16_t(seg + psp::PARAGRAPHS);
+    if (image_at_top) load_seg = uint16_t(seg + block_paras - paragraphs_for(exe.image_size));
     if (is_exe) {
         uint32_t room = uint32_t(uint16_t(seg + block_paras - load_seg)) * 16;
         if (DosError e = place_exe_image(program, load_seg, load_seg, room); e != DosError::None) {
