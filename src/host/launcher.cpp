@@ -24,6 +24,7 @@
 #include "platform/machine/guest_memory.hpp"
 #include "platform/machine/virtual_clock.hpp"
 #include "shell/shell_entry.hpp"
+#include "utilities/utility_entry.hpp"
 
 namespace zorvane {
 
@@ -142,6 +143,7 @@ void* machine_thread(void* arg) {
             settings.lasting_history = std::make_shared<HistoryFileStore>(*history_path);
         shell::HostReport report;
         shell::install_shell_entry(memory, cpu, settings, &report);
+        utilities::install_utility_entry(memory, cpu);
         // The words that are not host options are the first program's command line, after
         // what --shell itself gives it.
         std::string first_program = o.shell.value_or(DEFAULT_SHELL);

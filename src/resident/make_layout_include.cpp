@@ -3,6 +3,8 @@
 //   make_layout_include resident OUTPUT   the resident block's layout, the shell-entry
 //                                         offset and the PSP and XMS offsets command.asm uses
 //   make_layout_include dos OUTPUT        the DOS data layouts, for the guest test programs
+//   make_layout_include utility OUTPUT    the utility-entry offset and the header of the
+//                                         utilities' start stub
 #include <cstdint>
 #include <cstdio>
 #include <span>
@@ -18,6 +20,7 @@
 #include "platform/dos/layout/psp.hpp"
 #include "platform/xms/xms_move_block.hpp"
 #include "resident/resident_layout.hpp"
+#include "utilities/utility_layout.hpp"
 
 namespace {
 
@@ -123,6 +126,12 @@ const Define DOS[] = {
     {"EXEC_BLOCK_SIZE", exec_block::SIZE},
 };
 
+const Define UTILITY[] = {
+    {"UTILITY_ENTRY", kernel_data::UTILITY_ENTRY},      {"UTILITY_MAGIC", utility_stub::MAGIC},
+    {"UTILITY_VERSION", utility_stub::VERSION},         {"UTILITY_NAME_SIZE", utility_stub::NAME_SIZE},
+    {"UTILITY_HEADER_SIZE", utility_stub::HEADER_SIZE},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,8 +141,10 @@ int main(int argc, char** argv) {
         defines = RESIDENT;
     else if (kind == "dos")
         defines = DOS;
+    else if (kind == "utility")
+        defines = UTILITY;
     else {
-        std::fprintf(stderr, "usage: make_layout_include resident|dos OUTPUT\n");
+        std::fprintf(stderr, "usage: make_layout_include resident|dos|utility OUTPUT\n");
         return 2;
     }
     std::FILE* out = std::fopen(argv[2], "w");

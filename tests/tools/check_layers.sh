@@ -3,8 +3,9 @@
 # headers and those of the layers below it, and only the DOS layer raises interrupts
 # itself; the shell reaches the platform only through the machine and CPU interfaces, the
 # DOS error, version and kernel-data headers, and the DOS data layouts (platform/dos/layout,
-# the XMS move block); nothing below the shell includes it, and the launcher includes only
-# the shell's entry.
+# the XMS move block); the utilities build on the shell's text and DOS layers only; nothing
+# below the shell includes it, and the launcher includes only the shell's and the
+# utilities' entries.
 # Usage: check_layers.sh SRC_DIR
 set -euo pipefail
 src=${1:?usage: check_layers.sh SRC_DIR}
@@ -59,13 +60,35 @@ while IFS= read -r found; do
 done < <(grep -rn -E 'dos::raise\(|port\.interrupt\(' "$src/shell" --include='*.cpp' --include='*.hpp' |
          grep -v "^$src/shell/dos/")
 
+# The utilities build on the shell's lowest layers only (text and the typed DOS calls), and
+# reach the platform as the shell does; they raise no interrupt themselves.
+while IFS= read -r file; do
+    while IFS= read -r included; do
+        case $included in
+            shell/text/* | shell/dos/* | utilities/*) ;;
+            shell/*) fail "$file: a utility includes $included; utilities build on shell/text and shell/dos only" ;;
+            platform/*)
+                [[ $included =~ $allowed_platform ]] ||
+                    fail "$file: a utility includes $included; it reaches the machine through its port"
+                ;;
+            host/*) fail "$file: a utility includes the launcher's $included" ;;
+        esac
+    done < <(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file")
+done < <(find "$src/utilities" -name '*.cpp' -o -name '*.hpp' | sort)
+while IFS= read -r found; do
+    fail "$found: a raw interrupt in a utility; use (or add) a typed function in src/shell/dos"
+done < <(grep -rn -E 'dos::raise\(|port\.interrupt\(' "$src/utilities" --include='*.cpp' --include='*.hpp')
+
 while IFS= read -r file; do
     while IFS= read -r included; do
         case $included in
             shell/shell_entry.hpp) [[ $file == "$src"/host/* ]] || fail "$file: includes $included" ;;
+            utilities/utility_entry.hpp) [[ $file == "$src"/host/* ]] || fail "$file: includes $included" ;;
+            utilities/utility_layout.hpp) [[ $file == "$src"/resident/* ]] || fail "$file: includes $included" ;;
+            utilities/*) fail "$file: includes the utilities' $included" ;;
             shell/*) fail "$file: includes the shell's $included" ;;
         esac
     done < <(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file")
-done < <(find "$src/platform" "$src/host" -name '*.cpp' -o -name '*.hpp' | sort)
+done < <(find "$src/platform" "$src/host" "$src/resident" -name '*.cpp' -o -name '*.hpp' | sort)
 
 exit $status

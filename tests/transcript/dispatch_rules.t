@@ -44,6 +44,7 @@ $ zorvane /C '?'
   [swapping to extended memory]
   [country settings for dates, times and names]
   [DATE and TIME set the virtual clock]
+  [DOS utilities on the system drive Z:\ (CHOICE and others)]
 
 
 # Without an XMS driver programs run without swapping, and the summary has no swap line.
@@ -51,6 +52,7 @@ $ zorvane --xms 0 /C '?'
 @include include/command_names.txt
   [country settings for dates, times and names]
   [DATE and TIME set the virtual clock]
+  [DOS utilities on the system drive Z:\ (CHOICE and others)]
 
 
 # A question mark before a command asks for confirmation first; without a catalogue the question cannot be asked, so the command does not run.

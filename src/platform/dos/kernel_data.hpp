@@ -54,6 +54,9 @@ inline constexpr uint16_t SPARE_AREA = 0x1400;    // up to 19FFh
 // Far address (offset, segment) of the native shell's entry, which COMMAND.COM's start stub
 // calls; 0:0 when no shell is present.
 inline constexpr uint16_t SHELL_ENTRY = SPARE_AREA;
+// Far address of the native entry that the DOS utilities' start stubs call (Z:\CHOICE.COM
+// and the others); 0:0 when the utilities are not present.
+inline constexpr uint16_t UTILITY_ENTRY = SPARE_AREA + 4;
 // The stack that the code at a process's own terminate address starts on.
 inline constexpr uint16_t TERMINATE_STACK_TOP = SPARE_AREA + 0x100;
 

@@ -8,6 +8,7 @@
 #include "shell/dialogue/catalogue.hpp"
 #include "shell/dialogue/option_scanner.hpp"
 #include "shell/dos/bios_calls.hpp"
+#include "shell/dos/file_names.hpp"
 #include "shell/dos/handle_io.hpp"
 #include "shell/dos/int21.hpp"
 #include "shell/messages/message_ids.hpp"
@@ -19,6 +20,9 @@ namespace {
 
 // The OEM number with which the family's own kernel answers INT 21h 30h.
 constexpr uint8_t KERNEL_OEM_ID = ZORVANE_OEM_NUMBER;
+
+// A program that the system drive holds when its utilities are there.
+constexpr std::string_view UTILITY_MARKER = "Z:\\CHOICE.COM";
 
 const char* on_off(bool on) { return on ? "on" : "off"; }
 
@@ -173,8 +177,10 @@ uint16_t command_summary(Shell& shell, std::string_view) {
         print_message(shell, number);
     if (shell.session.swap_mode != SWAP_UNAVAILABLE && shell.options.default_swap_mode)
         print_message(shell, MSG_FEATURES_SWAP);
-    for (uint16_t number : {MSG_FEATURE_COUNTRY, MSG_FEATURE_CLOCK, MSG_FEATURES_LAST})
-        print_message(shell, number);
+    for (uint16_t number : {MSG_FEATURE_COUNTRY, MSG_FEATURE_CLOCK}) print_message(shell, number);
+    // The system drive's utilities are named when they are there.
+    if (path_attributes(shell, UTILITY_MARKER) != 0) print_message(shell, MSG_FEATURE_UTILITIES);
+    print_message(shell, MSG_FEATURES_LAST);
     print_text(shell, "\n");
     return 0;
 }

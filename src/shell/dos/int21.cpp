@@ -55,6 +55,13 @@ DosResult<uint8_t> read_char_no_echo(DosContext& dos) {
     return value_unless(s, r.al());
 }
 
+DosResult<uint8_t> read_char_checked(DosContext& dos) {
+    Registers r;
+    r.ax = 0x0800;
+    auto s = raise(dos, r);
+    return value_unless(s, r.al());
+}
+
 void direct_output(DosContext& dos, uint8_t character) {
     Registers r;
     r.ax = 0x0600;

@@ -37,6 +37,8 @@ inline constexpr uint16_t STDERR = 2;
 
 // Console.
 DosResult<uint8_t> read_char_no_echo(DosContext& dos);  // AH=07h
+// As AH=07h, but DOS checks for Ctrl-C first and raises INT 23h for it.
+DosResult<uint8_t> read_char_checked(DosContext& dos);  // AH=08h
 bool input_waiting(DosContext& dos);                    // AH=0Bh: a character can be read
 // A character to standard output without the break check of the other console functions;
 // FFh cannot be written this way (it asks for input).
