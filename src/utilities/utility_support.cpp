@@ -1,5 +1,6 @@
 // The command line, text output and buffered file I/O that all utilities share.
 #include <algorithm>
+#include <exception>
 
 #include "platform/dos/layout/device_info.hpp"
 #include "shell/dos/handle_io.hpp"
@@ -118,7 +119,15 @@ std::string_view dos_error_text(DosError error) {
     return "General failure";
 }
 
-Output::~Output() { flush(); }
+Output::~Output() {
+    // While the process is being unwound (Ctrl-C ended it) no DOS call may be made: what is
+    // left over is dropped, as DOS drops a program's output when it ends it.
+    if (std::uncaught_exceptions() > 0) return;
+    try {
+        flush();
+    } catch (...) {
+    }
+}
 
 void Output::write(std::string_view bytes) {
     if (error_ != DosError::None) return;

@@ -44,7 +44,7 @@ $ zorvane /C '?'
   [swapping to extended memory]
   [country settings for dates, times and names]
   [DATE and TIME set the virtual clock]
-  [DOS utilities on the system drive Z:\ (CHOICE and others)]
+  [DOS utilities on the system drive Z:\ (HELP lists them)]
 
 
 # Without an XMS driver programs run without swapping, and the summary has no swap line.
@@ -52,7 +52,7 @@ $ zorvane --xms 0 /C '?'
 @include include/command_names.txt
   [country settings for dates, times and names]
   [DATE and TIME set the virtual clock]
-  [DOS utilities on the system drive Z:\ (CHOICE and others)]
+  [DOS utilities on the system drive Z:\ (HELP lists them)]
 
 
 # A question mark before a command asks for confirmation first; without a catalogue the question cannot be asked, so the command does not run.

@@ -63,7 +63,7 @@ D000 M size 0001 owner 0008
 D002 M size 0002 parent
 D005 M size 007C parent
 ~ ^D0[0-9A-F]{2} M size [0-9A-F]{4} parent$
-~ ^EB94 M size [0-9A-F]{4} parent$
+~ ^EB95 M size [0-9A-F]{4} parent$
 ~ ^EF5D M size [0-9A-F]{4} parent$
 EFEE M size 0002 parent
 EFF1 Z size 000E free

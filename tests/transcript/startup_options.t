@@ -9,7 +9,7 @@ $ zorvane
   [swapping to extended memory]
   [country settings for dates, times and names]
   [DATE and TIME set the virtual clock]
-  [DOS utilities on the system drive Z:\ (CHOICE and others)]
+  [DOS utilities on the system drive Z:\ (HELP lists them)]
 
 
 

@@ -22,7 +22,7 @@ namespace {
 constexpr uint8_t KERNEL_OEM_ID = ZORVANE_OEM_NUMBER;
 
 // A program that the system drive holds when its utilities are there.
-constexpr std::string_view UTILITY_MARKER = "Z:\\CHOICE.COM";
+constexpr std::string_view UTILITY_MARKER = "Z:\\HELP.COM";
 
 const char* on_off(bool on) { return on ? "on" : "off"; }
 

@@ -91,6 +91,14 @@ uint8_t shift_flags(DosContext& dos) {
     return r.al();
 }
 
+bool store_key(DosContext& dos, Key key) {
+    Registers r;
+    r.ax = 0x0500;
+    r.cx = uint16_t(key.scan << 8 | key.character);
+    dos.port.interrupt(0x16, r);
+    return r.al() == 0;
+}
+
 void beep(DosContext& dos) {
     teletype(dos, 0x07);
     wait_milliseconds(dos, 400);

@@ -49,6 +49,8 @@ struct Key {
 Key read_key(DosContext& dos);                 // INT 16h AH=10h: waits
 std::optional<Key> peek_key(DosContext& dos);  // INT 16h AH=11h: nothing when no key waits
 uint8_t shift_flags(DosContext& dos);          // INT 16h AH=02h
+// Puts a key into the keyboard buffer as if typed; false when the buffer is full.
+bool store_key(DosContext& dos, Key key);  // INT 16h AH=05h
 
 // The bell through the teletype, then the tone's length and a short pause.
 void beep(DosContext& dos);

@@ -111,6 +111,13 @@ uint8_t country_upcase(DosContext& shell, uint8_t c) {
     return map_through(shell, info.upcase_table, info.upcase_count, c);
 }
 
+uint8_t country_collate(DosContext& shell, uint8_t c) {
+    const CountryInfo& info = country_info(shell);
+    // Without a table every character weighs itself.
+    if (info.collate_count == 0) return c;
+    return map_through(shell, info.collate_table, info.collate_count, c);
+}
+
 uint8_t country_filename_upcase(DosContext& shell, uint8_t c) {
     const CountryInfo& info = country_info(shell);
     return map_through(shell, info.filename_upcase_table, info.filename_upcase_count, c);

@@ -18,6 +18,8 @@ const CountryInfo& load_country_info(DosContext& shell);
 
 uint8_t country_upcase(DosContext& shell, uint8_t c);
 uint8_t country_filename_upcase(DosContext& shell, uint8_t c);
+// The character's weight in the country's collating order (INT 21h 6506h).
+uint8_t country_collate(DosContext& shell, uint8_t c);
 bool is_filename_char(DosContext& shell, uint8_t c);
 
 }  // namespace zorvane::shell

@@ -1,0 +1,204 @@
+// FIND: the lines of its input or of the files named that hold a string (/V: that do not).
+// /C counts them, /N numbers them, /I ignores case (the country's case table). The exit
+// code is 0 when a line was found, 1 when none was, 2 on an error.
+#include <array>
+#include <cstring>
+
+#include "platform/dos/layout/find_record.hpp"
+#include "shell/dos/country_services.hpp"
+#include "shell/dos/handle_io.hpp"
+#include "shell/dos/int21.hpp"
+#include "shell/text/ascii.hpp"
+#include "shell/text/words.hpp"
+#include "utilities/utility.hpp"
+
+namespace zorvane::utilities {
+
+namespace {
+
+constexpr uint8_t FOUND = 0;
+constexpr uint8_t NOT_FOUND = 1;
+constexpr uint8_t FAILED = 2;
+
+constexpr std::string_view USAGE =
+    "Searches for a text string in files or in its input.\n"
+    "\n"
+    "FIND [/V] [/C] [/N] [/I] \"string\" [[drive:][path]filename...]\n"
+    "\n"
+    "  /V        shows the lines that do not hold the string\n"
+    "  /C        shows only the number of lines that hold it\n"
+    "  /N        shows each line's number\n"
+    "  /I        ignores the case of letters\n"
+    "  \"string\"  the text to look for (\"\" in it stands for one \")\n"
+    "\n"
+    "The exit code is 0 when a line was found, 1 when none was, 2 on an error.\n";
+
+struct Settings {
+    bool invert = false;
+    bool count_only = false;
+    bool numbers = false;
+    bool ignore_case = false;
+    std::string needle;
+    std::array<uint8_t, 256> fold{};  // the case map of /I
+};
+
+bool holds(const Settings& s, std::string_view line, std::string& folded) {
+    if (!s.ignore_case) return line.find(s.needle) != std::string_view::npos;
+    folded.resize(line.size());
+    for (size_t i = 0; i < line.size(); ++i) folded[i] = char(s.fold[uint8_t(line[i])]);
+    return folded.find(s.needle) != std::string::npos;
+}
+
+// Searches one input; the number of lines that matched, or the read error.
+DosResult<uint32_t> search(UtilityContext& u, const Settings& s, uint16_t handle, Output& out) {
+    LineReader reader(u, handle);
+    uint32_t matched = 0;
+    uint32_t number = 0;
+    std::string folded;
+    while (auto line = reader.next()) {
+        ++number;
+        if (holds(s, *line, folded) == s.invert) continue;
+        ++matched;
+        if (s.count_only) continue;
+        if (s.numbers) out.write("[" + std::to_string(number) + "]");
+        out.line(*line);
+    }
+    if (reader.error() != DosError::None) return reader.error();
+    return matched;
+}
+
+// The string argument: "text", with "" standing for one quote inside.
+std::optional<std::string> parse_needle(std::string_view word) {
+    if (word.size() < 2 || word.front() != '"' || word.back() != '"') return std::nullopt;
+    std::string out;
+    for (size_t i = 1; i + 1 < word.size(); ++i) {
+        if (word[i] == '"') {
+            if (i + 2 < word.size() && word[i + 1] == '"') {
+                out += '"';
+                ++i;
+                continue;
+            }
+            return std::nullopt;
+        }
+        out += word[i];
+    }
+    return out;
+}
+
+bool has_wildcards(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
+
+// The files a name stands for: the name itself, or the files its wildcards match (with
+// the directory part as typed).
+std::vector<std::string> expand(UtilityContext& u, const std::string& name) {
+    if (!has_wildcards(name)) return {name};
+    std::vector<std::string> files;
+    std::string directory = name.substr(0, shell::file_name_part(name));
+    GuestAddress dta = u.scratch.plus(u.scratch_size - find_record::SIZE);
+    GuestAddress old_dta = shell::dos::get_dta(u);
+    shell::dos::set_dta(u, dta);
+    for (DosStatus s = shell::dos::find_first(u, name, 0); s; s = shell::dos::find_next(u)) {
+        if (auto found = u.memory().read_asciiz(dta.plus(find_record::NAME), find_record::NAME_SIZE))
+            files.push_back(directory + *found);
+    }
+    shell::dos::set_dta(u, old_dta);
+    return files;
+}
+
+std::string upper_name(std::string name) {
+    for (char& c : name) c = shell::ascii_upper(c);
+    return name;
+}
+
+}  // namespace
+
+uint8_t find_main(UtilityContext& u, std::string_view tail) {
+    CommandLine line = parse_command_line(tail);
+    if (line.help) {
+        say(u, USAGE);
+        return FOUND;
+    }
+    Settings s;
+    for (const Switch& sw : line.switches) {
+        if (switch_is(sw, "V"))
+            s.invert = true;
+        else if (switch_is(sw, "C"))
+            s.count_only = true;
+        else if (switch_is(sw, "N"))
+            s.numbers = true;
+        else if (switch_is(sw, "I"))
+            s.ignore_case = true;
+        else {
+            invalid_switch(u, sw);
+            return FAILED;
+        }
+    }
+    if (line.words.empty()) {
+        required_parameter_missing(u);
+        return FAILED;
+    }
+    auto needle = parse_needle(line.words.front());
+    if (!needle) {
+        complain(u, "FIND: Parameter format not correct\n");
+        return FAILED;
+    }
+    s.needle = *needle;
+    if (s.ignore_case) {
+        for (int c = 0; c < 256; ++c) s.fold[size_t(c)] = shell::country_upcase(u, uint8_t(c));
+        for (char& c : s.needle) c = char(s.fold[uint8_t(c)]);
+    }
+
+    Output out(u, shell::STDOUT_HANDLE);
+    bool any_found = false;
+    bool failed = false;
+    if (line.words.size() == 1) {
+        auto matched = search(u, s, shell::STDIN_HANDLE, out);
+        if (!matched) {
+            out.flush();
+            complain(
+                u, "FIND: the input cannot be read: " + std::string(dos_error_text(matched.error())) + "\n");
+            return FAILED;
+        }
+        if (s.count_only) out.line(std::to_string(*matched));
+        any_found = *matched > 0;
+    }
+    for (size_t i = 1; i < line.words.size(); ++i) {
+        std::string pattern = unquote(line.words[i]);
+        std::vector<std::string> files = expand(u, pattern);
+        if (files.empty()) {
+            out.flush();
+            complain(u, "File not found - " + upper_name(pattern) + "\n");
+            failed = true;
+            continue;
+        }
+        for (const std::string& file : files) {
+            auto handle = shell::dos::open(u, file, shell::dos::OPEN_READ);
+            if (!handle) {
+                out.flush();
+                complain(u, std::string(dos_error_text(handle.error())) + " - " + upper_name(file) + "\n");
+                failed = true;
+                continue;
+            }
+            out.write("\r\n---------- " + upper_name(file));
+            if (!s.count_only) out.write("\r\n");
+            auto matched = search(u, s, *handle, out);
+            (void)shell::dos::close(u, *handle);
+            if (!matched) {
+                out.flush();
+                complain(u, "\nFIND: " + upper_name(file) +
+                                " cannot be read: " + std::string(dos_error_text(matched.error())) + "\n");
+                failed = true;
+                continue;
+            }
+            if (s.count_only) out.line(": " + std::to_string(*matched));
+            any_found |= *matched > 0;
+        }
+    }
+    if (DosError e = out.flush(); e != DosError::None) {
+        complain(u, "FIND: the lines cannot be written: " + std::string(dos_error_text(e)) + "\n");
+        return FAILED;
+    }
+    if (failed) return FAILED;
+    return any_found ? FOUND : NOT_FOUND;
+}
+
+}  // namespace zorvane::utilities
