@@ -158,6 +158,8 @@ uint16_t exec_program_file(Shell& shell, const std::string& path, std::string_vi
         m.write32(block.plus(exec_block::FCB2), far_pointer_value(fcb2));
         result = dos_exec(shell, path, block);
     }
+    // The program may have left the chain in any state.
+    memory_chain_may_have_changed(shell);
     take_back(shell, environment_block);
     restore_context_segment(shell);
     return result;

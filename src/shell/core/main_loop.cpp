@@ -74,6 +74,7 @@ int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial
         shell.command_help_id = 0;
         // Each line starts on sound ground: a damaged heap or memory chain ends the shell.
         check_heap(shell);
+        memory_chain_may_have_changed(shell);
         check_memory_chain(shell);
         const char* p = skip_delimiters(line.c_str());
         bool skip = false;

@@ -15,6 +15,9 @@ namespace zorvane::shell {
 // that the heap check tests.
 struct MemoryCheckState {
     uint16_t chain_check_nesting = 1;
+    // The chain was found sound since the line began and no program has run since: the
+    // checks before environment operations need not walk it again.
+    bool chain_sound_this_line = false;
     GuestAddress guarded_area{};  // start of the area framed by guard words; 0:0 none
     uint16_t guarded_size = 0;    // bytes, guards included
 };

@@ -145,16 +145,22 @@ bool memory_chain_sound(DosContext& shell) {
 }
 
 void check_memory_chain(DosContext& shell) {
+    if (shell.memory_checks.chain_sound_this_line) return;
     uint16_t& nesting = shell.memory_checks.chain_check_nesting;
     --nesting;
-    if (nesting == 0 && !memory_chain_sound(shell)) {
-        nesting = 1;
-        write_console_direct(shell, CHAIN_CORRUPTED_TEXT);
-        wait_console_key(shell);
-        fatal_exit(shell, nullptr);
+    if (nesting == 0) {
+        if (!memory_chain_sound(shell)) {
+            nesting = 1;
+            write_console_direct(shell, CHAIN_CORRUPTED_TEXT);
+            wait_console_key(shell);
+            fatal_exit(shell, nullptr);
+        }
+        shell.memory_checks.chain_sound_this_line = true;
     }
     ++nesting;
 }
+
+void memory_chain_may_have_changed(DosContext& shell) { shell.memory_checks.chain_sound_this_line = false; }
 
 bool place_guarded_scratch(DosContext& shell, GuestAddress area, uint16_t size) {
     if (size <= 2 * HEAP_GUARD_SIZE) return false;

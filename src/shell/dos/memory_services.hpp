@@ -82,8 +82,11 @@ int is_memory_block(DosContext& shell, uint16_t mcb_segment);
 // M or Z type and ends inside the address space.
 bool memory_chain_sound(DosContext& shell);
 // Returns when the chain is sound; otherwise shows the fixed notice, waits for a key and
-// ends the shell with status 124.
+// ends the shell with status 124. The chain is walked once a command line: a check after
+// one that found it sound returns at once, until the next line begins or a program runs
+// (memory_chain_may_have_changed).
 void check_memory_chain(DosContext& shell);
+void memory_chain_may_have_changed(DosContext& shell);
 
 // The shell's "heap" in guest memory: the transient data area in the shell's own block that
 // holds the scratch buffer for DOS calls. A guard pattern frames it on both sides; the heap

@@ -9,12 +9,14 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "platform/dos/layout/mcb.hpp"
 #include "platform/dos/layout/psp.hpp"
 #include "shell/dos/country_services.hpp"
 #include "shell/dos/int21.hpp"
 #include "shell/dos/memory_services.hpp"
+#include "shell/text/ascii.hpp"
 
 namespace zorvane::shell {
 
@@ -64,6 +66,9 @@ struct BlockBytes {
     uint32_t copied = 0;  // bytes[0, copied) hold the block's first bytes
     // The list end, found by the first walk over the entries.
     mutable std::optional<uint32_t> end;
+    uint16_t seg = 0;
+    // The block's index, when the copy matches the bytes it stands for.
+    EnvironmentIndex* index = nullptr;
 
     uint32_t size() const { return count; }
     uint8_t at(uint32_t off) const {
@@ -106,17 +111,34 @@ std::optional<uint32_t> first_zero_pair(const uint8_t* bytes, uint32_t from, uin
     return std::nullopt;
 }
 
+void index_block(EnvironmentContext& shell, BlockBytes& b);
+
 // Copies the block in growing pieces until the copy holds the end of the list (offset 0
 // when the first byte is 0, else the second of the first two 0 bytes in a row) and the
 // count word behind it, or the whole block.
 BlockBytes bytes_of(EnvironmentContext& shell, uint16_t seg) {
     BlockBytes b;
     b.memory = &shell.memory();
+    b.seg = seg;
     b.base = uint32_t(seg) << 4;
     b.count = block_size_bytes(shell, seg);
     b.bytes = std::make_unique_for_overwrite<uint8_t[]>(std::max<uint32_t>(b.count, 1));
     // A block that runs past the end of guest memory is read byte by byte (at).
     if (!GuestMemory::range_ok(b.base, b.count)) return b;
+    // With an index of the block, its list bytes and the count word are read at once; when
+    // they are still the bytes the index stands for, the index holds.
+    if (EnvironmentIndex* index = shell.env_indices.find(seg, b.count)) {
+        std::span<const uint8_t> list = index->list();
+        uint32_t n = std::min<uint32_t>(b.count, uint32_t(list.size()) + 3);
+        shell.memory().copy_from_guest(b.base, std::span(b.bytes.get(), n));
+        if (std::memcmp(b.bytes.get(), list.data(), list.size()) == 0) {
+            b.copied = n;
+            b.end = index->end();
+            b.index = index;
+            return b;
+        }
+        index->clear();
+    }
     std::optional<uint32_t> wanted;  // bytes the copy must hold
     uint32_t scanned = 0;            // pairs starting before this offset were looked at
     for (uint32_t piece = 512; b.copied < b.count && (!wanted || b.copied < *wanted); piece *= 2) {
@@ -132,6 +154,7 @@ BlockBytes bytes_of(EnvironmentContext& shell, uint16_t seg) {
             scanned = b.copied - 1;
         }
     }
+    index_block(shell, b);
     return b;
 }
 
@@ -181,6 +204,28 @@ uint32_t list_end(const BlockBytes& b) {
     return *b.end;
 }
 
+// Builds the block's index from a copy that holds its whole list.
+void index_block(EnvironmentContext& shell, BlockBytes& b) {
+    if (b.seg == 0 || b.count == 0) return;
+    uint32_t end = list_end(b);
+    uint32_t list_size = std::min(end + 1, b.count);
+    if (b.copied < list_size) return;
+    EnvironmentIndex& index = shell.env_indices.slot_for(b.seg, b.count);
+    index.build(b.seg, b.count, std::span<const uint8_t>(b.bytes.get(), list_size), end);
+    if (index.built()) b.index = &index;
+}
+
+// Whether a name can be looked up through the index: ASCII with no "=" in it.
+bool indexable_name(std::string_view name) {
+    return std::all_of(name.begin(), name.end(), [](char c) { return uint8_t(c) < 0x80 && c != '='; });
+}
+
+std::string ascii_folded(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded) c = ascii_upper(c);
+    return folded;
+}
+
 uint32_t used_size(const BlockBytes& b) {
     uint32_t end = list_end(b);
     uint16_t count = uint16_t(b.at(end + 1) | (b.at(end + 2) << 8));
@@ -205,6 +250,13 @@ bool names_entry(const BlockBytes& b, uint32_t off, std::string_view name) {
 
 // The first entry NAME=..., -1 when none; a walk to its end also finds the list end.
 int find_entry(const BlockBytes& b, std::string_view name) {
+    if (b.index != nullptr && indexable_name(name)) {
+        int found = -1;
+        b.index->for_each_candidate(ascii_folded(name), [&](uint32_t off) {
+            if (found < 0 && names_entry(b, off, name)) found = int(off);
+        });
+        return found;
+    }
     uint32_t at = walk_entries(b, [&](uint32_t off) { return names_entry(b, off, name); });
     return b.end && at == *b.end ? -1 : int(at);
 }
@@ -213,6 +265,9 @@ int find_entry(const BlockBytes& b, std::string_view name) {
 class UpcaseMemo {
 public:
     explicit UpcaseMemo(EnvironmentContext& shell) : shell_(shell) { known_.fill(false); }
+    // Whether the country folds ASCII letters as ASCII does (its table covers only the
+    // characters from 80h).
+    bool folds_ascii_plainly() { return country_info(shell_).upcase_count <= 128; }
     uint8_t operator()(uint8_t c) {
         if (!known_[c]) {
             mapped_[c] = country_upcase(shell_, c);
@@ -226,6 +281,13 @@ private:
     std::array<uint8_t, 256> mapped_{};
     std::array<bool, 256> known_{};
 };
+
+// The list bytes of a block whose list now ends at `end`, for patching its index.
+std::vector<uint8_t> list_bytes(EnvironmentContext& shell, uint16_t seg, uint32_t size, uint32_t end) {
+    std::vector<uint8_t> list(std::min(end + 1, size));
+    shell.memory().copy_from_guest(uint32_t(seg) << 4, list);
+    return list;
+}
 
 int delete_entry(EnvironmentContext& shell, uint16_t seg, const BlockBytes& b, uint16_t offset) {
     uint32_t len = b.length(offset) + 1;
@@ -246,6 +308,8 @@ int insert_entry(EnvironmentContext& shell, uint16_t seg, const BlockBytes& b, u
     block.put(offset + uint32_t(name.size()), '=');
     block.write_string(offset + uint32_t(name.size()) + 1, value);
     block.put(offset + need - 1, 0);
+    if (b.index != nullptr && b.end && offset == *b.end)
+        b.index->entry_appended(list_bytes(shell, seg, b.size(), offset + need));
     return 0;
 }
 
@@ -279,6 +343,11 @@ int replace_entry(EnvironmentContext& shell, uint16_t seg, const BlockBytes& b, 
     block.put(at++, '=');
     block.write_string(at, *value);
     block.put(at + uint32_t(value->size()), 0);
+    if (b.index != nullptr && b.end && stored_name.empty()) {
+        int32_t delta = int32_t(new_size) - int32_t(old_size);
+        int64_t end = int64_t(*b.end) + delta;
+        if (end >= 0) b.index->entry_resized(offset, delta, list_bytes(shell, seg, b.size(), uint32_t(end)));
+    }
     return 0;
 }
 
@@ -354,7 +423,7 @@ NameSurvey survey_name(const BlockBytes& b, std::string_view name, UpcaseMemo& u
     for (char& c : folded) c = char(upcase(uint8_t(c)));
     uint32_t n = uint32_t(name.size());
     NameSurvey s;
-    walk_entries(b, [&](uint32_t off) {
+    auto survey_entry = [&](uint32_t off) {
         if (b.at(off + n) != '=') return false;
         bool exact = true, cased = true;
         for (uint32_t i = 0; i < n && cased; ++i) {
@@ -371,7 +440,13 @@ NameSurvey survey_name(const BlockBytes& b, std::string_view name, UpcaseMemo& u
             s.bits |= (s.bits & ENV_MATCH_CASED) ? ENV_MATCH_CASED_MORE : ENV_MATCH_CASED;
         }
         return false;
-    });
+    };
+    // Only the index's candidates can match: the entries whose name folds to the same
+    // ASCII name, and those with bytes the country's table folds.
+    if (b.index != nullptr && indexable_name(name) && upcase.folds_ascii_plainly())
+        b.index->for_each_candidate(folded, survey_entry);
+    else
+        walk_entries(b, survey_entry);
     return s;
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "shell/dos/dos_context.hpp"
+#include "shell/environment/environment_index.hpp"
 
 namespace zorvane::shell {
 
@@ -19,6 +20,8 @@ struct EnvironmentContext : DosContext {
     using DosContext::DosContext;
 
     uint16_t env_alloc_flags = 0x0004;
+    // Indices of the blocks looked up last, each checked against the block before use.
+    EnvironmentIndexCache env_indices;
 };
 
 // env_alloc_flags bits.
