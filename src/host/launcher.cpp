@@ -112,6 +112,7 @@ void* machine_thread(void* arg) {
     KernelConfig config;
     config.upper_memory = o.upper_memory;
     config.log = log;
+    config.log_calls = o.log_all ? CallLog::All : CallLog::Unserved;
     config.clock = &clock;
     config.xms_kib = o.xms_kib;
     config.country = o.country;

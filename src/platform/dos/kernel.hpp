@@ -30,11 +30,16 @@ namespace zorvane {
 // How a program ended, as INT 21h 4Dh reports it in AH.
 enum class EndType : uint8_t { Normal = 0, Break = 1, CriticalError = 2, Resident = 3 };
 
+// What the log reports: the calls the kernel does not serve, or every DOS call with its
+// answer (and the multiplex calls that nothing answered).
+enum class CallLog : uint8_t { Unserved, All };
+
 struct KernelConfig {
     bool upper_memory = true;
     std::vector<DriveConfig> drives;  // C: is the host's current directory unless given
     char boot_drive = 'C';
-    FILE* log = nullptr;            // unsupported calls are reported here when set
+    FILE* log = nullptr;  // unsupported calls are reported here when set
+    CallLog log_calls = CallLog::Unserved;
     VirtualClock* clock = nullptr;  // the PC's clock; the kernel keeps one of its own when not given
     uint32_t xms_kib = 16384;       // extended memory of the XMS driver; 0 turns the driver off
     uint16_t country = 1;           // country code (INT 21h 38h)
@@ -131,6 +136,9 @@ private:
     // Keeps a call's error for INT 21h 59h (extended_error.cpp).
     void record_error(DosError e);
     void log_unserved(const Registers& r) const;
+    bool logging_all() const { return config_.log != nullptr && config_.log_calls == CallLog::All; }
+    void log_call(const Registers& entry) const;
+    void log_answer(const Registers& entry, const Registers& r) const;
     void multiplex(Registers& r);  // INT 2Fh
     // Ctrl-C handling: the console functions report a break with signal_break(); the
     // dispatcher then raises INT 23h and restarts the call when the handler returns.
