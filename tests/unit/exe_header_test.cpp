@@ -99,6 +99,40 @@ TEST(ExeHeader, RefusesHeadersThatLie) {
     }
 }
 
+// The packed-file loader is known by "RB" right before its entry at 10h or 12h of its
+// segment, inside what the file holds.
+TEST(ExeHeader, FindsThePackedFileLoader) {
+    struct Case {
+        const char* what;
+        uint16_t cs, ip;
+        size_t signature_at;  // file offset of "RB"; 0 for none
+        size_t file_size;
+        bool packed;
+    };
+    std::vector<Case> cases = {
+        {"entry at 12h behind RB", 0x10, 0x12, 0x20 + 0x100 + 0x10, 0x200, true},
+        {"entry at 10h behind RB", 0x10, 0x10, 0x20 + 0x100 + 0x0E, 0x200, true},
+        {"no signature", 0x10, 0x12, 0, 0x200, false},
+        {"RB elsewhere", 0x10, 0x12, 0x20 + 0x100 + 0x0E, 0x200, false},
+        {"entry at 14h", 0x10, 0x14, 0x20 + 0x100 + 0x12, 0x200, false},
+        {"signature past the file's end", 0x30, 0x12, 0, 0x200, false},
+    };
+    for (const auto& c : cases) {
+        auto file = header(0, 1, 0, 2);
+        file.resize(c.file_size, 0);
+        file[0x14] = uint8_t(c.ip);
+        file[0x16] = uint8_t(c.cs);
+        if (c.signature_at) {
+            file[c.signature_at] = 'R';
+            file[c.signature_at + 1] = 'B';
+        }
+        DosError e = DosError::None;
+        auto l = parse_exe_header(file, file.size(), &e);
+        ASSERT_TRUE(l) << c.what;
+        EXPECT_EQ(has_packed_file_loader(*l, file), c.packed) << c.what;
+    }
+}
+
 TEST(ExeHeader, SignatureEitherOrder) {
     std::vector<uint8_t> mz{'M', 'Z'}, zm{'Z', 'M'}, com{0xB4, 0x09};
     EXPECT_TRUE(is_exe_signature(mz));

@@ -48,4 +48,11 @@ std::optional<ExeLayout> parse_exe_header(std::span<const uint8_t> head, uint64_
     return l;
 }
 
+bool has_packed_file_loader(const ExeLayout& layout, std::span<const uint8_t> file) {
+    if (layout.ip != 0x10 && layout.ip != 0x12) return false;
+    uint64_t at = uint64_t(layout.image_offset) + uint64_t(layout.cs) * 16 + layout.ip - 2;
+    if (at + 2 > uint64_t(layout.image_offset) + layout.file_bytes || at + 2 > file.size()) return false;
+    return file[at] == 'R' && file[at + 1] == 'B';
+}
+
 }  // namespace zorvane

@@ -32,4 +32,9 @@ bool is_exe_signature(std::span<const uint8_t> head);
 // or that lacks part of its relocation table, or an image no real-mode memory can hold.
 std::optional<ExeLayout> parse_exe_header(std::span<const uint8_t> head, uint64_t file_size, DosError* error);
 
+// Whether the program starts in the packed-file loader that EXE packers of EXEPACK's kind
+// put in front of the packed image: its variables fill the start of its segment and end in
+// the signature "RB" right before its entry point, at offset 10h or 12h.
+bool has_packed_file_loader(const ExeLayout& layout, std::span<const uint8_t> file);
+
 }  // namespace zorvane

@@ -26,6 +26,8 @@ constexpr size_t MAX_ENVIRONMENT = 0x8000;
 constexpr size_t MAX_COM_SIZE = 0xFF00 - 2;
 constexpr int MAX_TERMINATE_ROUNDS = 4;
 constexpr uint8_t CPM_LAST_FUNCTION = 0x24;
+// The first segment above the first 64 KiB, where programs with a packed-file loader go.
+constexpr uint16_t PACKED_FILE_LOAD_FLOOR = 0x1000;
 
 uint16_t paragraphs_for(uint32_t bytes) { return uint16_t((bytes + 15) / 16); }
 
@@ -212,6 +214,22 @@ DosError DosKernel::exec(const ExecRequest& q) {
         max_paras = 0xFFFF;
     }
     if (max_paras < min_paras) max_paras = min_paras;
+    // A packed-file loader of EXEPACK's kind unpacks its program with segment arithmetic
+    // that wraps round at 1 MiB when the program lies in the first 64 KiB, as it does on a
+    // PC with A20 off; with A20 on it reads the high memory area instead and reports the
+    // file as corrupt. Such a program is loaded above 64 KiB: the free memory below is held
+    // while its block is chosen, then given back to it.
+    struct HeldMemory {
+        MemoryArena& arena;
+        std::vector<uint16_t> blocks;
+        void release() {
+            for (uint16_t b : blocks) arena.free(b);
+            blocks.clear();
+        }
+        ~HeldMemory() { release(); }
+    } held{arena_, {}};
+    if (is_exe && !high && has_packed_file_loader(exe, file))
+        held.blocks = arena_.hold_free_below(PACKED_FILE_LOAD_FLOOR, mcb::OWNER_DOS);
     MemoryArena::Allocation block;
     if (high) {
         uint16_t upper_only = uint16_t(STRATEGY_HIGH_ONLY | (strategy & 0x03));
@@ -224,6 +242,14 @@ DosError DosKernel::exec(const ExecRequest& q) {
         if (block.error == DosError::InsufficientMemory && block.largest >= min_paras)
             block = arena_.allocate(block.largest, mcb::OWNER_DOS, strategy);
     }
+    if (block.error != DosError::None && !held.blocks.empty()) {
+        // No room above 64 KiB: the program goes where it fits, as on DOS.
+        held.release();
+        block = arena_.allocate(max_paras, mcb::OWNER_DOS, strategy);
+        if (block.error == DosError::InsufficientMemory && block.largest >= min_paras)
+            block = arena_.allocate(block.largest, mcb::OWNER_DOS, strategy);
+    }
+    held.release();
     if (block.error != DosError::None) {
         arena_.free(env_block.segment);
         return block.error;
