@@ -10,6 +10,7 @@
     X(SORT, sort_main, "Sorts its input and writes the lines in order")                   \
     X(XCOPY, xcopy_main, "Copies files and directory trees")                              \
     X(ATTRIB, attrib_main, "Shows or changes file attributes")                            \
+    X(MOVE, move_main, "Moves files and renames files and directories")                   \
     X(DELTREE, deltree_main, "Deletes a directory with all its files and subdirectories") \
     X(HELP, help_main, "Lists the commands, or shows the help of one")                    \
     X(TREE, tree_main, "Draws the directory structure of a drive or path")                \

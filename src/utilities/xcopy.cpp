@@ -12,6 +12,7 @@
 #include "shell/dos/int21.hpp"
 #include "shell/text/ascii.hpp"
 #include "shell/text/words.hpp"
+#include "utilities/file_copy.hpp"
 #include "utilities/utility.hpp"
 
 namespace zorvane::utilities {
@@ -261,49 +262,7 @@ void Copier::copy_file(const std::string& from_directory, const Entry& entry,
         }
     }
 
-    auto in = dos::open(u_, source, dos::OPEN_READ);
-    if (!in) {
-        fail(WRITE_ERROR, std::string(dos_error_text(in.error())) + " - " + source + "\n");
-        return;
-    }
-    std::string directory = target.substr(0, shell::file_name_part(target));
-    auto temp = dos::create_temp_file(u_, directory);
-    if (!temp) {
-        (void)dos::close(u_, *in);
-        fail(WRITE_ERROR, std::string(dos_error_text(temp.error())) + " - " + target + "\n");
-        return;
-    }
-    std::optional<std::string> problem;
-    for (;;) {
-        auto n = dos::read(u_, *in, u_.input, u_.input_size);
-        if (!n) {
-            problem = std::string(dos_error_text(n.error())) + " reading " + source;
-            break;
-        }
-        if (*n == 0) break;
-        auto written = dos::write(u_, temp->handle, u_.input, *n);
-        if (!written) {
-            problem = std::string(dos_error_text(written.error())) + " writing " + target;
-            break;
-        }
-        if (*written < *n) {
-            problem = "Insufficient disk space for " + target;
-            break;
-        }
-    }
-    if (!problem) {
-        if (auto stamp = dos::get_file_stamp(u_, *in)) (void)dos::set_file_stamp(u_, temp->handle, *stamp);
-    }
-    (void)dos::close(u_, *in);
-    if (DosStatus closed = dos::close(u_, temp->handle); !closed && !problem)
-        problem = std::string(dos_error_text(closed.error())) + " writing " + target;
-    if (!problem) {
-        // The complete copy takes the destination's place in one step.
-        if (DosStatus placed = dos::replace_file(u_, temp->path, target); !placed)
-            problem = std::string(dos_error_text(placed.error())) + " - " + target;
-    }
-    if (problem) {
-        (void)dos::delete_file(u_, temp->path);
+    if (auto problem = copy_complete(u_, source, target)) {
         fail(WRITE_ERROR, *problem + "\n");
         return;
     }

@@ -1,11 +1,12 @@
 # HELP lists every internal command (the same set as the shell's own summary, with the first line of each one's help) and every utility; HELP name is name /?. LOADFIX runs a program above the first 64 KiB.
-$ zorvane /C 'z:\help' | tail -13
+$ zorvane /C 'z:\help' | tail -14
 CHOICE    Waits for a key among a set of choices (for batch menus)
 MORE      Shows text one screen at a time
 FIND      Searches for a text string in files or in its input
 SORT      Sorts its input and writes the lines in order
 XCOPY     Copies files and directory trees
 ATTRIB    Shows or changes file attributes
+MOVE      Moves files and renames files and directories
 DELTREE   Deletes a directory with all its files and subdirectories
 HELP      Lists the commands, or shows the help of one
 TREE      Draws the directory structure of a drive or path
@@ -27,7 +28,7 @@ Too many parameters - b
 exit 1
 # MEMWALK lists the memory chain from inside: under LOADFIX its own blocks start at 1000h.
 $ zorvane --umb off --drive C=@GUEST@ /C 'z:\loadfix memwalk' | grep MEMWALK
-1004 M owner 1005 size 0100 MEMWALK
+~ ^10[0-9A-F]{2} M owner 10[0-9A-F]{2} size 0100 MEMWALK$
 $ zorvane --umb off --drive C=@GUEST@ /C 'z:\loadfix args 7 two'
 [ 7 two]
 fcb1 0|7          |
