@@ -8,8 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::span<const uint8_t> bytes(data, size);
-    zorvane::DosError error = zorvane::DosError::None;
-    auto layout = zorvane::parse_exe_header(bytes, size, &error);
+    auto layout = zorvane::parse_exe_header(bytes, size);
     if (layout) {
         if (uint64_t(layout->image_offset) + layout->image_size > size) std::abort();
         if (layout->relocation_count != 0 &&

@@ -153,7 +153,7 @@ uint8_t find_main(UtilityContext& u, std::string_view tail) {
     if (line.words.size() == 1) {
         auto matched = search(u, s, shell::STDIN_HANDLE, out);
         if (!matched) {
-            out.flush();
+            static_cast<void>(out.flush());  // its error is kept for the last flush
             complain(
                 u, "FIND: the input cannot be read: " + std::string(dos_error_text(matched.error())) + "\n");
             return FAILED;
@@ -165,7 +165,7 @@ uint8_t find_main(UtilityContext& u, std::string_view tail) {
         std::string pattern = unquote(line.words[i]);
         std::vector<std::string> files = expand(u, pattern);
         if (files.empty()) {
-            out.flush();
+            static_cast<void>(out.flush());  // its error is kept for the last flush
             complain(u, "File not found - " + upper_name(pattern) + "\n");
             failed = true;
             continue;
@@ -173,7 +173,7 @@ uint8_t find_main(UtilityContext& u, std::string_view tail) {
         for (const std::string& file : files) {
             auto handle = shell::dos::open(u, file, shell::dos::OPEN_READ);
             if (!handle) {
-                out.flush();
+                static_cast<void>(out.flush());  // its error is kept for the last flush
                 complain(u, std::string(dos_error_text(handle.error())) + " - " + upper_name(file) + "\n");
                 failed = true;
                 continue;
@@ -183,7 +183,7 @@ uint8_t find_main(UtilityContext& u, std::string_view tail) {
             auto matched = search(u, s, *handle, out);
             (void)shell::dos::close(u, *handle);
             if (!matched) {
-                out.flush();
+                static_cast<void>(out.flush());  // its error is kept for the last flush
                 complain(u, "\nFIND: " + upper_name(file) +
                                 " cannot be read: " + std::string(dos_error_text(matched.error())) + "\n");
                 failed = true;

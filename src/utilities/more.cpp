@@ -61,7 +61,7 @@ private:
 
     void wait_for_key() {
         out_.write(PROMPT);
-        out_.flush();
+        static_cast<void>(out_.flush());  // its error is kept for the last flush
         shell::bios::Key key = shell::bios::read_key(u_);
         if (key.character == CTRL_C || (key.character == 0 && key.scan == 0)) {
             // Ctrl-C or Ctrl-Break: the key goes back to the keyboard for DOS's break check,
@@ -108,7 +108,7 @@ uint8_t more_main(UtilityContext& u, std::string_view tail) {
         std::string name = unquote(word);
         auto handle = shell::dos::open(u, name, shell::dos::OPEN_READ);
         if (!handle) {
-            pager.finish();
+            static_cast<void>(pager.finish());  // its error is kept for the last flush
             complain(u, std::string(dos_error_text(handle.error())) + " - " + name + "\n");
             status = FAILED;
             continue;

@@ -12,13 +12,10 @@
 #include <vector>
 
 #include "platform/dos/dos_error.hpp"
+#include "platform/dos/dos_result.hpp"
 #include "shell/dos/dos_context.hpp"
-#include "shell/dos/dos_result.hpp"
 
 namespace zorvane::utilities {
-
-using shell::DosResult;
-using shell::DosStatus;
 
 // One running utility: the DOS context of its process and two buffers in its block, one
 // that file contents are read into and one that output is gathered in.
@@ -68,8 +65,10 @@ std::string unquote(std::string_view word);
 
 // Text to a handle, with every line feed as CR LF; the first error of the writes.
 DosError write_text(UtilityContext& u, uint16_t handle, std::string_view text);
-DosError say(UtilityContext& u, std::string_view text);       // standard output
-DosError complain(UtilityContext& u, std::string_view text);  // standard error
+// Text that is only shown: a failed write loses it, as it loses a command's output, and
+// there is nothing to report it to.
+void say(UtilityContext& u, std::string_view text);       // standard output
+void complain(UtilityContext& u, std::string_view text);  // standard error
 
 // The usual complaints; each ends its line.
 void invalid_switch(UtilityContext& u, const Switch& s);  // "Invalid switch - /X"

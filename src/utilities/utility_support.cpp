@@ -69,13 +69,15 @@ std::string unquote(std::string_view word) {
 }
 
 DosError write_text(UtilityContext& u, uint16_t handle, std::string_view text) {
-    return shell::write_handle(u, handle, shell::text_line_ends(text));
+    return error_of(shell::write_handle(u, handle, shell::text_line_ends(text)));
 }
 
-DosError say(UtilityContext& u, std::string_view text) { return write_text(u, shell::STDOUT_HANDLE, text); }
+void say(UtilityContext& u, std::string_view text) {
+    static_cast<void>(write_text(u, shell::STDOUT_HANDLE, text));
+}
 
-DosError complain(UtilityContext& u, std::string_view text) {
-    return write_text(u, shell::STDERR_HANDLE, text);
+void complain(UtilityContext& u, std::string_view text) {
+    static_cast<void>(write_text(u, shell::STDERR_HANDLE, text));
 }
 
 void invalid_switch(UtilityContext& u, const Switch& s) { complain(u, "Invalid switch - /" + s.text + "\n"); }
@@ -121,10 +123,11 @@ std::string_view dos_error_text(DosError error) {
 
 Output::~Output() {
     // While the process is being unwound (Ctrl-C ended it) no DOS call may be made: what is
-    // left over is dropped, as DOS drops a program's output when it ends it.
+    // left over is dropped, as DOS drops a program's output when it ends it. The error of a
+    // flush is kept for error(); nothing is left to report it at the end.
     if (std::uncaught_exceptions() > 0) return;
     try {
-        flush();
+        static_cast<void>(flush());
     } catch (...) {
     }
 }
@@ -132,7 +135,7 @@ Output::~Output() {
 void Output::write(std::string_view bytes) {
     if (error_ != DosError::None) return;
     pending_.append(bytes);
-    if (pending_.size() >= u_.output_size) flush();
+    if (pending_.size() >= u_.output_size) static_cast<void>(flush());  // its error is kept
 }
 
 void Output::line(std::string_view text) {

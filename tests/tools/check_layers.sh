@@ -20,7 +20,7 @@ rank_of() {
     done
     echo -1
 }
-allowed_platform='^platform/(machine/[a-z_]+|cpu/(cpu|registers)|dos/(dos_error|dos_version|kernel_data)|dos/layout/[a-z_]+|xms/xms_move_block)\.hpp$'
+allowed_platform='^platform/(machine/[a-z_]+|cpu/(cpu|registers)|dos/(dos_error|dos_result|dos_version|kernel_data)|dos/layout/[a-z_]+|xms/xms_move_block)\.hpp$'
 status=0
 fail() { echo "$1"; status=1; }
 

@@ -63,8 +63,8 @@ TEST(DosCalls, HandlesDuplicateOntoEachOther) {
         EXPECT_EQ(dos::device_information(sh, dos::STDOUT).value_or(0x80) & 0x80, 0);
         ASSERT_TRUE(dos::force_duplicate(sh, *saved, dos::STDOUT));
         EXPECT_NE(dos::device_information(sh, dos::STDOUT).value_or(0) & 0x80, 0);
-        dos::close(sh, *saved);
-        dos::close(sh, *file);
+        EXPECT_TRUE(dos::close(sh, *saved));
+        EXPECT_TRUE(dos::close(sh, *file));
         EXPECT_EQ(dos::duplicate_handle(sh, 99).error(), DosError::InvalidHandle);
     });
 }

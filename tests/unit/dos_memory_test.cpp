@@ -43,18 +43,18 @@ TEST(DosMemory, ModesPlaceBlocksAndRestoreSettings) {
         EXPECT_GE(high, 0xD000);
         EXPECT_EQ(dos::get_umb_link(sh).value_or(true), false);
         // Linked by the user: stays linked.
-        dos::set_umb_link(sh, true);
+        EXPECT_TRUE(dos::set_umb_link(sh, true));
         uint16_t high2 = dos_alloc_block(sh, 0x10, ALLOC_UPPER_ONLY);
         EXPECT_GE(high2, 0xD000);
         EXPECT_EQ(dos::get_umb_link(sh).value_or(false), true);
-        dos::set_umb_link(sh, false);
+        EXPECT_TRUE(dos::set_umb_link(sh, false));
 
         // Keep-strategy mode neither reads nor changes it: a last-fit setting takes effect.
-        dos::set_strategy(sh, ALLOC_LAST_FIT);
+        EXPECT_TRUE(dos::set_strategy(sh, ALLOC_LAST_FIT));
         uint16_t kept = dos_alloc_block(sh, 0x10, ALLOC_KEEP_STRATEGY);
         EXPECT_EQ(kept + 0x10, last - 1);
         EXPECT_EQ(dos::get_strategy(sh).value_or(0xFFFF), ALLOC_LAST_FIT);
-        dos::set_strategy(sh, ALLOC_FIRST_FIT);
+        EXPECT_TRUE(dos::set_strategy(sh, ALLOC_FIRST_FIT));
 
         EXPECT_EQ(dos_alloc_block(sh, 0, ALLOC_FIRST_FIT), 0);
         uint16_t largest = dos_alloc_block(sh, 0, ALLOC_QUERY_LARGEST);

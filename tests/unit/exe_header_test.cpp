@@ -30,8 +30,7 @@ std::vector<uint8_t> header(uint16_t last_page, uint16_t pages, uint16_t relocs,
 
 TEST(ExeHeader, ComputesImageFromWholePages) {
     auto h = header(0x40, 2, 0, 2);  // two pages, the last of them said to hold 64 bytes
-    DosError e = DosError::None;
-    auto l = parse_exe_header(h, 576, &e);
+    auto l = parse_exe_header(h, 576);
     ASSERT_TRUE(l);
     EXPECT_EQ(l->image_offset, 32u);
     EXPECT_EQ(l->image_size, 1024u - 32u);
@@ -67,8 +66,7 @@ TEST(ExeHeader, AcceptsOldStyleHeaders) {
         {"relocation table in the header's first bytes", header(0, 1, 1, 2, 0x0E), 512, 512 - 32, 512 - 32},
     };
     for (const auto& c : cases) {
-        DosError e = DosError::None;
-        auto l = parse_exe_header(c.head, c.file_size, &e);
+        auto l = parse_exe_header(c.head, c.file_size);
         ASSERT_TRUE(l) << c.what;
         EXPECT_EQ(l->image_offset, uint32_t(c.head[8] | (c.head[9] << 8)) * 16) << c.what;
         EXPECT_EQ(l->image_size, c.image_size) << c.what;
@@ -93,9 +91,9 @@ TEST(ExeHeader, RefusesHeadersThatLie) {
         {"truncated header", std::vector<uint8_t>{'M', 'Z', 0, 0}, 4},
     };
     for (const auto& c : cases) {
-        DosError e = DosError::None;
-        EXPECT_FALSE(parse_exe_header(c.head, c.file_size, &e)) << c.what;
-        EXPECT_EQ(e, DosError::BadFormat) << c.what;
+        auto l = parse_exe_header(c.head, c.file_size);
+        EXPECT_FALSE(l) << c.what;
+        EXPECT_EQ(l.error(), DosError::BadFormat) << c.what;
     }
 }
 
@@ -126,8 +124,7 @@ TEST(ExeHeader, FindsThePackedFileLoader) {
             file[c.signature_at] = 'R';
             file[c.signature_at + 1] = 'B';
         }
-        DosError e = DosError::None;
-        auto l = parse_exe_header(file, file.size(), &e);
+        auto l = parse_exe_header(file, file.size());
         ASSERT_TRUE(l) << c.what;
         EXPECT_EQ(has_packed_file_loader(*l, file), c.packed) << c.what;
     }

@@ -160,8 +160,8 @@ TEST(FileNames, CopyStream) {
             uint16_t in = dos::open(sh, from, dos::OPEN_READ).value_or(0xFFFF);
             uint16_t out = dos::create(sh, to, 0).value_or(0xFFFF);
             CopyResult result = copy_stream(sh, out, in);
-            dos::close(sh, in);
-            dos::close(sh, out);
+            EXPECT_TRUE(dos::close(sh, in));
+            EXPECT_TRUE(dos::close(sh, out));
             return result;
         };
         big_result = copy("BIG.DAT", "COPY.DAT");
@@ -185,8 +185,8 @@ TEST(FileNames, CopyStreamStopsWhenAsked) {
         uint16_t out = dos::create(sh, "PART.DAT", 0).value_or(0xFFFF);
         // Asked after each piece: the second answer stops the copy.
         result = copy_stream(sh, out, in, [&] { return ++asked == 2; });
-        dos::close(sh, in);
-        dos::close(sh, out);
+        EXPECT_TRUE(dos::close(sh, in));
+        EXPECT_TRUE(dos::close(sh, out));
     });
     EXPECT_EQ(result, CopyResult::Stopped);
     EXPECT_EQ(asked, 2);

@@ -60,8 +60,8 @@ TEST_F(Arena, StrategiesPickDifferentBlocks) {
     auto c = arena.allocate(0x80, 0x50, STRATEGY_FIRST_FIT);
     auto d = arena.allocate(0x10, 0x50, STRATEGY_FIRST_FIT);
     ASSERT_EQ(d.error, DosError::None);
-    arena.free(a.segment);
-    arena.free(c.segment);
+    ASSERT_EQ(arena.free(a.segment), DosError::None);
+    ASSERT_EQ(arena.free(c.segment), DosError::None);
     EXPECT_EQ(arena.allocate(0x40, 0x60, STRATEGY_FIRST_FIT).segment, a.segment);
     EXPECT_EQ(arena.allocate(0x40, 0x60, STRATEGY_BEST_FIT).segment, c.segment);
     auto last = arena.allocate(0x40, 0x60, STRATEGY_LAST_FIT);
@@ -95,7 +95,7 @@ TEST_F(Arena, UpperMemoryOnlyWhenLinked) {
 TEST_F(Arena, ResizeGrowsIntoFreeNeighbourAndShrinks) {
     auto a = arena.allocate(0x100, 0x50, STRATEGY_FIRST_FIT);
     auto b = arena.allocate(0x100, 0x50, STRATEGY_FIRST_FIT);
-    arena.free(b.segment);
+    ASSERT_EQ(arena.free(b.segment), DosError::None);
     EXPECT_EQ(arena.resize(a.segment, 0x180).error, DosError::None);
     EXPECT_EQ(arena.mcb(uint16_t(a.segment - 1))->size, 0x180);
     EXPECT_EQ(arena.resize(a.segment, 0x20).error, DosError::None);

@@ -51,16 +51,12 @@ CriticalAnswer DosKernel::critical_error(uint8_t ah, uint8_t al, uint16_t code, 
     return CriticalAnswer::Fail;
 }
 
-DosError DosKernel::disk_error(int drive, uint8_t code, bool write, DiskArea area, bool ignore_ok,
-                               bool* ignored) {
-    uint8_t ah = uint8_t((write ? 0x01 : 0x00) | (uint8_t(area) << 1) | ALLOW_FAIL | ALLOW_RETRY |
-                         (ignore_ok ? ALLOW_IGNORE : 0));
+DosError DosKernel::disk_error(int drive, uint8_t code, DiskAccess access, DiskArea area,
+                               IgnoreAnswer ignore) {
+    uint8_t ah = uint8_t((access == DiskAccess::Write ? 0x01 : 0x00) | (uint8_t(area) << 1) | ALLOW_FAIL |
+                         ALLOW_RETRY | (ignore == IgnoreAnswer::Offered ? ALLOW_IGNORE : 0));
     CriticalAnswer a = critical_error(ah, uint8_t(drive), code, block_device_header());
-    if (a == CriticalAnswer::Ignore) {
-        if (ignored) *ignored = true;
-        return DosError::None;
-    }
-    return DosError::FailOnCriticalError;
+    return a == CriticalAnswer::Ignore ? DosError::None : DosError::FailOnCriticalError;
 }
 
 }  // namespace zorvane

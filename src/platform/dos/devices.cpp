@@ -100,8 +100,7 @@ void DosKernel::write_device_headers() {
     write_header(block_device_header(), GuestAddress{0xFFFF, 0xFFFF}, 0x0842, units);
 }
 
-DosError DosKernel::device_write(OpenFile& f, std::span<const uint8_t> bytes, uint16_t* written) {
-    *written = 0;
+DosResult<uint16_t> DosKernel::device_write(OpenFile& f, std::span<const uint8_t> bytes) {
     switch (f.device) {
         case DeviceId::Con: write_console(bytes); break;
         case DeviceId::Prn:
@@ -120,18 +119,16 @@ DosError DosKernel::device_write(OpenFile& f, std::span<const uint8_t> bytes, ui
                 if (n <= 0) break;
                 done += size_t(n);
             }
-            *written = uint16_t(done);
-            return done == bytes.size() ? DosError::None : DosError::WriteFault;
+            if (done != bytes.size()) return DosError::WriteFault;
+            return uint16_t(done);
         }
         default: break;  // NUL, AUX, COM1 and CLOCK$ take everything
     }
-    *written = uint16_t(bytes.size());
-    return DosError::None;
+    return uint16_t(bytes.size());
 }
 
-DosError DosKernel::device_read(OpenFile& f, std::span<uint8_t> out, uint16_t* count) {
-    *count = 0;
-    if (f.device != DeviceId::Con) return DosError::None;  // the others are at their end
+DosResult<uint16_t> DosKernel::device_read(OpenFile& f, std::span<uint8_t> out) {
+    if (f.device != DeviceId::Con) return uint16_t(0);  // the others are at their end
     console_.flush();
     // A line at a time, as the cooked console device gives it; raw mode what is there.
     size_t n = 0;
@@ -141,8 +138,7 @@ DosError DosKernel::device_read(OpenFile& f, std::span<uint8_t> out, uint16_t* c
         out[n++] = *c;
         if (*c == '\n' && !(f.device_mode & device_info::RAW)) break;
     }
-    *count = uint16_t(n);
-    return DosError::None;
+    return uint16_t(n);
 }
 
 uint16_t DosKernel::device_information(const OpenFile& f) const {

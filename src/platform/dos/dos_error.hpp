@@ -5,7 +5,11 @@
 
 namespace zorvane {
 
-enum class DosError : uint16_t {
+// A dropped error is a warning (an error in our builds), as a dropped DosResult is. The
+// formatter cannot lay out an attribute here and is kept off the line.
+// clang-format off
+enum class [[nodiscard]] DosError : uint16_t {
+    // clang-format on
     None = 0,
     InvalidFunction = 1,
     FileNotFound = 2,

@@ -17,12 +17,8 @@ bool is_exe_signature(std::span<const uint8_t> head) {
     return head.size() >= 2 && ((head[0] == 'M' && head[1] == 'Z') || (head[0] == 'Z' && head[1] == 'M'));
 }
 
-std::optional<ExeLayout> parse_exe_header(std::span<const uint8_t> head, uint64_t file_size,
-                                          DosError* error) {
-    auto bad = [&]() -> std::optional<ExeLayout> {
-        if (error) *error = DosError::BadFormat;
-        return std::nullopt;
-    };
+DosResult<ExeLayout> parse_exe_header(std::span<const uint8_t> head, uint64_t file_size) {
+    auto bad = [] { return DosResult<ExeLayout>(DosError::BadFormat); };
     if (head.size() < EXE_HEADER_SIZE || !is_exe_signature(head)) return bad();
     uint16_t pages = word_at(head, 0x04);
     ExeLayout l{};

@@ -5,7 +5,7 @@
 #include <optional>
 #include <span>
 
-#include "platform/dos/dos_error.hpp"
+#include "platform/dos/dos_result.hpp"
 
 namespace zorvane {
 
@@ -30,7 +30,7 @@ bool is_exe_signature(std::span<const uint8_t> head);
 // and a file shorter than the pages it claims loads what it holds. A bad format is a header
 // that claims no pages or more header than pages, a file that ends before the image starts
 // or that lacks part of its relocation table, or an image no real-mode memory can hold.
-std::optional<ExeLayout> parse_exe_header(std::span<const uint8_t> head, uint64_t file_size, DosError* error);
+DosResult<ExeLayout> parse_exe_header(std::span<const uint8_t> head, uint64_t file_size);
 
 // Whether the program starts in the packed-file loader that EXE packers of EXEPACK's kind
 // put in front of the packed image: its variables fill the start of its segment and end in

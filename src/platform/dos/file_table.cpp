@@ -76,7 +76,8 @@ DosError FileTable::close_handle(uint16_t psp_segment, uint16_t handle) {
 
 void FileTable::close_all(uint16_t psp_segment) {
     uint16_t count = memory_.read16(GuestAddress{psp_segment, psp::HANDLE_COUNT});
-    for (uint16_t h = 0; h < count; ++h) close_handle(psp_segment, h);
+    // A handle that is not open answers InvalidHandle, and there is nothing to close.
+    for (uint16_t h = 0; h < count; ++h) static_cast<void>(close_handle(psp_segment, h));
 }
 
 void FileTable::inherit(uint16_t parent_psp, uint16_t child_psp) {

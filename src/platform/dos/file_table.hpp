@@ -17,7 +17,8 @@ namespace zorvane {
 // The character devices, in the order of their headers in the device chain.
 enum class DeviceId : uint8_t { None, Con, Nul, Aux, Prn, Clock, Com1, Lpt1 };
 
-// The standard handle a program writes its error messages to.
+// Standard output, and the standard handle a program writes its error messages to.
+inline constexpr uint16_t STDOUT_HANDLE = 1;
 inline constexpr uint16_t STDERR_HANDLE = 2;
 
 struct OpenFile {

@@ -68,13 +68,17 @@ bool DosKernel::raise_break(Registers& r, const Registers& entry) {
     return true;
 }
 
+void DosKernel::write_standard_output(std::span<const uint8_t> bytes) {
+    // The console functions have no way to report a failed write: what cannot be written
+    // is lost, as on DOS.
+    static_cast<void>(write_handle(STDOUT_HANDLE, bytes));
+}
+
 ConsoleChar DosKernel::read_standard_input(KeyWait wait, BreakCheck check) {
     if (current_psp() == 0 || handle_is_console(0)) return console_.read_char(wait, check);
     if (check == BreakCheck::On && console_.check_break()) return {ConsoleChar::Kind::Break, 0x03};
     uint8_t c = 0;
-    uint16_t n = 0;
-    if (read_handle(0, {&c, 1}, &n) != DosError::None || n == 0)
-        return {ConsoleChar::Kind::EndOfInput, CTRL_Z};
+    if (read_handle(0, {&c, 1}).value_or(0) == 0) return {ConsoleChar::Kind::EndOfInput, CTRL_Z};
     return {ConsoleChar::Kind::Char, c};
 }
 
@@ -84,10 +88,7 @@ DosError DosKernel::int21_read_char_with_echo(Registers& r) {  // AH=01h
         signal_break();
         return DosError::None;
     }
-    if (c.kind == ConsoleChar::Kind::Char && c.value != 0) {
-        uint16_t written = 0;
-        write_handle(1, {&c.value, 1}, &written);
-    }
+    if (c.kind == ConsoleChar::Kind::Char && c.value != 0) write_standard_output({&c.value, 1});
     r.set_al(c.value);
     return DosError::None;
 }
@@ -98,8 +99,7 @@ DosError DosKernel::int21_display_output(Registers& r) {  // AH=02h
         return DosError::None;
     }
     uint8_t c = r.dl();
-    uint16_t written = 0;
-    write_handle(1, {&c, 1}, &written);
+    write_standard_output({&c, 1});
     r.set_al(c == '\t' ? ' ' : c);
     return DosError::None;
 }
@@ -117,8 +117,7 @@ DosError DosKernel::int21_direct_console_io(Registers& r) {  // AH=06h
         return DosError::None;
     }
     uint8_t c = r.dl();
-    uint16_t written = 0;
-    write_handle(1, {&c, 1}, &written);
+    write_standard_output({&c, 1});
     r.set_al(c);
     return DosError::None;
 }
@@ -153,11 +152,10 @@ DosError DosKernel::int21_display_string(Registers& r) {  // AH=09h
     }
     // With no process (the first program has ended and DOS goes on at its terminate
     // address) there are no handles: the text goes to the console.
-    uint16_t written = 0;
     if (current_psp() == 0)
         write_console(text);
     else
-        write_handle(1, text, &written);
+        write_standard_output(text);
     r.set_al('$');
     return DosError::None;
 }
@@ -185,8 +183,7 @@ DosError DosKernel::int21_buffered_input(Registers& r) {  // AH=0Ah
                 return DosError::None;
             }
             uint8_t c = 0;
-            uint16_t n = 0;
-            if (read_handle(0, {&c, 1}, &n) != DosError::None || n == 0) {
+            if (read_handle(0, {&c, 1}).value_or(0) == 0) {
                 if (text.empty() && limit > 0) text.push_back(char(CTRL_Z));
                 break;
             }
@@ -196,8 +193,7 @@ DosError DosKernel::int21_buffered_input(Registers& r) {  // AH=0Ah
         }
         std::vector<uint8_t> shown(text.begin(), text.end());
         shown.push_back('\r');
-        uint16_t written = 0;
-        write_handle(1, shown, &written);
+        write_standard_output(shown);
     }
     if (text.size() > limit) text.resize(limit);
     memory_.write8(buffer.plus(1), uint8_t(text.size()));

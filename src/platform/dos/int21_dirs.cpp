@@ -76,7 +76,8 @@ std::optional<DosKernel::DriveGeometry> DosKernel::drive_geometry(int index) {
     const Drive* d = drives_.drive(index);
     if (d == nullptr) return std::nullopt;
     if (!d->has_medium()) {
-        disk_error(index, 0x02, false, DiskArea::Fat, false, nullptr);
+        // No medium: the handler is asked (and retried) before the drive is given up.
+        static_cast<void>(disk_error(index, 0x02, DiskAccess::Read, DiskArea::Fat, IgnoreAnswer::NotOffered));
         return std::nullopt;
     }
     struct statvfs vfs {};
@@ -140,54 +141,48 @@ DosError DosKernel::int21_drive_allocation(Registers& r) {  // AH=1Ch
 // ---- directories ----
 
 DosError DosKernel::int21_make_directory(Registers& r) {  // AH=39h
-    DosPath path;
-    DosError e = guest_path(GuestAddress{r.ds, r.dx}, false, &path);
-    if (e == DosError::FileNotFound) e = DosError::PathNotFound;
-    if (e != DosError::None) return e;
+    auto named = guest_path(GuestAddress{r.ds, r.dx}, false);
+    if (!named) return named.error() == DosError::FileNotFound ? DosError::PathNotFound : named.error();
+    const DosPath& path = *named;
     if (path.components.empty() || devices::by_name(path.name()) != DeviceId::None)
         return DosError::AccessDenied;
     if (path.components.size() > MAX_CURRENT_DIR) return DosError::PathNotFound;
-    Location loc;
-    if (DosError le = locate(path, true, &loc); le != DosError::None) return le;
+    Location loc = DOS_TRY_VALUE(locate(path, true));
     if (loc.entry) return DosError::AccessDenied;
-    if (DosError we = check_writable(path.drive, DiskArea::Directory); we != DosError::None) return we;
+    DOS_TRY(check_writable(path.drive, DiskArea::Directory));
     int rc = drives_.make_directory(loc, drives_.new_host_name(path.name()));
     if (rc == ENOENT || rc == ENOTDIR) return DosError::PathNotFound;
     return rc == 0 ? DosError::None : DosError::AccessDenied;
 }
 
 DosError DosKernel::int21_remove_directory(Registers& r) {  // AH=3Ah
-    DosPath path;
-    DosError e = guest_path(GuestAddress{r.ds, r.dx}, false, &path);
-    if (e == DosError::FileNotFound) e = DosError::PathNotFound;
-    if (e != DosError::None) return e;
+    auto named = guest_path(GuestAddress{r.ds, r.dx}, false);
+    if (!named) return named.error() == DosError::FileNotFound ? DosError::PathNotFound : named.error();
+    const DosPath& path = *named;
     if (path.components.empty()) return DosError::AccessDenied;
-    Location loc;
-    if (DosError le = locate(path, true, &loc); le != DosError::None) return le;
+    Location loc = DOS_TRY_VALUE(locate(path, true));
     if (!loc.entry || !loc.entry->directory) return DosError::PathNotFound;
     const Drive* d = drives_.drive(path.drive);
     const std::string& cur = d->current_dir;
     if (cur == path.components || cur.rfind(path.components + "\\", 0) == 0)
         return DosError::CurrentDirectory;
-    if (DosError we = check_writable(path.drive, DiskArea::Directory); we != DosError::None) return we;
+    DOS_TRY(check_writable(path.drive, DiskArea::Directory));
     int rc = drives_.remove(loc, true);
     if (rc == ENOENT || rc == ENOTDIR) return DosError::PathNotFound;
     return rc == 0 ? DosError::None : DosError::AccessDenied;
 }
 
 DosError DosKernel::int21_change_directory(Registers& r) {  // AH=3Bh
-    DosPath path;
-    DosError e = guest_path(GuestAddress{r.ds, r.dx}, false, &path);
-    if (e != DosError::None) return DosError::PathNotFound;
+    auto named = guest_path(GuestAddress{r.ds, r.dx}, false);
+    if (!named) return DosError::PathNotFound;
+    const DosPath& path = *named;
     if (path.components.size() > MAX_CURRENT_DIR) return DosError::PathNotFound;
     if (!path.components.empty()) {
-        Location loc;
-        if (DosError le = locate(path, false, &loc); le != DosError::None)
-            return le == DosError::FileNotFound ? DosError::PathNotFound : le;
-        if (!loc.entry || !loc.entry->directory) return DosError::PathNotFound;
+        auto loc = locate(path, false);
+        if (!loc) return loc.error() == DosError::FileNotFound ? DosError::PathNotFound : loc.error();
+        if (!loc->entry || !loc->entry->directory) return DosError::PathNotFound;
     } else if (!drives_.drive(path.drive)->has_medium()) {
-        Location loc;
-        if (DosError le = locate(path, false, &loc); le != DosError::None) return le;
+        DOS_TRY(locate(path, false));
     }
     drives_.drive(path.drive)->current_dir = path.components;
     return DosError::None;
@@ -206,8 +201,7 @@ DosError DosKernel::int21_current_directory(Registers& r) {  // AH=47h
 }
 
 DosError DosKernel::int21_true_name(Registers& r) {  // AH=60h
-    std::string s;
-    if (DosError e = read_path(GuestAddress{r.ds, r.si}, &s); e != DosError::None) return e;
+    std::string s = DOS_TRY_VALUE(read_path(GuestAddress{r.ds, r.si}));
     if (s.empty()) return DosError::PathNotFound;
     DosError err = DosError::None;
     auto path = drives_.canonical(s, current_drive(), &err, true);
@@ -234,7 +228,8 @@ DosError DosKernel::int21_serial_number(Registers& r) {  // AH=69h
     int index = r.bl() == 0 ? current_drive() : r.bl() - 1;
     const Drive* d = drives_.drive(index);
     if (d == nullptr) return DosError::InvalidDrive;
-    if (!d->has_medium()) return disk_error(index, 0x02, false, DiskArea::System, false, nullptr);
+    if (!d->has_medium())
+        return disk_error(index, 0x02, DiskAccess::Read, DiskArea::System, IgnoreAnswer::NotOffered);
     GuestAddress at{r.ds, r.dx};
     if (!GuestMemory::range_ok(at.linear(), 25)) return DosError::InvalidData;
     uint8_t info[25] = {};
@@ -380,11 +375,9 @@ size_t DosKernel::claim_search_slot(std::optional<std::pair<uint8_t, uint16_t>> 
 DosError DosKernel::int21_find_first(Registers& r) {  // AH=4Eh
     GuestAddress at = dta();
     if (!GuestMemory::range_ok(at.linear(), find_record::SIZE)) return DosError::InvalidData;
-    DosPath path;
-    if (DosError e = guest_path(GuestAddress{r.ds, r.dx}, true, &path); e != DosError::None) return e;
+    DosPath path = DOS_TRY_VALUE(guest_path(GuestAddress{r.ds, r.dx}, true));
     if (path.components.empty()) return DosError::FileNotFound;
-    Location loc;
-    if (DosError e = locate(path, false, &loc); e != DosError::None) return e;
+    Location loc = DOS_TRY_VALUE(locate(path, false));
     if (!loc.parent) return DosError::PathNotFound;
 
     // A search already named by this DTA gives its slot back.

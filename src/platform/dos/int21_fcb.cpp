@@ -150,13 +150,13 @@ uint8_t DosKernel::fcb_open_or_create(GuestAddress pointer, OpenKind kind) {
     q.kind = kind;
     q.mode = 0x02;
     q.attributes = ref.attributes;
-    uint16_t handle = 0;
-    DosError e = open_file(q, &handle, nullptr);
-    if (e == DosError::AccessDenied && kind == OpenKind::Open) {
+    auto opened = open_file(q);
+    if (!opened && opened.error() == DosError::AccessDenied && kind == OpenKind::Open) {
         q.mode = 0x00;  // a read-only file opens for reading
-        e = open_file(q, &handle, nullptr);
+        opened = open_file(q);
     }
-    if (e != DosError::None) return fcb::FAILED;
+    if (!opened) return fcb::FAILED;
+    uint16_t handle = opened->handle;
     auto sft = files_.sft_index(current_psp(), handle);
     files_.set_handle(current_psp(), handle, psp::UNUSED_HANDLE);
     if (!sft) return fcb::FAILED;
@@ -242,17 +242,18 @@ uint8_t DosKernel::fcb_transfer(GuestAddress f, uint32_t record, uint16_t record
     std::vector<uint8_t> data(bytes);
     if (write) {
         memory_.copy_from_guest(buffer.linear(), data);
-        uint16_t written = 0;
-        DosError e = bytes == 0 ? file_write(*file, {}, &written) : file_write(*file, data, &written);
-        if (e != DosError::None) return fcb::TRANSFER_END;
+        auto done_bytes = bytes == 0 ? file_write(*file, {}) : file_write(*file, data);
+        if (!done_bytes) return fcb::TRANSFER_END;
+        uint16_t written = *done_bytes;
         *done = uint16_t(written / size);
         uint32_t end = file->position;
         uint32_t known = memory_.read32(f.plus(fcb::FILE_SIZE));
         if (bytes == 0 || end > known) memory_.write32(f.plus(fcb::FILE_SIZE), end);
         return written == bytes ? fcb::TRANSFER_OK : fcb::TRANSFER_END;  // a short write: the disk is full
     }
-    uint16_t got = 0;
-    if (file_read(*file, data, &got) != DosError::None) return fcb::TRANSFER_END;
+    auto read_bytes = file_read(*file, data);
+    if (!read_bytes) return fcb::TRANSFER_END;
+    uint16_t got = *read_bytes;
     uint16_t whole = uint16_t(got / size);
     uint16_t partial = uint16_t(got % size);
     if (partial != 0) std::fill(data.begin() + got, data.begin() + uint32_t(whole + 1) * size, uint8_t(0));
@@ -344,9 +345,9 @@ DosError DosKernel::int21_fcb_file_size(Registers& r) {  // AH=23h
     FcbRef ref = fcb_ref(memory_, pointer);
     auto path = fcb_path(memory_, drives_, current_drive(), ref, fcb::NAME, false);
     if (!path || devices::by_name(path->name()) != DeviceId::None) return DosError::None;
-    Location loc;
-    if (locate(*path, false, &loc) != DosError::None || !loc.entry || loc.entry->directory)
-        return DosError::None;
+    auto found = locate(*path, false);
+    if (!found || !found->entry || found->entry->directory) return DosError::None;
+    const Location& loc = *found;
     struct stat st {};
     if (!drives_.stat_entry(*loc.parent, *loc.entry, &st)) return DosError::None;
     uint16_t size = record_size(memory_, ref.at);
@@ -371,7 +372,9 @@ std::optional<DosKernel::FcbTarget> DosKernel::fcb_target(GuestAddress pointer, 
     auto path = fcb_path(memory_, drives_, current_drive(), t.ref, fcb::NAME, true);
     if (!path) return std::nullopt;
     t.path = std::move(*path);
-    if (locate(t.path, write, &t.loc) != DosError::None || !t.loc.parent) return std::nullopt;
+    auto loc = locate(t.path, write);
+    if (!loc || !loc->parent) return std::nullopt;
+    t.loc = std::move(*loc);
     return t;
 }
 

@@ -53,47 +53,42 @@ bool denies_write(uint8_t m) {
 
 // ---- paths ----
 
-DosError DosKernel::read_path(GuestAddress at, std::string* out) const {
+DosResult<std::string> DosKernel::read_path(GuestAddress at) const {
     auto s = memory_.read_asciiz(at, MAX_GUEST_PATH);
     if (!s) return DosError::PathNotFound;  // longer than DOS allows, or off the end of memory
-    *out = std::move(*s);
-    return DosError::None;
+    return std::move(*s);
 }
 
-DosError DosKernel::guest_path(GuestAddress at, bool wildcards, DosPath* out) const {
-    std::string s;
-    if (DosError e = read_path(at, &s); e != DosError::None) return e;
+DosResult<DosPath> DosKernel::guest_path(GuestAddress at, bool wildcards) const {
+    std::string s = DOS_TRY_VALUE(read_path(at));
     if (s.empty()) return DosError::FileNotFound;
     DosError err = DosError::None;
     auto p = drives_.canonical(s, current_drive(), &err, wildcards);
     if (!p) return err == DosError::InvalidDrive ? DosError::PathNotFound : err;
-    *out = std::move(*p);
-    return DosError::None;
+    return std::move(*p);
 }
 
-DosError DosKernel::locate(const DosPath& path, bool write, Location* out) {
+DosResult<Location> DosKernel::locate(const DosPath& path, bool write) {
     const Drive* d = drives_.drive(path.drive);
     if (d == nullptr) return DosError::PathNotFound;
     if (!d->has_medium()) {
-        // Drive not ready, for as long as the handler asks to retry.
-        DosError e = disk_error(path.drive, 0x02, write, DiskArea::Directory, false, nullptr);
-        return e == DosError::None ? DosError::FailOnCriticalError : e;
+        // Drive not ready, for as long as the handler asks to retry; Ignore is not offered.
+        static_cast<void>(disk_error(path.drive, 0x02, write ? DiskAccess::Write : DiskAccess::Read,
+                                     DiskArea::Directory, IgnoreAnswer::NotOffered));
+        return DosError::FailOnCriticalError;
     }
     DosError err = DosError::None;
     auto loc = drives_.locate(path, &err);
     if (!loc) return err == DosError::InvalidDrive ? DosError::PathNotFound : err;
-    *out = std::move(*loc);
-    return DosError::None;
+    return std::move(*loc);
 }
 
-DosError DosKernel::check_writable(int drive, DiskArea area, bool* ignored) {
+DosResult<DosKernel::Writable> DosKernel::check_writable(int drive, DiskArea area, IgnoreAnswer ignore) {
     const Drive* d = drives_.drive(drive);
     if (d == nullptr) return DosError::PathNotFound;
-    if (!d->read_only()) return DosError::None;
-    bool was_ignored = false;
-    DosError e = disk_error(drive, 0x00, true, area, ignored != nullptr, &was_ignored);
-    if (ignored) *ignored = was_ignored;
-    return e;
+    if (!d->read_only()) return Writable::Yes;
+    DOS_TRY(disk_error(drive, 0x00, DiskAccess::Write, area, ignore));
+    return Writable::Ignored;
 }
 
 uint8_t DosKernel::attributes_of(const DirEntry& e, const struct stat& st) const {
@@ -117,7 +112,7 @@ bool DosKernel::sharing_conflict(uint64_t dev, uint64_t ino, uint8_t mode) const
 
 // ---- open and create ----
 
-DosError DosKernel::open_file(const OpenRequest& q, uint16_t* handle_out, uint16_t* action_taken) {
+DosResult<DosKernel::Opened> DosKernel::open_file(const OpenRequest& q) {
     if ((q.mode & 0x07) > 2 || ((q.mode >> 4) & 0x07) > 4) return DosError::InvalidAccess;
     auto handle = files_.free_handle(current_psp());
     if (!handle) return DosError::TooManyOpenFiles;
@@ -139,14 +134,12 @@ DosError DosKernel::open_file(const OpenRequest& q, uint16_t* handle_out, uint16
     if (dev != DeviceId::None) {
         // A device in any directory, as long as the directory exists.
         if (!path->parent().empty()) {
-            Location loc;
-            if (DosError e = locate(*path, false, &loc); e != DosError::None) return e;
+            DOS_TRY(locate(*path, false));
         }
         file.device = dev;
         file.drive = -1;
     } else {
-        Location loc;
-        if (DosError e = locate(*path, creating, &loc); e != DosError::None) return e;
+        Location loc = DOS_TRY_VALUE(locate(*path, creating));
         bool exists = loc.entry.has_value();
         if (exists && loc.entry->directory) return DosError::AccessDenied;
         enum { OpenExisting, Truncate, CreateFile } op = OpenExisting;
@@ -176,7 +169,7 @@ DosError DosKernel::open_file(const OpenRequest& q, uint16_t* handle_out, uint16
         const Drive* d = drives_.drive(path->drive);
         UniqueFd fd;
         if (op == CreateFile) {
-            if (DosError e = check_writable(path->drive, DiskArea::Directory); e != DosError::None) return e;
+            DOS_TRY(check_writable(path->drive, DiskArea::Directory));
             int rc =
                 drives_.create_file(loc, drives_.new_host_name(path->name()), O_RDWR | O_NONBLOCK | O_NOCTTY);
             if (rc < 0) return from_errno(-rc);
@@ -192,8 +185,7 @@ DosError DosKernel::open_file(const OpenRequest& q, uint16_t* handle_out, uint16
             bool read_only_file = (st.st_mode & 0222) == 0;
             if (op == Truncate) {
                 if (read_only_file) return DosError::AccessDenied;
-                if (DosError e = check_writable(path->drive, DiskArea::Directory); e != DosError::None)
-                    return e;
+                DOS_TRY(check_writable(path->drive, DiskArea::Directory));
                 action = 3;
             } else if (mode_writes(q.mode) && read_only_file) {
                 return DosError::AccessDenied;
@@ -225,21 +217,17 @@ DosError DosKernel::open_file(const OpenRequest& q, uint16_t* handle_out, uint16
     auto index = files_.add(std::move(file));
     if (!index) return DosError::TooManyOpenFiles;  // the host file closed with it
     files_.set_handle(current_psp(), *handle, *index);
-    *handle_out = *handle;
-    if (action_taken) *action_taken = action;
-    return DosError::None;
+    return Opened{*handle, action};
 }
 
 // Creates DS:DX with the attributes in CX, read-write, as 3Ch (truncating) or 5Bh (new only).
 DosError DosKernel::create_from_registers(Registers& r, OpenKind kind) {
     OpenRequest q;
-    if (DosError e = read_path(GuestAddress{r.ds, r.dx}, &q.path); e != DosError::None) return e;
+    q.path = DOS_TRY_VALUE(read_path(GuestAddress{r.ds, r.dx}));
     q.kind = kind;
     q.mode = 0x02;
     q.attributes = r.cx;
-    uint16_t handle = 0;
-    if (DosError e = open_file(q, &handle, nullptr); e != DosError::None) return e;
-    r.ax = handle;
+    r.ax = DOS_TRY_VALUE(open_file(q)).handle;
     return DosError::None;
 }
 
@@ -249,18 +237,15 @@ DosError DosKernel::int21_create_file(Registers& r) {  // AH=3Ch
 
 DosError DosKernel::int21_open_file(Registers& r) {  // AH=3Dh
     OpenRequest q;
-    if (DosError e = read_path(GuestAddress{r.ds, r.dx}, &q.path); e != DosError::None) return e;
+    q.path = DOS_TRY_VALUE(read_path(GuestAddress{r.ds, r.dx}));
     q.mode = r.al();
-    uint16_t handle = 0;
-    if (DosError e = open_file(q, &handle, nullptr); e != DosError::None) return e;
-    r.ax = handle;
+    r.ax = DOS_TRY_VALUE(open_file(q)).handle;
     return DosError::None;
 }
 
 DosError DosKernel::int21_create_temp_file(Registers& r) {  // AH=5Ah
     GuestAddress at{r.ds, r.dx};
-    std::string dir;
-    if (DosError e = read_path(at, &dir); e != DosError::None) return e;
+    std::string dir = DOS_TRY_VALUE(read_path(at));
     if (!dir.empty() && dir.back() != '\\' && dir.back() != '/' && dir.back() != ':') dir += '\\';
     if (dir.size() + 13 > MAX_GUEST_PATH || !GuestMemory::range_ok(at.linear(), dir.size() + 9))
         return DosError::PathNotFound;
@@ -273,13 +258,12 @@ DosError DosKernel::int21_create_temp_file(Registers& r) {  // AH=5Ah
         q.kind = OpenKind::CreateNew;
         q.mode = 0x02;
         q.attributes = r.cx;
-        uint16_t handle = 0;
-        DosError e = open_file(q, &handle, nullptr);
-        if (e == DosError::FileExists) continue;
-        if (e != DosError::None) return e;
+        auto opened = open_file(q);
+        if (!opened && opened.error() == DosError::FileExists) continue;
+        if (!opened) return opened.error();
         std::string full = q.path;
         memory_.copy_to_guest(at, std::span(reinterpret_cast<const uint8_t*>(full.c_str()), full.size() + 1));
-        r.ax = handle;
+        r.ax = opened->handle;
         return DosError::None;
     }
     return DosError::CannotMake;
@@ -292,15 +276,14 @@ DosError DosKernel::int21_create_new_file(Registers& r) {  // AH=5Bh
 DosError DosKernel::int21_extended_open(Registers& r) {  // AH=6Ch
     if (r.al() != 0x00) return DosError::InvalidFunction;
     OpenRequest q;
-    if (DosError e = read_path(GuestAddress{r.ds, r.si}, &q.path); e != DosError::None) return e;
+    q.path = DOS_TRY_VALUE(read_path(GuestAddress{r.ds, r.si}));
     q.kind = OpenKind::Extended;
     q.mode = r.bl();
     q.attributes = r.cx;
     q.action = r.dl();
-    uint16_t handle = 0, action = 0;
-    if (DosError e = open_file(q, &handle, &action); e != DosError::None) return e;
-    r.ax = handle;
-    r.cx = action;
+    Opened opened = DOS_TRY_VALUE(open_file(q));
+    r.ax = opened.handle;
+    r.cx = opened.action;
     return DosError::None;
 }
 
@@ -310,20 +293,18 @@ DosError DosKernel::int21_close_file(Registers& r) {  // AH=3Eh
 
 // ---- read, write, seek ----
 
-DosError DosKernel::file_write(OpenFile& f, std::span<const uint8_t> bytes, uint16_t* written) {
-    *written = 0;
+DosResult<uint16_t> DosKernel::file_write(OpenFile& f, std::span<const uint8_t> bytes) {
     if (!mode_writes(f.access)) return DosError::AccessDenied;
     if (f.read_only_drive) {
-        bool ignored = false;
-        if (DosError e = check_writable(f.drive, DiskArea::Data, &ignored); e != DosError::None) return e;
-        if (ignored) *written = uint16_t(bytes.size());  // as if written; the host file stays
-        return DosError::None;
+        Writable w = DOS_TRY_VALUE(check_writable(f.drive, DiskArea::Data, IgnoreAnswer::Offered));
+        // Ignored: as if written; the host file stays.
+        return w == Writable::Ignored ? uint16_t(bytes.size()) : uint16_t(0);
     }
     f.written = true;
     if (bytes.empty()) {
         // DOS: a write of no bytes sets the file's size to the position.
         if (ftruncate(f.fd.get(), off_t(f.position)) != 0) return DosError::AccessDenied;
-        return DosError::None;
+        return uint16_t(0);
     }
     size_t room = size_t(0xFFFFFFFFu - f.position);
     size_t want = std::min(bytes.size(), room);
@@ -337,8 +318,7 @@ DosError DosKernel::file_write(OpenFile& f, std::span<const uint8_t> bytes, uint
     }
     if (done == 0 && want > 0 && errno != ENOSPC) return DosError::WriteFault;
     f.position += uint32_t(done);
-    *written = uint16_t(done);  // a short count (disk full) is no error in DOS
-    return DosError::None;
+    return uint16_t(done);  // a short count (disk full) is no error in DOS
 }
 
 size_t DosKernel::room_on_drive(const Drive& d, const OpenFile& f) {
@@ -352,38 +332,33 @@ size_t DosKernel::room_on_drive(const Drive& d, const OpenFile& f) {
     return end > f.position ? size_t(end - f.position) : 0;
 }
 
-DosError DosKernel::write_handle(uint16_t handle, std::span<const uint8_t> bytes, uint16_t* written) {
+DosResult<uint16_t> DosKernel::write_handle(uint16_t handle, std::span<const uint8_t> bytes) {
     DosError err = DosError::None;
-    *written = 0;
     OpenFile* f = files_.by_handle(current_psp(), handle, &err);
     if (f == nullptr) return err;
     if (f->device == DeviceId::Con && handle == STDERR_HANDLE) {
         // The error handle while it is still the console: the error stream of the host.
         console_.write_error(bytes);
-        *written = uint16_t(bytes.size());
-        return DosError::None;
+        return uint16_t(bytes.size());
     }
-    if (f->device != DeviceId::None) return device_write(*f, bytes, written);
-    return file_write(*f, bytes, written);
+    if (f->device != DeviceId::None) return device_write(*f, bytes);
+    return file_write(*f, bytes);
 }
 
-DosError DosKernel::read_handle(uint16_t handle, std::span<uint8_t> out, uint16_t* count) {
+DosResult<uint16_t> DosKernel::read_handle(uint16_t handle, std::span<uint8_t> out) {
     DosError err = DosError::None;
-    *count = 0;
     OpenFile* f = files_.by_handle(current_psp(), handle, &err);
     if (f == nullptr) return err;
-    return file_read(*f, out, count);
+    return file_read(*f, out);
 }
 
-DosError DosKernel::file_read(OpenFile& f, std::span<uint8_t> out, uint16_t* count) {
-    *count = 0;
-    if (f.device != DeviceId::None) return device_read(f, out, count);
+DosResult<uint16_t> DosKernel::file_read(OpenFile& f, std::span<uint8_t> out) {
+    if (f.device != DeviceId::None) return device_read(f, out);
     if (!mode_reads(f.access)) return DosError::AccessDenied;
     ssize_t n = pread(f.fd.get(), out.data(), out.size(), off_t(f.position));
     if (n < 0) return DosError::ReadFault;
     f.position += uint32_t(n);
-    *count = uint16_t(n);
-    return DosError::None;
+    return uint16_t(n);
 }
 
 bool DosKernel::is_file_handle(uint16_t handle) {
@@ -400,7 +375,9 @@ DosError DosKernel::int21_read_file(Registers& r) {  // AH=3Fh
         // A file's bytes go from the host straight into the caller's buffer.
         DosError e = DosError::None;
         memory_.input_from_host(at, r.cx, [&](std::span<uint8_t> out) {
-            e = read_handle(r.bx, out, &count);
+            auto got = read_handle(r.bx, out);
+            e = error_of(got);
+            count = got.value_or(0);
             return long(count);
         });
         if (e != DosError::None) return e;
@@ -411,8 +388,7 @@ DosError DosKernel::int21_read_file(Registers& r) {  // AH=3Fh
     // the copy on large reads). One per call, since a device read may run guest code that
     // reads again.
     std::unique_ptr<uint8_t[]> buffer(new uint8_t[r.cx]);
-    if (DosError e = read_handle(r.bx, std::span<uint8_t>(buffer.get(), r.cx), &count); e != DosError::None)
-        return e;
+    count = DOS_TRY_VALUE(read_handle(r.bx, std::span<uint8_t>(buffer.get(), r.cx)));
     memory_.copy_to_guest(at, std::span<const uint8_t>(buffer.get(), count));
     r.ax = count;
     return DosError::None;
@@ -426,7 +402,9 @@ DosError DosKernel::int21_write_file(Registers& r) {  // AH=40h
         // A file is written straight from the caller's buffer.
         DosError e = DosError::None;
         memory_.output_to_host(at, r.cx, [&](std::span<const uint8_t> bytes) {
-            e = write_handle(r.bx, bytes, &written);
+            auto done = write_handle(r.bx, bytes);
+            e = error_of(done);
+            written = done.value_or(0);
             return long(written);
         });
         if (e != DosError::None) return e;
@@ -437,8 +415,7 @@ DosError DosKernel::int21_write_file(Registers& r) {  // AH=40h
     std::unique_ptr<uint8_t[]> buffer(new uint8_t[r.cx]);
     std::span<uint8_t> bytes(buffer.get(), r.cx);
     memory_.copy_from_guest(at, bytes);
-    if (DosError e = write_handle(r.bx, bytes, &written); e != DosError::None) return e;
-    r.ax = written;
+    r.ax = DOS_TRY_VALUE(write_handle(r.bx, bytes));
     return DosError::None;
 }
 
@@ -489,7 +466,8 @@ DosError DosKernel::int21_force_duplicate_handle(Registers& r) {  // AH=46h
     if (r.cx >= memory_.read16(GuestAddress{current_psp(), psp::HANDLE_COUNT}))
         return DosError::InvalidHandle;
     if (r.cx == r.bx) return DosError::None;
-    files_.close_handle(current_psp(), r.cx);
+    // The target handle is closed first when it is open (an unused one has nothing to close).
+    static_cast<void>(files_.close_handle(current_psp(), r.cx));
     files_.set_handle(current_psp(), r.cx, *index);
     files_.add_reference(*index);
     return DosError::None;
@@ -518,7 +496,9 @@ DosError DosKernel::int21_set_handle_count(Registers& r) {  // AH=67h
     // itself stays where it is.
     if (table.linear() != inside.linear() && table.offset == 0) {
         auto old_block = arena_.mcb(uint16_t(table.segment - 1));
-        if (old_block && old_block->owner == psp_segment) arena_.free(table.segment);
+        // Its owner was just checked: only a trashed arena refuses, and the next allocation
+        // reports that.
+        if (old_block && old_block->owner == psp_segment) static_cast<void>(arena_.free(table.segment));
     }
     memory_.copy_to_guest(target, handles);
     memory_.write16(GuestAddress{psp_segment, psp::HANDLE_COUNT}, wanted);
@@ -529,22 +509,20 @@ DosError DosKernel::int21_set_handle_count(Registers& r) {  // AH=67h
 // ---- names: delete, rename, attributes, date and time ----
 
 DosError DosKernel::int21_delete_file(Registers& r) {  // AH=41h
-    DosPath path;
-    if (DosError e = guest_path(GuestAddress{r.ds, r.dx}, false, &path); e != DosError::None) return e;
+    DosPath path = DOS_TRY_VALUE(guest_path(GuestAddress{r.ds, r.dx}, false));
     return delete_file(path);
 }
 
 DosError DosKernel::delete_file(const DosPath& path) {
     if (path.components.empty() || devices::by_name(path.name()) != DeviceId::None)
         return DosError::AccessDenied;
-    Location loc;
-    if (DosError e = locate(path, true, &loc); e != DosError::None) return e;
+    Location loc = DOS_TRY_VALUE(locate(path, true));
     if (!loc.entry) return DosError::FileNotFound;
     if (loc.entry->directory) return DosError::AccessDenied;
     struct stat st {};
     if (!drives_.stat_entry(*loc.parent, *loc.entry, &st)) return DosError::FileNotFound;
     if ((st.st_mode & 0222) == 0) return DosError::AccessDenied;  // read-only
-    if (DosError e = check_writable(path.drive, DiskArea::Directory); e != DosError::None) return e;
+    DOS_TRY(check_writable(path.drive, DiskArea::Directory));
     return from_errno(drives_.remove(loc, false));
 }
 
@@ -554,9 +532,8 @@ DosError DosKernel::delete_file(const DosPath& path) {
 DosError DosKernel::int21_rename_file(Registers& r) {  // AH=56h
     constexpr uint8_t RENAME_REPLACE = 0x01;
     RenameMode mode = r.al() == RENAME_REPLACE ? RenameMode::ReplaceTarget : RenameMode::KeepTarget;
-    DosPath from, to;
-    if (DosError e = guest_path(GuestAddress{r.ds, r.dx}, false, &from); e != DosError::None) return e;
-    if (DosError e = guest_path(GuestAddress{r.es, r.di}, false, &to); e != DosError::None) return e;
+    DosPath from = DOS_TRY_VALUE(guest_path(GuestAddress{r.ds, r.dx}, false));
+    DosPath to = DOS_TRY_VALUE(guest_path(GuestAddress{r.es, r.di}, false));
     return rename_file(from, to, mode);
 }
 
@@ -565,40 +542,37 @@ DosError DosKernel::rename_file(const DosPath& from, const DosPath& to, RenameMo
     if (from.components.empty() || devices::by_name(from.name()) != DeviceId::None)
         return DosError::FileNotFound;
     if (to.components.empty() || devices::by_name(to.name()) != DeviceId::None) return DosError::AccessDenied;
-    Location source, target;
-    if (DosError e = locate(from, true, &source); e != DosError::None) return e;
+    Location source = DOS_TRY_VALUE(locate(from, true));
     if (!source.entry) return DosError::FileNotFound;
-    if (DosError e = locate(to, true, &target); e != DosError::None) return e;
+    Location target = DOS_TRY_VALUE(locate(to, true));
     if (target.entry && mode == RenameMode::ReplaceTarget) {
         if (source.entry->directory || target.entry->directory) return DosError::AccessDenied;
         struct stat st {};
         if (!drives_.stat_entry(*target.parent, *target.entry, &st) ||
             (attributes_of(*target.entry, st) & file_attr::READ_ONLY))
             return DosError::AccessDenied;
-        if (DosError e = check_writable(from.drive, DiskArea::Directory); e != DosError::None) return e;
+        DOS_TRY(check_writable(from.drive, DiskArea::Directory));
         return from_errno(drives_.replace(source, target));
     }
     if (target.entry) return DosError::AccessDenied;
     // DOS renames a directory only in place; it does not move it.
     if (source.entry->directory && from.parent() != to.parent()) return DosError::AccessDenied;
     if (to.components.size() > MAX_CURRENT_DIR && source.entry->directory) return DosError::PathNotFound;
-    if (DosError e = check_writable(from.drive, DiskArea::Directory); e != DosError::None) return e;
+    DOS_TRY(check_writable(from.drive, DiskArea::Directory));
     return from_errno(drives_.rename(source, target, drives_.new_host_name(to.name())));
 }
 
 DosError DosKernel::int21_file_attributes(Registers& r) {  // AH=43h
     if (r.al() > 1) return DosError::InvalidFunction;
     bool set = r.al() == 1;
-    DosPath path;
-    if (DosError e = guest_path(GuestAddress{r.ds, r.dx}, false, &path); e != DosError::None) return e;
+    DosPath path = DOS_TRY_VALUE(guest_path(GuestAddress{r.ds, r.dx}, false));
     if (path.components.empty()) return DosError::FileNotFound;
     if (devices::by_name(path.name()) != DeviceId::None) {
         if (set) return DosError::AccessDenied;
         r.cx = r.ax = 0;
         return DosError::None;
     }
-    Location loc;
-    if (DosError e = locate(path, set, &loc); e != DosError::None) return e;
+    Location loc = DOS_TRY_VALUE(locate(path, set));
     if (!loc.entry) return DosError::FileNotFound;
     struct stat st {};
     if (!drives_.stat_entry(*loc.parent, *loc.entry, &st)) return DosError::FileNotFound;
@@ -607,7 +581,7 @@ DosError DosKernel::int21_file_attributes(Registers& r) {  // AH=43h
         return DosError::None;
     }
     if (r.cx & (file_attr::VOLUME | file_attr::DIRECTORY | 0xC0)) return DosError::AccessDenied;
-    if (DosError e = check_writable(path.drive, DiskArea::Directory); e != DosError::None) return e;
+    DOS_TRY(check_writable(path.drive, DiskArea::Directory));
     // Only the read-only bit has a host meaning (the write permissions); hidden, system
     // and archive are accepted and not kept.
     if (loc.entry->directory) return DosError::None;
@@ -637,10 +611,8 @@ DosError DosKernel::int21_file_date_time(Registers& r) {  // AH=57h
             if (f->device != DeviceId::None) return DosError::None;
             time_t t = from_dos_time(r.dx, r.cx);
             if (t == -1) return DosError::InvalidData;
-            if (f->read_only_drive) {
-                bool ignored = false;
-                return check_writable(f->drive, DiskArea::Directory, &ignored);
-            }
+            if (f->read_only_drive)
+                return error_of(check_writable(f->drive, DiskArea::Directory, IgnoreAnswer::Offered));
             timespec times[2] = {{0, UTIME_OMIT}, {t, 0}};
             if (futimens(f->fd.get(), times) != 0) return DosError::AccessDenied;
             return DosError::None;

@@ -78,7 +78,7 @@ void DosKernel::install_standard_handles(uint16_t psp_segment) {
         files_.set_handle(psp_segment, 4, *prn);
 }
 
-DosError DosKernel::read_program(const std::string& dos_path, ProgramFile* out) {
+DosResult<DosKernel::ProgramFile> DosKernel::read_program(const std::string& dos_path) {
     DosError err = DosError::None;
     auto path = drives_.canonical(dos_path, current_drive(), &err);
     if (!path) return err == DosError::InvalidDrive ? DosError::PathNotFound : err;
@@ -98,15 +98,12 @@ DosError DosKernel::read_program(const std::string& dos_path, ProgramFile* out) 
     }
     fd.reset();
     file.resize(got);
-    out->path = std::move(*path);
-    out->is_exe = is_exe_signature(file);
-    if (out->is_exe) {
-        auto parsed = parse_exe_header(file, file.size(), &err);
-        if (!parsed) return err;
-        out->exe = *parsed;
-    }
-    out->bytes = std::move(file);
-    return DosError::None;
+    ProgramFile program;
+    program.path = std::move(*path);
+    program.is_exe = is_exe_signature(file);
+    if (program.is_exe) program.exe = DOS_TRY_VALUE(parse_exe_header(file, file.size()));
+    program.bytes = std::move(file);
+    return program;
 }
 
 DosError DosKernel::place_exe_image(const ProgramFile& program, uint16_t load_segment, uint16_t relocation,
@@ -136,8 +133,7 @@ DosError DosKernel::place_exe_image(const ProgramFile& program, uint16_t load_se
 
 DosError DosKernel::exec(const ExecRequest& q) {
     if (cpu_.depth() >= MAX_EXEC_DEPTH) return DosError::InsufficientMemory;
-    ProgramFile program;
-    if (DosError e = read_program(q.path, &program); e != DosError::None) return e;
+    ProgramFile program = DOS_TRY_VALUE(read_program(q.path));
     const DosPath* path = &program.path;
     const std::vector<uint8_t>& file = program.bytes;
     bool is_exe = program.is_exe;
@@ -157,12 +153,13 @@ DosError DosKernel::exec(const ExecRequest& q) {
         MemoryArena& arena;
         bool restore;
         ~UpperLink() {
-            if (restore) arena.link_upper_memory(false);
+            // Unlinking what this call linked cannot be refused: upper memory is present.
+            if (restore) static_cast<void>(arena.link_upper_memory(false));
         }
     };
     bool high = q.load_high && arena_.upper_memory_present();
     UpperLink upper_link{arena_, high && !arena_.upper_memory_linked()};
-    if (high) arena_.link_upper_memory(true);
+    if (high) static_cast<void>(arena_.link_upper_memory(true));  // present, so it links
 
     // The child's environment: the parent's strings, a count word of 1, the program's path.
     uint16_t source_env = q.environment;
@@ -206,7 +203,7 @@ DosError DosKernel::exec(const ExecRequest& q) {
         max_paras = uint16_t(std::min<uint32_t>(0xFFFF, image + exe.max_alloc));
         if (image_at_top) max_paras = 0xFFFF;
         if (image + exe.min_alloc > 0xFFFF) {
-            arena_.free(env_block.segment);
+            release_block(env_block.segment);
             return DosError::InsufficientMemory;
         }
     } else {
@@ -223,7 +220,7 @@ DosError DosKernel::exec(const ExecRequest& q) {
         MemoryArena& arena;
         std::vector<uint16_t> blocks;
         void release() {
-            for (uint16_t b : blocks) arena.free(b);
+            for (uint16_t b : blocks) static_cast<void>(arena.free(b));
             blocks.clear();
         }
         ~HeldMemory() { release(); }
@@ -251,7 +248,7 @@ DosError DosKernel::exec(const ExecRequest& q) {
     }
     held.release();
     if (block.error != DosError::None) {
-        arena_.free(env_block.segment);
+        release_block(env_block.segment);
         return block.error;
     }
     uint16_t seg = block.segment;
@@ -266,8 +263,8 @@ DosError DosKernel::exec(const ExecRequest& q) {
     if (is_exe) {
         uint32_t room = uint32_t(uint16_t(seg + block_paras - load_seg)) * 16;
         if (DosError e = place_exe_image(program, load_seg, load_seg, room); e != DosError::None) {
-            arena_.free(seg);
-            arena_.free(env_block.segment);
+            release_block(seg);
+            release_block(env_block.segment);
             return e;
         }
     } else {
@@ -304,7 +301,7 @@ DosError DosKernel::exec(const ExecRequest& q) {
     else
         install_standard_handles(seg);
 
-    if (upper_link.restore) arena_.link_upper_memory(false);
+    if (upper_link.restore) static_cast<void>(arena_.link_upper_memory(false));
     upper_link.restore = false;
 
     Registers regs;
@@ -371,6 +368,8 @@ DosError DosKernel::exec(const ExecRequest& q) {
     }
     return DosError::None;
 }
+
+void DosKernel::release_block(uint16_t segment) { static_cast<void>(arena_.free(segment)); }
 
 void DosKernel::end_process(const ProcessRun& run, uint8_t exit_code, EndType type,
                             uint16_t keep_paragraphs) {
@@ -447,9 +446,10 @@ int DosKernel::run_first_program(const std::string& command_line, std::string* e
     // The master environment: empty until the shell fills its own; high with the shell.
     if (master_environment_ == 0) {
         bool upper = load == FirstLoad::HighWhenItFits && arena_.upper_memory_present();
-        if (upper) arena_.link_upper_memory(true);
+        // Upper memory is present, so linking and unlinking it cannot be refused.
+        if (upper) static_cast<void>(arena_.link_upper_memory(true));
         auto a = arena_.allocate(1, mcb::OWNER_DOS, upper ? STRATEGY_HIGH_FIRST : STRATEGY_FIRST_FIT);
-        if (upper) arena_.link_upper_memory(false);
+        if (upper) static_cast<void>(arena_.link_upper_memory(false));
         if (a.error != DosError::None) {
             if (error) *error = "no memory for the environment";
             return 1;
@@ -476,12 +476,13 @@ int DosKernel::run_first_program(const std::string& command_line, std::string* e
     r.si = uint16_t(tail_at.offset + 1);
     r.es = fcb1_at.segment;
     r.di = fcb1_at.offset;
+    // 29h reports a name's bad drive in AL, never as an error: the FCBs are filled either way.
     r.ax = 0x2901;
-    int21_parse_filename(r);
+    static_cast<void>(int21_parse_filename(r));
     r.es = fcb2_at.segment;
     r.di = fcb2_at.offset;
     r.ax = 0x2901;
-    int21_parse_filename(r);
+    static_cast<void>(int21_parse_filename(r));
 
     ExecRequest q;
     q.path = program;
@@ -572,8 +573,7 @@ DosError DosKernel::int21_exec(Registers& r) {  // AH=4Bh
 }
 
 DosError DosKernel::load_overlay(const std::string& dos_path, uint16_t load_segment, uint16_t relocation) {
-    ProgramFile program;
-    if (DosError e = read_program(dos_path, &program); e != DosError::None) return e;
+    ProgramFile program = DOS_TRY_VALUE(read_program(dos_path));
     if (program.is_exe) return place_exe_image(program, load_segment, relocation, program.exe.image_size);
     // Any other file is an image as it stands, without fix-ups.
     uint32_t base = uint32_t(load_segment) << 4;

@@ -13,6 +13,7 @@
 
 #include "platform/cpu/cpu.hpp"
 #include "platform/dos/dos_error.hpp"
+#include "platform/dos/dos_result.hpp"
 #include "platform/dos/dos_version.hpp"
 #include "platform/dos/drives.hpp"
 #include "platform/dos/exe_header.hpp"
@@ -52,6 +53,10 @@ struct KernelConfig {
 enum class CriticalAnswer : uint8_t { Ignore = 0, Retry = 1, Abort = 2, Fail = 3 };
 // INT 24h: the disk area of an error (AH bits 1-2).
 enum class DiskArea : uint8_t { System = 0, Fat = 1, Directory = 2, Data = 3 };
+// INT 24h: whether the failed operation read or wrote (AH bit 0).
+enum class DiskAccess : uint8_t { Read, Write };
+// INT 24h: whether the handler may answer Ignore (AH bit 5).
+enum class IgnoreAnswer : uint8_t { NotOffered, Offered };
 
 class DosKernel {
 public:
@@ -147,12 +152,14 @@ private:
     bool raise_break(Registers& r, const Registers& entry);
     bool handle_is_console(uint16_t handle);
     ConsoleChar read_standard_input(KeyWait wait, BreakCheck check);
+    void write_standard_output(std::span<const uint8_t> bytes);
     void install_vectors();
     bool install_country(std::string* error);
     void write_kernel_data();
     void write_console(std::span<const uint8_t> bytes);
-    DosError write_handle(uint16_t handle, std::span<const uint8_t> bytes, uint16_t* written);
-    DosError read_handle(uint16_t handle, std::span<uint8_t> out, uint16_t* count);
+    // The count written or read.
+    DosResult<uint16_t> write_handle(uint16_t handle, std::span<const uint8_t> bytes);
+    DosResult<uint16_t> read_handle(uint16_t handle, std::span<uint8_t> out);
     // Files (int21_files.cpp).
     enum class OpenKind { Open, Create, CreateNew, Extended };
     struct OpenRequest {
@@ -162,19 +169,26 @@ private:
         uint16_t attributes = 0;  // for creation
         uint8_t action = 0;       // 6Ch: low nibble if it exists, high nibble if not
     };
-    DosError open_file(const OpenRequest& q, uint16_t* handle, uint16_t* action_taken);
+    struct Opened {
+        uint16_t handle = 0;
+        uint16_t action = 0;  // as 6Ch reports it in CX: 1 opened, 2 created, 3 truncated
+    };
+    DosResult<Opened> open_file(const OpenRequest& q);
     DosError create_from_registers(Registers& r, OpenKind kind);
-    DosError read_path(GuestAddress at, std::string* out) const;
+    DosResult<std::string> read_path(GuestAddress at) const;
     // A DOS path from the guest made canonical; wildcards only where allowed.
-    DosError guest_path(GuestAddress at, bool wildcards, DosPath* out) const;
+    DosResult<DosPath> guest_path(GuestAddress at, bool wildcards) const;
     // Resolves a path on its drive; a drive with no medium raises INT 24h first.
-    DosError locate(const DosPath& path, bool write, Location* out);
-    // Refuses a change on a read-only drive through INT 24h (write protect).
-    DosError check_writable(int drive, DiskArea area, bool* ignored = nullptr);
+    DosResult<Location> locate(const DosPath& path, bool write);
+    // Refuses a change on a read-only drive through INT 24h (write protect). Where the
+    // handler may answer Ignore, the change is to look done without being made.
+    enum class Writable : uint8_t { Yes, Ignored };
+    DosResult<Writable> check_writable(int drive, DiskArea area,
+                                       IgnoreAnswer ignore = IgnoreAnswer::NotOffered);
     uint8_t attributes_of(const DirEntry& e, const struct stat& st) const;
     bool sharing_conflict(uint64_t dev, uint64_t ino, uint8_t mode) const;
-    DosError file_write(OpenFile& f, std::span<const uint8_t> bytes, uint16_t* written);
-    DosError file_read(OpenFile& f, std::span<uint8_t> out, uint16_t* count);
+    DosResult<uint16_t> file_write(OpenFile& f, std::span<const uint8_t> bytes);
+    DosResult<uint16_t> file_read(OpenFile& f, std::span<uint8_t> out);
     // The bytes a write at the file's position may put on a drive with a capacity.
     size_t room_on_drive(const Drive& d, const OpenFile& f);
     DosError delete_file(const DosPath& path);
@@ -187,16 +201,15 @@ private:
     // Critical errors (critical_error.cpp): INT 24h through the guest vector; retries are
     // repeated, the answer is returned (Abort has already ended the program).
     CriticalAnswer critical_error(uint8_t ah, uint8_t al, uint16_t code, GuestAddress header);
-    // A disk error on a drive: Fail gives FailOnCriticalError; Ignore gives None, with
-    // *ignored set, only where ignore_ok.
-    DosError disk_error(int drive, uint8_t code, bool write, DiskArea area, bool ignore_ok, bool* ignored);
+    // A disk error on a drive: Fail gives FailOnCriticalError; Ignore (where offered) None.
+    DosError disk_error(int drive, uint8_t code, DiskAccess access, DiskArea area, IgnoreAnswer ignore);
 
     // Devices (devices.cpp).
     void write_device_headers();
     GuestAddress device_header(DeviceId id) const;
     GuestAddress block_device_header() const;
-    DosError device_write(OpenFile& f, std::span<const uint8_t> bytes, uint16_t* written);
-    DosError device_read(OpenFile& f, std::span<uint8_t> out, uint16_t* count);
+    DosResult<uint16_t> device_write(OpenFile& f, std::span<const uint8_t> bytes);
+    DosResult<uint16_t> device_read(OpenFile& f, std::span<uint8_t> out);
     uint16_t device_information(const OpenFile& f) const;
 
     // Searches (int21_dirs.cpp): native state of find first/next, bounded, named by
@@ -281,7 +294,7 @@ private:
         bool is_exe = false;
         ExeLayout exe{};
     };
-    DosError read_program(const std::string& dos_path, ProgramFile* out);
+    DosResult<ProgramFile> read_program(const std::string& dos_path);
     // Writes an EXE's load image at a segment and adds `relocation` to every fix-up; a
     // fix-up must lie in the first `room` bytes from the load segment.
     DosError place_exe_image(const ProgramFile& program, uint16_t load_segment, uint16_t relocation,
@@ -295,6 +308,10 @@ private:
     std::optional<Resume> resume_;
     void apply_resume(Registers& r);
     void end_process(const ProcessRun& run, uint8_t exit_code, EndType type, uint16_t keep_paragraphs);
+    // Gives back a block EXEC allocated when the load fails after all. The block is the
+    // kernel's own from a moment ago: only a trashed arena refuses, which the next
+    // allocation reports.
+    void release_block(uint16_t segment);
 
     GuestMemory& memory_;
     Cpu& cpu_;

@@ -52,7 +52,7 @@ ReadBytes file_reader(BatchRunContext& shell, uint16_t handle) {
 void close_if_opened_now(BatchRunContext& shell) {
     BatchContext* top = shell.current_batch.get();
     if (top == nullptr || !top->opened_now) return;
-    if (top->file) dos::close(shell, *top->file);
+    if (top->file) dos::close_owned(shell, *top->file);
     top->file.reset();
     top->opened_now = false;
 }
@@ -217,7 +217,7 @@ bool batch_set_args(BatchRunContext& shell, const char* text) {
 }
 
 void batch_release(BatchRunContext& shell, BatchContext& context) {
-    if (context.file) dos::close(shell, *context.file);
+    if (context.file) dos::close_owned(shell, *context.file);
     context.file.reset();
     context.path.reset();
     context.name.reset();

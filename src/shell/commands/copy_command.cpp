@@ -49,7 +49,7 @@ struct CopySettings {
 class Handle {
 public:
     Handle(Shell& shell, uint16_t handle) : shell_(shell), handle_(handle) {}
-    ~Handle() { dos::close(shell_, handle_); }
+    ~Handle() { dos::close_owned(shell_, handle_); }
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
     uint16_t get() const { return handle_; }
@@ -65,7 +65,9 @@ public:
     PendingFile(Shell& shell, dos::TempFile file) : shell_(shell), file_(std::move(file)) {}
     ~PendingFile() {
         close();
-        if (!kept_) dos::delete_file(shell_, file_.path);
+        // A temporary file that cannot be deleted stays behind; the copy's outcome is
+        // already decided.
+        if (!kept_) static_cast<void>(dos::delete_file(shell_, file_.path));
     }
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
@@ -73,7 +75,7 @@ public:
     const std::string& path() const { return file_.path; }
     void close() {
         if (!open_) return;
-        dos::close(shell_, file_.handle);
+        dos::close_owned(shell_, file_.handle);
         open_ = false;
     }
     void keep() { kept_ = true; }
@@ -247,7 +249,7 @@ bool CopyRun::copy_group_to(const std::string& destination, const std::string& f
 }
 
 bool CopyRun::write_all(uint16_t handle, std::string_view bytes) {
-    return write_handle(shell_, handle, bytes) == DosError::None;
+    return write_handle(shell_, handle, bytes).ok();
 }
 
 bool CopyRun::transfer(const OpenSource& source, uint16_t destination, const std::string& destination_name) {
@@ -356,7 +358,7 @@ std::optional<CopyRun::Output> CopyRun::open_output(const Target& target, OpenMo
             error_message(shell_, MSG_FILE_NOT_OPENED, target.name);
             return std::nullopt;
         }
-        dos::close(shell_, *writable);
+        dos::close_owned(shell_, *writable);
     }
     auto qualified = full_path(shell_, target.open_name);
     auto temp = qualified ? dos::create_temp_file(shell_, qualified->substr(0, file_name_part(*qualified)))
@@ -389,7 +391,7 @@ CopyRun::Target CopyRun::examine_target(const std::string& name) {
     if (!target.device) {
         auto probe = dos::open(shell_, target.open_name, dos::OPEN_READ);
         if (probe) {
-            dos::close(shell_, *probe);
+            dos::close_owned(shell_, *probe);
             target.exists = true;
         }
     }
@@ -446,7 +448,9 @@ bool CopyRun::copy_pass(const std::string& destination, const std::string& sourc
         return false;
     }
     if (!out->pending) return true;
-    if (stamp) dos::set_file_stamp(shell_, out->handle, *stamp);
+    // A copy whose stamp cannot be set keeps the time it was written at: its contents,
+    // which are what the copy is for, are complete.
+    if (stamp) static_cast<void>(dos::set_file_stamp(shell_, out->handle, *stamp));
     out->pending->close();
     // The finished copy takes the destination's place in one step.
     if (!dos::replace_file(shell_, out->pending->path(), target.open_name)) {

@@ -20,7 +20,7 @@ constexpr uint16_t DEVICE_IS_STDOUT = 0x02;
 
 // Replaces the handle held in a slot.
 void hand_over(Shell& shell, std::optional<uint16_t>& slot, std::optional<uint16_t> handle) {
-    if (slot) dos::close(shell, *slot);
+    if (slot) dos::close_owned(shell, *slot);
     slot = handle;
 }
 
@@ -39,14 +39,15 @@ uint16_t ctty_command(Shell& shell, std::string_view arguments) {
         return 1;
     }
     // Only a character device that takes a line end can be a console.
-    if (!is_device_handle(shell, *handle) || write_handle(shell, *handle, "\r\n") != DosError::None) {
-        dos::close(shell, *handle);
+    if (!is_device_handle(shell, *handle) || !write_handle(shell, *handle, "\r\n")) {
+        dos::close_owned(shell, *handle);
         error_message(shell, MSG_CTTY_BAD_DEVICE, name);
         return 1;
     }
     uint16_t info = device_info(shell, *handle) & 0xFF;
-    dos::set_device_information(shell, *handle, info | DEVICE_IS_STDIN | DEVICE_IS_STDOUT);
-    uint16_t status = dos::force_duplicate(shell, *handle, STDERR_HANDLE) ? 0 : 1;
+    uint16_t status =
+        dos::set_device_information(shell, *handle, info | DEVICE_IS_STDIN | DEVICE_IS_STDOUT) ? 0 : 1;
+    if (!dos::force_duplicate(shell, *handle, STDERR_HANDLE)) status = 1;
     std::optional<uint16_t> output;
     if (auto copy = dos::duplicate_handle(shell, *handle))
         output = *copy;

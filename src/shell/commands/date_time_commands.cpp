@@ -177,7 +177,7 @@ TimeParse parse_time(Shell&, const char* text, dos::Time& record) {
 bool set_date_from_text(Shell& shell, const char* text) {
     dos::Date record;
     switch (parse_date(shell, text, record)) {
-        case DateParse::Valid: dos::set_date(shell, record); return true;
+        case DateParse::Valid: return dos::set_date(shell, record).ok();  // DOS may still refuse it
         case DateParse::NotADate: return true;
         case DateParse::Invalid: return false;
     }
@@ -187,7 +187,7 @@ bool set_date_from_text(Shell& shell, const char* text) {
 bool set_time_from_text(Shell& shell, const char* text) {
     dos::Time record;
     switch (parse_time(shell, text, record)) {
-        case TimeParse::Valid: dos::set_time(shell, record); return true;
+        case TimeParse::Valid: return dos::set_time(shell, record).ok();
         case TimeParse::NoNumber: return true;
         case TimeParse::OneNumber:
         case TimeParse::NotATime:

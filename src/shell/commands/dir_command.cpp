@@ -174,7 +174,7 @@ void DirListing::emit(std::string_view text) {
 
 void DirListing::flush() {
     if (out_.empty()) return;
-    write_handle(shell_, STDOUT_HANDLE, out_);
+    write_shown(shell_, STDOUT_HANDLE, out_);
     out_.clear();
 }
 

@@ -88,7 +88,7 @@ uint16_t set_command(Shell& shell, std::string_view arguments) {
     std::string name = rest.substr(0, eq);
     std::string value = rest.substr(eq + 1);
     if (prompt) {
-        write_handle(shell, STDOUT_HANDLE, value);
+        write_shown(shell, STDOUT_HANDLE, value);
         value = read_answer_line(shell, SET_ANSWER_ROOM);
         if (check_break(shell, BreakCheck::Command)) return 3;
     }

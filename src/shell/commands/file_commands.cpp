@@ -333,7 +333,7 @@ uint16_t type_command(Shell& shell, std::string_view argument_text) {
         }
         CopyBuffer buffer(shell);
         if (!buffer.ok()) {
-            dos::close(shell, *handle);
+            dos::close_owned(shell, *handle);
             error_message(shell, MSG_OUT_OF_MEMORY);
             return 4;
         }
@@ -349,17 +349,17 @@ uint16_t type_command(Shell& shell, std::string_view argument_text) {
             TextPiece piece = text_mode_copy(bytes);
             ended = piece.ended;
             if (check_break(shell, BreakCheck::Command)) {
-                dos::close(shell, *handle);
+                dos::close_owned(shell, *handle);
                 return 3;
             }
-            write_handle(shell, STDOUT_HANDLE, piece.text);
+            write_shown(shell, STDOUT_HANDLE, piece.text);
             if (*got < buffer.size() && !ended) {
                 // A device gives what it has; a file that gave less has ended.
                 auto info = dos::device_information(shell, *handle);
                 if (!info || (*info & device_info::IS_DEVICE) == 0) break;
             }
         }
-        dos::close(shell, *handle);
+        dos::close_owned(shell, *handle);
         if (check_break(shell, BreakCheck::Command)) return 3;
     }
     return 0;

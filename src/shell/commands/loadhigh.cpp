@@ -130,11 +130,13 @@ int parse_loadhigh_args(Shell& shell, LoadHigh& lh, std::string_view arguments) 
 
 // Holds every free block the program must not get; gives back the chosen ones.
 int reserve_regions(Shell& shell, LoadHigh& lh) {
-    dos::set_umb_link(shell, true);
-    dos::set_strategy(shell, ALLOC_FIRST_FIT);
+    // A link DOS refuses means there is no upper memory: the regions are conventional.
+    static_cast<void>(dos::set_umb_link(shell, true));
+    if (auto s = dos::set_strategy(shell, ALLOC_FIRST_FIT); !s) return int(s.error());
     std::vector<uint16_t> free_list;
-    // A request that cannot succeed makes DOS join neighbouring free blocks.
-    dos::allocate(shell, 0xFFFF);
+    // A request that cannot succeed makes DOS join neighbouring free blocks (and should it
+    // succeed after all, the block goes back).
+    if (auto all = dos::allocate(shell, 0xFFFF)) dos_free_block(shell, *all);
     int status = 0;
     for (const MemoryRegion& region : lh.table.regions) {
         size_t mark = lh.reserved.size();
@@ -184,7 +186,10 @@ int reserve_regions(Shell& shell, LoadHigh& lh) {
         if (status != 0) break;
     }
     for (uint16_t block : free_list) dos_free_block(shell, block);
-    if (status == 0) dos::set_strategy(shell, lh.high_first ? ALLOC_UPPER_FIRST : ALLOC_FIRST_FIT);
+    // Without upper memory DOS refuses the upper-first strategy; first fit is all there is.
+    if (status == 0 && !(lh.high_first && dos::set_strategy(shell, ALLOC_UPPER_FIRST))) {
+        if (auto s = dos::set_strategy(shell, ALLOC_FIRST_FIT); !s) status = int(s.error());
+    }
     return status;
 }
 
@@ -207,7 +212,9 @@ RegionTable build_region_table(Shell& shell) {
         if (t.regions.size() < MAX_REGIONS) t.regions.push_back({start, end, 0xFFFF, true});
     };
     uint16_t first = first_memory_block(shell);
-    dos::set_umb_link(shell, false);
+    // Without upper memory DOS refuses the unlink, and the chain ends in conventional
+    // memory as it is.
+    static_cast<void>(dos::set_umb_link(shell, false));
     uint16_t m = first;
     Mcb b = read_mcb(shell, m);
     for (int steps = 0; b.type == 'M' && steps < 0x10000; ++steps) {
@@ -219,7 +226,7 @@ RegionTable build_region_table(Shell& shell) {
         return t;
     }
     add(first, b.system_gap ? uint16_t(m - 1) : uint16_t(m + b.size));
-    dos::set_umb_link(shell, true);
+    if (!dos::set_umb_link(shell, true)) return t;  // no upper memory: region 0 is all
     b = read_mcb(shell, m);
     if (b.type == 'Z') return t;
 
@@ -265,10 +272,9 @@ uint16_t loadhigh_command(Shell& shell, std::string_view arguments) {
     // A shell in upper memory or in the first 128 KB is swapped out and back once, to the
     // top of conventional memory, where it is out of the way of the program.
     uint16_t code_segment = uint16_t(shell.swap.image_segment + (shell.resident.segment - shell.psp));
-    if (code_segment >= 0xA000 || code_segment < 0x2000) {
-        dos::set_strategy(shell, ALLOC_LAST_FIT);
+    // Without the last-fit strategy the swap would not move it there: it stays put.
+    if ((code_segment >= 0xA000 || code_segment < 0x2000) && dos::set_strategy(shell, ALLOC_LAST_FIT))
         exec_program(shell, ";=/", "", 0);
-    }
     lh.table = build_region_table(shell);
     status = lh.table.status;
     if (status == 0) status = parse_loadhigh_args(shell, lh, arguments);
@@ -305,8 +311,14 @@ uint16_t loadhigh_command(Shell& shell, std::string_view arguments) {
     restore_context_segment(shell);
 
     for (uint16_t block : lh.reserved) dos_free_block(shell, block);
-    if (link) dos::set_umb_link(shell, *link);
-    dos::set_strategy(shell, strategy ? *strategy : ALLOC_FIRST_FIT);
+    // The link and strategy go back as they were. DOS refuses the link only without upper
+    // memory, where there is nothing to put back; a refused strategy is reported as a DOS
+    // error unless the command has already failed.
+    if (link) static_cast<void>(dos::set_umb_link(shell, *link));
+    if (auto s = dos::set_strategy(shell, strategy ? *strategy : ALLOC_FIRST_FIT); !s && status == 0) {
+        status = int(s.error());
+        ran = false;
+    }
     if (status != 0 && !ran) report_loadhigh_error(shell, status);
     return uint16_t(status);
 }

@@ -70,7 +70,7 @@ KeptEnvironment keep_environment(Shell& shell) {
         env_relocate(shell, 0, RELOC_COPY | RELOC_FREE_OLD, lower) == lower) {
         kept.segment = lower;
     } else {
-        if (lower != 0) dos::free(shell, lower);
+        if (lower != 0) dos_free_block(shell, lower);
         env_resize(shell, kept.segment, used);
     }
     return kept;
@@ -131,8 +131,9 @@ uint16_t exec_program_file(Shell& shell, const std::string& path, std::string_vi
     GuestAddress fcb1 = shell.scratch.plus(EXEC_FCB1_AT), fcb2 = shell.scratch.plus(EXEC_FCB2_AT);
     m.fill(fcb1.linear(), 0, FCB_SIZE);
     m.fill(fcb2.linear(), 0, FCB_SIZE);
+    // The second FCB is filled whatever its drive; where its name ends is of no use.
     if (auto after = dos::parse_fcb_name(shell, psp_tail.plus(1), fcb1))
-        dos::parse_fcb_name(shell, *after, fcb2);
+        static_cast<void>(dos::parse_fcb_name(shell, *after, fcb2));
 
     save_context_segment(shell);
     KeptEnvironment environment_block = keep_environment(shell);

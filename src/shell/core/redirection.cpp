@@ -27,15 +27,17 @@ constexpr const char* PIPE_DIRECTORIES[] = {"\\TEMP", "\\TMP", "."};
 bool move_handle(Shell& shell, uint16_t opened, uint16_t handle) {
     if (opened == handle) return true;
     bool moved = dos::force_duplicate(shell, opened, handle).ok();
-    dos::close(shell, opened);
+    dos::close_owned(shell, opened);
     return moved;
 }
 
-// The handle held in a slot becomes the standard handle again and the slot empties.
+// The handle held in a slot becomes the standard handle again and the slot empties. A
+// slot whose handle could not be put back keeps it, so the console is not lost and the
+// next restore tries again.
 void restore_slot(Shell& shell, std::optional<uint16_t>& slot, uint16_t handle) {
     if (!slot) return;
-    dos::force_duplicate(shell, *slot, handle);
-    dos::close(shell, *slot);
+    if (!dos::force_duplicate(shell, *slot, handle)) return;
+    dos::close_owned(shell, *slot);
     slot.reset();
 }
 
@@ -89,7 +91,7 @@ std::optional<std::string> create_temp_file(Shell& shell, std::string_view direc
         if (path_attributes(shell, candidate) != 0) continue;
         auto handle = dos::create_new(shell, candidate, NORMAL_FILE);
         if (!handle) return std::nullopt;
-        dos::close(shell, *handle);
+        dos::close_owned(shell, *handle);
         return candidate;
     }
     return std::nullopt;
@@ -114,7 +116,9 @@ std::optional<std::string> make_pipe_file(Shell& shell) {
 
 void remove_pipe_file(Shell& shell, std::string& name) {
     if (name.empty()) return;
-    dos::delete_file(shell, name);
+    // A pipe file that cannot be deleted stays behind; nothing the shell does next
+    // depends on it being gone.
+    static_cast<void>(dos::delete_file(shell, name));
     name.clear();
 }
 
@@ -140,9 +144,12 @@ void run_redirected_line(Shell& shell, std::string_view line) {
             next = make_pipe_file(shell).value_or(std::string());
             if (next.empty() || !open_redirection(shell, next, RedirectOpen::Write, STDOUT_HANDLE)) return;
             dispatch_command(shell, r.stages[i]);
-            // The stage's output is complete; the file it read is let go and deleted.
-            if (session.saved_stdout) dos::force_duplicate(shell, *session.saved_stdout, STDOUT_HANDLE);
-            if (session.saved_stdin) dos::force_duplicate(shell, *session.saved_stdin, STDIN_HANDLE);
+            // The stage's output is complete; the file it read is let go and deleted. A
+            // pipe whose standard handles cannot be taken back ends here.
+            if (session.saved_stdout && !dos::force_duplicate(shell, *session.saved_stdout, STDOUT_HANDLE))
+                return;
+            if (session.saved_stdin && !dos::force_duplicate(shell, *session.saved_stdin, STDIN_HANDLE))
+                return;
             remove_pipe_file(shell, current);
             current = std::move(next);
             next.clear();
@@ -152,11 +159,13 @@ void run_redirected_line(Shell& shell, std::string_view line) {
         if (r.output_name) {
             RedirectOpen mode =
                 r.output_mode == OutputMode::Append ? RedirectOpen::Append : RedirectOpen::Write;
-            if (!open_redirection(shell, *r.output_name, mode, STDOUT_HANDLE)) {
+            // Appended output starts at the file's end; a file that cannot be positioned
+            // there is not written at all.
+            if (!open_redirection(shell, *r.output_name, mode, STDOUT_HANDLE) ||
+                (mode == RedirectOpen::Append && !dos::seek(shell, STDOUT_HANDLE, dos::Seek::FromEnd, 0))) {
                 error_message(shell, MSG_OUTPUT_REDIRECTION, *r.output_name);
                 return;
             }
-            if (mode == RedirectOpen::Append) dos::seek(shell, STDOUT_HANDLE, dos::Seek::FromEnd, 0);
         } else if (piped) {
             restore_slot(shell, session.saved_stdout, STDOUT_HANDLE);
         }

@@ -74,11 +74,12 @@ bool read_resident_directory(Shell& shell, const Registers& regs) {
 }
 
 // The shell's block keeps the PSP, the image, the scratch buffer behind it and the room for
-// the context segment while a program runs.
-void shrink_own_block(Shell& shell) {
+// the context segment while a program runs. The areas are placed only when the block
+// has become that size.
+DosStatus shrink_own_block(Shell& shell) {
     uint32_t bytes = (uint32_t(shell.resident.segment - shell.psp) << 4) + shell.resident.image_end +
                      SCRATCH_SIZE + 2 * HEAP_GUARD_SIZE + context_block_bytes_reserved();
-    dos::resize(shell, shell.psp, uint16_t((bytes + 15) / 16));
+    DOS_TRY(dos::resize(shell, shell.psp, uint16_t((bytes + 15) / 16)));
     // The scratch buffer sits between guard words, which the heap check tests.
     place_guarded_scratch(shell, GuestAddress{shell.resident.segment, shell.resident.image_end},
                           uint16_t(SCRATCH_SIZE + 2 * HEAP_GUARD_SIZE));
@@ -86,6 +87,7 @@ void shrink_own_block(Shell& shell) {
     shell.context.save_area = GuestAddress{
         shell.resident.segment, uint16_t(shell.resident.image_end + SCRATCH_SIZE + 2 * HEAP_GUARD_SIZE)};
     shell.context.save_area_size = context_block_bytes_reserved();
+    return {};
 }
 
 }  // namespace
@@ -110,7 +112,9 @@ void run_shell_process(Shell& shell, const Registers& regs) {
         try {
             shell.psp = dos::get_psp(shell);
             if (!read_resident_directory(shell, regs)) return;
-            shrink_own_block(shell);
+            // Without its block the shell has no scratch buffer and nowhere to keep its
+            // context: it cannot run.
+            if (!shrink_own_block(shell)) fatal_exit(shell, "Memory allocation error");
             shell.breaks.pending_break = GuestAddress{shell.resident.segment, shell.resident.pending_break};
             int status = shell_main(shell);
             shell_exit(shell, status);
@@ -402,12 +406,12 @@ void refuse_termination(Shell& shell) {
     if (shell.session.input_ended && shell.host_report != nullptr) {
         // With the input at its end nobody can type to this shell again: refusing for ever
         // would only spin. The refusal is shown once and the PC stops; the host says why.
-        write_handle(shell, STDOUT_HANDLE, std::string(REFUSAL_TEXT) + "\r\n");
+        write_shown(shell, STDOUT_HANDLE, std::string(REFUSAL_TEXT) + "\r\n");
         shell.host_report->permanent_shell_stopped = true;
         shell.port.stop_machine();
     }
     for (;;) {
-        write_handle(shell, STDOUT_HANDLE, std::string(REFUSAL_TEXT) + "\r\n");
+        write_shown(shell, STDOUT_HANDLE, std::string(REFUSAL_TEXT) + "\r\n");
         bios::beep(shell);
         if (!bios::wait_milliseconds(shell, 1000)) {
             // Without a BIOS wait the text would repeat without pause; it has been shown,

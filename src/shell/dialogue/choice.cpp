@@ -99,7 +99,7 @@ std::optional<uint16_t> read_choice_key(DialogueContext& shell) {
     auto key = read_key(shell);
     if (!key) return std::nullopt;
     char echo = (*key >= 0x20 && *key <= 0x7E) ? char(*key) : ' ';
-    write_handle(shell, STDOUT_HANDLE, std::string{echo, '\b'});
+    write_shown(shell, STDOUT_HANDLE, std::string{echo, '\b'});
     if (check_break(shell, BreakCheck::Command)) return KEY_CTRL_C;
     return key;
 }

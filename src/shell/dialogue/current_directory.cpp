@@ -18,6 +18,7 @@ int change_drive(DialogueContext& shell, uint8_t letter) {
     } else {
         drive = uint8_t(letter - 1);
     }
+    // Selecting gives the number of drives, not whether it took: the current drive tells.
     dos::select_drive(shell, drive);
     if (dos::current_drive(shell) == drive) return 0;
     error_message(shell, MSG_DRIVE_NOT_CURRENT, char('A' + drive));

@@ -83,7 +83,7 @@ int resource_walk(DialogueContext& shell, std::string_view file_name, uint16_t w
             p = data - uint32_t(RESOURCE_TRAILER_SIZE);
         }
     }
-    dos::close(shell, *handle);
+    dos::close_owned(shell, *handle);
     return result;
 }
 

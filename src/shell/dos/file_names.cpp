@@ -154,7 +154,7 @@ bool strip_device_colon(DosContext& shell, std::string& name) {
     auto handle = dos::open(shell, bare, dos::OPEN_READ);
     if (!handle) return false;
     auto info = dos::device_information(shell, *handle);
-    dos::close(shell, *handle);
+    dos::close_owned(shell, *handle);
     if (!info || (*info & device_info::IS_DEVICE) == 0) return false;
     name = bare;
     return true;

@@ -7,7 +7,7 @@
 
 namespace zorvane::shell {
 
-DosError write_handle(DosContext& dos, uint16_t handle, std::span<const uint8_t> bytes) {
+DosStatus write_handle(DosContext& dos, uint16_t handle, std::span<const uint8_t> bytes) {
     if (dos.scratch_size == 0) return DosError::InsufficientMemory;
     size_t done = 0;
     while (done < bytes.size()) {
@@ -18,15 +18,19 @@ DosError write_handle(DosContext& dos, uint16_t handle, std::span<const uint8_t>
         if (*written < piece) return DosError::WriteFault;
         done += piece;
     }
-    return DosError::None;
+    return {};
 }
 
-DosError write_handle(DosContext& dos, uint16_t handle, std::string_view text) {
+DosStatus write_handle(DosContext& dos, uint16_t handle, std::string_view text) {
     return write_handle(dos, handle, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
+void write_shown(DosContext& dos, uint16_t handle, std::string_view text) {
+    static_cast<void>(write_handle(dos, handle, text));
+}
+
 void write_text(DosContext& dos, uint16_t handle, std::string_view text) {
-    write_handle(dos, handle, text_line_ends(text));
+    write_shown(dos, handle, text_line_ends(text));
 }
 
 std::optional<uint8_t> read_byte(DosContext& dos, uint16_t handle) {

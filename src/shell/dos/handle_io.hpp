@@ -18,9 +18,13 @@ inline constexpr uint16_t STDOUT_HANDLE = dos::STDOUT;
 inline constexpr uint16_t STDERR_HANDLE = dos::STDERR;
 
 // Writes bytes to a DOS handle (INT 21h 40h) through the scratch buffer, in pieces as large
-// as the buffer. Returns the DOS error of the first failed write.
-DosError write_handle(DosContext& dos, uint16_t handle, std::span<const uint8_t> bytes);
-DosError write_handle(DosContext& dos, uint16_t handle, std::string_view text);
+// as the buffer. Fails with the DOS error of the first failed write.
+DosStatus write_handle(DosContext& dos, uint16_t handle, std::span<const uint8_t> bytes);
+DosStatus write_handle(DosContext& dos, uint16_t handle, std::string_view text);
+
+// Writes text that is only shown. A failed write (a full disk under redirection) loses the
+// text, as DOS commands lose their output then; there is nothing to report it to.
+void write_shown(DosContext& dos, uint16_t handle, std::string_view text);
 
 // Text output as a DOS text stream writes it: every line feed goes out as CR LF.
 void write_text(DosContext& dos, uint16_t handle, std::string_view text);

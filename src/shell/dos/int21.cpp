@@ -31,6 +31,8 @@ constexpr uint16_t SECOND_STRING = 256;
 
 }  // namespace
 
+void call(DosContext& dos, Registers& regs) { dos.port.interrupt(0x21, regs); }
+
 DosStatus raise(DosContext& dos, Registers& regs) {
     dos.port.interrupt(0x21, regs);
     if (regs.carry()) return DosError(regs.ax == 0 ? uint16_t(DosError::GeneralFailure) : regs.ax);
@@ -66,22 +68,22 @@ void direct_output(DosContext& dos, uint8_t character) {
     Registers r;
     r.ax = 0x0600;
     r.dx = character;
-    raise(dos, r);
+    call(dos, r);
 }
 
 bool input_waiting(DosContext& dos) {
     Registers r;
     r.ax = 0x0B00;
-    raise(dos, r);
+    call(dos, r);
     return r.al() == 0xFF;
 }
 
-DosResult<uint8_t> select_drive(DosContext& dos, uint8_t drive) {
+uint8_t select_drive(DosContext& dos, uint8_t drive) {
     Registers r;
     r.ax = 0x0E00;
     r.dx = drive;
-    auto s = raise(dos, r);
-    return value_unless(s, r.al());
+    call(dos, r);
+    return r.al();
 }
 
 uint8_t current_drive(DosContext& dos) {
@@ -96,7 +98,7 @@ void set_dta(DosContext& dos, GuestAddress dta) {
     r.ax = 0x1A00;
     r.ds = dta.segment;
     r.dx = dta.offset;
-    raise(dos, r);
+    call(dos, r);
 }
 
 GuestAddress get_dta(DosContext& dos) {
@@ -120,7 +122,7 @@ void set_vector(DosContext& dos, uint8_t vector, GuestAddress handler) {
     r.ax = uint16_t(0x2500 | vector);
     r.ds = handler.segment;
     r.dx = handler.offset;
-    raise(dos, r);
+    call(dos, r);
 }
 
 GuestAddress get_vector(DosContext& dos, uint8_t vector) {
@@ -268,6 +270,11 @@ DosStatus close(DosContext& dos, uint16_t handle) {
     return raise(dos, r);
 }
 
+void close_owned(DosContext& dos, uint16_t handle) {
+    // The one place that lets a close's error go (see the header).
+    static_cast<void>(close(dos, handle));
+}
+
 DosResult<uint16_t> read(DosContext& dos, uint16_t handle, GuestAddress to, uint16_t count) {
     Registers r;
     r.ax = 0x3F00;
@@ -397,7 +404,7 @@ DosResult<TempFile> create_temp_file(DosContext& dos, std::string_view directory
     uint16_t handle = r.ax;
     auto path = dos.memory().read_asciiz(*at, directory.size() + NAME_ROOM);
     if (!path) {
-        close(dos, handle);
+        close_owned(dos, handle);
         return DosError::PathNotFound;
     }
     return TempFile{handle, *path};
@@ -489,9 +496,9 @@ uint16_t largest_free_block(DosContext& dos) {
     r.ax = 0x4800;
     r.bx = 0xFFFF;
     if (raise(dos, r)) {
-        // All of it was free: give the block back and report its size.
-        free(dos, r.ax);
-        return 0xFFFF;
+        // All of it was free: give the block back and report its size. A block that cannot
+        // be given back stays the shell's, so nothing is free then.
+        return free(dos, r.ax) ? 0xFFFF : 0;
     }
     return r.bx;
 }
@@ -548,7 +555,7 @@ DosResult<GuestAddress> parse_fcb_name(DosContext& dos, GuestAddress from, Guest
     r.si = from.offset;
     r.es = fcb.segment;
     r.di = fcb.offset;
-    raise(dos, r);
+    call(dos, r);
     if (r.al() == 0xFF) return DosError::InvalidDrive;
     return GuestAddress{r.ds, r.si};
 }

@@ -17,14 +17,16 @@
 #include <string_view>
 
 #include "platform/cpu/registers.hpp"
+#include "platform/dos/dos_result.hpp"
 #include "shell/dos/dos_context.hpp"
-#include "shell/dos/dos_result.hpp"
 
 namespace zorvane::shell::dos {
 
 // INT 21h with the registers as they are; the DOS error in AX when the carry flag comes
 // back set. The building block of the typed functions below.
 DosStatus raise(DosContext& dos, Registers& regs);
+// INT 21h for a function that has no failure to report (it does not set the carry flag).
+void call(DosContext& dos, Registers& regs);
 
 // Copies the text and a terminating zero into the scratch buffer at the offset given and
 // returns its address; nothing when it does not fit or holds a zero byte.
@@ -45,10 +47,10 @@ bool input_waiting(DosContext& dos);                    // AH=0Bh: a character c
 void direct_output(DosContext& dos, uint8_t character);  // AH=06h
 
 // Drives and the disk transfer area.
-DosResult<uint8_t> select_drive(DosContext& dos, uint8_t drive);  // AH=0Eh, 0 = A:; the drive count
-uint8_t current_drive(DosContext& dos);                           // AH=19h, 0 = A:
-void set_dta(DosContext& dos, GuestAddress dta);                  // AH=1Ah
-GuestAddress get_dta(DosContext& dos);                            // AH=2Fh
+uint8_t select_drive(DosContext& dos, uint8_t drive);  // AH=0Eh, 0 = A:; the drive count
+uint8_t current_drive(DosContext& dos);                // AH=19h, 0 = A:
+void set_dta(DosContext& dos, GuestAddress dta);       // AH=1Ah
+GuestAddress get_dta(DosContext& dos);                 // AH=2Fh
 
 struct DiskSpace {
     uint16_t sectors_per_cluster = 0;
@@ -116,6 +118,10 @@ DosResult<uint16_t> create(DosContext& dos, std::string_view path, uint16_t attr
 DosResult<uint16_t> create_new(DosContext& dos, std::string_view path, uint16_t attributes);  // AH=5Bh
 DosResult<uint16_t> open(DosContext& dos, std::string_view path, uint8_t mode);               // AH=3Dh
 DosStatus close(DosContext& dos, uint16_t handle);                                            // AH=3Eh
+// Closes a handle the shell opened for its own use once it is done with it. The handle is
+// the shell's, so a failure can only mean it is closed already; the shell goes on either
+// way, and a caller for whom the close is part of the work uses close() instead.
+void close_owned(DosContext& dos, uint16_t handle);
 // Straight into and out of guest memory; the count done.
 DosResult<uint16_t> read(DosContext& dos, uint16_t handle, GuestAddress to, uint16_t count);     // AH=3Fh
 DosResult<uint16_t> write(DosContext& dos, uint16_t handle, GuestAddress from, uint16_t count);  // AH=40h

@@ -60,8 +60,10 @@ uint16_t dos_alloc_block(DosContext& shell, uint16_t paragraphs, uint16_t mode) 
         if (!linked) {
             mode &= 0x0F;  // no upper-memory support: conventional memory, and no query
         } else if (!*linked) {
-            dos::set_umb_link(shell, true);
-            unlink_after = true;
+            if (dos::set_umb_link(shell, true))
+                unlink_after = true;
+            else
+                mode &= 0x0F;  // upper memory cannot be linked in: as without it
         }
     }
 
@@ -70,8 +72,8 @@ uint16_t dos_alloc_block(DosContext& shell, uint16_t paragraphs, uint16_t mode) 
     std::optional<uint16_t> saved_strategy;
     if (!keep) {
         if (auto strategy = dos::get_strategy(shell)) {
-            saved_strategy = *strategy;
-            dos::set_strategy(shell, uint16_t(mode & ~ALLOC_QUERY_LARGEST));
+            // A strategy DOS refuses allocates nothing (saved_strategy stays empty).
+            if (dos::set_strategy(shell, uint16_t(mode & ~ALLOC_QUERY_LARGEST))) saved_strategy = *strategy;
         }
     }
 
@@ -87,14 +89,19 @@ uint16_t dos_alloc_block(DosContext& shell, uint16_t paragraphs, uint16_t mode) 
                 m.copy_to_guest(GuestAddress{uint16_t(result - 1), mcb::NAME}, name);
             }
         }
-        if (saved_strategy) dos::set_strategy(shell, *saved_strategy);
+        // The strategy and link go back to what DOS reported a moment ago, values it took
+        // then; a refusal now would leave nothing better to do than to go on.
+        if (saved_strategy) static_cast<void>(dos::set_strategy(shell, *saved_strategy));
     }
 
-    if (unlink_after) dos::set_umb_link(shell, false);
+    if (unlink_after) static_cast<void>(dos::set_umb_link(shell, false));
     return result;
 }
 
-void dos_free_block(DosContext& shell, uint16_t segment) { dos::free(shell, segment); }
+void dos_free_block(DosContext& shell, uint16_t segment) {
+    // The one place that lets a free's error go (see the header).
+    static_cast<void>(dos::free(shell, segment));
+}
 
 uint16_t dos_resize_block(DosContext& shell, uint16_t segment, uint16_t paragraphs) {
     if (segment == 0) return 1;
@@ -123,7 +130,7 @@ int walk_memory_chain(DosContext& shell, uint16_t start, const std::function<int
     auto linked = dos::get_umb_link(shell);
     bool relink = linked && !*linked && dos::set_umb_link(shell, true);
     int result = walk_mcbs(shell.memory(), start != 0 ? start : first_memory_block(shell), callback);
-    if (relink) dos::set_umb_link(shell, false);
+    if (relink) static_cast<void>(dos::set_umb_link(shell, false));  // back as it was read
     return result;
 }
 
@@ -225,11 +232,11 @@ void fatal_exit(DosContext& shell, const char* text) {
 void write_console_direct(DosContext& shell, std::string_view text) {
     auto con = dos::open(shell, "CON", dos::OPEN_WRITE);
     if (!con) {
-        write_handle(shell, STDERR_HANDLE, text);
+        write_shown(shell, STDERR_HANDLE, text);
         return;
     }
-    write_handle(shell, *con, text);
-    dos::close(shell, *con);
+    write_shown(shell, *con, text);
+    dos::close_owned(shell, *con);
 }
 
 std::optional<uint8_t> wait_console_key(DosContext& shell) {
@@ -239,7 +246,7 @@ std::optional<uint8_t> wait_console_key(DosContext& shell) {
     auto n = dos::read(shell, *con, shell.scratch, 1);
     std::optional<uint8_t> key;
     if (n && *n == 1) key = shell.memory().read8(shell.scratch);
-    dos::close(shell, *con);
+    dos::close_owned(shell, *con);
     return key;
 }
 

@@ -607,7 +607,8 @@ void env_free_block(EnvironmentContext& shell, uint16_t seg) {
     seg = env_segment(shell, seg);
     if (seg == 0) return;
     shell.memory().write16(mcb::of_block(seg, mcb::OWNER), shell.psp);
-    dos::free(shell, seg);
+    // A block DOS did not free is still there, and whatever names it keeps naming it.
+    if (!dos::free(shell, seg)) return;
     env_retarget(shell, seg, 0);
 }
 
