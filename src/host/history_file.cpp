@@ -91,22 +91,28 @@ std::optional<std::string> default_history_path() {
 
 // Opens the file for appending and locks it. A file that another shell replaced while this
 // one waited for the lock is opened again, so that no line goes into the replaced file.
+// The name must be the user's own regular file: a symbolic link there (dangling or not) is
+// never followed, so no line goes to, and no file is made at, a place the link names.
 int HistoryFile::open_locked() {
     for (int attempt = 0; attempt < OPEN_ATTEMPTS; ++attempt) {
-        int fd = ::open(path_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0600);
-        if (fd < 0) return -1;
+        int fd =
+            ::open(path_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0600);
+        if (fd < 0) {
+            if (errno == ELOOP) problem_ = Problem::SymbolicLink;
+            return -1;
+        }
         struct stat opened {
         }, named{};
-        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid()) {
+            problem_ = S_ISREG(opened.st_mode) ? Problem::NotOwned : Problem::NotRegular;
             ::close(fd);
-            errno = EINVAL;
             return -1;
         }
         if (::flock(fd, LOCK_EX) != 0) {
             ::close(fd);
             return -1;
         }
-        if (::stat(path_.c_str(), &named) == 0 && named.st_ino == opened.st_ino &&
+        if (::lstat(path_.c_str(), &named) == 0 && named.st_ino == opened.st_ino &&
             named.st_dev == opened.st_dev)
             return fd;
         ::close(fd);
@@ -122,8 +128,13 @@ void HistoryFile::trim_locked(int fd) {
     if (!read_all(fd, data) || data.size() > MAX_BYTES) return;
     std::string kept;
     for (const auto& line : newest_lines(data, KEEP_LINES)) kept += line + "\n";
+    // The new file is made afresh: a name left behind (a link, say) is taken away, never
+    // written through.
     std::string temporary = path_ + ".new." + std::to_string(::getpid());
-    int out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    constexpr int FRESH = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int out = ::open(temporary.c_str(), FRESH, 0600);
+    if (out < 0 && errno == EEXIST && ::unlink(temporary.c_str()) == 0)
+        out = ::open(temporary.c_str(), FRESH, 0600);
     if (out < 0) return;
     bool ok = write_all(out, kept);
     ok = ::close(out) == 0 && ok;
@@ -133,9 +144,15 @@ void HistoryFile::trim_locked(int fd) {
 HistoryFile::Loaded HistoryFile::load() {
     Loaded result;
     make_parent_folders(path_);
+    problem_ = Problem::None;
     int fd = open_locked();
     if (fd < 0) {
-        result.problem = errno == EINVAL ? "not a regular file" : std::string(std::strerror(errno));
+        switch (problem_) {
+            case Problem::SymbolicLink: result.problem = "a symbolic link"; break;
+            case Problem::NotRegular: result.problem = "not a regular file"; break;
+            case Problem::NotOwned: result.problem = "not owned by this user"; break;
+            case Problem::None: result.problem = std::strerror(errno); break;
+        }
         disabled_ = true;
         return result;
     }

@@ -41,10 +41,14 @@ public:
     bool append(std::string_view line);
 
 private:
+    // Why open_locked() refused the file, beyond a failed system call.
+    enum class Problem { None, SymbolicLink, NotRegular, NotOwned };
+
     int open_locked();
     void trim_locked(int fd);
 
     std::string path_;
+    Problem problem_ = Problem::None;
     bool disabled_ = false;
     size_t lines_since_trim_ = 0;
 };

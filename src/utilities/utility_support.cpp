@@ -115,8 +115,8 @@ std::string_view dos_error_text(DosError error) {
         case DosError::InvalidAccess:
         case DosError::InvalidData:
         case DosError::CurrentDirectory:
-        case DosError::GeneralFailure:
-        case DosError::FailOnCriticalError: break;
+        case DosError::FailOnCriticalError: return "Failed at the critical-error question";
+        case DosError::GeneralFailure: break;
     }
     return "General failure";
 }

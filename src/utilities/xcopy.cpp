@@ -316,14 +316,12 @@ uint8_t Copier::run() {
         size_t part = shell::file_name_part(source);
         from = source.substr(0, part);
         pattern = source.substr(part);
-        if (from.empty())
-            from = ".";
-        else if (from.size() > 1 && from.back() == '\\' && from[from.size() - 2] != ':')
-            from.pop_back();
+        // A source without a directory is in the current one, and is shown as typed.
+        if (from.size() > 1 && from.back() == '\\' && from[from.size() - 2] != ':') from.pop_back();
     }
     if (list(u_, join(from, pattern), Search::Files).empty() &&
         (!s_.subdirectories || list(u_, join(from, "*.*"), Search::Directories).empty())) {
-        if (!is_directory(u_, from)) {
+        if (!from.empty() && !is_directory(u_, from)) {
             fail(BAD_START, "Invalid path - " + from + "\n");
             return status_;
         }

@@ -93,6 +93,16 @@ exit 5
 30000 ./new/a.dat
 30000 ./new/sub/b.dat
 60004 total
+# A read-only drive: DOS's critical-error question (answered Fail, as the input has ended), the reason, exit 5, and nothing on the drive.
+$ mkdir ro && zorvane --drive D=ro,ro /C 'z:\xcopy src\a.txt d:\ /y' < /dev/null 2>&1; echo "exit $?"; ls -A ro
+Reading source file(s)...
+src\A.TXT
+Error writing to drive D: root area: write-protection violation attempted
+(A)bort, (R)etry, (F)ail?␣
+Failed at the critical-error question - d:\A.TXT
+0 File(s) copied
+
+exit 5
 $ zorvane /C 'z:\xcopy /?' | head -3
 Copies files and directory trees.
 

@@ -106,6 +106,70 @@ TEST_F(HistoryFileTest, AFolderInPlaceOfTheFileIsRefused) {
     EXPECT_FALSE(file.append("x"));
 }
 
+TEST_F(HistoryFileTest, ASymbolicLinkInPlaceOfTheFileIsNeverFollowed) {
+    std::filesystem::path p = dir / "history";
+    std::filesystem::path other = dir / "other";
+    std::filesystem::path missing = dir / "missing";
+    write(other, "not history\n");
+    struct Row {
+        const char* what;
+        std::filesystem::path target;
+    };
+    const Row rows[] = {{"a link to a file", other}, {"a dangling link", missing}};
+    for (const Row& r : rows) {
+        std::filesystem::remove(p);
+        std::filesystem::create_symlink(r.target, p);
+        HistoryFile file(p.string());
+        HistoryFile::Loaded loaded = file.load();
+        ASSERT_TRUE(loaded.problem) << r.what;
+        EXPECT_EQ(*loaded.problem, "a symbolic link") << r.what;
+        EXPECT_FALSE(file.append("echo more")) << r.what;
+        EXPECT_EQ(lines_of(other), std::vector<std::string>{"not history"}) << r.what;
+        EXPECT_FALSE(std::filesystem::exists(missing)) << r.what;
+        EXPECT_TRUE(std::filesystem::is_symlink(p)) << r.what;
+    }
+    // A link put in place of the file after it was loaded gets no line either.
+    std::filesystem::remove(p);
+    HistoryFile file(p.string());
+    ASSERT_FALSE(file.load().problem);
+    std::filesystem::remove(p);
+    std::filesystem::create_symlink(other, p);
+    EXPECT_FALSE(file.append("echo late"));
+    EXPECT_EQ(lines_of(other), std::vector<std::string>{"not history"});
+}
+
+TEST_F(HistoryFileTest, TrimmingWritesNoLinkLeftWhereItsNewFileGoes) {
+    // The new file of a trim is made afresh: a link already at its name is not written
+    // through, and the trimmed history replaces the file as ever.
+    std::filesystem::path p = dir / "history";
+    std::filesystem::path other = dir / "other";
+    write(other, "not history\n");
+    std::string many;
+    for (size_t i = 0; i < HistoryFile::KEEP_LINES + 5; ++i) many += "echo " + std::to_string(i) + "\n";
+    write(p, many);
+    std::filesystem::create_symlink(other, p.string() + ".new." + std::to_string(getpid()));
+    HistoryFile file(p.string());
+    HistoryFile::Loaded loaded = file.load();
+    ASSERT_FALSE(loaded.problem);
+    EXPECT_EQ(loaded.lines.size(), HistoryFile::KEEP_LINES);
+    EXPECT_EQ(lines_of(other), std::vector<std::string>{"not history"});
+    EXPECT_EQ(lines_of(p).size(), HistoryFile::KEEP_LINES);
+    EXPECT_EQ(lines_of(p).front(), "echo 5");
+}
+
+TEST_F(HistoryFileTest, AFileOfAnotherUserIsRefused) {
+    std::filesystem::path p = dir / "history";
+    write(p, "echo theirs\n");
+    // Only a process that may give a file away can make one of another user.
+    if (chown(p.c_str(), geteuid() + 1, getegid()) != 0) GTEST_SKIP() << "cannot give a file to another user";
+    HistoryFile file(p.string());
+    HistoryFile::Loaded loaded = file.load();
+    ASSERT_TRUE(loaded.problem);
+    EXPECT_EQ(*loaded.problem, "not owned by this user");
+    EXPECT_FALSE(file.append("echo mine"));
+    EXPECT_EQ(lines_of(p), std::vector<std::string>{"echo theirs"});
+}
+
 TEST_F(HistoryFileTest, ShellsAppendingAtOnceLoseNoLineWhileOneTrims) {
     std::filesystem::path p = dir / "history";
     // Two processes: the first appends 1500 lines and so replaces the file by its newest

@@ -3,6 +3,7 @@
 // parser of headless key scripts.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -55,12 +56,29 @@ struct HostKey {
     int modifiers = 0;
 };
 
+// Up to two host bytes (CR LF at most); empty when a key stands for its character only.
+struct HostBytes {
+    std::array<uint8_t, 2> bytes{};
+    uint8_t length = 0;
+    bool push(uint8_t b) {
+        if (length == bytes.size()) return false;
+        bytes[length++] = b;
+        return true;
+    }
+    bool operator==(const HostBytes&) const = default;
+};
+
 // What the keyboard delivers: a BIOS key code, Ctrl-Break, or the host's request to stop
 // the virtual PC at once.
 struct KeyEvent {
-    enum class Kind : uint8_t { Key, Break, Stop };
+    // Bytes: host bytes that type no key of their own (the LF of a CR LF that came in two
+    // reads); only a raw read of CON sees them, after the key before them.
+    enum class Kind : uint8_t { Key, Break, Stop, Bytes };
     Kind kind = Kind::Key;
     uint16_t code = 0;
+    // The host bytes a key stands for when they are not its character alone: the LF or
+    // CR LF that a stream types as Enter. A raw read of CON gives these bytes.
+    HostBytes source{};
     bool operator==(const KeyEvent&) const = default;
 };
 

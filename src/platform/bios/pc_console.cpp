@@ -137,17 +137,35 @@ std::optional<uint16_t> PcConsole::peek_key() {
     return memory_.read16(bda(head));
 }
 
-std::optional<uint16_t> PcConsole::take_key() {
+size_t PcConsole::slot_index(uint16_t offset) { return size_t(offset - bios_data::KEYBOARD_BUFFER) / 2; }
+
+std::optional<PcConsole::TakenKey> PcConsole::take_key_with_source() {
     auto k = peek_key();
-    if (!k) return k;
+    if (!k) return std::nullopt;
     if (*k == 0x0000) break_pending_ = false;
-    uint16_t head = uint16_t(memory_.read16(bda(bios_data::KEYBOARD_HEAD)) + 2);
+    uint16_t at = memory_.read16(bda(bios_data::KEYBOARD_HEAD));
+    // The host bytes are the key's only while the slot still holds the key they came with.
+    SlotSource& slot = slot_sources_[slot_index(at)];
+    TakenKey taken{*k, slot.code == *k ? slot.source : HostBytes{}};
+    slot = {};
+    uint16_t head = uint16_t(at + 2);
     if (head >= KEYBOARD_BUFFER_END) head = bios_data::KEYBOARD_BUFFER;
     memory_.write16(bda(bios_data::KEYBOARD_HEAD), head);
-    return k;
+    return taken;
 }
 
-bool PcConsole::store_key(uint16_t code) {
+std::optional<uint16_t> PcConsole::take_key() {
+    auto k = take_key_with_source();
+    if (!k) return std::nullopt;
+    // A key read as a key: host bytes owed to a raw read before it are not data any more.
+    raw_owed_.clear();
+    last_take_raw_ = false;
+    return k->code;
+}
+
+bool PcConsole::store_key(uint16_t code) { return store_key(code, HostBytes{}); }
+
+bool PcConsole::store_key(uint16_t code, HostBytes source) {
     uint16_t head = memory_.read16(bda(bios_data::KEYBOARD_HEAD));
     uint16_t tail = memory_.read16(bda(bios_data::KEYBOARD_TAIL));
     if (tail < bios_data::KEYBOARD_BUFFER || tail >= KEYBOARD_BUFFER_END || (tail & 1)) {
@@ -159,7 +177,25 @@ bool PcConsole::store_key(uint16_t code) {
     if (next == head) return false;  // full
     memory_.write16(bda(tail), code);
     memory_.write16(bda(bios_data::KEYBOARD_TAIL), next);
+    slot_sources_[slot_index(tail)] = {code, source};
     return true;
+}
+
+void PcConsole::add_host_bytes(HostBytes bytes) {
+    // They belong to the key stored last: to it while it waits in the buffer, else to the
+    // raw read that took it, which gets them next; a key read as a key has no bytes.
+    if (peek_key()) {
+        uint16_t tail = memory_.read16(bda(bios_data::KEYBOARD_TAIL));
+        uint16_t last =
+            tail == bios_data::KEYBOARD_BUFFER ? uint16_t(KEYBOARD_BUFFER_END - 2) : uint16_t(tail - 2);
+        SlotSource& slot = slot_sources_[slot_index(last)];
+        uint16_t code = memory_.read16(bda(last));
+        if (slot.code != code || slot.source.length == 0) slot = {code, HostBytes{{uint8_t(code), 0}, 1}};
+        for (uint8_t i = 0; i < bytes.length; ++i) slot.source.push(bytes.bytes[i]);
+        return;
+    }
+    if (last_take_raw_)
+        for (uint8_t i = 0; i < bytes.length; ++i) raw_owed_.push_back(bytes.bytes[i]);
 }
 
 void PcConsole::move_host_keys() {
@@ -179,7 +215,12 @@ void PcConsole::move_host_keys() {
             host_keys_.pop_front();
             continue;
         }
-        if (!store_key(e.code)) break;  // the rest waits until the program reads
+        if (e.kind == KeyEvent::Kind::Bytes) {
+            add_host_bytes(e.source);
+            host_keys_.pop_front();
+            continue;
+        }
+        if (!store_key(e.code, e.source)) break;  // the rest waits until the program reads
         host_keys_.pop_front();
     }
 }
@@ -199,6 +240,7 @@ void PcConsole::pump(int timeout_ms) {
                     host_keys_.push_back(e);
                     break;
                 case KeyEvent::Kind::Key:
+                case KeyEvent::Kind::Bytes:
                     // Keys from a script or a pipe are read only while fewer than
                     // HOST_KEYS_AHEAD wait, so all of one read is kept: none is lost.
                     // Live keys beyond HOST_KEYS_MAX are lost, as on a PC.
@@ -217,12 +259,17 @@ void PcConsole::check_size_change() {
 }
 
 std::optional<uint16_t> PcConsole::wait_key() {
+    if (!wait_for_key()) return std::nullopt;
+    return take_key();
+}
+
+bool PcConsole::wait_for_key() {
     for (;;) {
-        if (auto k = take_key()) return k;
-        if (stop_requested_ || cpu_.unwinding()) return std::nullopt;
+        if (peek_key()) return true;
+        if (stop_requested_ || cpu_.unwinding()) return false;
         move_host_keys();
         if (peek_key()) continue;
-        if (host_keys_.empty() && backend_.input_ended()) return std::nullopt;
+        if (host_keys_.empty() && backend_.input_ended()) return false;
         pump(10);
         run_timer_ticks(false);
     }
@@ -232,7 +279,7 @@ std::optional<uint16_t> PcConsole::wait_key() {
 
 bool PcConsole::input_ended() {
     move_host_keys();
-    return pending_scan_ < 0 && cooked_.empty() && host_keys_.empty() && !peek_key() &&
+    return pending_scan_ < 0 && cooked_.empty() && raw_owed_.empty() && host_keys_.empty() && !peek_key() &&
            backend_.input_ended();
 }
 
@@ -281,6 +328,7 @@ bool PcConsole::char_ready() {
 
 void PcConsole::discard_input() {
     pending_scan_ = -1;
+    raw_owed_.clear();
     break_pending_ = false;
     memory_.write16(bda(bios_data::KEYBOARD_HEAD), bios_data::KEYBOARD_BUFFER);
     memory_.write16(bda(bios_data::KEYBOARD_TAIL), bios_data::KEYBOARD_BUFFER);
@@ -318,11 +366,18 @@ void PcConsole::echo(std::string_view text) {
     write({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
 }
 
-ConsoleLine PcConsole::read_line(size_t max_length) {
+ConsoleLine PcConsole::read_line(size_t max_length) { return read_line(max_length, LineFull::Refuse); }
+
+ConsoleLine PcConsole::read_line(size_t max_length, LineFull full) {
     ConsoleLine line;
     // Each character's width on the screen, so that Backspace takes back what it showed.
     std::vector<uint8_t> widths;
     for (;;) {
+        if (full == LineFull::Split && line.text.size() >= max_length && !backend_.live_input()) {
+            // Input that nobody types is not refused: the line goes on in the next part.
+            line.kind = ConsoleLine::Kind::Part;
+            return line;
+        }
         ConsoleChar c = read_char(KeyWait::Wait, BreakCheck::On);
         if (c.kind == ConsoleChar::Kind::Break) {
             echo("^C\r\n");
@@ -390,15 +445,67 @@ ConsoleLine PcConsole::read_line(size_t max_length) {
             widths.clear();
             continue;
         }
-        if (!append(v)) beep(BELL_HERTZ, BELL_MILLISECONDS);
+        if (!append(v)) refuse_key();
     }
+}
+
+void PcConsole::refuse_key() {
+    // A typist hears the bell and waits for it; a script or a pipe does not wait.
+    if (backend_.live_input())
+        beep(BELL_HERTZ, BELL_MILLISECONDS);
+    else
+        backend_.tone(BELL_HERTZ);
+}
+
+size_t PcConsole::read_raw(std::span<uint8_t> out) {
+    // The bytes as they come, without echo or editing, until the buffer is full or the
+    // input ends: an extended key is 0 and its scan code, Ctrl-Break is Ctrl-C, and a key
+    // a stream typed gives the host bytes it came from.
+    size_t n = 0;
+    while (n < out.size()) {
+        if (!raw_owed_.empty()) {
+            out[n++] = raw_owed_.front();
+            raw_owed_.pop_front();
+            continue;
+        }
+        if (pending_scan_ >= 0) {
+            out[n++] = uint8_t(pending_scan_);
+            pending_scan_ = -1;
+            continue;
+        }
+        // Waiting may bring host bytes that belong to the key taken before.
+        bool key = wait_for_key();
+        if (!raw_owed_.empty()) continue;
+        if (!key) break;
+        auto k = take_key_with_source();
+        if (!k) break;
+        last_take_raw_ = true;
+        if (k->source.length > 0) {
+            out[n++] = k->source.bytes[0];
+            for (uint8_t i = 1; i < k->source.length; ++i) raw_owed_.push_back(k->source.bytes[i]);
+            continue;
+        }
+        uint8_t ascii = uint8_t(k->code);
+        uint8_t scan = uint8_t(k->code >> 8);
+        if (k->code == 0x0000) {
+            ascii = 0x03;
+        } else if ((ascii == 0x00 || ascii == 0xE0) && scan != 0) {
+            ascii = 0x00;
+            pending_scan_ = scan;
+        }
+        out[n++] = ascii;
+    }
+    return n;
 }
 
 std::optional<uint8_t> PcConsole::read() {
     if (cooked_.empty()) {
         flush();
-        ConsoleLine line = read_line(COOKED_LINE_MAX - 2);
+        ConsoleLine line = read_line(COOKED_LINE_MAX - 2, LineFull::Split);
         switch (line.kind) {
+            case ConsoleLine::Kind::Part:
+                cooked_.insert(cooked_.end(), line.text.begin(), line.text.end());
+                break;
             case ConsoleLine::Kind::Break: break_request_ = true; return std::nullopt;
             case ConsoleLine::Kind::EndOfInput:
                 if (line.text.empty()) return std::nullopt;

@@ -3,6 +3,7 @@
 // and 61h), and the CON device that DOS reads and writes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -42,6 +43,7 @@ public:
     void write(std::span<const uint8_t> bytes) override;
     void write_error(std::span<const uint8_t> bytes) override;
     std::optional<uint8_t> read() override;
+    size_t read_raw(std::span<uint8_t> out) override;
     void flush() override;
     ConsoleChar read_char(KeyWait wait, BreakCheck check) override;
     bool char_ready() override;
@@ -61,6 +63,8 @@ public:
     bool store_key(uint16_t code);
     // Waits for a key; nothing at the end of input or when the PC stops.
     std::optional<uint16_t> wait_key();
+    // Waits until a key is in the buffer; false at the end of input or when the PC stops.
+    bool wait_for_key();
 
     // Host input, timer ticks and screen refresh: what runs while the PC waits and
     // between time slices.
@@ -68,6 +72,22 @@ public:
     void run_timer_ticks(bool from_slice);
 
 private:
+    // A key taken from the buffer with the host bytes it stands for (none: its character).
+    struct TakenKey {
+        uint16_t code = 0;
+        HostBytes source;
+    };
+    // What a buffer slot was filled with, so that a raw read finds the host bytes of the
+    // key it takes; it counts only while the slot still holds that code.
+    struct SlotSource {
+        uint16_t code = 0;
+        HostBytes source;
+    };
+    // What a cooked line does with a character past its length: refuse it with the bell
+    // (DOS buffered input), or, when nobody types the input, end this part of the line and
+    // go on in the next one (the CON device, which must lose nothing a stream brings).
+    enum class LineFull { Refuse, Split };
+
     // ScreenListener: what the screen does goes to the back end; BEL sounds a tone that
     // takes its time.
     void bell() override { beep(BELL_HERTZ, BELL_MILLISECONDS); }
@@ -86,6 +106,12 @@ private:
     void keyboard_service(Registers& r);
     void teletype(std::span<const uint8_t> bytes, Tabs tabs);
     void echo(std::string_view text);
+    ConsoleLine read_line(size_t max_length, LineFull full);
+    void refuse_key();
+    std::optional<TakenKey> take_key_with_source();
+    bool store_key(uint16_t code, HostBytes source);
+    void add_host_bytes(HostBytes bytes);
+    static size_t slot_index(uint16_t offset);
     void move_host_keys();
     void check_size_change();
     void request_stop();
@@ -97,8 +123,11 @@ private:
     TextScreen screen_;
     std::deque<KeyEvent> host_keys_;  // typed but not yet in the BIOS buffer
     std::deque<uint8_t> cooked_;      // the rest of a cooked CON line
-    std::string template_;            // the last line entered, for F1, F3 and F5
-    int pending_scan_ = -1;           // second byte of an extended key for read_char
+    std::deque<uint8_t> raw_owed_;    // host bytes of a key a raw read took, still to give
+    bool last_take_raw_ = false;      // the last key taken was taken by a raw read
+    std::array<SlotSource, 16> slot_sources_{};
+    std::string template_;   // the last line entered, for F1, F3 and F5
+    int pending_scan_ = -1;  // second byte of an extended key for read_char
     bool break_request_ = false;
     bool break_pending_ = false;  // Ctrl-Break seen, not yet taken by DOS
     bool stop_requested_ = false;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -133,7 +134,12 @@ void StreamBackend::finish(const TextScreen&) {
 }
 
 void StreamBackend::decode_input(std::span<const uint8_t> bytes, std::vector<KeyEvent>& out) {
-    auto raw_key = [&](uint8_t b) { out.push_back({KeyEvent::Kind::Key, bios_code_for_byte(b)}); };
+    // A NUL types the key that reads as 0 and 3 (Ctrl-2); a raw read sees the NUL alone.
+    auto raw_key = [&](uint8_t b) {
+        out.push_back(
+            {KeyEvent::Kind::Key, bios_code_for_byte(b), b == 0 ? HostBytes{{0, 0}, 1} : HostBytes{}});
+    };
+    size_t cr_enter = SIZE_MAX;  // the Enter of a CR in this read, which a LF may join
     for (uint8_t b : bytes) {
         if (utf8_.pending()) {
             char32_t c = 0;
@@ -152,12 +158,19 @@ void StreamBackend::decode_input(std::span<const uint8_t> bytes, std::vector<Key
             }
         }
         if (b == '\n' && after_input_cr_) {
+            // The LF of a CR LF types nothing more; a raw read of CON still sees it, with
+            // the Enter of its CR or, when the CR came in the read before, on its own.
             after_input_cr_ = false;
+            if (cr_enter != SIZE_MAX)
+                out[cr_enter].source = {{'\r', '\n'}, 2};
+            else
+                out.push_back({KeyEvent::Kind::Bytes, 0, {{'\n', 0}, 1}});
             continue;
         }
         after_input_cr_ = b == '\r';
         if (b == '\r' || b == '\n') {
-            out.push_back({KeyEvent::Kind::Key, 0x1C0D});
+            if (b == '\r') cr_enter = out.size();
+            out.push_back({KeyEvent::Kind::Key, 0x1C0D, b == '\n' ? HostBytes{{'\n', 0}, 1} : HostBytes{}});
             continue;
         }
         if (mode_ == StreamOutput::Raw || b < 0x80) {

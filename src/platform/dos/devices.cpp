@@ -130,13 +130,17 @@ DosResult<uint16_t> DosKernel::device_write(OpenFile& f, std::span<const uint8_t
 DosResult<uint16_t> DosKernel::device_read(OpenFile& f, std::span<uint8_t> out) {
     if (f.device != DeviceId::Con) return uint16_t(0);  // the others are at their end
     console_.flush();
-    // A line at a time, as the cooked console device gives it; raw mode what is there.
+    // Raw mode reads the bytes as they come, without echo; cooked mode a line at a time,
+    // as the cooked console device gives it.
+    if (f.device_mode & device_info::RAW) {
+        return uint16_t(console_.read_raw(out));
+    }
     size_t n = 0;
     while (n < out.size()) {
         auto c = console_.read();
         if (!c) break;
         out[n++] = *c;
-        if (*c == '\n' && !(f.device_mode & device_info::RAW)) break;
+        if (*c == '\n') break;
     }
     return uint16_t(n);
 }

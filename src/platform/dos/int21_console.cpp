@@ -5,6 +5,7 @@
 
 #include "platform/dos/kernel.hpp"
 #include "platform/dos/kernel_data.hpp"
+#include "platform/dos/layout/device_info.hpp"
 
 namespace zorvane {
 
@@ -23,8 +24,13 @@ bool DosKernel::handle_is_console(uint16_t handle) {
 bool DosKernel::break_checked_at_entry(const Registers& r) {
     uint8_t f = r.ah();
     if (f <= 0x0C) return false;  // the console functions check for themselves
-    // Handle I/O on the console is console I/O.
-    if ((f == 0x3F || f == 0x40) && handle_is_console(r.bx)) return true;
+    // Handle I/O on the console is console I/O; in raw mode it looks for no Ctrl-C,
+    // which is data there (the check would take it from the input).
+    if (f == 0x3F || f == 0x40) {
+        DosError e = DosError::None;
+        OpenFile* file = files_.by_handle(current_psp(), r.bx, &e);
+        if (file != nullptr && file->device == DeviceId::Con) return !(file->device_mode & device_info::RAW);
+    }
     return memory_.read8(kernel_data::at(kernel_data::BREAK_FLAG)) != 0;
 }
 

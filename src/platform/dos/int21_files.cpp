@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "platform/dos/kernel_data.hpp"
 #include "platform/dos/layout/file_attributes.hpp"
 #include "platform/dos/layout/psp.hpp"
+#include "platform/machine/leftover_files.hpp"
 
 namespace zorvane {
 
@@ -243,7 +245,11 @@ DosError DosKernel::int21_open_file(Registers& r) {  // AH=3Dh
     return DosError::None;
 }
 
+// AL=01h is this kernel's own variant: the file is made to take another file's name (as
+// COPY makes its copy before it replaces the destination), so it goes when the host
+// process ends before it was renamed or deleted, whatever ends it that can be caught.
 DosError DosKernel::int21_create_temp_file(Registers& r) {  // AH=5Ah
+    constexpr uint8_t TEMP_TAKES_A_NAME = 0x01;
     GuestAddress at{r.ds, r.dx};
     std::string dir = DOS_TRY_VALUE(read_path(at));
     if (!dir.empty() && dir.back() != '\\' && dir.back() != '/' && dir.back() != ':') dir += '\\';
@@ -263,10 +269,33 @@ DosError DosKernel::int21_create_temp_file(Registers& r) {  // AH=5Ah
         if (!opened) return opened.error();
         std::string full = q.path;
         memory_.copy_to_guest(at, std::span(reinterpret_cast<const uint8_t*>(full.c_str()), full.size() + 1));
+        if (r.al() == TEMP_TAKES_A_NAME) mark_temporary(opened->handle);
         r.ax = opened->handle;
         return DosError::None;
     }
     return DosError::CannotMake;
+}
+
+void DosKernel::mark_temporary(uint16_t handle) {
+    DosError e = DosError::None;
+    OpenFile* f = files_.by_handle(current_psp(), handle, &e);
+    if (f == nullptr || !f->fd.valid()) return;
+    char link[64], host_path[PATH_MAX];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", f->fd.get());
+    ssize_t n = ::readlink(link, host_path, sizeof host_path - 1);
+    if (n <= 0) return;
+    auto mark = leftover_files::mark(std::string_view(host_path, size_t(n)));
+    if (mark) marked_temporaries_.push_back({f->host_dev, f->host_ino, *mark});
+}
+
+void DosKernel::let_go_temporary(const struct stat& st) {
+    for (auto it = marked_temporaries_.begin(); it != marked_temporaries_.end(); ++it) {
+        if (it->dev == uint64_t(st.st_dev) && it->ino == uint64_t(st.st_ino)) {
+            leftover_files::let_go(it->mark);
+            marked_temporaries_.erase(it);
+            return;
+        }
+    }
 }
 
 DosError DosKernel::int21_create_new_file(Registers& r) {  // AH=5Bh
@@ -523,7 +552,9 @@ DosError DosKernel::delete_file(const DosPath& path) {
     if (!drives_.stat_entry(*loc.parent, *loc.entry, &st)) return DosError::FileNotFound;
     if ((st.st_mode & 0222) == 0) return DosError::AccessDenied;  // read-only
     DOS_TRY(check_writable(path.drive, DiskArea::Directory));
-    return from_errno(drives_.remove(loc, false));
+    DosError e = from_errno(drives_.remove(loc, false));
+    if (e == DosError::None) let_go_temporary(st);
+    return e;
 }
 
 // AL=01h is this kernel's own variant: the new name may be an existing file, which is then
@@ -544,6 +575,13 @@ DosError DosKernel::rename_file(const DosPath& from, const DosPath& to, RenameMo
     if (to.components.empty() || devices::by_name(to.name()) != DeviceId::None) return DosError::AccessDenied;
     Location source = DOS_TRY_VALUE(locate(from, true));
     if (!source.entry) return DosError::FileNotFound;
+    // A marked temporary that takes its new name is no leftover any more.
+    struct stat moved {};
+    bool known = drives_.stat_entry(*source.parent, *source.entry, &moved);
+    auto renamed = [&](DosError e) {
+        if (e == DosError::None && known) let_go_temporary(moved);
+        return e;
+    };
     Location target = DOS_TRY_VALUE(locate(to, true));
     if (target.entry && mode == RenameMode::ReplaceTarget) {
         if (source.entry->directory || target.entry->directory) return DosError::AccessDenied;
@@ -552,14 +590,14 @@ DosError DosKernel::rename_file(const DosPath& from, const DosPath& to, RenameMo
             (attributes_of(*target.entry, st) & file_attr::READ_ONLY))
             return DosError::AccessDenied;
         DOS_TRY(check_writable(from.drive, DiskArea::Directory));
-        return from_errno(drives_.replace(source, target));
+        return renamed(from_errno(drives_.replace(source, target)));
     }
     if (target.entry) return DosError::AccessDenied;
     // DOS renames a directory only in place; it does not move it.
     if (source.entry->directory && from.parent() != to.parent()) return DosError::AccessDenied;
     if (to.components.size() > MAX_CURRENT_DIR && source.entry->directory) return DosError::PathNotFound;
     DOS_TRY(check_writable(from.drive, DiskArea::Directory));
-    return from_errno(drives_.rename(source, target, drives_.new_host_name(to.name())));
+    return renamed(from_errno(drives_.rename(source, target, drives_.new_host_name(to.name()))));
 }
 
 DosError DosKernel::int21_file_attributes(Registers& r) {  // AH=43h

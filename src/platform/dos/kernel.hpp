@@ -333,6 +333,16 @@ private:
     uint64_t search_clock_ = 0;
     UniqueFd printer_fd_;
     uint32_t temp_counter_ = 0;
+    // Temporary files made to take another file's name (INT 21h 5A01h), by host identity,
+    // with their mark in the list of leftover files.
+    struct MarkedTemporary {
+        uint64_t dev = 0;
+        uint64_t ino = 0;
+        int mark = -1;
+    };
+    std::vector<MarkedTemporary> marked_temporaries_;
+    void mark_temporary(uint16_t handle);
+    void let_go_temporary(const struct stat& st);
     int critical_depth_ = 0;
     bool break_raised_ = false;
 };

@@ -23,8 +23,9 @@ struct ConsoleChar {
 };
 
 // A line read with editing (INT 21h 0Ah and the cooked CON device).
+// Part: the line filled its length and goes on (input that nobody types is never cut).
 struct ConsoleLine {
-    enum class Kind : uint8_t { Line, Break, EndOfInput };
+    enum class Kind : uint8_t { Line, Break, EndOfInput, Part };
     Kind kind = Kind::Line;
     std::string text;  // without the CR
 };
@@ -40,6 +41,9 @@ public:
     // The next input byte of a cooked line (echoed, ended by CR LF); nothing at the end of
     // input, or when Ctrl-C cut the line off (then take_break_request() is true).
     virtual std::optional<uint8_t> read() = 0;
+    // Raw CON input: bytes without echo, editing or break checks, until `out` is full or
+    // the input ends; returns how many.
+    virtual size_t read_raw(std::span<uint8_t> /*out*/) { return 0; }
     virtual void flush() {}
 
     // A character without echo; with BreakCheck::On a Ctrl-C or Ctrl-Break is reported

@@ -58,4 +58,11 @@ void watch(int signal) {
     sigaction(signal, &action, nullptr);
 }
 
+void watch_unless_ignored(int signal) {
+    struct sigaction current {};
+    if (sigaction(signal, nullptr, &current) != 0) return;
+    if (!(current.sa_flags & SA_SIGINFO) && current.sa_handler == SIG_IGN) return;
+    watch(signal);
+}
+
 }  // namespace zorvane::fatal_signals

@@ -20,4 +20,8 @@ bool add_cleanup(Cleanup cleanup);
 // action (SIGABRT goes to the abort interceptor first). Watching twice is harmless.
 void watch(int signal);
 
+// Watches a signal unless the process was started with it ignored (as nohup starts it):
+// a signal that would not have ended the process must not end it now.
+void watch_unless_ignored(int signal);
+
 }  // namespace zorvane::fatal_signals

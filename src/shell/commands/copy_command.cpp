@@ -92,6 +92,7 @@ struct OpenSource {
     std::unique_ptr<Handle> handle;
     bool text = false;
     bool device = false;
+    uint32_t size = 0;  // a file's size when the copy opened it
 };
 
 class CopyRun {
@@ -115,6 +116,7 @@ private:
     bool is_device(const std::string& name);
     std::optional<bool> same_file_or_report(const std::string& a, const std::string& b);
     bool transfer(const OpenSource& source, uint16_t destination, const std::string& destination_name);
+    bool whole(const OpenSource& source);
 
     // The destination of one pass: its name as shown, the name it is opened by (a device's
     // colon taken off), and what it is.
@@ -273,7 +275,7 @@ bool CopyRun::transfer(const OpenSource& source, uint16_t destination, const std
             case CopyResult::NoBuffer: error_message(shell_, MSG_COPY_NO_BUFFER); return false;
         }
         if (check_break(shell_, BreakCheck::Command)) return false;
-        return true;
+        return whole(source);
     }
     // Text (and any device): read piece by piece; text drops carriage returns, ends at the
     // first Ctrl-Z and writes every line feed as carriage return and line feed.
@@ -308,11 +310,21 @@ bool CopyRun::transfer(const OpenSource& source, uint16_t destination, const std
             return false;
         }
         if (check_break(shell_, BreakCheck::Command)) return false;
-        if (ended) break;
+        if (ended) return !check_break(shell_, BreakCheck::Command);
         // A file that gave less than asked has ended; a device gives what it has.
         if (*got < piece && !source.device) break;
     }
-    return !check_break(shell_, BreakCheck::Command);
+    if (check_break(shell_, BreakCheck::Command)) return false;
+    return source.device || whole(source);
+}
+
+// A file that ended before the size it had when the copy opened it (it shrank on the
+// host meanwhile) was not read whole: that is a read error, so the destination stays.
+bool CopyRun::whole(const OpenSource& source) {
+    auto at = dos::seek(shell_, source.handle->get(), dos::Seek::FromCurrent, 0);
+    if (at && *at >= source.size) return true;
+    error_message(shell_, MSG_COPY_READ_ERROR, source.name);
+    return false;
 }
 
 std::optional<std::vector<OpenSource>> CopyRun::open_sources(const std::vector<std::string>& names,
@@ -334,6 +346,14 @@ std::optional<std::vector<OpenSource>> CopyRun::open_sources(const std::vector<s
         s.device = info && (*info & device_info::IS_DEVICE);
         // A device is read as text unless /B was given for it.
         s.text = (items[i].mode & COPY_ASCII) || (s.device && !(items[i].mode & COPY_BINARY));
+        if (!s.device) {
+            auto size = dos::seek(shell_, *opened, dos::Seek::FromEnd, 0);
+            if (!size || !dos::seek(shell_, *opened, dos::Seek::FromStart, 0)) {
+                error_message(shell_, MSG_COPY_READ_ERROR, names[i]);
+                return std::nullopt;
+            }
+            s.size = *size;
+        }
         sources.push_back(std::move(s));
     }
     return sources;
@@ -361,7 +381,8 @@ std::optional<CopyRun::Output> CopyRun::open_output(const Target& target, OpenMo
         dos::close_owned(shell_, *writable);
     }
     auto qualified = full_path(shell_, target.open_name);
-    auto temp = qualified ? dos::create_temp_file(shell_, qualified->substr(0, file_name_part(*qualified)))
+    auto temp = qualified ? dos::create_temp_file(shell_, qualified->substr(0, file_name_part(*qualified)),
+                                                  dos::TempLife::GoesUnlessRenamed)
                           : DosResult<dos::TempFile>(DosError::PathNotFound);
     if (!temp) {
         error_message(shell_, MSG_FILE_NOT_OPENED, target.name);

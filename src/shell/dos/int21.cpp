@@ -389,14 +389,14 @@ DosStatus replace_file(DosContext& dos, std::string_view from, std::string_view 
     return rename_call(dos, 0x5601, from, to);
 }
 
-DosResult<TempFile> create_temp_file(DosContext& dos, std::string_view directory) {
+DosResult<TempFile> create_temp_file(DosContext& dos, std::string_view directory, TempLife life) {
     // The directory, and room behind it for the name DOS adds.
     constexpr size_t NAME_ROOM = 14;
     if (directory.size() + NAME_ROOM > dos.scratch_size) return DosError::PathNotFound;
     auto at = scratch_asciiz(dos, directory);
     if (!at) return DosError::InsufficientMemory;
     Registers r;
-    r.ax = 0x5A00;
+    r.ax = life == TempLife::GoesUnlessRenamed ? 0x5A01 : 0x5A00;
     r.cx = 0;
     r.ds = at->segment;
     r.dx = at->offset;

@@ -147,7 +147,11 @@ struct TempFile {
     uint16_t handle = 0;
     std::string path;
 };
-DosResult<TempFile> create_temp_file(DosContext& dos, std::string_view directory);  // AH=5Ah
+// What becomes of a temporary file if the PC ends with it still there: it stays, as DOS
+// leaves one, or it goes (a file made to take another's name, which never should be left).
+enum class TempLife { Stays, GoesUnlessRenamed };
+DosResult<TempFile> create_temp_file(DosContext& dos, std::string_view directory,
+                                     TempLife life = TempLife::Stays);  // AH=5Ah
 // Date and time words of an open file.
 struct FileStamp {
     uint16_t time = 0;  // hour * 2048 + minute * 32 + seconds / 2
