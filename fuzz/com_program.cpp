@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     {
         GuestMemory memory;
-        bios_data::initialise(memory);
+        bios_data::initialise(memory, bios_data::Coprocessor::Present);
         Cpu cpu(memory);
         VirtualClock clock;
         clock.set_fast_waits(true);

@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         out.write(bytes.data(), std::streamsize(bytes.size()));
     }
     GuestMemory memory;
-    bios_data::initialise(memory);
+    bios_data::initialise(memory, bios_data::Coprocessor::Present);
     Cpu cpu(memory);
     test::CaptureConsole console;
     KernelConfig config;

@@ -145,6 +145,10 @@ std::optional<HostOptions> parse_host_options(const std::vector<std::string>& ar
             o.show_help = true;
             continue;
         }
+        if (a == "-q") {
+            o.quiet = true;
+            continue;
+        }
         if (a.rfind("--", 0) != 0) break;
         std::string name = a, value;
         bool has_value = false;
@@ -245,6 +249,25 @@ std::optional<HostOptions> parse_host_options(const std::vector<std::string>& ar
         } else if (name == "--screen-dump") {
             if (!need_value()) return std::nullopt;
             o.screen_dump = value;
+        } else if (name == "--quiet") {
+            o.quiet = true;
+        } else if (name == "--trace") {
+            o.trace = true;
+        } else if (name == "--env") {
+            if (!need_value()) return std::nullopt;
+            std::string variable = value.substr(0, value.find('='));
+            if (variable.empty() || variable.find_first_of(" \t") != std::string::npos) {
+                *error = "--env wants NAME=VALUE or NAME, got '" + value + "'";
+                return std::nullopt;
+            }
+            o.environment.push_back(value);
+        } else if (name == "--autoexec") {
+            if (!need_value()) return std::nullopt;
+            if (value.empty()) {
+                *error = "--autoexec wants a file or none";
+                return std::nullopt;
+            }
+            o.autoexec = value;
         } else if (name == "--raw-output") {
             o.raw_output = true;
         } else if (name == "--fast-clock") {
@@ -256,6 +279,13 @@ std::optional<HostOptions> parse_host_options(const std::vector<std::string>& ar
             o.cpu = parse_cpu_engine(value);
             if (!o.cpu) {
                 *error = "--cpu wants own or unicorn";
+                return std::nullopt;
+            }
+        } else if (name == "--cpu-model") {
+            if (!need_value()) return std::nullopt;
+            o.cpu_model = parse_cpu_model(value);
+            if (!o.cpu_model) {
+                *error = "--cpu-model wants 386 or 486";
                 return std::nullopt;
             }
         } else {
@@ -273,8 +303,11 @@ std::optional<HostOptions> parse_host_options(const std::vector<std::string>& ar
 
 const char* host_usage() {
     return "Usage: zorvane [host options] [--] [shell options and command]\n"
+           "       zorvane [host options] [/C] HOST/PATH/PROG.EXE|.COM|.BAT [arguments]\n"
            "\n"
-           "Runs a DOS command interpreter in a small virtual PC.\n"
+           "Runs a DOS command interpreter in a small virtual PC. A first word that is a\n"
+           "host path to a COM, EXE or BAT file maps its folder as drive C: (or the first\n"
+           "free letter when --drive C= is given) and runs it there.\n"
            "\n"
            "Host options come first; they end at the first word that is not one, or at --.\n"
            "The words after them are the shell's command line (with --shell, they follow\n"
@@ -300,6 +333,15 @@ const char* host_usage() {
            "  --history FILE|none              the file that keeps the command history of an\n"
            "                                   interactive shell between runs (default\n"
            "                                   $XDG_STATE_HOME/zorvane/history); none: no file\n"
+           "  --env NAME=VALUE, --env NAME     set NAME in the first shell's environment, or\n"
+           "                                   copy it from the host's (repeatable); nothing\n"
+           "                                   else of the host's environment reaches the PC\n"
+           "  --autoexec FILE|none             the start-up batch file of an interactive shell\n"
+           "                                   (default $XDG_CONFIG_HOME/zorvane/autoexec.bat\n"
+           "                                   when it exists); none: no start-up file\n"
+           "  -q, --quiet                      no banner and no command summary\n"
+           "  --trace                          write each line the shell runs to stderr, after\n"
+           "                                   expansion: NAME.BAT:LINE: text, or + text\n"
            "  --log FILE                       report unsupported DOS calls to FILE\n"
            "  --log-all                        with --log: report every DOS call with its\n"
            "                                   answer, and multiplex calls nothing answered\n"
@@ -313,14 +355,19 @@ const char* host_usage() {
            "  --cpu own|unicorn                the CPU engine: our own interpreter or the\n"
            "                                   unicorn emulator (default: ZORVANE_CPU when\n"
            "                                   set, else own)\n"
+           "  --cpu-model 386|486              the processor of the own engine: a 486 with its\n"
+           "                                   coprocessor (default) or a 386 without one\n"
            "  --count-instructions             at the end, report on stderr how many guest\n"
            "                                   instructions ran (own CPU engine)\n"
            "  --help, -h                       show this text\n"
            "  --version                        show the version\n"
            "\n"
            "The exit status is the exit code of the first program. When that is the shell\n"
-           "and it ends normally (status 0), it is the shell's last error level: the exit\n"
-           "code of the last program it ran. Other shell statuses are passed on unchanged;\n"
+           "and it ends normally (status 0), it is the status of the shell's last command\n"
+           "line: the exit code of the program it ran, 127 when the command was not found,\n"
+           "1 when an internal command failed, 130 when a break ended it, else 0 (EXIT n\n"
+           "ends the shell with n). Other shell statuses are passed on unchanged;\n"
+           "2 means the PC or its first program could not be started;\n"
            "125 means a permanent shell (/P) stopped the PC when its input had ended;\n"
            "126 that the PC halted with interrupts off where no input could wake it.\n"
            "\n"

@@ -34,6 +34,11 @@ struct HostOptions {
     bool fast_clock = false;                    // waits move the virtual clock at once
     bool count_instructions = false;            // --count-instructions: report them at the end
     std::optional<CpuEngine> cpu;               // --cpu; when not given, ZORVANE_CPU or the default
+    std::optional<CpuModel> cpu_model;          // --cpu-model; when not given, the default
+    bool quiet = false;                         // -q, --quiet: no banner and no command summary
+    bool trace = false;                         // --trace: each line the shell runs, on stderr
+    std::vector<std::string> environment;       // --env NAME=VALUE or NAME, as given
+    std::optional<std::string> autoexec;        // --autoexec FILE or none; default: the user's
     bool show_help = false;
     bool show_version = false;
     std::vector<std::string> shell_arguments;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "host/history_file.hpp"
+#include "host/host_program.hpp"
 #include "host/host_text.hpp"
 #include "platform/bios/bios_time.hpp"
 #include "platform/bios/headless_backend.hpp"
@@ -33,6 +34,11 @@ namespace {
 constexpr size_t MACHINE_STACK_BYTES = size_t(512) << 20;
 const char* const DEFAULT_SHELL = "Z:\\COMMAND.COM";
 constexpr size_t MAX_COMMAND_TAIL = 126;
+// The host exit status when the host could not do its part: the PC or its first program
+// could not be started (as for a host option that is not one), or the screen dump could not
+// be written. It stays clear of the shell's own statuses, such as 127 for a command that is
+// not found.
+constexpr int HOST_FAILURE = 2;
 // The host exit status when a permanent shell stopped the PC at the end of its input.
 constexpr int PERMANENT_SHELL_STOPPED = 125;
 // The host exit status when the PC halted with interrupts off and no input could wake it.
@@ -88,7 +94,7 @@ void* machine_thread(void* arg) {
         log = o.log_path == "-" ? stderr : std::fopen(o.log_path.c_str(), "w");
         if (log == nullptr) {
             std::fprintf(stderr, "zorvane: cannot open log file %s\n", o.log_path.c_str());
-            run.status = 2;
+            run.status = HOST_FAILURE;
             return nullptr;
         }
     }
@@ -97,19 +103,50 @@ void* machine_thread(void* arg) {
     std::unique_ptr<ConsoleBackend> backend = make_backend(o, &error);
     if (!backend) {
         std::fprintf(stderr, "zorvane: %s\n", error.c_str());
+        run.status = HOST_FAILURE;
+        if (log != nullptr && log != stderr) std::fclose(log);
+        return nullptr;
+    }
+    CpuEngine engine = o.cpu.value_or(DEFAULT_CPU_ENGINE);
+    CpuModel model = o.cpu_model.value_or(DEFAULT_CPU_MODEL);
+    if (engine == CpuEngine::Unicorn && model != CpuModel::I486) {
+        std::fprintf(stderr, "zorvane: --cpu-model 386 wants the own CPU engine\n");
         run.status = 2;
         if (log != nullptr && log != stderr) std::fclose(log);
         return nullptr;
     }
     GuestMemory memory;
-    bios_data::initialise(memory);
-    Cpu cpu(memory, o.cpu.value_or(DEFAULT_CPU_ENGINE));
+    Cpu cpu(memory, engine, model);
+    bios_data::initialise(memory, has_coprocessor(cpu.model()) ? bios_data::Coprocessor::Present
+                                                               : bios_data::Coprocessor::Absent);
     VirtualClock clock;
     clock.set_fast_waits(o.fast_clock);
     PcConsole console(memory, cpu, clock, *backend);
     BiosTime bios_time(memory, clock);
 
+    // A host path as the first word becomes a drive and the DOS path on it; the user's
+    // start-up batch file, for a shell someone types to, another.
+    std::vector<DriveConfig> drives = o.drives;
+    std::vector<std::string> shell_arguments = o.shell_arguments;
+    char current_drive = 0;
+    const bool keyboard = backend_kind(o) != "stream";
+    std::optional<std::string> autoexec;
+    std::vector<std::pair<std::string, std::string>> variables;
+    bool host_paths_ok = (o.shell || map_host_program(shell_arguments, drives, &current_drive, &error)) &&
+                         host_variables(o, &variables, &error);
+    if (host_paths_ok && keyboard && !o.shell) {
+        autoexec = map_autoexec(o, drives, &error);
+        host_paths_ok = error.empty();
+    }
+    if (!host_paths_ok) {
+        std::fprintf(stderr, "zorvane: %s\n", error.c_str());
+        run.status = HOST_FAILURE;
+        if (log != nullptr && log != stderr) std::fclose(log);
+        return nullptr;
+    }
+
     KernelConfig config;
+    config.current_drive = current_drive;
     config.upper_memory = o.upper_memory;
     config.log = log;
     config.log_calls = o.log_all ? CallLog::All : CallLog::Unserved;
@@ -120,8 +157,8 @@ void* machine_thread(void* arg) {
     config.name_case = o.name_case;
     config.printer = o.printer;
     bool have_z = false;
-    for (const auto& d : o.drives) have_z |= d.letter == 'Z';
-    config.drives = o.drives;
+    for (const auto& d : drives) have_z |= d.letter == 'Z';
+    config.drives = drives;
     if (!have_z) {
         std::string z = system_drive_dir();
         if (std::filesystem::is_directory(z)) config.drives.push_back(DriveConfig{'Z', z, true, "ZORVANE"});
@@ -132,12 +169,28 @@ void* machine_thread(void* arg) {
     if (!started) {
         console.finish();
         std::fprintf(stderr, "zorvane: %s\n", error.c_str());
-        run.status = 2;
+        run.status = HOST_FAILURE;
     } else {
         bios_time.install(cpu);
         shell::HostSettings settings;
         // A terminal or a key script is someone typing; a stream is a pipe or a file.
-        settings.keyboard_console = backend_kind(o) != "stream";
+        settings.keyboard_console = keyboard;
+        settings.clean_output = !keyboard && !isatty(STDOUT_FILENO);
+        settings.quiet = o.quiet;
+        settings.environment = std::move(variables);
+        settings.autoexec = autoexec;
+        if (o.trace) {
+            // The lines are in the PC's code page; stderr gets them as host text.
+            const uint16_t code_page = o.code_page;
+            settings.trace = [code_page](std::string_view line) {
+                std::string text;
+                bool pending_cr = false;
+                append_host_text(text, std::span(reinterpret_cast<const uint8_t*>(line.data()), line.size()),
+                                 code_page, &pending_cr);
+                std::fprintf(stderr, "%s\n", text.c_str());
+                std::fflush(stderr);
+            };
+        }
         std::optional<std::string> history_path =
             o.history.empty() ? default_history_path() : std::optional<std::string>(o.history);
         if (o.history != "none" && history_path)
@@ -149,7 +202,7 @@ void* machine_thread(void* arg) {
         // what --shell itself gives it.
         std::string first_program = o.shell.value_or(DEFAULT_SHELL);
         std::string tail;
-        for (const auto& word : o.shell_arguments) tail += " " + word;
+        for (const auto& word : shell_arguments) tail += " " + word;
         // The host's text is UTF-8; the PC's is in its code page, as typed input is.
         HostTextResult program_text = host_text_to_code_page(first_program, o.code_page);
         HostTextResult tail_text = host_text_to_code_page(tail, o.code_page);
@@ -169,9 +222,9 @@ void* machine_thread(void* arg) {
             code = kernel.run_first_program(
                 *program_text.text + tail, &error,
                 o.shell ? DosKernel::FirstLoad::Low : DosKernel::FirstLoad::HighWhenItFits);
-            // A shell that ended normally reports its last error level to the host, so
-            // that host scripts see a program's failure.
-            if (code == 0 && report.first_shell_error_level) code = *report.first_shell_error_level;
+            // A shell that ended normally reports the status of its last command line to
+            // the host, so that host scripts see a failure.
+            if (code == 0 && report.first_shell_status) code = *report.first_shell_status;
         }
         if (report.permanent_shell_stopped) {
             error = "the permanent shell (/P) may not end, and its input has ended: the PC is stopped";
@@ -185,9 +238,9 @@ void* machine_thread(void* arg) {
         console.finish();
         if (!error.empty()) {
             std::fprintf(stderr, "zorvane: %s\n", error.c_str());
-            if (!report.permanent_shell_stopped && console.halted_for_ever().empty()) code = 127;
+            if (!report.permanent_shell_stopped && console.halted_for_ever().empty()) code = HOST_FAILURE;
         } else if (backend->finish_failed()) {
-            code = 2;
+            code = HOST_FAILURE;
         }
         run.status = code;
     }

@@ -5,8 +5,8 @@
 
 namespace zorvane {
 
-// Returns the host exit status: the first program's exit code, or 127 when it could not
-// be started.
+// Returns the host exit status: the first program's exit code (or, for a shell, the status
+// it reports), or 2 when it could not be started.
 int run_virtual_pc(const HostOptions& options);
 
 }  // namespace zorvane

@@ -1,6 +1,7 @@
 ; output: CPUPROBE.COM
 ; Probes the processor as DOS programs do: which FLAGS bits can change (8086, 286, 386,
-; 486 and later), then whether an x87 answers FNINIT and FNSTSW.
+; 486 and later), then whether an x87 answers FNINIT, FNSTSW and FNSTCW, and what the BIOS
+; equipment word says.
 %include "dos.inc"
 org 100h
   pushf
@@ -49,9 +50,23 @@ org 100h
   fnstsw [status]
   cmp byte [status], 0
   jne .none
+  mov word [control], 0
+  fnstcw [control]
+  and word [control], 103Fh
+  cmp word [control], 003Fh ; every exception masked, as FNINIT leaves it
+  jne .none
   println 'coprocessor present'
-  exit 0
+  jmp .bios
 .none:
   println 'no coprocessor'
+.bios:
+  int 11h                 ; the BIOS equipment word: bit 1 is the coprocessor
+  test al, 2
+  jz .no_bios
+  println 'equipment word: coprocessor'
+  exit 0
+.no_bios:
+  println 'equipment word: no coprocessor'
   exit 0
 status dw 0
+control dw 0

@@ -29,6 +29,7 @@ first
 Press any key to continue . . .^C
 
 Terminate batch job C:\P.BAT (Yes/No/All)?
+? exit 130
 # After All the prompt works as before; a key outside the answers leaves the question waiting.
 $ zorvane --console=headless --fast-clock --keys 'x{Ctrl-C}qAecho prompt works{Enter}exit{Enter}' --screen-dump - /K c.bat
 
@@ -46,9 +47,9 @@ C:\>exit
 | :top
 | goto top
 $ (sleep 0.3; printf '\003'; sleep 0.2; printf 'y') | timeout 10 zorvane /C loop.bat
-
 ^C
 Terminate batch job C:\LOOP.BAT (Yes/No/All)?␣
+? exit 130
 # A break that a command inside a FOR loop notices asks with a general name for the batch job, as the loop has no file of its own; Yes ends the batch file with its loop, and its caller goes on; No goes on with the loop.
 < file f.bat
 | @echo off
@@ -77,3 +78,4 @@ $ zorvane --console=headless --keys '{Ctrl-Break}y' --screen-dump - /C loop.bat
 ^C
 
 Terminate batch job C:\LOOP.BAT (Yes/No/All)?
+? exit 130

@@ -13,11 +13,8 @@
 < file chained.bat
 | @echo chained, and the caller does not continue
 $ zorvane /C caller.bat
-
 caller
-
 called
-
 back
 ECHO is off
 chained, and the caller does not continue
@@ -40,7 +37,7 @@ C:\>
 # CALL nests without a small limit: 25 files, each calling the next, all come back in order.
 $ for i in $(seq 1 25); do printf '@echo off\r\necho in %s\r\ncall d%s.bat\r\necho out %s\r\n' $i $((i + 1)) $i > d$i.bat; done; printf '@echo bottom\r\n' > d26.bat
 $ zorvane /C d1.bat | tr '\n' ' '
-~ ^ in 1 in 2 in 3 .* in 24 in 25 bottom out 25 out 24 .* out 2 out 1 $
+~ ^in 1 in 2 in 3 .* in 24 in 25 bottom out 25 out 24 .* out 2 out 1 $
 # The DOS memory chain is the same before and after the 25 levels: nothing of the CALLs stays in DOS memory.
 $ cp @GUEST@/MEMWALK.COM memwalk.com
 < file mem.bat
@@ -56,19 +53,15 @@ $ zorvane /C mem.bat > /dev/null && cmp before.txt after.txt && grep -c " M owne
 | call self.bat
 | echo unwinding
 $ zorvane /C self.bat 2>&1 | sort | uniq -c
-~ ^ +1 $
 ~ ^ +1 Insufficient memory$
 ~ ^ +1024 unwinding$
 # CALL knows the options S, N and Y only.
 $ zorvane /C call /X called.bat
 Invalid switch - /X
-
+? exit 1
 $ zorvane /C call /S /N called.bat
-
 C:\>echo on
-
 called
-
 # CALL /Y traces: every command asks before it runs, until the shell next reads the keyboard.
 < file trace.bat
 | @echo off
@@ -78,7 +71,6 @@ called
 | echo one
 | echo two
 $ printf 'ynyn' | zorvane /C trace.bat
-
 # Each answer is echoed with a backspace after it.
 ~ ^C:\\>sub\.bat \(Y/N\)\? y\x08$
 ~ ^C:\\>echo one \(Y/N\)\? n\x08$
@@ -94,4 +86,3 @@ $ zorvane /C 'run %COMSPEC% /C x.bat arg'
 
 the nested shell runs X.bat with arg
 ended type 0 code 0
-

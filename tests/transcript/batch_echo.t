@@ -9,23 +9,16 @@
 | echo.
 | echo,comma
 $ zorvane /C states.bat
-
 C:\>echo shown
 shown
-
 hidden line
-
 C:\>echo off
-
 quiet
 ECHO is off
-
 C:\>echo.
-
 
 C:\>echo,comma
 comma
-
 # The echo state of the prompt comes back when the batch file ends.
 < file off.bat
 | echo off
@@ -47,11 +40,11 @@ C:\>
 | echo\x08backspace dropped
 | echo a\x07b\x08c\xFFd\x82
 $ zorvane --raw-output /C bytes.bat | od -An -tx1 | tr -d ' \n'; echo
-0d0a62656c6c2064726f707065640d0a6261636b73706163652064726f707065640d0a6107620863ff64820d0a
+62656c6c2064726f707065640d0a6261636b73706163652064726f707065640d0a6107620863ff64820d0a
 # A byte that may be part of a name makes a longer command name, as with any command.
 < file name.bat
 | @echo off
 | echo\xFFx
 $ zorvane /C name.bat
-
 ~ ^Bad command or file name - "ECHO.+X"$
+? exit 127

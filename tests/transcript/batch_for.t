@@ -12,7 +12,6 @@ $ mkdir sub dir.txt && touch a.txt b.txt c.log sub/x.txt sub/y.txt
 | for %%a in (x) do echo %%a%%a-%%%a
 | for %%F in (y) do echo %%f %%F
 $ zorvane /C forms.bat
-
 one
 two
 three
@@ -38,11 +37,8 @@ xx-x
 < file at.bat
 | @for %%a in (1 2) do rem %%a
 $ zorvane /C at.bat
-
 C:\>rem 1
-
 C:\>rem 2
-
 # CALL inside a loop returns to the loop; a batch file named without CALL ends the loop and its caller.
 < file calls.bat
 | @echo off
@@ -54,7 +50,6 @@ C:\>rem 2
 < file next.bat
 | @echo in next
 $ zorvane /C calls.bat
-
 in sub
 in sub
 in next
@@ -72,33 +67,23 @@ C:\>
 # What is wrong with a FOR line is said by the FOR command.
 $ for a in 'x in (a) do echo' '%%ab in (a) do echo' '%%a on (a) do echo' '%%a in(a) do echo' '%%a in a do echo' '%%a in (a do echo' '%%a in (a) echo' '%%a in (a) do' '%%a in (a) do  '; do zorvane /C "for $a"; done
 Invalid FOR variable: %%letter expected
-
 Invalid FOR variable: %%letter expected
-
 FOR: IN missing
-
 FOR: IN missing
-
 FOR: set missing or not closed by ')'
-
 FOR: set missing or not closed by ')'
-
 FOR: DO missing
-
 FOR: DO missing
-
 FOR: command missing after DO
-
+? exit 1
 # A command that its element makes longer than a command line may be is refused; the loop goes on.
 $ printf '@echo off\r\nfor %%%%a in (%0100d short) do echo %%%%a%%%%a%%%%a\r\n' 0 > long.bat
 $ zorvane /C long.bat
-
 Command line too long
 shortshortshort
 # The set is expanded before its elements are taken; a set that its expansion makes too long is refused, and the batch file goes on.
 $ printf '@echo off\r\nset L=%0150d\r\nfor %%%%a in (%%L%%%%L%%) do echo never\r\nset W=one two\r\nfor %%%%a in (%%W%% %%1) do echo element %%%%a\r\necho the batch file goes on\r\n' 0 > setlong.bat
 $ zorvane /C setlong.bat three
-
 Command line too long
 element one
 element two

@@ -14,7 +14,6 @@ $ touch a.txt b.txt c.txt && cp @GUEST@/HELLO.COM hello.com && cp @GUEST@/SEARCH
 | for %%f in (*.txt) do for %%g in (*.bat) do echo %%f %%g
 | for %%f in (*.txt) do %COMSPEC% /C show %%f
 $ zorvane /C loops.bat
-
 A.TXT
 B.TXT
 C.TXT

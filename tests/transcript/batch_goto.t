@@ -16,7 +16,6 @@
 | :out
 | echo GOTO ends the FOR loop
 $ zorvane /C labels.bat
-
 first match, any case
 colon before the label
 GOTO ends the FOR loop
@@ -30,7 +29,6 @@ GOTO ends the FOR loop
 | echo never
 | :elsewhere
 $ zorvane /C caller.bat
-
 Label not found in C:\MISSING.BAT - nowhere
 the caller goes on
 # The file ends at once and its echo state with it, so the line break after a command shows.
@@ -39,17 +37,15 @@ the caller goes on
 | goto
 | echo never
 $ zorvane /C nolabel.bat
-
 No label given for GOTO
-
+? exit 1
 < file colon.bat
 | @echo off
 | goto :
 | echo never
 $ zorvane /C colon.bat
-
 No label given for GOTO
-
+? exit 1
 # Outside a batch file GOTO does nothing; a label line typed at the prompt is not run either.
 $ printf 'goto x\r\n:x\r\necho still here\r\n' | zorvane /K rem
 
@@ -74,6 +70,5 @@ C:\>
 | goto again
 | :end
 $ zorvane /C loop.bat
-
 first pass
 second pass

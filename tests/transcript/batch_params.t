@@ -16,7 +16,6 @@
 | for %%a in (1 2) do shift
 | echo shifted in a loop: %1
 $ zorvane /C 'params.bat one "two words",three;four=five/six'
-
 0=PARAMS.bat 1=one 2=two words 3=three 5=[five] 6=/six 7=[]
 after shift: one / two words
 shift 5 shifts one: two words
@@ -33,7 +32,6 @@ shifted in a loop: three
 < file inner.bat
 | @echo inner: %0 %1 %2
 $ zorvane /C outer.bat a
-
 inner: INNER.bat x y
 outer: OUTER.bat a
 # Outside a batch file SHIFT does nothing and %1 stays as typed.

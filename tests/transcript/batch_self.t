@@ -4,7 +4,6 @@
 | echo echo the appended line ran>> grow.bat
 | echo first
 $ zorvane /C grow.bat
-
 first
 the appended line ran
 < file shrink.bat
@@ -12,7 +11,6 @@ the appended line ran
 | echo @echo short> shrink.bat
 | echo never
 $ zorvane /C shrink.bat
-
 $ tr -d "\r" < shrink.bat
 @echo short
 < file gone.bat
@@ -20,14 +18,12 @@ $ tr -d "\r" < shrink.bat
 | del gone.bat
 | echo never
 $ zorvane /C gone.bat
-
 Cannot open batch file C:\GONE.BAT
 < file moved.bat
 | @echo off
 | ren moved.bat other.bat
 | echo never
 $ zorvane /C moved.bat
-
 Cannot open batch file C:\MOVED.BAT
 $ ls
 grow.bat

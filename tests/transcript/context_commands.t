@@ -23,23 +23,17 @@ C:\>exit
 # An alias name must be made of file-name characters; the argument needs a name and an equals sign; ALIAS takes no options.
 $ for a in 'a b=c' 'a+b=c' '=dir' 'dir' ' =x' '/x ll=dir'; do zorvane /C "alias $a"; echo "status $?"; done
 Invalid alias name - a b
-
-status 0
+status 1
 Invalid alias name - a+b
-
-status 0
+status 1
 Syntax error
-
-status 0
+status 1
 Syntax error
-
-status 0
+status 1
 Syntax error
-
-status 0
+status 1
 Invalid switch - /x
-
-status 0
+status 1
 # The directory stack: PUSHD with and without a directory, DIRS, POPD back, POPD on an empty stack, POPD * clears; a directory that does not exist changes nothing and pushes nothing.
 $ mkdir -p @TMP@/one/two && cd @TMP@ && printf 'pushd one\r\npushd two\r\ndirs\r\npushd\r\ndirs\r\npopd\r\npopd\r\npopd\r\npopd\r\npushd nothere\r\ndirs\r\npushd one\r\npushd \\one\\two\r\npopd *\r\ndirs\r\nexit\r\n' | zorvane /K rem
 

@@ -4,19 +4,19 @@ $ mkdir -p @TMP@/c && cd @TMP@/c && head -c 100000 /dev/zero | tr '\0' 'b' > big
 $ trap '' XFSZ; ulimit -f 8; zorvane --drive C=@TMP@/c /C 'copy big.bin old.txt'
 big.bin => old.txt
 Write error on old.txt: the incomplete file has been deleted
-
+? exit 1
 $ trap '' XFSZ; ulimit -f 8; zorvane --drive C=@TMP@/c /C 'copy /a big.txt old.txt'
 big.txt => old.txt
 Write error on old.txt: the incomplete file has been deleted
-
+? exit 1
 $ trap '' XFSZ; ulimit -f 8; zorvane --drive C=@TMP@/c /C 'copy old.txt+big.bin old.txt'
 big.bin =>> old.txt
 Write error on old.txt: the incomplete file has been deleted
-
+? exit 1
 $ trap '' XFSZ; ulimit -f 8; zorvane --drive C=@TMP@/c /C 'copy big.bin new.bin'
 big.bin => new.bin
 Write error on new.bin: the incomplete file has been deleted
-
+? exit 1
 $ od -An -c @TMP@/c/old.txt && ls @TMP@/c
    k   e   e   p       m   e  \r  \n
 big.bin
@@ -25,5 +25,4 @@ old.txt
 # Within the limit the same copies work.
 $ zorvane --drive C=@TMP@/c /C 'copy big.bin new.bin' && cmp @TMP@/c/big.bin @TMP@/c/new.bin && echo same
 big.bin => new.bin
-
 same

@@ -36,7 +36,19 @@ open err 83
 Error writing to drive A: root area: drive not ready
 (A)bort, (R)etry, (F)ail?␣
 create err 83
-
+# In a pipe the question is error text, as the shell's own messages are: it goes to standard error, and standard output holds the program's lines alone.
+$ zorvane --drive A= --drive C=@TMP@/c /C 'TOUCH A:\X' 2>/dev/null
+< stdin
+| f\c
+open err 83
+create err 83
+$ zorvane --drive A= --drive C=@TMP@/c /C 'TOUCH A:\X' 2>&1 >/dev/null
+< stdin
+| f\c
+Error reading from drive A: root area: drive not ready
+(A)bort, (R)etry, (F)ail?␣
+Error writing to drive A: root area: drive not ready
+(A)bort, (R)etry, (F)ail?␣
 # A program that hooked INT 23h and 24h and ended without unhooking leaves the shell's handlers in force.
 $ zorvane --console=headless --keys 'BADMEM hook{Enter}TOUCH A:\X{Enter}f' --screen-dump - --drive A= --drive C=@TMP@/c /K rem
 
@@ -55,4 +67,4 @@ C:\>
 # A program started by the shell that meets Ctrl-C without a handler of its own is ended by the child handler; the error level is 3.
 $ zorvane --console=headless --keys '{Ctrl-C}' --screen-dump - --drive C=@GUEST@ /C CTRLC
 ^C
-? exit 3
+? exit 130

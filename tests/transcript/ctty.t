@@ -40,6 +40,7 @@ $ zorvane --drive C=@TMP@/c /K rem
 | ctty nul | nosuch
 
 C:\>ctty nul | nosuch
+? exit 127
 # A console device on the shell's own command line is CTTY before the first line: its output still reaches the screen, its error message does not, and afterwards the shell reads NUL and ends.
 $ zorvane 'Z:\COMMAND.COM' NUL /K 'echo first'
 < stdin

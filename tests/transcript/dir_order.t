@@ -8,77 +8,66 @@ BIG.DOC
 C
 P
 SUB
-
 $ zorvane --drive C=@TMP@/c /C 'dir /b /o-n'
 SUB
 P
 C
 BIG.DOC
 A.TXT
-
 $ zorvane --drive C=@TMP@/c /C 'dir /b /a-d /os'
 HIDDEN~1
 C
 A.TXT
 BIG.DOC
-
 $ zorvane --drive C=@TMP@/c /C 'dir /b /a-d /o-s'
 BIG.DOC
 A.TXT
 C
 HIDDEN~1
-
 $ zorvane --drive C=@TMP@/c /C 'dir /b /od'
 SUB
 C
 BIG.DOC
 A.TXT
 P
-
 $ zorvane --drive C=@TMP@/c /C 'dir /b /oen'
 C
 P
 SUB
 BIG.DOC
 A.TXT
-
 $ zorvane --drive C=@TMP@/c /C 'dir /b /o'
 P
 SUB
 A.TXT
 BIG.DOC
 C
-
 $ zorvane --drive C=@TMP@/c /C 'dir /b /o-gn'
 A.TXT
 BIG.DOC
 C
 P
 SUB
-
 $ zorvane --drive C=@TMP@/c /C 'dir /b /onu'
 A.TXT
 BIG.DOC
 C
 P
 SUB
-
 $ zorvane --drive C=@TMP@/c /C 'dir /b /o:nsn'
 P
 SUB
 C
 A.TXT
 BIG.DOC
-
 $ zorvane --drive C=@TMP@/c /C 'dir /b /o:q'
 Invalid option word - q
-
+? exit 1
 # Sorting applies within each directory of a recursive listing; the walk keeps directory order.
 $ zorvane --drive C=@TMP@/c /C 'dir /s /b /o-n sub'
 C:\SUB\X.DAT
 C:\SUB\DEEP
 C:\SUB\DEEP\Y.TXT
-
 # Wide listing sorted: rows of five cells, the last row ended.
 $ zorvane --drive C=@TMP@/c /C 'dir /w /on p\f1*.*'
  Volume in drive C has no label
@@ -90,7 +79,6 @@ F14.TXT        F15.TXT        F16.TXT        F17.TXT        F18.TXT␣␣␣␣�
 F19.TXT␣␣␣␣␣␣␣␣
         11 file(s)              0 bytes
 ~  +0 dir\(s\) +[\d,.]+ bytes free
-
 # Paging: after the last text row's worth of lines (24 of 25) the PAUSE question; a key goes on, Ctrl-C stops.
 $ printf ' ' | zorvane --drive C=@TMP@/c /C 'dir /b /p /on p'
 F1.TXT
@@ -124,7 +112,6 @@ F6.TXT
 F7.TXT
 F8.TXT
 F9.TXT
-
 # On a 12-row screen: Ctrl-C at the first pause stops the listing.
 $ zorvane --console=headless --screen 40x12 --keys '{Ctrl-C}' --screen-dump - --drive C=@TMP@/c /C 'dir /b /p /on p'
 F11.TXT
@@ -137,3 +124,4 @@ F17.TXT
 F18.TXT
 F19.TXT
 Press any key to continue . . .
+? exit 130

@@ -11,12 +11,14 @@ C:\>remabcd!
 Bad command or file name - "REMABCD!"
 
 C:\>
+? exit 127
 $ zorvane --console=headless --screen 40x8 --history none --keys 'echo abcd{Home}{Ins}ECHO{Ins}!{Enter}' --screen-dump - /K rem
 
 C:\>ECHO! abcd
 Bad command or file name - "ECHO!"
 
 C:\>
+? exit 127
 $ zorvane --console=headless --screen 40x8 --history none --keys 'echo abcd{Backspace}{Left}{Backspace}{Home}{Backspace}{Left}{Enter}' --screen-dump - /K rem
 
 C:\>echo ac

@@ -30,6 +30,7 @@ C                        6  11-02-25 12:30p
 set DIRCMD=/x
 dir
 Invalid switch - /x
+? exit 1
 # COPYCMD's /Y: no question; /Y on the command line as well asks again (the two toggle); /-Y asks; other words of COPYCMD are ignored.
 $ printf 'set COPYCMD=/y /a\r\ncopy a.txt a2.txt\r\ncopy a.txt a2.txt\r\ncopy /y big.doc a2.txt\r\nn\r\ncopy /-y big.doc a2.txt\r\nn\r\ncopy big.doc a2.txt\r\n' | zorvane --drive C=@TMP@/c /K 'echo off'
 set COPYCMD=/y /a

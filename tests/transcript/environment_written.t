@@ -22,7 +22,6 @@ $ cp @GUEST@/ENVPOKE.COM envpoke.com
 | set NEW=
 | echo [%NEW%]
 $ zorvane /E:8000 /C poke.bat
-
 value changed
 name changed
 [Zbc] [] [1]

@@ -15,8 +15,9 @@ standard output again
 $ zorvane --raw-output --drive C=@TMP@ --shell 'C:\ERROUT.COM' 2>&1 >/dev/null | od -An -c
    t   o       s   t   a   n   d   a   r   d       e   r   r   o
    r  \r  \n
-# The shell's messages are standard error too; the line break after the command is output.
+# The shell's messages are standard error too: a /C run into a pipe writes nothing to standard output then (on a screen, the line break after the command is output).
 $ zorvane /C nosuch >/dev/null
 Bad command or file name - "NOSUCH"
-$ zorvane /C nosuch 2>/dev/null | od -An -c
-  \n
+? exit 127
+$ zorvane /C nosuch 2>/dev/null | wc -c
+0

@@ -78,4 +78,3 @@ C:\>echo [%ERRORLEVEL%] [%errorlevel%%]
 [3] [3]
 
 C:\>
-? exit 3

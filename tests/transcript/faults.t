@@ -16,3 +16,10 @@ about to fault
 ~ Invalid instruction at [0-9A-F]{4}:011E
 ended type 0 code 255
 ? exit 255
+# A word read at offset FFFFh raises exception 13 on our own CPU; unhooked, it ends the program with a report that names the instruction.
+$ zorvane --cpu own --drive C=@GUEST@ --shell 'C:\RUN.COM BADSEG.COM'
+about to fault
+
+~ General protection fault at [0-9A-F]{4}:0121
+ended type 0 code 255
+? exit 255

@@ -9,4 +9,4 @@ Hello from DOS!
 ? exit 7
 $ zorvane --drive C=@GUEST@ --shell 'C:\MISSING.COM'
 zorvane: program not found: C:\MISSING.COM
-? exit 127
+? exit 2

@@ -57,7 +57,5 @@ VER [/R] [/W] [/D] [/C]
   /W   Shows the warranty.
   /D   Shows information about the developers.
   /C   Shows the terms of copying.
-
 $ zorvane /C 'echo hello /?'
 hello /?
-

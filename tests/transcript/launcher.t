@@ -19,14 +19,12 @@ Hello from DOS!
 ? exit 7
 $ zorvane --drive C=@GUEST@ --shell 'C:\HELLO.COM yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy'
 zorvane: the command line of C:\HELLO.COM is longer than 126 characters
-? exit 127
+? exit 2
 # Host options come first: the first word that is not one ends them, and every later word is the shell's, however it looks.
 $ zorvane /C echo --version
 --version
-
 $ zorvane --fast-clock /C echo --help --frobnicate
 --help --frobnicate
-
 $ zorvane --xms 0 --drive C=@GUEST@ --shell 'C:\HELLO.COM a' b --umb off
 Hello from DOS!
 [ a b --umb off]
@@ -34,10 +32,8 @@ Hello from DOS!
 # "--" ends the host options explicitly; it is not passed on, and a second one is the shell's.
 $ zorvane --fast-clock -- /C echo --version
 --version
-
 $ zorvane -- /C echo -- --frobnicate
 -- --frobnicate
-
 # An unknown option before the shell's words is still an error.
 $ zorvane --frobnicate /C echo hi
 zorvane: unknown option --frobnicate (see --help)

@@ -140,4 +140,4 @@ C:\>
 | @echo batch
 $ cp @GUEST@/SMALL.EXE @TMP@/ && zorvane --drive C=@TMP@ /C 'LH B.BAT'
 Bad command or file name - "B.BAT"
-
+? exit 1

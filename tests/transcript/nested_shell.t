@@ -76,4 +76,3 @@ shellout ver
 EXEC failed, error 2
 echo still here
 still here
-? exit 255

@@ -104,7 +104,6 @@ $ cd @TMP@/p && zorvane --drive C=. /C 'gen 2 | upcase | upcase > out.txt' >/dev
 $ cd @TMP@/p && zorvane --drive C=. /C 'errout | upcase' 2>/dev/null
 TO STANDARD OUTPUT
 STANDARD OUTPUT AGAIN
-
 $ cd @TMP@/p && zorvane --drive C=. /C 'errout | upcase' 2>&1 >/dev/null
 to standard error
 $ cd @TMP@/p && zorvane --drive C=. /C 'upcase < out.txt | errout > res.txt' >/dev/null 2>&1; tr -d '\r' < res.txt
@@ -114,7 +113,6 @@ standard output again
 < file p/in.txt
 | from the file
 $ cp @GUEST@/ARGS.COM @TMP@/p/ && cd @TMP@/p && zorvane --drive C=. /C 'args 4 > last.txt | upcase < in.txt' && tr -d '\r' < last.txt
-
 [ 4  ]
 FCB1 0|4          |
 FCB2 0|           |
@@ -131,5 +129,4 @@ res.txt
 $ mkdir -p @TMP@/q && cp @GUEST@/UPCASE.COM @TMP@/q/ && cd @TMP@/q && zorvane --drive C=. /C 'dir /b | upcase' && ls -A
 UPCASE.COM
 CMD0
-
 UPCASE.COM

@@ -5,13 +5,11 @@ $ cd c && zorvane /C args 42 b:x.txt *.c
 [ 42 b:x.txt *.c]
 fcb1 0|42         |
 fcb2 2|X       TXT|
-
 ? exit 42
 $ cd c && zorvane /C 'ARGS.COM,a;b'
 [,a;b]
 fcb1 0|A          |
 fcb2 0|B          |
-
 ? exit 0
 # The search order: COM before EXE in one place; the current directory before PATH; a BAT in an earlier place before a COM in a later one; "." in PATH takes its own place; a name with a directory ignores PATH; a quoted word is a program too.
 $ cd c && zorvane /K rem
@@ -101,7 +99,7 @@ d:args
 Bad command or file name - "D:args"
 A:X
 Bad command or file name - "A:X"
-? exit 3
+? exit 127
 # Words that name no program: wildcards, a file that is not COM, EXE or BAT, a missing name; the error level stays that of the last program, and internal commands leave it too.
 $ cd c && zorvane /K rem 2>&1 | grep -v -e '^fcb'
 < stdin
@@ -131,20 +129,15 @@ $ cd c && zorvane /K rem >/dev/null 2>&1
 | notes
 | ver
 | rem
-? exit 5
 # A program file DOS cannot load sets the error level to the DOS error, without a message: an empty file, an EXE file that ends inside its header or one whose sizes lie is 11, a program too big for memory 8.
 $ cp @GUEST@/HDRCUT.EXE c/trunc.exe && cp @GUEST@/LYING.EXE c/lying.exe && cp @GUEST@/BIGMIN.EXE c/big.exe && : > c/empty.com
 $ cd c && zorvane /C empty
-
 ? exit 11
 $ cd c && zorvane /C trunc
-
 ? exit 11
 $ cd c && zorvane /C lying.exe x
-
 ? exit 11
 $ cd c && zorvane /C big
-
 ? exit 8
 # A shell started from the shell is a program too: it runs its command and ends, and the first shell goes on.
 $ cd c && zorvane /K rem

@@ -1,8 +1,5 @@
 # Redirection forms: > creates or empties, >> appends (and creates), < reads, a redirection may stand anywhere and the last of a direction wins, quotes keep the signs as text, a device colon is dropped; every line gets its standard handles back.
-# (The empty lines are the line break the shell writes after each command.)
 $ cd @TMP@ && zorvane /C 'echo one > x.txt' && zorvane /C 'echo two >> x.txt' && od -An -c x.txt
-
-
    o   n   e      \r  \n   t   w   o      \r  \n
 $ cd @TMP@ && zorvane /C 'echo new>x.txt' >/dev/null && zorvane /C '>y.txt echo front' >/dev/null && zorvane /C 'echo made >> z.txt' >/dev/null && od -An -c x.txt y.txt z.txt
    n   e   w  \r  \n   f   r   o   n   t  \r  \n   m   a   d   e
@@ -10,15 +7,11 @@ $ cd @TMP@ && zorvane /C 'echo new>x.txt' >/dev/null && zorvane /C '>y.txt echo 
 $ cd @TMP@ && zorvane /C 'echo a>b' >/dev/null && od -An -c b && zorvane /C 'echo "a>b" and '"'"'c|d'"'"
    a  \r  \n
 "a>b" and 'c|d'
-
 $ cd @TMP@ && zorvane /C 'echo last > first.txt > second.txt' >/dev/null && ls first.txt second.txt 2>&1 | sort
 ls: cannot access 'first.txt': No such file or directory
 second.txt
 $ cd @TMP@ && zorvane /C 'echo to the screen > con:' && zorvane /C 'echo nowhere > NUL' && zorvane /C 'echo nowhere >nul:' && ls
 to the screen␣
-
-
-
 b
 second.txt
 x.txt

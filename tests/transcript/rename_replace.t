@@ -35,6 +35,5 @@ sub/t.txt
 via
 $ printf 'copied' > @TMP@/d/c.txt && zorvane --drive C=@TMP@/d /C 'copy c.txt link.txt' && cat @TMP@/d/sub/t.txt && echo && readlink @TMP@/d/link.txt
 c.txt => link.txt
-
 copied
 sub/t.txt

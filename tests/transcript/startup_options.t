@@ -16,18 +16,14 @@ $ zorvane
 C:\>exit
 
 $ zorvane /C ver
-
 ~ ^Zorvane version [0-9.]+ pl [0-9]+ XMS_Swap \[.*\]$
-
 $ zorvane /Cecho joined
 joined
-
 $ zorvane /C echo hi /W
 hi /W
-
 $ zorvane /COPY
 Bad command or file name - "OPY"
-
+? exit 127
 $ zorvane /K echo first
 < stdin
 | echo inside
@@ -50,7 +46,6 @@ Invalid switch - /LOWX
 @include include/command_help.txt
 $ zorvane /LOW /F /! /msg /Swap /C echo accepted
 accepted
-
 $ zorvane /E:abc /C echo not run
 Switch /E requires a number
 @include include/command_help.txt
@@ -72,7 +67,6 @@ $ zorvane /L:3 /U:1 /C echo both
 Switch /L is not supported
 Switch /U is not supported
 both
-
 $ zorvane /D first second third /C echo not run
 Shell file completed to C:\FIRST
 Cannot open file - C:\FIRST
@@ -83,4 +77,3 @@ $ zorvane '"/C"' echo not run </dev/null 2>&1 | head -2
 
 $ zorvane /Y /C echo traced
 C:\>echo traced (Y/N)?␣
-

@@ -10,7 +10,6 @@ D005 M size 007C parent
 D082 Z size 1F7D free
 parent in conventional memory: 0 bytes
 free XMS handles besides this program's: 62
-
 $ zorvane --umb off --drive C=@GUEST@ /C CHAIN
 own block 00D7 bytes 651920
 0050 M size 0001 owner 0008
@@ -20,7 +19,6 @@ own block 00D7 bytes 651920
 00D6 Z size 9F29 this program
 parent in conventional memory: 2048 bytes
 free XMS handles besides this program's: 62
-
 # A permanent shell also keeps the text it shows when DOS ends it, 96 bytes more.
 $ zorvane --umb off --drive C=@GUEST@ /P /D 2>/dev/null | grep 'parent in'
 < stdin
@@ -40,7 +38,6 @@ D002 M size 0002 parent
 EFEE Z size 0011 free
 parent in conventional memory: 0 bytes
 no XMS driver
-
 $ zorvane --xms 0 --umb off --drive C=@GUEST@ /C CHAIN
 ~ ^own block 0[1-9A-F][0-9A-F]{2} bytes 64[0-9]{4}$
 0050 M size 0001 owner 0008
@@ -50,14 +47,12 @@ $ zorvane --xms 0 --umb off --drive C=@GUEST@ /C CHAIN
 ~ ^[0-9A-F]{4} Z size [0-9A-F]{4} this program$
 ~ ^parent in conventional memory: [4-9][0-9]{3} bytes$
 no XMS driver
-
 # An XMS driver with too little memory for the shell's block: programs run without swapping, and the summary has no swap line.
 $ zorvane --xms 8 --umb off --drive C=@GUEST@ /C CHAIN
 ...
 ~ ^0055 M size 0[1-9A-F][0-9A-F]{2} parent$
 ...
 free XMS handles besides this program's: 63
-
 $ zorvane --xms 8 /C '?' | grep -c swapping
 0
 ? exit 1
@@ -111,7 +106,6 @@ own block 00D2 bytes 651984
 ...
 parent in conventional memory: 2000 bytes
 free XMS handles besides this program's: 61
-
 
 # When the nested shell ends, its XMS block is given back.
 $ zorvane --drive C=@GUEST@ /K rem | grep handles

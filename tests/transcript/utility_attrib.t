@@ -4,20 +4,14 @@
 < file sub/b.txt
 | two
 $ zorvane /C 'z:\attrib +r a.txt' && zorvane /C 'z:\attrib /s' && stat -c %A a.txt
-
 A    R     C:\A.TXT
 A          C:\SUB\B.TXT
-
 -r--r--r--
 $ zorvane /C 'z:\attrib -r *.txt' && zorvane /C 'z:\attrib' && stat -c %A a.txt
-
 A          C:\A.TXT
-
 -rw-r--r--
 $ zorvane /C 'z:\attrib +r sub' && zorvane /C 'z:\attrib sub\b.txt' && stat -c %A sub/b.txt
-
 A    R     C:\SUB\B.TXT
-
 -r--r--r--
 $ for a in 'gone.txt' '+x a.txt' '/q' 'a.txt b.txt'; do zorvane /C "z:\\attrib $a" 2>&1 >/dev/null; echo "exit $?"; done
 File not found - gone.txt

@@ -22,35 +22,28 @@ Pick a, b or q [A,B,Q]?B
 chose b
 Pick a, b or q [A,B,Q]?Q
 done
-? exit 3
 # Without /C the choices are Y and N; a key from a pipe answers, in either case.
 $ printf 'n' | zorvane /C 'z:\choice Continue'
 Continue [Y,N]?N
-
 ? exit 2
 # With /S, y and Y are different keys; /N leaves the choices out of the prompt.
 $ printf 'Yy' | zorvane /C 'z:\choice /s /c:yY ok'
 ok [y,Y]?Y
-
 ? exit 2
 $ printf 'q2' | zorvane --fast-clock /C 'z:\choice /n /c:123 Which one?'
 Which one?2
-
 ? exit 2
 # /T: no key comes within the time (the pipe stays open, the clock runs fast), so the default is taken.
 $ (sleep 2) | zorvane --fast-clock /C 'z:\choice /c:yn /t:n,5 Wait'
 Wait [Y,N]?N
-
 ? exit 2
 # The input ends before a key of the set: the default with /T, else an error.
 $ printf 'x' | zorvane --fast-clock /C 'z:\choice /t:y,9'
 [Y,N]?Y
-
 ? exit 1
 $ printf 'x' | zorvane --fast-clock /C 'z:\choice'
 [Y,N]?
 CHOICE: the input ended before a choice was made
-
 ? exit 255
 # Bad command lines say what is wrong and end with 255.
 $ for a in /x /t:q,5 /t:y,100 /t:y /c: /c:aa; do zorvane /C "z:\\choice $a" 2>&1 >/dev/null; echo "exit $?"; done
@@ -79,4 +72,3 @@ CHOICE [/C[:]choices] [/N] [/S] [/T[:]c,nn] [text]
 
 The exit code is 1 for the first choice, 2 for the second and so on; 0 when the
 question was broken off with Ctrl-C, 255 on an error.
-

@@ -11,11 +11,9 @@
 | say hi now
 $ zorvane /C 'type fruit.txt | z:\find /c "apple"'
 2
-
 $ zorvane /C 'z:\find "apple" < fruit.txt'
 apple pie
 cherry apple
-
 $ zorvane /C 'z:\find /n /i "APPLE" fruit.txt other.txt'
 
 ---------- FRUIT.TXT
@@ -23,7 +21,6 @@ $ zorvane /C 'z:\find /n /i "APPLE" fruit.txt other.txt'
 [3]cherry apple
 
 ---------- OTHER.TXT
-
 $ zorvane /C 'z:\find /c "apple" *.txt'
 
 ---------- FRUIT.TXT: 2
@@ -31,28 +28,23 @@ $ zorvane /C 'z:\find /c "apple" *.txt'
 ---------- OTHER.TXT: 0
 
 ---------- QUOTE.TXT: 0
-
 $ zorvane /C 'z:\find /v /n "apple" fruit.txt'
 
 ---------- FRUIT.TXT
 [2]Banana split
 [4]plain
-
 # "" inside the string stands for one quote.
 $ zorvane /C 'z:\find """hi""" quote.txt'
 
 ---------- QUOTE.TXT
 say "hi" now
-
 # Nothing found: exit code 1.
 $ zorvane /C 'z:\find "zzz" fruit.txt'
 
 ---------- FRUIT.TXT
-
 ? exit 1
 $ zorvane /C 'type fruit.txt | z:\find /c "zzz"'
 0
-
 ? exit 1
 # Errors: exit code 2, with the reason on standard error.
 $ for a in '"x" gone.txt' 'zzz' '' '/q "x"' '"x" fruit.txt gone.txt'; do zorvane /C "z:\\find $a" 2>&1 >/dev/null; echo "exit $?"; done
@@ -78,4 +70,3 @@ FIND [/V] [/C] [/N] [/I] "string" [[drive:][path]filename...]
   "string"  the text to look for ("" in it stands for one ")
 
 The exit code is 0 when a line was found, 1 when none was, 2 on an error.
-

@@ -1,5 +1,5 @@
 # HELP lists every internal command (the same set as the shell's own summary, with the first line of each one's help) and every utility; HELP name is name /?. LOADFIX runs a program above the first 64 KiB.
-$ zorvane /C 'z:\help' | tail -14
+$ zorvane /C 'z:\help' | tail -13
 CHOICE    Waits for a key among a set of choices (for batch menus)
 MORE      Shows text one screen at a time
 FIND      Searches for a text string in files or in its input
@@ -13,7 +13,6 @@ TREE      Draws the directory structure of a drive or path
 LOADFIX   Runs a program above the first 64K of memory
 
 HELP command shows the help of one (as command /? does).
-
 # HELP's internal commands are the shell's (from its own summary, without "?"), each with the first line of its own help.
 $ zorvane /C 'z:\help' | tr -d '\r' | sed -n '/^Internal commands:/,/^$/p' | sed '1d;$d' > listed.txt && zorvane /C '?' | tr -d '\r' | sed -n '/^Internal commands available:/,/^$/p' | sed '1d;$d' | tr -s ' ' '\n' | grep -v -x -e '?' -e '' | sort > names.txt && cut -c1-10 listed.txt | tr -d ' ' | sort | cmp - names.txt && while read -r name summary; do first=$(zorvane /C "$name /?" | tr -d '\r' | grep -v '^$' | head -1); [ "$first" = "$summary" ] || echo "$name: $summary / $first"; done < listed.txt && wc -l < names.txt
 47
@@ -33,7 +32,6 @@ $ zorvane --umb off --drive C=@GUEST@ /C 'z:\loadfix args 7 two'
 [ 7 two]
 fcb1 0|7          |
 fcb2 0|TWO        |
-
 ? exit 7
 $ zorvane /C 'z:\loadfix gone' 2>&1 >/dev/null; echo "exit $?"
 File not found - gone

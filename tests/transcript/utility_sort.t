@@ -14,7 +14,6 @@ banana boat
 Banana split
 cherry apple
 plain
-
 $ zorvane /C 'type fruit.txt | z:\sort /r'
 plain
 cherry apple
@@ -22,7 +21,6 @@ Banana split
 banana boat
 Apple Pie
 apple pie
-
 # From column 2: "anana boat" < "anana split" < "herry apple" < "lain" < "pple pie".
 $ zorvane /C 'z:\sort /+2 < fruit.txt'
 banana boat
@@ -31,10 +29,8 @@ cherry apple
 plain
 Apple Pie
 apple pie
-
 # 200,000 lines (about 1.4 MiB): the same order as the host's sort on text whose collating order is the bytes' order.
 $ awk 'BEGIN { for (i = 0; i < 200000; i++) printf "%06d\r\n", (i * 7919) % 200000 }' > big.txt && zorvane /C 'z:\sort < big.txt > sorted.txt' && tr -d '\r' < big.txt | LC_ALL=C sort > want.txt && tr -d '\r' < sorted.txt | cmp - want.txt && wc -l < sorted.txt
-
 200000
 $ for a in /x 'word' '/+x'; do zorvane /C "z:\\sort $a" 2>&1 >/dev/null; echo "exit $?"; done
 Invalid switch - /x

@@ -13,7 +13,6 @@ C:\T
 +---OTHER
 \---SUB
     \---DEEP
-
 $ zorvane /C 'z:\tree t /f /a' | sed 's/ *$//'
 Directory PATH listing
 ~ ^Volume Serial Number is [0-9A-F]{4}-[0-9A-F]{4}$
@@ -27,14 +26,12 @@ C:\T
     \---DEEP
             C.TXT
 
-
 $ zorvane /C 'z:\tree t' | sed -n 4,6p
 ├───OTHER
 └───SUB
     └───DEEP
-$ zorvane /C 'z:\tree t\other' | tail -2
+$ zorvane /C 'z:\tree t\other' | tail -1
 No subdirectories exist
-
 $ for a in 'gone' 't /x' 't u'; do zorvane /C "z:\\tree $a" 2>&1 >/dev/null; echo "exit $?"; done
 Invalid path - gone
 exit 1
@@ -44,24 +41,20 @@ Too many parameters - u
 exit 1
 $ printf 'n' | zorvane /C 'z:\deltree t\sub' && ls t
 Delete directory "t\SUB" and all its subdirectories? [yn] n
-
 a.txt
 other
 sub
 $ printf 'y' | zorvane /C 'z:\deltree t\sub' && ls t
 Delete directory "t\SUB" and all its subdirectories? [yn] y
 Deleting t\SUB...
-
 a.txt
 other
 $ zorvane /C 'z:\deltree /y t\*.*' && ls -A t
 Deleting t\A.TXT...
 Deleting t\OTHER...
-
 # The input ends at the question: nothing is deleted, exit 2.
 $ mkdir keep && zorvane /C 'z:\deltree keep' < /dev/null; echo "exit $?"; ls -d keep
 Delete directory "KEEP" and all its subdirectories? [yn]␣
-
 exit 2
 keep
 $ for a in '/y c:\' '/q keep' ''; do zorvane /C "z:\\deltree $a" 2>&1 >/dev/null; echo "exit $?"; done

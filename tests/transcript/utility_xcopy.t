@@ -15,7 +15,6 @@ src\A.TXT
 src\SUB\B.TXT
 src\SUB\DEEP\C.TXT
 3 File(s) copied
-
 dest
 dest/a.txt
 dest/sub
@@ -34,7 +33,6 @@ $ zorvane /C 'z:\xcopy src\sub\b.txt' && tr -d '\r' < b.txt
 Reading source file(s)...
 src\sub\B.TXT
 1 File(s) copied
-
 two
 # An existing file: the question, answered No (nothing copied, exit 0) or Yes; /Y asks nothing.
 $ printf 'n' | zorvane /C 'z:\xcopy src\a.txt dest'
@@ -42,14 +40,12 @@ Reading source file(s)...
 src\A.TXT
 Overwrite dest\A.TXT (Yes/No/All)?N
 0 File(s) copied
-
 $ printf 'one more\r\n' > src/a.txt && printf 'y' | zorvane /C 'z:\xcopy src\a.txt dest' > /dev/null && tr -d '\r' < dest/a.txt
 one more
 $ zorvane /C 'z:\xcopy src\a.txt dest /y'
 Reading source file(s)...
 src\A.TXT
 1 File(s) copied
-
 # /P asks for each file.
 $ mkdir p && printf 'ynn' | zorvane /C 'z:\xcopy src\*.* p /p /s' && ls p
 Reading source file(s)...
@@ -57,14 +53,12 @@ src\A.TXT (Y/N)?Y
 src\SUB\B.TXT (Y/N)?N
 src\SUB\DEEP\C.TXT (Y/N)?N
 1 File(s) copied
-
 a.txt
 # The input ends at the question: broken off, exit 2.
 $ zorvane /C 'z:\xcopy src nowhere' < /dev/null
 Does nowhere specify a file name
 or directory name on the target
 (F = file, D = directory)?
-
 ? exit 2
 # Nothing to copy, and bad command lines.
 $ for a in 'src\*.zz x' 'gone\*.* x' '' '/q src' 'a b c' '/e src x' '/d:13-45-99 src x' 'src\a.txt src'; do zorvane /C "z:\\xcopy $a" 2>&1 >/dev/null; echo "exit $?"; done
@@ -101,7 +95,6 @@ Error writing to drive D: root area: write-protection violation attempted
 (A)bort, (R)etry, (F)ail?␣
 Failed at the critical-error question - d:\A.TXT
 0 File(s) copied
-
 exit 5
 $ zorvane /C 'z:\xcopy /?' | head -3
 Copies files and directory trees.

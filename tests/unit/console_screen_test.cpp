@@ -17,7 +17,7 @@ struct Screen : ::testing::Test {
     GuestMemory memory;
     TextScreen screen{memory};
     void SetUp() override {
-        bios_data::initialise(memory);
+        bios_data::initialise(memory, bios_data::Coprocessor::Present);
         screen.set_size(10, 3);
         screen.reset(3, true);
     }

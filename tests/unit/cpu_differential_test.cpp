@@ -2,8 +2,9 @@
 // regression cases and the guest test programs run on both from the same state, one
 // instruction at a time; after each instruction the registers, the flags the Intel manual
 // defines for it, the last port output and (at the end of a stream) all of memory must
-// agree. Where the two differ on purpose (the interpreter has no FPU and is a 386: no
-// CPUID, no later instructions, no AC or ID flag), the comparison of that stream ends.
+// agree. Where the two differ on purpose (the interpreter is a 486 and its CPUID answers
+// as one; x87 instructions are compared in streams of their own), the comparison of that
+// stream ends.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,8 +26,10 @@ constexpr uint32_t F_CF = 0x0001, F_PF = 0x0004, F_AF = 0x0010, F_ZF = 0x0040, F
 constexpr uint32_t F_TF = 0x0100;
 constexpr uint32_t SZAP = F_SF | F_ZF | F_AF | F_PF;
 constexpr uint32_t ALL_ARITH = F_CF | F_OF | SZAP;
-// The FLAGS bits compared: the low word without its reserved bits.
-constexpr uint32_t COMPARED_FLAGS = 0x7FD5;
+// The FLAGS bits compared: the low word without its reserved bits, and the AC and ID
+// flags a 486 adds.
+constexpr uint32_t F_AC = 0x00040000, F_ID = 0x00200000;
+constexpr uint32_t COMPARED_FLAGS = 0x7FD5 | F_AC | F_ID;
 
 struct Rng {
     uint64_t s;
@@ -55,7 +58,15 @@ class TestBus final : public Bus {
 public:
     Interpreter* core = nullptr;
     uint32_t last_out_port = 0xFFFFFFFF, last_out_value = 0;
-    void interrupt(uint8_t vector) override { core->enter_interrupt(vector); }
+    // The last interrupt entered and the IP it returns to (the instruction's own for an
+    // exception).
+    int last_vector = -1;
+    uint32_t last_vector_ip = 0;
+    void interrupt(uint8_t vector) override {
+        last_vector = vector;
+        last_vector_ip = core->state.eip;
+        core->enter_interrupt(vector);
+    }
     uint32_t port_in(uint16_t port, int size) override { return reference_port_value(port, size); }
     void port_out(uint16_t port, int, uint32_t value) override {
         last_out_port = port;
@@ -94,10 +105,17 @@ bool is_string_op(uint8_t op) {
     return (op >= 0xA4 && op <= 0xA7) || (op >= 0xAA && op <= 0xAF) || (op >= 0x6C && op <= 0x6F);
 }
 
-// The two-byte opcodes of a 386 in real mode that the interpreter runs.
+// The two-byte opcodes of a 486 in real mode that the interpreter runs.
 bool interpreter_runs_0f(uint8_t op) {
     if (op >= 0x80 && op <= 0x9F) return true;
+    if (op >= 0xC8 && op <= 0xCF) return true;  // BSWAP
     switch (op) {
+        case 0x08:  // INVD, WBINVD
+        case 0x09:
+        case 0xB0:  // CMPXCHG
+        case 0xB1:
+        case 0xC0:  // XADD
+        case 0xC1:
         case 0xA0:
         case 0xA1:
         case 0xA3:
@@ -210,7 +228,8 @@ bool has_modrm(uint8_t op) {
 }
 
 bool has_modrm_0f(uint8_t op) {
-    return !(op >= 0x80 && op <= 0x8F) && op != 0xA0 && op != 0xA1 && op != 0xA8 && op != 0xA9;
+    return !(op >= 0x80 && op <= 0x8F) && !(op >= 0xC8 && op <= 0xCF) && op != 0xA0 && op != 0xA1 &&
+           op != 0xA8 && op != 0xA9 && op != 0x08 && op != 0x09 && op != 0xA2;
 }
 int immediate_size_0f(uint8_t op, bool op32) {
     if (op >= 0x80 && op <= 0x8F) return op32 ? 4 : 2;
@@ -271,7 +290,8 @@ Info classify(const uint8_t* mem, const State& s) {
         unsigned reg2 = (c.at(i) >> 3) & 7, mod2 = c.at(i) >> 6;
         info.refused_by_386 =
             (op2 == 0xBA && reg2 < 4) || ((op2 == 0xB2 || op2 == 0xB4 || op2 == 0xB5) && mod2 == 3);
-        if (info.transfers && op32) info.by_design = true;  // IP beyond 64 KiB
+        if (info.transfers && op32) info.by_design = true;               // IP beyond 64 KiB
+        if (op2 >= 0xC8 && op2 <= 0xCF && !op32) info.by_design = true;  // BSWAP r16: undefined
         switch (op2) {
             case 0xA3:
             case 0xAB:
@@ -330,7 +350,8 @@ Info classify(const uint8_t* mem, const State& s) {
         info.refused_by_386 = ((op == 0xC6 || op == 0xC7) && reg != 0) || op == 0x63 || op == 0xF1 ||
                               ((op == 0x8D || op == 0xC4 || op == 0xC5 || op == 0x62) && mod == 3) ||
                               (op == 0xFE && reg >= 2) || (op == 0xFF && reg == 7) ||
-                              ((op == 0x8C || op == 0x8E) && reg > 5) || (op == 0x8E && reg == CS);
+                              (op == 0x8F && reg != 0) || ((op == 0x8C || op == 0x8E) && reg > 5) ||
+                              (op == 0x8E && reg == CS);
     }
     // TEST with /1 (an alias on a 386) is one the reference refuses or decodes otherwise.
     if ((op == 0xF6 || op == 0xF7) && reg == 1) info.by_design = true;
@@ -342,7 +363,6 @@ Info classify(const uint8_t* mem, const State& s) {
     if (op >= 0xD8 && op <= 0xDF) info.by_design = true;  // no FPU
     // A far CALL or JMP through a register operand makes the reference engine abort.
     if (op == 0xFF && (reg == 3 || reg == 5) && (c.at(i) >> 6) == 3) info.by_design = true;
-    if (op32 && (op == 0x9D || op == 0xCF)) info.by_design = true;  // AC and ID flags
     switch (op) {
         case 0x08:
         case 0x09:
@@ -415,6 +435,11 @@ struct Pair {
     UnicornReference ref{ref_mem.p};
     std::vector<std::string> failures;
     int reference_gave_up = 0;
+    // Instructions that raised exception 12 or 13 here for an operand beyond the end of its
+    // segment; the reference engine has no segment limits in real mode.
+    int limit_faults = 0;
+    // Invalid opcodes both engines refused (exception 6 here).
+    int invalid_opcodes = 0;
 
     Pair() { bus.core = &core; }
 
@@ -446,11 +471,29 @@ struct Pair {
         State before = s;
         core.state = s;
         core.clear_stop();
+        bus.last_vector = -1;
         Exit exit = core.run_one();
         Fault own_fault = exit == Exit::Fault ? core.fault() : Fault::None;
         State mine = core.state;
         uint32_t my_flags = core.flags();
         State theirs = s;
+        std::string at = where + " [" + code + "]";
+        bool own_exception = (bus.last_vector == 6 || bus.last_vector == 12 || bus.last_vector == 13) &&
+                             bus.last_vector_ip == (before.eip & 0xFFFF) && own_fault == Fault::None;
+        if (own_exception && bus.last_vector != 6) {
+            // Exception 12 or 13 leaves every register but SP (the frame), CS and IP as it was;
+            // a repeated string instruction keeps what its earlier repetitions did.
+            if (!info.repeated) {
+                for (int r = 0; r < 8; ++r)
+                    if (r != ESP && mine.r.d[r] != before.r.d[r])
+                        fail(at, std::string(GPR_NAMES[r]) + " changed by a fault");
+            }
+            if (mine.r.w[ESP * 2] != uint16_t(before.r.w[ESP * 2] - 6)) fail(at, "SP not kept by a fault");
+            ++limit_faults;
+            std::memcpy(ref_mem.p, own_mem.p, MEMORY_SIZE);
+            s = mine;
+            return false;
+        }
         // The reference steps by count, which goes wrong on an instruction that rewrites the
         // page it is on; that one runs to the address of the next instruction instead
         // (slow: the engine then throws away all its translated code).
@@ -464,7 +507,6 @@ struct Pair {
             return false;
         }
         uint32_t until = (info.repeated || rewrote_own_page) ? start + info.length : 0;
-        std::string at = where + " [" + code + "]";
         std::optional<Fault> ref_result = ref.step(theirs, until);
         if (!ref_result) {
             ++reference_gave_up;
@@ -473,6 +515,16 @@ struct Pair {
             return false;
         }
         Fault ref_fault = *ref_result;
+        if (own_exception && bus.last_vector == 6) {
+            // An invalid opcode: the reference refuses it too, or it is one a 386 refuses.
+            if (ref_fault == Fault::InvalidInstruction)
+                ++invalid_opcodes;
+            else if (!(ref_fault == Fault::None && info.refused_by_386))
+                fail(at, "exception 6 here, no fault on unicorn");
+            std::memcpy(ref_mem.p, own_mem.p, MEMORY_SIZE);
+            s = mine;
+            return false;
+        }
         bool reference_stuck = ref_fault == Fault::None && !info.transfers &&
                                (theirs.eip & 0xFFFF) == (before.eip & 0xFFFF) &&
                                theirs.sreg[CS] == before.sreg[CS];
@@ -480,10 +532,9 @@ struct Pair {
         // not step into the handler when stepped by count.
         bool raised = own_fault == Fault::None && !info.transfers && mine.sreg[CS] != before.sreg[CS];
         reference_stuck = reference_stuck || raised;
-        if ((own_fault == Fault::InvalidInstruction && ref_fault == Fault::None && info.refused_by_386) ||
-            reference_stuck) {
-            // A refused encoding, or self-modifying code the reference did not step: the
-            // stream ends here.
+        if (reference_stuck) {
+            // Self-modifying code the reference did not step, or an exception it does not
+            // step into: the stream ends here.
             std::memcpy(own_mem.p, ref_mem.p, MEMORY_SIZE);
             s = theirs;
             return false;
@@ -575,7 +626,8 @@ void random_modrm(Rng& rng, std::vector<uint8_t>& out, bool a32, bool memory_onl
 
 const uint8_t TWO_BYTE[] = {0x80, 0x84, 0x87, 0x8C, 0x8F, 0x90, 0x93, 0x95, 0x97, 0x9C, 0x9F, 0xA0,
                             0xA1, 0xA3, 0xA4, 0xA5, 0xA8, 0xA9, 0xAB, 0xAC, 0xAD, 0xAF, 0xB2, 0xB3,
-                            0xB4, 0xB5, 0xB6, 0xB7, 0xBA, 0xBB, 0xBC, 0xBD, 0xBE, 0xBF, 0x01};
+                            0xB4, 0xB5, 0xB6, 0xB7, 0xBA, 0xBB, 0xBC, 0xBD, 0xBE, 0xBF, 0x01, 0xB0,
+                            0xB1, 0xC0, 0xC1, 0xC8, 0xCB, 0xCC, 0xCF, 0x08, 0x09};
 
 // A random instruction; adjusts the state so that its operands stay in memory.
 std::vector<uint8_t> random_instruction(Rng& rng, State& s) {
@@ -663,6 +715,8 @@ TEST(CpuDifferential, RandomInstructionStreamsAgreeWithUnicorn) {
     for (const auto& f : pair.failures) ADD_FAILURE() << f;
     EXPECT_GT(compared, STREAMS);
     EXPECT_LT(pair.reference_gave_up, STREAMS / 100);
+    EXPECT_LT(pair.limit_faults, STREAMS / 10);
+    EXPECT_GT(pair.invalid_opcodes, 0);
 }
 
 // Cases that once differed, each a seed for the register state and the instruction bytes.
@@ -695,7 +749,9 @@ TEST(CpuDifferential, KeptRegressionCasesAgreeWithUnicorn) {
 }
 
 // ENTER with nesting levels on a stack whose pointer wraps below 0 in the middle of it: the
-// frame pointer pushed last keeps the borrow of the wrap in its upper half.
+// frame pointer pushed last keeps the borrow of the wrap in its upper half. A push or a
+// frame copy that would cross the end of the stack segment raises exception 12 instead
+// (with the registers kept), which the reference has no limit for.
 TEST(CpuDifferential, EnterOnAWrappingStackAgreesWithUnicorn) {
     Pair pair;
     pair.fill_memory(MEMORY_SEED);
@@ -717,6 +773,8 @@ TEST(CpuDifferential, EnterOnAWrappingStackAgreesWithUnicorn) {
             }
     for (const auto& f : pair.failures) ADD_FAILURE() << f;
     EXPECT_EQ(cases, 60);
+    EXPECT_GT(pair.limit_faults, 0);
+    EXPECT_LT(pair.limit_faults, cases / 2);
 }
 
 // Every guest test program, loaded as a COM file with each interrupt vector on an IRET,
@@ -759,6 +817,217 @@ TEST(CpuDifferential, GuestProgramsRunAlikeOnBothEngines) {
         ++programs;
     }
     EXPECT_GT(programs, 10);
+}
+
+// x87 instructions a random stream may hold: the arithmetic, comparison, load and store
+// forms (every operand type), the register moves and the control instructions whose
+// results both engines define alike. Left out: the transcendental and remainder
+// instructions (approximations that differ), FLDCW (a program's unmasked exceptions end
+// in IRQ 13 on unicorn), the environment and FNSAVE images (their pointer fields), FBLD
+// of bytes that are not BCD, FBSTP (unicorn stores digits beyond the 18 a 486 refuses
+// and drops the sign of -0) and the constants but 1 and 0 (unicorn does not round them
+// as the control word says); the table test below has those.
+bool fpu_instruction_compared(uint8_t op, uint8_t modrm) {
+    unsigned mod = modrm >> 6, reg = (modrm >> 3) & 7, rm = modrm & 7;
+    if (mod != 3) {
+        switch (op) {
+            case 0xD8:
+            case 0xDA:
+            case 0xDC:
+            case 0xDE: return true;
+            case 0xD9: return reg == 0 || reg == 2 || reg == 3 || reg == 7;
+            case 0xDB: return reg == 0 || reg == 2 || reg == 3 || reg == 5 || reg == 7;
+            case 0xDD: return reg == 0 || reg == 2 || reg == 3 || reg == 7;
+            default: return reg != 1 && reg != 4 && reg != 6;  // DF
+        }
+    }
+    switch (op) {
+        case 0xD8: return true;
+        case 0xD9:
+            if (reg <= 1) return true;
+            if (modrm == 0xD0) return true;
+            return modrm == 0xE0 || modrm == 0xE1 || modrm == 0xE4 || modrm == 0xE5 || modrm == 0xE8 ||
+                   modrm == 0xEE || modrm == 0xF6 || modrm == 0xF7 || modrm == 0xFA || modrm == 0xFC;
+        case 0xDA: return modrm == 0xE9;
+        case 0xDB: return modrm == 0xE2 || modrm == 0xE3;
+        case 0xDC: return reg != 2 && reg != 3;
+        case 0xDD: return reg == 0 || reg == 2 || reg == 3 || reg == 4 || reg == 5;
+        case 0xDE: return reg != 2 && (reg != 3 || rm == 1);
+        default: return modrm == 0xE0;
+    }
+}
+
+// The instructions that define C0, C2 and C3: the comparisons, FTST and FXAM (after the
+// others the manual leaves them undefined).
+bool fpu_sets_conditions(uint8_t op, uint8_t modrm) {
+    unsigned mod = modrm >> 6, reg = (modrm >> 3) & 7;
+    if (mod != 3) return (op == 0xD8 || op == 0xDA || op == 0xDC || op == 0xDE) && (reg == 2 || reg == 3);
+    return (op == 0xD8 && (reg == 2 || reg == 3)) || (op == 0xD9 && (modrm == 0xE4 || modrm == 0xE5)) ||
+           (op == 0xDA && modrm == 0xE9) || (op == 0xDD && (reg == 4 || reg == 5)) ||
+           (op == 0xDE && modrm == 0xD9);
+}
+
+// A register value of any class the 486 supports.
+void random_fpu_value(Rng& rng, uint8_t out[10]) {
+    uint64_t mantissa = (uint64_t(rng.next()) << 32) | rng.next();
+    uint16_t exponent;
+    switch (rng.below(16)) {
+        case 0:
+            mantissa = 0;
+            exponent = 0;
+            break;  // zero
+        case 1:
+            mantissa = 1ull << 63;
+            exponent = 0x7FFF;
+            break;  // infinity
+        case 2:
+            mantissa |= 3ull << 62;
+            exponent = 0x7FFF;
+            break;  // quiet NaN
+        case 3:
+            mantissa &= ~(1ull << 63);
+            exponent = 0;
+            break;  // denormal
+        case 4:
+            mantissa = (1ull << 63) | rng.below(1000);
+            exponent = uint16_t(0x3FFF + rng.below(20));
+            break;
+        case 5:
+            mantissa |= 1ull << 63;
+            exponent = uint16_t(1 + rng.below(0x7FFE));
+            break;
+        default:
+            mantissa |= 1ull << 63;
+            exponent = uint16_t(0x3FF0 + rng.below(0x30));
+            break;
+    }
+    if (rng.one_in(2)) exponent |= 0x8000;
+    std::memcpy(out, &mantissa, 8);
+    std::memcpy(out + 8, &exponent, 2);
+}
+
+TEST(CpuDifferential, FpuInstructionStreamsAgreeWithUnicorn) {
+    constexpr int FPU_STREAMS = 1500;
+    // The status word bits compared: TOP and the condition codes C0, C2 and C3. Unicorn
+    // raises few of the exception flags and keeps no rounding direction in C1; those are
+    // the host FPU's own here, and a table below checks them.
+    constexpr uint16_t COMPARED_STATUS = 0x7D00;
+    constexpr uint16_t STACK_FAULT = 0x0040;
+    int stack_faults = 0;
+    Pair pair;
+    pair.fill_memory(MEMORY_SEED);
+    int compared = 0;
+    for (uint64_t seed = 1; seed <= FPU_STREAMS; ++seed) {
+        Rng rng(seed * 7919);
+        State s = random_state(rng);
+        UnicornReference::FpuRegisters f;
+        f.control = 0x037F | uint16_t(rng.below(4) << 10);  // masked; any rounding
+        if (rng.one_in(4)) f.control = uint16_t((f.control & ~0x0300) | (rng.below(2) ? 0x0200 : 0));
+        f.status = uint16_t(rng.below(8) << 11);
+        f.tags = 0;
+        for (int p = 0; p < 8; ++p) {
+            random_fpu_value(rng, f.st[p]);
+            uint16_t e = uint16_t((f.st[p][9] << 8 | f.st[p][8]) & 0x7FFF);
+            uint64_t m;
+            std::memcpy(&m, f.st[p], 8);
+            unsigned tag = rng.one_in(12) ? 3 : (e == 0 && m == 0) ? 1 : (e == 0 || e == 0x7FFF) ? 2 : 0;
+            f.tags = uint16_t(f.tags | (tag << (2 * p)));
+        }
+        int n = 1 + int(rng.below(6));
+        std::vector<uint8_t> code;
+        for (int k = 0; k < n; ++k) {
+            uint8_t op, modrm;
+            std::vector<uint8_t> insn;
+            do {
+                insn.clear();
+                op = uint8_t(0xD8 + rng.below(8));
+                insn.push_back(op);
+                random_modrm(rng, insn, false, false);
+                modrm = insn[1];
+            } while (!fpu_instruction_compared(op, modrm));
+            code.insert(code.end(), insn.begin(), insn.end());
+        }
+        code.push_back(0xF4);
+        pair.put_code(s.base[CS] + s.eip, code);
+        pair.core.fpu.load_state(f.control, f.status, f.tags, f.st);
+        pair.ref.set_fpu(f);
+        uint32_t end = s.eip + uint32_t(code.size()) - 1;
+        for (int k = 0; k < n && s.eip < end; ++k) {
+            std::string where = "fpu " + where_seed(seed, k) + " [" + hex_bytes(pair.own_mem.p, s, 4) + "]";
+            State before = s;
+            pair.core.state = s;
+            pair.core.clear_stop();
+            pair.bus.last_vector = -1;
+            pair.core.run_one();
+            State mine = pair.core.state;
+            if (pair.bus.last_vector >= 0) {
+                // An operand beyond the end of its segment (exception 12 or 13): unicorn has
+                // no limits in real mode.
+                ++pair.limit_faults;
+                std::memcpy(pair.ref_mem.p, pair.own_mem.p, MEMORY_SIZE);
+                break;
+            }
+            State theirs = before;
+            std::optional<Fault> r = pair.ref.step(theirs, 0);
+            if (!r) {
+                ++pair.reference_gave_up;
+                std::memcpy(pair.ref_mem.p, pair.own_mem.p, MEMORY_SIZE);
+                break;
+            }
+            uint16_t my_status = pair.core.fpu.status_word(), my_tags = pair.core.fpu.tag_word();
+            if (my_status & STACK_FAULT) {
+                // An empty register read or a full stack pushed: unicorn keeps no tags for
+                // its operands and has no stack faults, so the stream ends here.
+                ++stack_faults;
+                std::memcpy(pair.ref_mem.p, pair.own_mem.p, MEMORY_SIZE);
+                break;
+            }
+            ++compared;
+            if (*r != Fault::None) pair.fail(where, "fault on unicorn");
+            if ((mine.eip & 0xFFFF) != (theirs.eip & 0xFFFF)) pair.fail(where, "EIP");
+            if (mine.r.d[EAX] != theirs.r.d[EAX]) pair.fail(where, "EAX");
+            UnicornReference::FpuRegisters t = pair.ref.fpu();
+            char text[96];
+            uint8_t op = pair.own_mem.p[before.base[CS] + (before.eip & 0xFFFF)];
+            uint8_t modrm = pair.own_mem.p[before.base[CS] + ((before.eip + 1) & 0xFFFF)];
+            uint16_t status_mask = fpu_sets_conditions(op, modrm) ? COMPARED_STATUS : 0x3800;
+            if ((my_status & status_mask) != (t.status & status_mask)) {
+                std::snprintf(text, sizeof text, "FPU status %04X here, %04X on unicorn", my_status,
+                              t.status);
+                pair.fail(where, text);
+            }
+            if (pair.core.fpu.control_word() != t.control) pair.fail(where, "FPU control word");
+            // FST and FSTP to a register: unicorn leaves the destination's tag as it was.
+            bool store_to_register = op == 0xDD && (modrm & 0xF0) == 0xD0;
+            if (my_tags != t.tags && !store_to_register) {
+                std::snprintf(text, sizeof text, "FPU tags %04X here, %04X on unicorn", my_tags, t.tags);
+                pair.fail(where, text);
+            }
+            for (int p = 0; p < 8; ++p) {
+                if (((my_tags >> (2 * p)) & 3) == 3) continue;
+                uint8_t mine_bits[10];
+                pair.core.fpu.read_register(p, mine_bits);
+                if (std::memcmp(mine_bits, t.st[p], 10) != 0) {
+                    uint64_t a, b;
+                    std::memcpy(&a, mine_bits, 8);
+                    std::memcpy(&b, t.st[p], 8);
+                    std::snprintf(text, sizeof text,
+                                  "FPU register %d %04X:%016llX here, %04X:%016llX on unicorn", p,
+                                  mine_bits[8] | mine_bits[9] << 8, (unsigned long long)a,
+                                  t.st[p][8] | t.st[p][9] << 8, (unsigned long long)b);
+                    pair.fail(where, text);
+                }
+            }
+            pair.compare_memory(where);
+            // Both go on from the reference's state, so that one difference is reported once.
+            pair.core.fpu.load_state(t.control, t.status, t.tags, t.st);
+            s = theirs;
+        }
+        pair.compare_memory("fpu seed " + std::to_string(seed));
+    }
+    for (const auto& fl : pair.failures) ADD_FAILURE() << fl;
+    EXPECT_GT(compared, FPU_STREAMS);
+    EXPECT_LT(stack_faults, FPU_STREAMS / 2);
 }
 
 // The single-step trap: with TF set, INT 1 follows each instruction, through the IVT.

@@ -119,7 +119,10 @@ TEST_F(CpuTest, InjectedInterruptReachesGuestHandler) {
 }
 
 TEST_F(CpuTest, FaultEndsTheRunThroughTheFaultHandler) {
-    put(CODE, 0x100, {0x0F, 0xFF});
+    // A device that cannot go on (int 62h here) faults the running code.
+    set_vector(0x62, cpu.add_service(ServiceKind::Interrupt, "device",
+                                     [&](Registers&) { cpu.raise_fault("Device gave up"); }));
+    put(CODE, 0x100, {0xCD, 0x62, 0xBB, 0x01, 0x00});  // int 62h; mov bx,1
     std::string fault;
     int level = -1;
     cpu.set_fault_handler([&](const std::string& what) {
@@ -127,8 +130,31 @@ TEST_F(CpuTest, FaultEndsTheRunThroughTheFaultHandler) {
         cpu.unwind_to(level);
     });
     Registers r = program_at(CODE, 0x100);
+    r.bx = 0;
     cpu.run_program(r, [&](int l) { level = l; });
-    EXPECT_EQ(fault, "Invalid instruction at 1000:0100");
+    EXPECT_EQ(fault, "Device gave up");
+    EXPECT_EQ(r.bx, 0);  // nothing behind the fault ran
+}
+
+TEST_F(CpuTest, InvalidOpcodeEntersVector6AtTheInstruction) {
+    // The handler takes the faulting CS:IP from its frame into BX:AX and returns behind the
+    // two-byte opcode: mov bp,sp; mov ax,[bp]; mov bx,[bp+2]; add word [bp],2; iret
+    put(HOOK, 0, {0x89, 0xE5, 0x8B, 0x46, 0x00, 0x8B, 0x5E, 0x02, 0x83, 0x46, 0x00, 0x02, 0xCF});
+    set_vector(0x06, GuestAddress{HOOK, 0});
+    int level = -1;
+    set_vector(0x61,
+               cpu.add_service(ServiceKind::Interrupt, "end", [&](Registers&) { cpu.unwind_to(level); }));
+    put(CODE, 0x100, {0x0F, 0xFF, 0x41, 0xCD, 0x61});  // (invalid); inc cx; int 61h
+    std::string fault;
+    cpu.set_fault_handler([&](const std::string& what) { fault = what; });
+    Registers r = program_at(CODE, 0x100);
+    r.cx = 0;
+    cpu.run_program(r, [&](int l) { level = l; });
+    EXPECT_EQ(fault, "");
+    EXPECT_EQ(r.ax, 0x100);
+    EXPECT_EQ(r.bx, CODE);
+    EXPECT_EQ(r.cx, 1);  // the program went on behind the opcode
+    EXPECT_EQ(r.sp, 0xFFFE);
 }
 
 TEST_F(CpuTest, FarCallServiceReturnsWithRetf) {

@@ -21,7 +21,7 @@ struct Console {
     std::unique_ptr<PcConsole> console;
 
     explicit Console(const std::string& script, int columns = 80, int rows = 25) {
-        bios_data::initialise(memory);
+        bios_data::initialise(memory, bios_data::Coprocessor::Present);
         clock.set_fast_waits(true);
         std::string error;
         auto keys = parse_key_script(script, CODE_PAGE_US, &error);

@@ -43,7 +43,7 @@ public:
         dir_ = std::filesystem::temp_directory_path() /
                ("zorvane-shell-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
         std::filesystem::create_directories(dir_);
-        bios_data::initialise(memory_);
+        bios_data::initialise(memory_, bios_data::Coprocessor::Present);
         KernelConfig config;
         config.upper_memory = options.upper_memory;
         config.drives.push_back(DriveConfig{'C', dir_.string(), false, "TEST"});

@@ -528,7 +528,10 @@ std::optional<uint8_t> PcConsole::read() {
 
 void PcConsole::teletype(std::span<const uint8_t> bytes, Tabs tabs) {
     screen_.teletype(screen_.active_page(), bytes, tabs);
-    backend_.text_output(bytes);
+    if (error_dialogue_ == ErrorDialogue::On)
+        backend_.error_output(bytes);
+    else
+        backend_.text_output(bytes);
 }
 
 void PcConsole::write(std::span<const uint8_t> bytes) { teletype(bytes, Tabs::Expand); }
@@ -616,6 +619,10 @@ void PcConsole::install_timer() {
         r.set_carry(true);
     });
     memory_.write32(layout::ivt_entry(0x15), far_pointer_value(a));
+
+    a = cpu_.add_service(ServiceKind::Interrupt, "BIOS equipment list",
+                         [this](Registers& r) { r.ax = memory_.read16(bda(bios_data::EQUIPMENT)); });
+    memory_.write32(layout::ivt_entry(0x11), far_pointer_value(a));
 }
 
 void PcConsole::install_speaker() {

@@ -55,6 +55,7 @@ public:
     void beep(unsigned hertz, unsigned milliseconds) override;
     void wait_milliseconds(unsigned milliseconds) override;
     void set_code_page(uint16_t code_page) override;
+    void set_error_dialogue(ErrorDialogue state) override { error_dialogue_ = state; }
 
     // Keyboard buffer (0040:001E, 16 words): the BIOS code of the next key, without or
     // with taking it; nothing when the buffer is empty.
@@ -133,6 +134,7 @@ private:
     bool stop_requested_ = false;
     std::string halted_for_ever_;
     bool installed_ = false;
+    ErrorDialogue error_dialogue_ = ErrorDialogue::Off;  // teletype text is error text
     uint32_t last_clock_tick_ = 0;
     uint32_t last_slice_address_ = 0;  // where the guest stood at the end of the last slice
     bool in_timer_ = false;

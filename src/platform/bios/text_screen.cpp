@@ -181,7 +181,50 @@ void TextScreen::scroll(uint8_t page, Position tl, Position br, int lines, uint8
     if (whole && listener_ && up && lines < height) listener_->scrolled_up(lines);
 }
 
+bool TextScreen::teletype_in_place(uint8_t page, std::span<const uint8_t> bytes) {
+    // Only what needs no scroll and no tone: characters that stay within the row, CR, BS
+    // and LF above the bottom row. The check runs before anything is written.
+    const int cols = columns(), rws = rows();
+    const Position start = cursor(page);
+    int col = start.column, row = start.row;
+    for (uint8_t c : bytes) {
+        if (c >= 0x20) {
+            if (col + 1 >= cols) return false;
+            ++col;
+        } else if (c == 0x0D) {
+            col = 0;
+        } else if (c == 0x08) {
+            if (col > 0) --col;
+        } else if (c == 0x0A) {
+            if (row + 1 >= rws) return false;
+            ++row;
+        } else {
+            return false;
+        }
+    }
+    const uint32_t base = page_linear(page);
+    col = start.column;
+    row = start.row;
+    for (uint8_t c : bytes) {
+        if (c >= 0x20) {
+            memory_.write8(base + (uint32_t(row) * uint32_t(cols) + uint32_t(col)) * 2, c);
+            ++col;
+        } else if (c == 0x0D) {
+            col = 0;
+        } else if (c == 0x08) {
+            if (col > 0) --col;
+        } else {
+            ++row;
+        }
+    }
+    set_cursor(page, {uint8_t(col), uint8_t(row)});
+    return true;
+}
+
 void TextScreen::teletype(uint8_t page, std::span<const uint8_t> bytes, Tabs tabs, int attribute) {
+    // A short write that needs no scroll (the single character of INT 21h 02h or INT 10h
+    // 0Eh, mostly) goes straight to its cells: it costs per byte, not per page.
+    if (attribute < 0 && bytes.size() <= SHORT_TELETYPE && teletype_in_place(page, bytes)) return;
     // The page is worked on in a native copy whose rows form a ring, and stored once: a
     // long write then costs one pass over its bytes and one row cleared per scrolled line.
     const int cols = columns(), rws = rows();

@@ -76,11 +76,16 @@ public:
     // Teletype output: BEL sounds, BS, CR and LF move, other bytes are shown; the screen
     // scrolls at the bottom. With Tabs::Expand a tab moves to the next multiple of 8.
     void teletype(uint8_t page, std::span<const uint8_t> bytes, Tabs tabs, int attribute = -1);
+    // Writes of up to this many bytes try the way in place first.
+    static constexpr size_t SHORT_TELETYPE = 64;
 
     // The page's cells (character, attribute pairs), row by row.
     std::vector<uint8_t> page_cells(uint8_t page) const;
 
 private:
+    // Teletype output written cell by cell where it needs no scroll and no tone; false,
+    // with nothing written, when it does.
+    bool teletype_in_place(uint8_t page, std::span<const uint8_t> bytes);
     GuestMemory& memory_;
     ScreenListener* listener_ = nullptr;
 };

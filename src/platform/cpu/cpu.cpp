@@ -11,9 +11,10 @@ std::optional<CpuEngine> parse_cpu_engine(std::string_view name) {
     return std::nullopt;
 }
 
-Cpu::Cpu(GuestMemory& memory, CpuEngine engine)
-    : engine_(engine == CpuEngine::Own ? make_own_engine(memory) : make_unicorn_engine(memory)),
-      kind_(engine) {}
+Cpu::Cpu(GuestMemory& memory, CpuEngine engine, CpuModel model)
+    : engine_(engine == CpuEngine::Own ? make_own_engine(memory, model) : make_unicorn_engine(memory)),
+      kind_(engine),
+      model_(engine == CpuEngine::Own ? model : CpuModel::I486) {}
 Cpu::~Cpu() = default;
 
 GuestAddress Cpu::add_service(ServiceKind kind, std::string name, ServiceHandler handler) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/cpu/cpu_model.hpp"
 #include "platform/cpu/registers.hpp"
 #include "platform/machine/guest_memory.hpp"
 
@@ -48,7 +49,10 @@ std::optional<CpuEngine> parse_cpu_engine(std::string_view name);
 
 class Cpu {
 public:
-    explicit Cpu(GuestMemory& memory, CpuEngine engine = DEFAULT_CPU_ENGINE);
+    // The model is our own engine's; unicorn is always its own processor (a later one, with
+    // a coprocessor) and counts as a 486 here.
+    explicit Cpu(GuestMemory& memory, CpuEngine engine = DEFAULT_CPU_ENGINE,
+                 CpuModel model = DEFAULT_CPU_MODEL);
     ~Cpu();
     Cpu(const Cpu&) = delete;
     Cpu& operator=(const Cpu&) = delete;
@@ -111,12 +115,14 @@ public:
     std::optional<uint64_t> instructions() const;
 
     CpuEngine engine() const { return kind_; }
+    CpuModel model() const { return model_; }
 
     class Engine;
 
 private:
     std::unique_ptr<Engine> engine_;
     CpuEngine kind_;
+    CpuModel model_;
 };
 
 }  // namespace zorvane

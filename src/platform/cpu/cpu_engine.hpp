@@ -30,6 +30,6 @@ public:
 };
 
 std::unique_ptr<Cpu::Engine> make_unicorn_engine(GuestMemory& memory);
-std::unique_ptr<Cpu::Engine> make_own_engine(GuestMemory& memory);
+std::unique_ptr<Cpu::Engine> make_own_engine(GuestMemory& memory, CpuModel model);
 
 }  // namespace zorvane

@@ -31,8 +31,8 @@ enum class RunMode { Program, Call };
 
 class OwnEngine final : public Cpu::Engine, private x86::Bus {
 public:
-    explicit OwnEngine(GuestMemory& memory)
-        : memory_(memory), services_(memory), core_(memory.engine_buffer(), *this) {}
+    OwnEngine(GuestMemory& memory, CpuModel model)
+        : memory_(memory), services_(memory), core_(memory.engine_buffer(), *this, model) {}
 
     GuestAddress add_service(ServiceKind kind, std::string name, ServiceHandler handler) override {
         return services_.add(kind, std::move(name), std::move(handler));
@@ -320,8 +320,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Cpu::Engine> make_own_engine(GuestMemory& memory) {
-    return std::make_unique<OwnEngine>(memory);
+std::unique_ptr<Cpu::Engine> make_own_engine(GuestMemory& memory, CpuModel model) {
+    return std::make_unique<OwnEngine>(memory, model);
 }
 
 }  // namespace zorvane

@@ -31,6 +31,7 @@
 #include "platform/cpu/cpu.hpp"
 #include "platform/cpu/cpu_engine.hpp"
 #include "platform/cpu/cpu_services.hpp"
+#include "platform/cpu/exceptions.hpp"
 #include "platform/machine/fatal_signals.hpp"
 #include "platform/machine/layout.hpp"
 
@@ -470,6 +471,18 @@ struct UnicornEngine::Impl {
                 replace_engine(level);
                 if (fault_handler) fault_handler(describe_fault(UC_ERR_EXCEPTION, r, "Unrunnable code"));
                 if (!(unwind_target >= 0 && unwind_target <= index)) unwind_to(index);
+                continue;
+            }
+            if (err == UC_ERR_INSN_INVALID) {
+                // An invalid opcode is exception 6, entered through the IVT with CS:IP at
+                // the instruction, as on the own engine.
+                Registers r = read_registers(level.uc);
+                if (Service* s = services.native_interrupt(cpu_exception::INVALID_OPCODE))
+                    s->handler(r);
+                else
+                    services.enter_vector(r, cpu_exception::INVALID_OPCODE);
+                park_if_unwinding(level, r);
+                write_registers(level.uc, r);
                 continue;
             }
             if (err != UC_ERR_OK) {

@@ -98,6 +98,37 @@ void UnicornReference::open() {
 
 UnicornReference::~UnicornReference() { uc_close(impl_->uc); }
 
+void UnicornReference::set_fpu(const FpuRegisters& f) {
+    uc_reg_write(impl_->uc, UC_X86_REG_FPCW, &f.control);
+    uc_reg_write(impl_->uc, UC_X86_REG_FPSW, &f.status);
+    for (int i = 0; i < 8; ++i) {
+        // The engine's 80-bit value: the 64-bit mantissa, then sign and exponent.
+        uint8_t v[16] = {};
+        std::memcpy(v, f.st[i], 10);
+        uc_reg_write(impl_->uc, UC_X86_REG_FP0 + i, v);
+    }
+    uc_reg_write(impl_->uc, UC_X86_REG_FPTAG, &f.tags);
+}
+
+UnicornReference::FpuRegisters UnicornReference::fpu() const {
+    FpuRegisters f;
+    uint64_t v = 0;
+    uc_reg_read(impl_->uc, UC_X86_REG_FPCW, &v);
+    f.control = uint16_t(v);
+    v = 0;
+    uc_reg_read(impl_->uc, UC_X86_REG_FPSW, &v);
+    f.status = uint16_t(v);
+    v = 0;
+    uc_reg_read(impl_->uc, UC_X86_REG_FPTAG, &v);
+    f.tags = uint16_t(v);
+    for (int i = 0; i < 8; ++i) {
+        uint8_t r[16] = {};
+        uc_reg_read(impl_->uc, UC_X86_REG_FP0 + i, r);
+        std::memcpy(f.st[i], r, 10);
+    }
+    return f;
+}
+
 void UnicornReference::code_changed(uint32_t linear, uint32_t length) {
     uc_ctl_remove_cache(impl_->uc, linear, uint64_t(linear) + length);
 }

@@ -32,6 +32,15 @@ public:
     // when the engine gave up on the code (it aborts on some of it).
     std::optional<Fault> step(State& s, uint32_t until);
 
+    // The FPU's state: control, status (TOP included) and full tag words and the eight
+    // physical registers.
+    struct FpuRegisters {
+        uint16_t control = 0, status = 0, tags = 0;
+        uint8_t st[8][10]{};
+    };
+    void set_fpu(const FpuRegisters& f);
+    FpuRegisters fpu() const;
+
     // Forgets translated code over a range the test rewrote.
     void code_changed(uint32_t linear, uint32_t length);
 

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "platform/cpu/exceptions.hpp"
+
 namespace zorvane::x86 {
 
 namespace {
@@ -14,9 +16,26 @@ namespace {
 constexpr uint32_t F_CF = 0x0001, F_PF = 0x0004, F_AF = 0x0010, F_ZF = 0x0040, F_SF = 0x0080;
 constexpr uint32_t F_TF = 0x0100, F_IF = 0x0200, F_DF = 0x0400, F_OF = 0x0800;
 constexpr uint32_t ARITH_FLAGS = F_CF | F_PF | F_AF | F_ZF | F_SF | F_OF;
-// The FLAGS bits POPF may change in real mode (IOPL and NT included, as on a 386); bit 1
-// is always set.
+// Bit 1 of FLAGS reads as 1 whatever is written to it.
+constexpr uint32_t F_RESERVED_ONE = 0x0002;
+// The FLAGS bits POPF may change in real mode (IOPL and NT included, as on a 386).
 constexpr uint32_t POPF_MASK = 0x7FD5;
+// The EFLAGS bits an owner may set: the low word's defined bits and the upper flags up
+// to ID (RF, VM, AC, VIF, VIP, ID).
+constexpr uint32_t SETTABLE_EFLAGS = 0x003F7FD5;
+// The flags a 486 adds: alignment check and the ID flag, whose change tells CPUID is there.
+constexpr uint32_t F_AC = 0x00040000, F_ID = 0x00200000;
+// PUSHFD stores EFLAGS without RF and VM, as it does on a 386 and later.
+constexpr uint32_t PUSHFD_MASK = 0x00FCFFFF;
+// The flags SAHF loads from AH: SF, ZF, AF, PF and CF.
+// The machine status word's extension-type bit: a 387-class coprocessor (hard-wired on a 486).
+constexpr uint16_t MSW_EXTENSION_TYPE = 0x0010;
+constexpr uint32_t SAHF_MASK = F_SF | F_ZF | F_AF | F_PF | F_CF;
+
+// Real mode: every segment is 64 KiB long.
+constexpr uint32_t SEGMENT_LIMIT = 0xFFFF;
+// An instruction longer than this raises a general-protection fault.
+constexpr unsigned MAX_INSTRUCTION_BYTES = 15;
 
 // How the arithmetic flags follow from the last operation while they are lazy.
 enum : uint8_t { LZ_NONE, LZ_ADD, LZ_SUB, LZ_LOGIC, LZ_INC, LZ_DEC };
@@ -33,6 +52,11 @@ constexpr std::array<uint8_t, 256> PARITY = [] {
 
 struct CpuFault {
     Fault kind;
+};
+// An exception the instruction raises: it is delivered through the IVT with CS:IP at the
+// instruction and the stack pointer as it was before it.
+struct CpuException {
+    uint8_t vector;
 };
 
 template <class T>
@@ -98,21 +122,21 @@ inline uint32_t szp_flags(uint32_t res, uint32_t top) {
 
 uint32_t Interpreter::flags() {
     materialize(state);
-    return state.flags | 0x0002;
+    return state.flags | F_RESERVED_ONE;
 }
 
 void Interpreter::set_flags(uint32_t value) {
     state.lazy = LZ_NONE;
-    state.flags = (value & 0x003F7FD5) | 0x0002;
+    state.flags = (value & SETTABLE_EFLAGS) | F_RESERVED_ONE;
 }
 
 void Interpreter::enter_interrupt(uint8_t vector) {
     uint32_t f = flags();
+    // Each byte wraps within the stack segment: a frame pushed at SP 1 stays in it.
     auto push = [this](uint16_t v) {
         uint16_t sp = uint16_t(state.r.w[ESP * 2] - 2);
-        uint32_t at = state.base[SS] + sp;
-        mem_[at] = uint8_t(v);
-        mem_[at + 1] = uint8_t(v >> 8);
+        mem_[state.base[SS] + sp] = uint8_t(v);
+        mem_[state.base[SS] + uint16_t(sp + 1)] = uint8_t(v >> 8);
         state.r.w[ESP * 2] = sp;
     };
     push(uint16_t(f));
@@ -131,8 +155,10 @@ struct Interpreter::Exec {
     uint8_t* const mem;
     Bus& bus;
 
-    // The instruction being executed.
+    // The instruction being executed, and the stack pointer before it (given back when it
+    // raises an exception after a push or pop).
     uint32_t start_ip = 0;
+    uint32_t start_esp = 0;
     uint32_t ip = 0;
     int seg_ovr = -1;
     bool op32 = false;
@@ -142,13 +168,25 @@ struct Interpreter::Exec {
     // Its ModRM operand.
     uint8_t mod = 0, reg = 0, rm = 0;
     bool ea_reg = false;
+    unsigned ea_seg = DS;
     uint32_t ea_off = 0;
-    uint32_t ea_lin = 0;
 
-    explicit Exec(Interpreter& cpu) : c(cpu), s(cpu.state), mem(cpu.mem_), bus(cpu.bus_) {}
+    // What a 486 adds is there.
+    const bool i486;
+    // The EFLAGS bits POPFD and IRETD may change.
+    const uint32_t popfd_mask;
+
+    explicit Exec(Interpreter& cpu)
+        : c(cpu),
+          s(cpu.state),
+          mem(cpu.mem_),
+          bus(cpu.bus_),
+          i486(cpu.model_ == CpuModel::I486),
+          popfd_mask(i486 ? POPF_MASK | F_AC | F_ID : POPF_MASK) {}
 
     [[noreturn]] static void fault(Fault kind) { throw CpuFault{kind}; }
-    [[noreturn]] static void invalid() { fault(Fault::InvalidInstruction); }
+    [[noreturn]] static void raise(uint8_t vector) { throw CpuException{vector}; }
+    [[noreturn]] static void invalid() { raise(cpu_exception::INVALID_OPCODE); }
 
     // --- fetch: IP wraps at 64 KiB within CS, so code never leaves memory. The fetch and
     // stack helpers are inlined by force: they are on the path of nearly every instruction,
@@ -175,6 +213,15 @@ struct Interpreter::Exec {
     }
 
     // --- memory
+    // The linear address of an operand at seg:off; an operand that does not lie wholly
+    // within the segment's 64 KiB raises exception 12 for the stack segment and 13 for any
+    // other, as a 386 does in real mode (a 32-bit offset beyond FFFFh as well).
+    template <class T>
+    [[gnu::always_inline]] uint32_t at(unsigned seg, uint32_t off) const {
+        if (off > SEGMENT_LIMIT + 1 - sizeof(T)) [[unlikely]]
+            raise(seg == SS ? cpu_exception::STACK_FAULT : cpu_exception::GENERAL_PROTECTION);
+        return s.base[seg] + off;
+    }
     template <class T>
     T rd(uint32_t lin) {
         if (lin > MEMORY_SIZE - sizeof(T)) [[unlikely]]
@@ -274,24 +321,33 @@ struct Interpreter::Exec {
                 off += f32();
         }
         ea_off = off;
-        if (seg_ovr >= 0) seg = unsigned(seg_ovr);
-        ea_lin = s.base[seg] + off;
+        ea_seg = seg_ovr >= 0 ? unsigned(seg_ovr) : seg;
     }
     void modrm_mem() {
         modrm();
         if (ea_reg) invalid();
     }
 
+    // The memory operand, or a part of it `extra` bytes in (a far pointer's segment, a
+    // bound); the part must lie within the segment too.
+    template <class T>
+    T mem_get(uint32_t extra = 0) {
+        return rd<T>(at<T>(ea_seg, ea_off + extra));
+    }
+    template <class T>
+    void mem_set(T v, uint32_t extra = 0) {
+        wr<T>(at<T>(ea_seg, ea_off + extra), v);
+    }
     template <class T>
     T rm_get() {
-        return ea_reg ? R<T>(rm) : rd<T>(ea_lin);
+        return ea_reg ? R<T>(rm) : mem_get<T>();
     }
     template <class T>
     void rm_set(T v) {
         if (ea_reg)
             R<T>(rm) = v;
         else
-            wr<T>(ea_lin, v);
+            mem_set<T>(v);
     }
 
     unsigned data_seg() const { return seg_ovr >= 0 ? unsigned(seg_ovr) : unsigned(DS); }
@@ -331,23 +387,23 @@ struct Interpreter::Exec {
     // --- stack (16-bit stack pointer, as in real mode)
     [[gnu::always_inline]] void push16(uint16_t v) {
         uint16_t sp = uint16_t(SP() - 2);
-        wr<uint16_t>(s.base[SS] + sp, v);
+        wr<uint16_t>(at<uint16_t>(SS, sp), v);
         SP() = sp;
     }
     void push32(uint32_t v) {
         uint16_t sp = uint16_t(SP() - 4);
-        wr<uint32_t>(s.base[SS] + sp, v);
+        wr<uint32_t>(at<uint32_t>(SS, sp), v);
         SP() = sp;
     }
     [[gnu::always_inline]] uint16_t pop16() {
         uint16_t sp = SP();
-        uint16_t v = rd<uint16_t>(s.base[SS] + sp);
+        uint16_t v = rd<uint16_t>(at<uint16_t>(SS, sp));
         SP() = uint16_t(sp + 2);
         return v;
     }
     uint32_t pop32() {
         uint16_t sp = SP();
-        uint32_t v = rd<uint32_t>(s.base[SS] + sp);
+        uint32_t v = rd<uint32_t>(at<uint32_t>(SS, sp));
         SP() = uint16_t(sp + 4);
         return v;
     }
@@ -733,8 +789,8 @@ struct Interpreter::Exec {
         }
         repeat<T>(
             [&] {
-                T v = rd<T>(s.base[src_seg] + str_index(ESI));
-                wr<T>(s.base[ES] + str_index(EDI), v);
+                T v = rd<T>(at<T>(src_seg, str_index(ESI)));
+                wr<T>(at<T>(ES, str_index(EDI)), v);
                 str_advance(ESI, d);
                 str_advance(EDI, d);
             },
@@ -764,7 +820,7 @@ struct Interpreter::Exec {
         }
         repeat<T>(
             [&] {
-                wr<T>(s.base[ES] + str_index(EDI), v);
+                wr<T>(at<T>(ES, str_index(EDI)), v);
                 str_advance(EDI, d);
             },
             false);
@@ -775,7 +831,7 @@ struct Interpreter::Exec {
         int d = step_size<T>();
         repeat<T>(
             [&] {
-                R<T>(EAX) = rd<T>(s.base[src_seg] + str_index(ESI));
+                R<T>(EAX) = rd<T>(at<T>(src_seg, str_index(ESI)));
                 str_advance(ESI, d);
             },
             false);
@@ -786,8 +842,8 @@ struct Interpreter::Exec {
         int d = step_size<T>();
         repeat<T>(
             [&] {
-                T a = rd<T>(s.base[src_seg] + str_index(ESI));
-                T b = rd<T>(s.base[ES] + str_index(EDI));
+                T a = rd<T>(at<T>(src_seg, str_index(ESI)));
+                T b = rd<T>(at<T>(ES, str_index(EDI)));
                 alu<T>(7, a, b);
                 str_advance(ESI, d);
                 str_advance(EDI, d);
@@ -799,7 +855,7 @@ struct Interpreter::Exec {
         int d = step_size<T>();
         repeat<T>(
             [&] {
-                T b = rd<T>(s.base[ES] + str_index(EDI));
+                T b = rd<T>(at<T>(ES, str_index(EDI)));
                 alu<T>(7, R<T>(EAX), b);
                 str_advance(EDI, d);
             },
@@ -810,11 +866,12 @@ struct Interpreter::Exec {
         int d = step_size<T>();
         repeat<T>(
             [&] {
-                uint32_t at = s.base[ES] + str_index(EDI);
-                rd<T>(at);
+                // The destination is checked before the port is read.
+                uint32_t to = at<T>(ES, str_index(EDI));
+                rd<T>(to);
                 uint32_t di = str_index(EDI);
                 T v = T(port_in(s.r.w[EDX * 2], int(sizeof(T))));
-                wr<T>(at, v);
+                wr<T>(to, v);
                 str_set_index(EDI, di + uint32_t(d));
             },
             false);
@@ -825,7 +882,7 @@ struct Interpreter::Exec {
         int d = step_size<T>();
         repeat<T>(
             [&] {
-                T v = rd<T>(s.base[src_seg] + str_index(ESI));
+                T v = rd<T>(at<T>(src_seg, str_index(ESI)));
                 uint32_t si = str_index(ESI);
                 port_out(s.r.w[EDX * 2], int(sizeof(T)), v);
                 str_set_index(ESI, si + uint32_t(d));
@@ -871,12 +928,12 @@ struct Interpreter::Exec {
         constexpr unsigned bits = sizeof(T) * 8;
         uint32_t bit;
         T v;
-        uint32_t at = 0;
+        uint32_t where = 0;
         if (ea_reg) {
             bit = offset & (bits - 1);
             v = R<T>(rm);
         } else {
-            at = ea_lin;
+            uint32_t off = ea_off;
             if (immediate) {
                 bit = offset & (bits - 1);
             } else {
@@ -884,10 +941,11 @@ struct Interpreter::Exec {
                 // wraps within the segment like any other.
                 int32_t so = sizeof(T) == 2 ? int32_t(int16_t(offset)) : int32_t(offset);
                 uint32_t moved = ea_off + uint32_t((so >> (sizeof(T) == 2 ? 4 : 5)) * int32_t(sizeof(T)));
-                at = (ea_lin - ea_off) + (addr32 ? moved : (moved & 0xFFFF));
+                off = addr32 ? moved : (moved & 0xFFFF);
                 bit = uint32_t(so) & (bits - 1);
             }
-            v = rd<T>(at);
+            where = at<T>(ea_seg, off);
+            v = rd<T>(where);
         }
         uint32_t f = mflags();
         bool set = (uint32_t(v) >> bit) & 1;
@@ -898,7 +956,7 @@ struct Interpreter::Exec {
         if (ea_reg)
             R<T>(rm) = nv;
         else
-            wr<T>(at, nv);
+            wr<T>(where, nv);
     }
 
     // Runs one instruction.
@@ -916,6 +974,12 @@ struct Interpreter::Exec {
     template <class T>
     void step_0f_sized(uint8_t op);
     void enter();
+    void cpuid();
+    void escape(uint8_t op);
+    template <class T>
+    void xadd();
+    template <class T>
+    void cmpxchg();
 };
 
 // A handful of macros keep the opcode table readable: one line per group of opcodes.
@@ -923,6 +987,7 @@ struct Interpreter::Exec {
 
 inline void Interpreter::Exec::step() {
     start_ip = s.eip;
+    start_esp = s.r.d[ESP];
     ip = start_ip;
     seg_ovr = -1;
     op32 = false;
@@ -1041,6 +1106,8 @@ again:
         case 0x37: aaa(false); break;
         case 0x3F: aaa(true); break;
 
+        // 16-bit INC and DEC are taken before the switch; here only those with a 32-bit
+        // operand arrive.
         case 0x40:
         case 0x41:
         case 0x42:
@@ -1048,12 +1115,7 @@ again:
         case 0x44:
         case 0x45:
         case 0x46:
-        case 0x47:
-            if (op32)
-                s.r.d[op & 7] = inc<uint32_t>(s.r.d[op & 7]);
-            else
-                s.r.w[(op & 7) * 2] = inc<uint16_t>(s.r.w[(op & 7) * 2]);
-            break;
+        case 0x47: s.r.d[op & 7] = inc<uint32_t>(s.r.d[op & 7]); break;
         case 0x48:
         case 0x49:
         case 0x4A:
@@ -1061,12 +1123,7 @@ again:
         case 0x4C:
         case 0x4D:
         case 0x4E:
-        case 0x4F:
-            if (op32)
-                s.r.d[op & 7] = dec<uint32_t>(s.r.d[op & 7]);
-            else
-                s.r.w[(op & 7) * 2] = dec<uint16_t>(s.r.w[(op & 7) * 2]);
-            break;
+        case 0x4F: s.r.d[op & 7] = dec<uint32_t>(s.r.d[op & 7]); break;
         case 0x50:
         case 0x51:
         case 0x52:
@@ -1106,15 +1163,15 @@ again:
             }
             break;
         }
-        case 0x61: {  // POPA
-            for (int i = 7; i >= 0; --i) {
-                if (op32) {
-                    uint32_t v = pop32();
-                    if (i != ESP) s.r.d[i] = v;
-                } else {
-                    uint16_t v = pop16();
-                    if (i != ESP) s.r.w[i * 2] = v;
-                }
+        case 0x61: {  // POPA: all eight are read before any register changes
+            uint32_t v[8];
+            for (int i = 7; i >= 0; --i) v[i] = pop_v();
+            for (unsigned i = 0; i < 8; ++i) {
+                if (i == ESP) continue;
+                if (op32)
+                    s.r.d[i] = v[i];
+                else
+                    s.r.w[i * 2] = uint16_t(v[i]);
             }
             break;
         }
@@ -1123,10 +1180,10 @@ again:
             bool out;
             if (op32) {
                 int32_t v = int32_t(R<uint32_t>(reg));
-                out = v < int32_t(rd<uint32_t>(ea_lin)) || v > int32_t(rd<uint32_t>(ea_lin + 4));
+                out = v < int32_t(mem_get<uint32_t>()) || v > int32_t(mem_get<uint32_t>(4));
             } else {
                 int16_t v = int16_t(R<uint16_t>(reg));
-                out = v < int16_t(rd<uint16_t>(ea_lin)) || v > int16_t(rd<uint16_t>(ea_lin + 2));
+                out = v < int16_t(mem_get<uint16_t>()) || v > int16_t(mem_get<uint16_t>(2));
             }
             if (out) raise_at_start(5);
             break;
@@ -1151,32 +1208,6 @@ again:
         case 0x6D: SIZED(ins); break;
         case 0x6E: outs<uint8_t>(); break;
         case 0x6F: SIZED(outs); break;
-
-        case 0x70:
-        case 0x71:
-        case 0x72:
-        case 0x73:
-        case 0x74:
-        case 0x75:
-        case 0x76:
-        case 0x77:
-        case 0x78:
-        case 0x79:
-        case 0x7A:
-        case 0x7B:
-        case 0x7C:
-        case 0x7D:
-        case 0x7E:
-        case 0x7F: {
-            int8_t d = int8_t(f8());
-            bool taken;
-            if ((op & 0x0E) == 0x04)
-                taken = flag_zf(s) != ((op & 1) != 0);  // JZ, JNZ: the most common
-            else
-                taken = cond(op & 15);
-            if (taken) ip = (ip + uint32_t(int32_t(d))) & 0xFFFF;
-            break;
-        }
 
         case 0x80:
         case 0x82: {
@@ -1277,6 +1308,8 @@ again:
             break;
         }
         case 0x8F: {
+            // Only /0 is POP; the others raise exception 6 before anything moves.
+            if ((mem[s.base[CS] + (ip & 0xFFFF)] & 0x38) != 0) invalid();
             // The operand's address is taken after SP has moved past the popped value.
             uint32_t v = pop_v();
             modrm();
@@ -1321,9 +1354,9 @@ again:
         }
         case 0x9B: break;  // WAIT: there is no coprocessor to wait for
         case 0x9C: {
-            uint32_t f = mflags() | 0x0002;
+            uint32_t f = mflags() | F_RESERVED_ONE;
             if (op32)
-                push32(f & 0x00FCFFFF);
+                push32(f & PUSHFD_MASK);
             else
                 push16(uint16_t(f));
             break;
@@ -1331,41 +1364,41 @@ again:
         case 0x9D: {
             s.lazy = LZ_NONE;
             if (op32)
-                s.flags = (pop32() & POPF_MASK) | 0x0002;
+                s.flags = (pop32() & popfd_mask) | F_RESERVED_ONE;
             else
-                s.flags = (s.flags & 0xFFFF0000u) | (pop16() & POPF_MASK) | 0x0002;
+                s.flags = (s.flags & 0xFFFF0000u) | (pop16() & POPF_MASK) | F_RESERVED_ONE;
             break;
         }
         case 0x9E: {
             uint32_t f = mflags();
-            s.flags = (f & ~0xD5u) | (s.r.b[1] & 0xD5u) | 0x0002;
+            s.flags = (f & ~SAHF_MASK) | (s.r.b[1] & SAHF_MASK) | F_RESERVED_ONE;
             break;
         }
-        case 0x9F: s.r.b[1] = uint8_t(mflags() | 0x02); break;
+        case 0x9F: s.r.b[1] = uint8_t(mflags() | F_RESERVED_ONE); break;
         case 0xA0: {
             uint32_t off = addr32 ? f32() : f16();
-            s.r.b[0] = rd<uint8_t>(s.base[data_seg()] + off);
+            s.r.b[0] = rd<uint8_t>(at<uint8_t>(data_seg(), off));
             break;
         }
         case 0xA1: {
             uint32_t off = addr32 ? f32() : f16();
             if (op32)
-                s.r.d[EAX] = rd<uint32_t>(s.base[data_seg()] + off);
+                s.r.d[EAX] = rd<uint32_t>(at<uint32_t>(data_seg(), off));
             else
-                s.r.w[0] = rd<uint16_t>(s.base[data_seg()] + off);
+                s.r.w[0] = rd<uint16_t>(at<uint16_t>(data_seg(), off));
             break;
         }
         case 0xA2: {
             uint32_t off = addr32 ? f32() : f16();
-            wr<uint8_t>(s.base[data_seg()] + off, s.r.b[0]);
+            wr<uint8_t>(at<uint8_t>(data_seg(), off), s.r.b[0]);
             break;
         }
         case 0xA3: {
             uint32_t off = addr32 ? f32() : f16();
             if (op32)
-                wr<uint32_t>(s.base[data_seg()] + off, s.r.d[EAX]);
+                wr<uint32_t>(at<uint32_t>(data_seg(), off), s.r.d[EAX]);
             else
-                wr<uint16_t>(s.base[data_seg()] + off, s.r.w[0]);
+                wr<uint16_t>(at<uint16_t>(data_seg(), off), s.r.w[0]);
             break;
         }
         case 0xA4: movs<uint8_t>(); break;
@@ -1441,8 +1474,8 @@ again:
         case 0xC4:
         case 0xC5: {
             modrm_mem();
-            uint32_t off = op32 ? rd<uint32_t>(ea_lin) : rd<uint16_t>(ea_lin);
-            uint16_t seg = rd<uint16_t>(ea_lin + (op32 ? 4 : 2));
+            uint32_t off = op32 ? mem_get<uint32_t>() : mem_get<uint16_t>();
+            uint16_t seg = mem_get<uint16_t>(op32 ? 4 : 2);
             load_seg(op == 0xC4 ? ES : DS, seg);
             if (op32)
                 R<uint32_t>(reg) = off;
@@ -1496,9 +1529,9 @@ again:
             jump_far(cs, off);
             s.lazy = LZ_NONE;
             if (op32)
-                s.flags = (f & POPF_MASK) | 0x0002;
+                s.flags = (f & popfd_mask) | F_RESERVED_ONE;
             else
-                s.flags = (s.flags & 0xFFFF0000u) | (f & POPF_MASK) | 0x0002;
+                s.flags = (s.flags & 0xFFFF0000u) | (f & POPF_MASK) | F_RESERVED_ONE;
             break;
         }
         case 0xD4: {  // AAM
@@ -1522,7 +1555,7 @@ again:
         case 0xD6: s.r.b[0] = flag_cf(s) ? 0xFF : 0x00; break;  // SALC
         case 0xD7: {
             uint32_t off = addr32 ? s.r.d[EBX] + s.r.b[0] : uint16_t(s.r.w[EBX * 2] + s.r.b[0]);
-            s.r.b[0] = rd<uint8_t>(s.base[data_seg()] + off);
+            s.r.b[0] = rd<uint8_t>(at<uint8_t>(data_seg(), off));
             break;
         }
         case 0xD8:
@@ -1533,8 +1566,12 @@ again:
         case 0xDD:
         case 0xDE:
         case 0xDF:
-            // Coprocessor instructions: no coprocessor answers, so they only take their operand.
-            modrm();
+            // Without a coprocessor (a 386) nothing answers, so they only take their operand.
+            if (!i486) {
+                modrm();
+                break;
+            }
+            escape(op);
             break;
         case 0xE0:
         case 0xE1:
@@ -1664,8 +1701,8 @@ again:
                 case 3:
                 case 5: {
                     if (ea_reg) invalid();
-                    uint32_t off = op32 ? rd<uint32_t>(ea_lin) : rd<uint16_t>(ea_lin);
-                    uint16_t cs = rd<uint16_t>(ea_lin + (op32 ? 4 : 2));
+                    uint32_t off = op32 ? mem_get<uint32_t>() : mem_get<uint16_t>();
+                    uint16_t cs = mem_get<uint16_t>(op32 ? 4 : 2);
                     if (reg == 3) {
                         push_v(s.sreg[CS]);
                         push_v(ip & 0xFFFF);
@@ -1684,7 +1721,7 @@ again:
     s.eip = ip & 0xFFFF;
     return;
 prefix:
-    if (++prefixes > 14) invalid();
+    if (++prefixes >= MAX_INSTRUCTION_BYTES) raise(cpu_exception::GENERAL_PROTECTION);
     goto again;
 }
 
@@ -1731,12 +1768,18 @@ void Interpreter::Exec::step_0f_sized(uint8_t op) {
             R<T>(reg) = imul2<T>(R<T>(reg), rm_get<T>());
             return;
         }
+        case 0xB1:
+            if (!i486) invalid();
+            return cmpxchg<T>();
+        case 0xC1:
+            if (!i486) invalid();
+            return xadd<T>();
         case 0xB2:
         case 0xB4:
         case 0xB5: {  // LSS, LFS, LGS
             modrm_mem();
-            T off = rd<T>(ea_lin);
-            uint16_t seg = rd<uint16_t>(ea_lin + sizeof(T));
+            T off = mem_get<T>();
+            uint16_t seg = mem_get<uint16_t>(sizeof(T));
             load_seg(op == 0xB2 ? SS : op == 0xB4 ? FS : GS, seg);
             R<T>(reg) = off;
             return;
@@ -1792,7 +1835,7 @@ void Interpreter::Exec::step_0f_sized(uint8_t op) {
         uint16_t bp = s.r.w[EBP * 2];
         for (unsigned i = 1; i < level; ++i) {
             bp = uint16_t(bp - (op32 ? 4 : 2));
-            push_v(op32 ? rd<uint32_t>(s.base[SS] + bp) : rd<uint16_t>(s.base[SS] + bp));
+            push_v(op32 ? rd<uint32_t>(at<uint32_t>(SS, bp)) : rd<uint16_t>(at<uint16_t>(SS, bp)));
         }
         push_v(op32 ? frame_temp : frame);
     }
@@ -1801,6 +1844,78 @@ void Interpreter::Exec::step_0f_sized(uint8_t op) {
     else
         s.r.w[EBP * 2] = frame;
     SP() = uint16_t(SP() - size);
+}
+
+// CPUID as a 486DX4 answers it: the highest leaf 1, the vendor, and family 4 model 8 with
+// the FPU feature bit. A leaf beyond the highest answers as the highest does.
+void Interpreter::Exec::cpuid() {
+    if (s.r.d[EAX] == 0) {
+        s.r.d[EAX] = 1;
+        s.r.d[EBX] = 0x756E6547;  // "GenuineIntel" in EBX, EDX, ECX
+        s.r.d[EDX] = 0x49656E69;
+        s.r.d[ECX] = 0x6C65746E;
+        return;
+    }
+    s.r.d[EAX] = 0x0480;
+    s.r.d[EBX] = 0;
+    s.r.d[ECX] = 0;
+    s.r.d[EDX] = 0x0001;
+}
+
+// XADD r/m, r: the sum goes to r/m and the old r/m value to r (with both the same
+// register, the sum stays).
+template <class T>
+void Interpreter::Exec::xadd() {
+    modrm();
+    T a = rm_get<T>();
+    T b = R<T>(reg);
+    T sum = alu<T>(0, a, b);
+    R<T>(reg) = a;
+    rm_set<T>(sum);
+}
+
+// CMPXCHG r/m, r: compares the accumulator with r/m; equal, r goes to r/m, else r/m to the
+// accumulator. A memory operand is written either way, as the 486 does.
+template <class T>
+void Interpreter::Exec::cmpxchg() {
+    modrm();
+    T dest = rm_get<T>();
+    alu<T>(7, R<T>(EAX), dest);
+    if (R<T>(EAX) == dest) {
+        rm_set<T>(R<T>(reg));
+    } else {
+        if (!ea_reg) rm_set<T>(dest);
+        R<T>(EAX) = dest;
+    }
+}
+
+// An x87 instruction on the 486's FPU; its memory operand must lie within its segment.
+[[gnu::noinline]] void Interpreter::Exec::escape(uint8_t op) {
+    modrm();
+    struct Operand final : FpuMemory {
+        Exec& e;
+        explicit Operand(Exec& exec) : e(exec) {}
+        uint32_t place(uint32_t offset, unsigned bytes) {
+            uint32_t off = e.ea_off + offset;
+            if (off + bytes - 1 > SEGMENT_LIMIT || off + bytes - 1 < off) [[unlikely]]
+                Exec::raise(e.ea_seg == SS ? cpu_exception::STACK_FAULT : cpu_exception::GENERAL_PROTECTION);
+            uint32_t lin = e.s.base[e.ea_seg] + off;
+            if (lin + bytes > MEMORY_SIZE) [[unlikely]]
+                Exec::fault(Fault::OutsideMemory);
+            return lin;
+        }
+        void read(uint32_t offset, void* to, unsigned bytes) override {
+            std::memcpy(to, e.mem + place(offset, bytes), bytes);
+        }
+        void write(uint32_t offset, const void* from, unsigned bytes) override {
+            std::memcpy(e.mem + place(offset, bytes), from, bytes);
+        }
+    } operand(*this);
+    uint8_t modrm_byte = uint8_t((mod << 6) | (reg << 3) | rm);
+    uint32_t operand_linear = ea_reg ? 0 : s.base[ea_seg] + ea_off;
+    if (!c.fpu.execute(op, modrm_byte, ea_reg ? nullptr : &operand, op32, s.r.w[EAX * 2],
+                       s.base[CS] + (start_ip & 0xFFFF), operand_linear))
+        invalid();
 }
 
 void Interpreter::Exec::step_0f() {
@@ -1815,13 +1930,36 @@ void Interpreter::Exec::step_0f() {
         rm_set<uint8_t>(cond(op & 15) ? 1 : 0);
         return;
     }
+    if (op >= 0xC8 && op <= 0xCF) {  // BSWAP
+        if (!i486) invalid();
+        uint32_t& r = s.r.d[op & 7];
+        if (op32)
+            r = __builtin_bswap32(r);
+        else
+            r &= 0xFFFF0000u;  // with a 16-bit operand a 486 clears the register
+        return;
+    }
     switch (op) {
         case 0x01: {
             modrm();
             if (reg != 4) invalid();
-            rm_set<uint16_t>(0x0000);  // SMSW: real mode, no coprocessor
+            // SMSW: real mode; a 486 has ET set, a 386 without a coprocessor not.
+            rm_set<uint16_t>(i486 ? MSW_EXTENSION_TYPE : 0x0000);
             return;
         }
+        case 0x08:  // INVD and WBINVD: there is no cache to write back or forget
+        case 0x09:
+            if (!i486) invalid();
+            return;
+        case 0xA2:
+            if (!i486) invalid();
+            return cpuid();
+        case 0xB0:
+            if (!i486) invalid();
+            return cmpxchg<uint8_t>();
+        case 0xC0:
+            if (!i486) invalid();
+            return xadd<uint8_t>();
         case 0xA0: push_v(s.sreg[FS]); return;
         case 0xA1: load_seg(FS, uint16_t(pop_v())); return;
         case 0xA8: push_v(s.sreg[GS]); return;
@@ -1849,24 +1987,37 @@ Exit Interpreter::run(int64_t budget, bool one_instruction) {
     fault_ = Fault::None;
     uint64_t steps = 0;  // counted here, so that a stop that cuts the budget short does not count
     Exec e(*this);
-    try {
-        while (remaining_ > 0) {
-            if (state.flags & F_TF) [[unlikely]] {
-                // The single-step trap follows an instruction that began with TF set.
-                e.step();
-                if ((state.flags & F_TF) && !e.halted) bus_.interrupt(1);
-            } else {
-                e.step();
+    while (remaining_ > 0) {
+        try {
+            while (remaining_ > 0) {
+                if (state.flags & F_TF) [[unlikely]] {
+                    // The single-step trap follows an instruction that began with TF set.
+                    e.step();
+                    if ((state.flags & F_TF) && !e.halted) bus_.interrupt(1);
+                } else {
+                    e.step();
+                }
+                --remaining_;
+                ++steps;
+                if (one_instruction) break;
             }
+            break;
+        } catch (const CpuException& x) {
+            // The instruction is undone as far as the registers go (a push or pop it began
+            // gives SP back) and the handler returns to it.
+            e.shadow = false;
+            state.r.d[ESP] = e.start_esp;
+            state.eip = e.start_ip;
             --remaining_;
             ++steps;
+            bus_.interrupt(x.vector);
             if (one_instruction) break;
+        } catch (const CpuFault& f) {
+            state.eip = e.start_ip;
+            fault_ = f.kind;
+            executed_ += steps;
+            return Exit::Fault;
         }
-    } catch (const CpuFault& f) {
-        state.eip = e.start_ip;
-        fault_ = f.kind;
-        executed_ += steps;
-        return Exit::Fault;
     }
     executed_ += steps;
     if (e.halted) return Exit::Halted;

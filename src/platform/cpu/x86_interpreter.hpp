@@ -2,11 +2,15 @@
 // real-mode programs use (32-bit operands and addresses, FS/GS, MOVZX/MOVSX, SHLD/SHRD,
 // bit tests, SETcc, near Jcc, the IMUL forms). It runs straight on the guest memory buffer,
 // keeps the arithmetic flags lazily and counts the instructions it executes, so that its
-// owner can cut the run into time slices. It has no FPU: ESC opcodes decode their operand
-// and do nothing, as on a PC without a coprocessor, so detection code finds none.
+// owner can cut the run into time slices. As a 486 (the default model) it adds CPUID, the
+// AC and ID flags, BSWAP, XADD, CMPXCHG, INVD, WBINVD and the x87 unit (x87.hpp); as a 386
+// ESC opcodes decode their operand and do nothing, as on a PC without a coprocessor.
 #pragma once
 
 #include <cstdint>
+
+#include "platform/cpu/cpu_model.hpp"
+#include "platform/cpu/x87.hpp"
 
 namespace zorvane::x86 {
 
@@ -25,11 +29,14 @@ enum class Exit : uint8_t {
     Fault,    // an instruction could not run; EIP names it, fault() says why
 };
 
+// What stops a run without an exception of the guest's own. InvalidInstruction is what the
+// reference engine of the comparison tests reports; the interpreter raises exception 6.
 enum class Fault : uint8_t { None, InvalidInstruction, OutsideMemory };
 
 // What the interpreter hands to its owner: interrupts (INT n, INT 3, INTO, BOUND, divide
-// errors and the single-step trap, with EIP where the handler's IRET returns to) and the
-// I/O ports (with EIP at the IN or OUT instruction). The owner may change any state,
+// errors, the single-step trap and the exceptions 6, 12 and 13, with EIP where the
+// handler's IRET returns to: the faulting instruction for an exception) and the I/O ports
+// (with EIP at the IN or OUT instruction). The owner may change any state,
 // and may run the interpreter again from inside (a nested run) if it restores the state.
 class Bus {
 public:
@@ -61,7 +68,14 @@ struct State {
 
 class Interpreter {
 public:
-    Interpreter(uint8_t* memory, Bus& bus) : mem_(memory), bus_(bus) {}
+    Interpreter(uint8_t* memory, Bus& bus, CpuModel model = DEFAULT_CPU_MODEL)
+        : mem_(memory), bus_(bus), model_(model) {}
+
+    CpuModel model() const { return model_; }
+
+    // The floating-point unit (used on a 486 only). Its state is the machine's, not a
+    // nesting level's: a level that ends does not give back what its code did to it.
+    X87 fpu;
 
     State state;
 
@@ -107,6 +121,7 @@ private:
 
     uint8_t* mem_;
     Bus& bus_;
+    CpuModel model_;
     int64_t remaining_ = 0;
     uint64_t executed_ = 0;
     bool stop_ = false;

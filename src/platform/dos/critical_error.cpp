@@ -31,7 +31,9 @@ CriticalAnswer DosKernel::critical_error(uint8_t ah, uint8_t al, uint16_t code, 
         // The critical-error flag (the byte before InDOS) is set while the handler runs.
         ++critical_depth_;
         memory_.write8(kernel_data::at(kernel_data::CRITICAL_ERROR_FLAG), 1);
+        console_.set_error_dialogue(ErrorDialogue::On);
         RunEnd end = cpu_.interrupt(0x24, regs);
+        console_.set_error_dialogue(ErrorDialogue::Off);
         memory_.write8(kernel_data::at(kernel_data::CRITICAL_ERROR_FLAG), 0);
         --critical_depth_;
         if (end == RunEnd::Unwound || cpu_.unwinding()) return CriticalAnswer::Abort;

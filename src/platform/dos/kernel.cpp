@@ -6,8 +6,11 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 
+#include "platform/cpu/exceptions.hpp"
 #include "platform/dos/kernel_data.hpp"
 #include "platform/dos/layout/psp.hpp"
 #include "platform/machine/layout.hpp"
@@ -118,8 +121,8 @@ void DosKernel::write_kernel_data() {
     const char nul_name[8] = {'N', 'U', 'L', ' ', ' ', ' ', ' ', ' '};
     for (int i = 0; i < 8; ++i) memory_.write8(at(uint16_t(LOL_NUL_DEVICE + 10 + i)), uint8_t(nul_name[i]));
     memory_.write8(at(ALLOC_STRATEGY), STRATEGY_FIRST_FIT);
-    memory_.write8(at(CURRENT_DRIVE),
-                   uint8_t(std::toupper(static_cast<unsigned char>(config_.boot_drive)) - 'A'));
+    char current = config_.current_drive != 0 ? config_.current_drive : config_.boot_drive;
+    memory_.write8(at(CURRENT_DRIVE), uint8_t(std::toupper(static_cast<unsigned char>(current)) - 'A'));
     memory_.write8(at(BOOT_DRIVE),
                    uint8_t(std::toupper(static_cast<unsigned char>(config_.boot_drive)) - 'A' + 1));
     memory_.write8(at(SWITCH_CHAR), '/');
@@ -134,12 +137,39 @@ void DosKernel::install_vectors() {
         memory_.write32(layout::ivt_entry(vector), far_pointer_value(a));
         return a;
     };
-    set(0x00, "divide error", [this](Registers& r) {
+    set(cpu_exception::DIVIDE_ERROR, "divide error", [this](Registers& r) {
         static const char text[] = "\r\nDivide overflow\r\n";
         write_console({reinterpret_cast<const uint8_t*>(text), sizeof text - 1});
         terminate(0xFF, EndType::Normal);
         apply_resume(r);
     });
+    // The other processor exceptions a program has not hooked end it, with a report that
+    // names the instruction. Entered through its thunk (a program's hook chained to it) the
+    // handler finds that instruction in the IRET frame; called directly, in CS:IP.
+    struct ExceptionReport {
+        uint8_t vector;
+        const char* what;
+    };
+    static constexpr ExceptionReport EXCEPTIONS[] = {
+        {cpu_exception::INVALID_OPCODE, "Invalid instruction"},
+        {cpu_exception::STACK_FAULT, "Stack fault"},
+        {cpu_exception::GENERAL_PROTECTION, "General protection fault"},
+    };
+    for (const ExceptionReport& e : EXCEPTIONS) {
+        auto thunk = std::make_shared<GuestAddress>();
+        *thunk = set(e.vector, e.what, [this, thunk, what = e.what](Registers& r) {
+            Registers site = r;
+            if (GuestAddress{r.cs, r.ip}.linear() == thunk->linear()) {
+                site.ip = memory_.read16(GuestAddress{r.ss, r.sp});
+                site.cs = memory_.read16(GuestAddress{r.ss, uint16_t(r.sp + 2)});
+            }
+            char text[64];
+            std::snprintf(text, sizeof text, "\r\n%s at %04X:%04X\r\n", what, site.cs, site.ip);
+            write_console({reinterpret_cast<const uint8_t*>(text), std::strlen(text)});
+            terminate(0xFF, EndType::Normal);
+            apply_resume(r);
+        });
+    }
     set(0x20, "terminate program", [this](Registers& r) {
         terminate(0, EndType::Normal);
         apply_resume(r);

@@ -5,9 +5,14 @@
 
 namespace zorvane::bios_data {
 
-void initialise(GuestMemory& memory) {
+void initialise(GuestMemory& memory, Coprocessor coprocessor) {
     auto at = [](uint16_t offset) { return GuestAddress{layout::BIOS_DATA_SEGMENT, offset}; };
-    memory.write16(at(EQUIPMENT), 0x0021);  // a keyboard-only machine with 80-column colour video
+    // A keyboard-only machine with 80-column colour video, and its coprocessor if it has one.
+    constexpr uint16_t EQUIPMENT_80_COLUMN_COLOUR = 0x0020, EQUIPMENT_BOOT_DRIVE = 0x0001;
+    constexpr uint16_t EQUIPMENT_COPROCESSOR = 0x0002;
+    memory.write16(at(EQUIPMENT),
+                   uint16_t(EQUIPMENT_80_COLUMN_COLOUR | EQUIPMENT_BOOT_DRIVE |
+                            (coprocessor == Coprocessor::Present ? EQUIPMENT_COPROCESSOR : 0)));
     memory.write16(at(MEMORY_KB), 640);
     memory.write16(at(KEYBOARD_HEAD), KEYBOARD_BUFFER);
     memory.write16(at(KEYBOARD_TAIL), KEYBOARD_BUFFER);

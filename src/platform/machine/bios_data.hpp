@@ -31,6 +31,9 @@ inline constexpr uint16_t CHARACTER_HEIGHT = 0x85;       // word
 
 // Fills the BIOS data area for an 80x25 colour text screen and 640 KiB of memory, and the
 // ROM model byte and date.
-void initialise(GuestMemory& memory);
+// Whether the equipment word reports a math coprocessor (its bit 1).
+enum class Coprocessor : bool { Absent, Present };
+
+void initialise(GuestMemory& memory, Coprocessor coprocessor);
 
 }  // namespace zorvane::bios_data

@@ -30,6 +30,8 @@ struct ConsoleLine {
     std::string text;  // without the CR
 };
 
+enum class ErrorDialogue : uint8_t { Off, On };
+
 class ConsoleIo {
 public:
     virtual ~ConsoleIo() = default;
@@ -67,6 +69,10 @@ public:
 
     // The code page whose glyphs the screen shows (437 or 850).
     virtual void set_code_page(uint16_t) {}
+
+    // A critical-error handler runs: what it shows through the BIOS is error text, which a
+    // back end that feeds host streams sends with the error stream.
+    virtual void set_error_dialogue(ErrorDialogue) {}
 };
 
 }  // namespace zorvane

@@ -55,7 +55,7 @@ uint16_t call_command(Shell& shell, std::string_view arguments) {
 uint16_t goto_command(Shell& shell, std::string_view arguments) {
     batch_pop_for_loops(shell);
     BatchContext* top = shell.current_batch.get();
-    if (top == nullptr) return 1;
+    if (top == nullptr) return 0;  // outside a batch file there is nowhere to go
     const std::string text(arguments);
     const char* p = text.c_str();
     if (*p == ':') p = skip_delimiters(p + 1);
@@ -72,7 +72,7 @@ uint16_t goto_command(Shell& shell, std::string_view arguments) {
 uint16_t shift_command(Shell& shell, std::string_view arguments) {
     // Inside a FOR loop SHIFT still moves the batch file's parameters, which %1 reads.
     BatchContext* context = innermost_batch(shell);
-    if (context == nullptr) return 1;
+    if (context == nullptr) return 0;  // outside a batch file there is nothing to move
     if (equal_ignoring_case(arguments, "down")) {
         if (context->shift > 0) --context->shift;
     } else {
@@ -120,8 +120,36 @@ uint16_t pause_command(Shell& shell, std::string_view arguments) {
 
 uint16_t rem_command(Shell&, std::string_view) { return 0; }
 
-uint16_t exit_command(Shell& shell, std::string_view) {
+namespace {
+
+// The error level that EXIT's argument names: a number from 0 to 255 and nothing else.
+std::optional<uint8_t> exit_level(std::string_view arguments) {
+    const std::string text(arguments);
+    const char* p = skip_delimiters(text.c_str());
+    const char* end = skip_word(p);
+    if (p == end || *skip_delimiters(end) != 0) return std::nullopt;
+    unsigned value = 0;
+    for (const char* c = p; c != end; ++c) {
+        if (*c < '0' || *c > '9') return std::nullopt;
+        value = value * 10 + unsigned(*c - '0');
+        if (value > 255) return std::nullopt;
+    }
+    return uint8_t(value);
+}
+
+}  // namespace
+
+uint16_t exit_command(Shell& shell, std::string_view arguments) {
     shell.session.exit_requested = true;
+    if (auto level = exit_level(arguments)) {
+        // EXIT n ends the shell with n as its exit code and error level.
+        shell.session.error_level = *level;
+        shell.session.command_status = *level;
+        shell.session.exit_status = *level;
+    } else {
+        // EXIT alone leaves the status of the line before it, as a host shell's exit does.
+        shell.session.command_status = shell.session.status_before_line;
+    }
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "resident/resident_layout.hpp"
 #include "shell/batch/batch_stack.hpp"
 #include "shell/core/context_store.hpp"
+#include "shell/core/shell_core.hpp"
 #include "shell/core/xms_swap.hpp"
 #include "shell/dialogue/catalogue.hpp"
 #include "shell/dialogue/current_directory.hpp"
@@ -105,6 +106,7 @@ uint16_t exec_result(Shell& shell, uint16_t code) {
     uint8_t exit_code = uint8_t(ended), how = uint8_t(ended >> 8);
     if (how == ENDED_BY_CTRL_C) {
         write_pending_break(shell, 1);
+        shell.breaks.interrupted = true;
         if (exit_code == 0) return 3;
     }
     return exit_code;
@@ -168,16 +170,18 @@ uint16_t exec_program_file(Shell& shell, const std::string& path, std::string_vi
 
 void run_external(Shell& shell, const std::string& program, std::string_view arguments) {
     if (program.size() == 2 && program[1] == ':' && is_drive_letter(program[0])) {
-        change_drive(shell, uint8_t(program[0]));
+        note_command_status(shell, uint16_t(change_drive(shell, uint8_t(program[0]))));
         return;
     }
     if (program.find_first_of("?*") != std::string::npos) {
         error_message(shell, MSG_COMMAND_NOT_FOUND, program);
+        shell.session.command_status = HOST_STATUS_NOT_FOUND;
         return;
     }
     auto path = find_executable(shell, program);
     if (!path) {
         error_message(shell, MSG_COMMAND_NOT_FOUND, program);
+        shell.session.command_status = HOST_STATUS_NOT_FOUND;
         return;
     }
     std::string_view name = std::string_view(*path).substr(file_name_part(*path));
@@ -189,10 +193,12 @@ void run_external(Shell& shell, const std::string& program, std::string_view arg
     }
     if (!equal_ignoring_case(extension, ".exe") && !equal_ignoring_case(extension, ".com")) {
         error_message(shell, MSG_COMMAND_NOT_FOUND, program);
+        shell.session.command_status = HOST_STATUS_NOT_FOUND;
         return;
     }
     if (arguments.size() > MAX_PROGRAM_TAIL) {
         error_message(shell, MSG_LINE_TOO_LONG);
+        note_command_status(shell, 1);
         return;
     }
     if (!shell.options.keep_messages) release_catalogue(shell);
@@ -201,6 +207,7 @@ void run_external(Shell& shell, const std::string& program, std::string_view arg
     dos::set_vector(shell, 0x23, GuestAddress{shell.resident.segment, shell.resident.ctrl_c_handler});
     env_clear_extra_strings(shell, 0);
     shell.session.error_level = code;
+    shell.session.command_status = uint8_t(code);
 }
 
 }  // namespace zorvane::shell

@@ -39,13 +39,41 @@ bool stdin_is_nul(Shell& shell) {
     return info && (*info & NUL_DEVICE) == NUL_DEVICE;
 }
 
+// --trace: the line as it runs, after the batch file and line it came from (the innermost
+// batch file's, for a line of a FOR loop in it), as "NAME.BAT:12: text"; a line that no
+// batch file gave is written as "+ text".
+void trace_line(Shell& shell, bool from_batch, std::string_view text) {
+    if (!shell.host.trace) return;
+    std::string shown;
+    const BatchContext* batch = from_batch ? innermost_batch(shell) : nullptr;
+    if (batch != nullptr && batch->path) {
+        shown = batch->path->substr(file_name_part(*batch->path)) + ":" + std::to_string(batch->line_number) +
+                ": ";
+    } else {
+        shown = "+ ";
+    }
+    shown.append(text);
+    shell.host.trace(shown);
+}
+
+// A break that stopped the line (or the batch file it belongs to) is its status.
+void take_interruption(Shell& shell) {
+    if (!shell.breaks.interrupted) return;
+    shell.breaks.interrupted = false;
+    shell.session.command_status = HOST_STATUS_INTERRUPTED;
+}
+
 }  // namespace
+
+void note_command_status(Shell& shell, uint16_t status) {
+    if (status != 0) shell.session.command_status = HOST_STATUS_FAILED;
+}
 
 int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial_line) {
     bool initial_used = false;
     for (;;) {
         shell.session.line_from_keyboard = false;
-        bool echo_this = false, trace_this = false;
+        bool echo_this = false, trace_this = false, from_batch = false;
         std::string line;
         if (initial_line && !initial_used) {
             line = *initial_line;
@@ -55,9 +83,13 @@ int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial
             // shell that may end before it takes another line, from a batch file or not.
             return 0;
         } else if (auto batch_line = read_batch_line(shell)) {
+            take_interruption(shell);
+            from_batch = true;
             line = std::move(batch_line->text);
             echo_this = batch_line->echo;
         } else {
+            // A batch file that a break question ended leaves its status behind.
+            take_interruption(shell);
             if (once) return 0;
             if (shell.session.input_ended) return 0;
             if (stdin_is_nul(shell)) {
@@ -89,23 +121,32 @@ int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial
             }
         }
         // FOR takes its line before expansion, so that the loop variable reaches it whole.
-        if (!skip && try_for_line(shell, p)) skip = true;
+        if (!skip && try_for_line(shell, p)) {
+            trace_line(shell, from_batch, p);
+            skip = true;
+        }
         if (!skip) {
             ExpandedLine expansion = expand_variables(shell, p);
             std::string& expanded = expansion.text;
             if (expansion.status == ExpandStatus::TooLong) {
                 error_message(shell, MSG_LINE_TOO_LONG);
+                shell.session.command_status = HOST_STATUS_FAILED;
             } else if (expansion.status == ExpandStatus::Done) {
                 if (echo_this) {
                     print_prompt(shell);
                     print_text(shell, expanded + "\n");
                 }
                 if (!expanded.empty() && *skip_delimiters(expanded.c_str()) != 0) {
+                    trace_line(shell, from_batch, skip_delimiters(expanded.c_str()));
                     set_swap_mode(shell, shell.options.default_swap_mode ? SWAP_ON : SWAP_OFF);
                     if (trace_this) ++shell.session.trace_mode;
+                    shell.session.status_before_line = shell.session.command_status;
+                    shell.session.command_status = 0;
+                    shell.breaks.interrupted = false;
                     execute_line(shell, expanded, true);
+                    take_interruption(shell);
                     if (trace_this) --shell.session.trace_mode;
-                    if (echo_this || shell.echo_on) print_text(shell, "\n");
+                    if ((echo_this || shell.echo_on) && !shell.session.clean_output) print_text(shell, "\n");
                 }
             }
         }
@@ -168,6 +209,7 @@ uint16_t dispatch_command(Shell& shell, const std::string& text) {
     const char* start = skip_delimiters(text.c_str());
     if (std::strlen(start) > MAX_LINE) {
         error_message(shell, MSG_LINE_TOO_LONG);
+        note_command_status(shell, 1);
         return 1;
     }
     std::string line = start;
@@ -198,6 +240,7 @@ uint16_t dispatch_command(Shell& shell, const std::string& text) {
                 args = skip_delimiters(args);
             } else {
                 error_message(shell, MSG_SYNTAX_ERROR);
+                note_command_status(shell, 1);
                 return 1;
             }
         }
@@ -207,7 +250,11 @@ uint16_t dispatch_command(Shell& shell, const std::string& text) {
             print_message(shell, row->help_message);
             return 0;
         }
-        return row->handler(shell, args);
+        const uint32_t errors_before = shell.errors_reported;
+        uint16_t status = row->handler(shell, args);
+        if (status == 0 && shell.errors_reported != errors_before) status = 1;
+        note_command_status(shell, status);
+        return status;
     }
     std::string command = name.empty() ? line : name + line.substr(p);
     const char* end = skip_word(command.c_str());

@@ -132,6 +132,7 @@ void run_redirected_line(Shell& shell, std::string_view line) {
     const bool piped = r.stages.size() > 1;
     SessionState& session = shell.session;
     std::string current, next;  // the pipe files read and written; empty for none
+    bool ran_last = false;
     // Everything below ends at the restore step, whatever stage it reached.
     auto run = [&] {
         if (r.input_name || piped) save_handle(shell, session.saved_stdin, STDIN_HANDLE);
@@ -170,8 +171,11 @@ void run_redirected_line(Shell& shell, std::string_view line) {
             restore_slot(shell, session.saved_stdout, STDOUT_HANDLE);
         }
         dispatch_command(shell, last);
+        ran_last = true;
     };
     run();
+    // A line whose redirection or pipe could not be set up has failed, whatever ran of it.
+    if (!ran_last) note_command_status(shell, 1);
     restore_standard_handles(shell);
     // The stage that read the last pipe file has run: it is closed, so it can go.
     remove_pipe_file(shell, current);

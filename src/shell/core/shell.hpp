@@ -6,10 +6,13 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/machine/guest_memory.hpp"
@@ -63,8 +66,15 @@ struct SessionState {
     bool input_ended = false;         // standard input has reached its end
     bool line_from_keyboard = false;  // the line running was typed (not from /C, /K or a batch file)
     uint16_t error_level = 0;         // exit code of the last external program
-    uint16_t swap_mode = 2;           // SWAP_ON, SWAP_OFF or SWAP_UNAVAILABLE (core/xms_swap.hpp)
-    bool cleanup_done = false;        // the PSP links are put back
+    // The status of the last command line for the host, as a host shell's $? would give
+    // it: a program's exit code, or one of the HOST_STATUS_ values below. ERRORLEVEL is not it:
+    // internal commands leave that alone.
+    uint8_t command_status = 0;
+    uint8_t status_before_line = 0;      // command_status when the running line began
+    std::optional<uint8_t> exit_status;  // EXIT n: the status the shell ends with
+    uint16_t swap_mode = 2;              // SWAP_ON, SWAP_OFF or SWAP_UNAVAILABLE (core/xms_swap.hpp)
+    bool cleanup_done = false;           // the PSP links are put back
+    bool clean_output = false;           // the host's clean output holds for this shell's /C run
     // Handles that become standard input and output when the current line ends: the
     // originals while a line runs redirected, or a new console from CTTY.
     std::optional<uint16_t> saved_stdin;
@@ -112,12 +122,33 @@ struct HostSettings {
     bool keyboard_console = false;
     // Where the history that lasts is kept; null: nowhere.
     std::shared_ptr<LastingHistory> lasting_history;
+
+    // What the host asks of the first shell of the PC only (a shell that a program starts
+    // is as DOS makes it):
+    // Its standard output goes to a host pipe or file: a /C run writes exactly what its
+    // commands write, without the empty lines that set commands apart on a screen.
+    bool clean_output = false;
+    // No banner and no command summary (-q).
+    bool quiet = false;
+    // Variables put into its environment at start-up (--env), in the PC's code page.
+    std::vector<std::pair<std::string, std::string>> environment;
+    // A start-up batch file for an interactive shell: its DOS path, or none.
+    std::optional<std::string> autoexec;
+    // Where each line the shell runs is written after expansion (--trace), with the batch
+    // file and line it came from; null: nowhere. The text is in the PC's code page.
+    std::function<void(std::string_view)> trace;
 };
+
+// Host statuses of a command line that did not run a program to its end.
+inline constexpr uint8_t HOST_STATUS_FAILED = 1;         // an internal command reported an error
+inline constexpr uint8_t HOST_STATUS_NOT_FOUND = 127;    // "Bad command or file name"
+inline constexpr uint8_t HOST_STATUS_INTERRUPTED = 130;  // a break ended the line or its batch file
 
 // What the first shell of the PC tells the host.
 struct HostReport {
-    // The error level of a first shell that ended normally, for the host's exit status.
-    std::optional<uint8_t> first_shell_error_level;
+    // The status of the last command line of a first shell that ended normally, for the
+    // host's exit status.
+    std::optional<uint8_t> first_shell_status;
     // A permanent shell was asked to end when its standard input had ended: nobody can
     // ever type to it again, so it stopped the PC instead of refusing for ever.
     bool permanent_shell_stopped = false;

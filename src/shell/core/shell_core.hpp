@@ -36,6 +36,9 @@ void shell_cleanup(Shell& shell);
 [[noreturn]] void refuse_termination(Shell& shell);
 void print_banner(Shell& shell);
 
+// Whether this shell is the PC's first program (the one that reports to the host).
+bool is_first_shell(Shell& shell);
+
 // The resident byte may_exit: 1 the shell may end, 0 it is permanent.
 uint8_t may_exit(Shell& shell);
 void set_may_exit(Shell& shell, uint8_t value);
@@ -45,6 +48,11 @@ int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial
 void execute_line(Shell& shell, std::string& line, bool redirect);
 uint16_t dispatch_command(Shell& shell, const std::string& line);
 int check_installable_command(Shell& shell, std::string& name, std::string& line);
+
+// An internal command's status as the line's host status: 0 leaves it, a failure makes
+// it HOST_STATUS_FAILED (a break that stopped the command makes the line interrupted when
+// the line ends).
+void note_command_status(Shell& shell, uint16_t status);
 
 void print_prompt(Shell& shell);
 

@@ -35,6 +35,16 @@ constexpr uint16_t MAX_TAIL = 126;
 
 const char* const PRODUCT_NAME = "Zorvane";
 
+// The variables the host gives the first shell (--env). One that does not fit grows the
+// block; one that still does not fit is reported and left out.
+void set_host_variables(Shell& shell) {
+    for (const auto& [name, value] : shell.host.environment) {
+        if (set_env_var(shell, name, value) == 0) continue;
+        env_resize_by(shell, 0, int32_t(name.size() + value.size() + 2));
+        if (set_env_var(shell, name, value) != 0) error_message(shell, MSG_ENVIRONMENT_FULL, name);
+    }
+}
+
 const char* const NOT_FOUND_TEXT =
     "Zorvane executable not found.\n"
     "You must specify the complete path to COMMAND.COM\n"
@@ -146,7 +156,7 @@ int shell_main(Shell& shell) {
     } catch (const FatalUnwind&) {
     }
     if (may_exit(shell) == 0) refuse_termination(shell);
-    return 0;
+    return shell.session.exit_status.value_or(0);
 }
 
 int16_t shell_option_handler(Shell& shell, std::string_view name, char letter, int sign,
@@ -321,6 +331,7 @@ int shell_init(Shell& shell) {
         return 1;
     }
 
+    const bool first_shell = is_first_shell(shell);
     shell.env_alloc_flags |= ENV_STARTUP_FLAGS;
     if (shell.options.requested_env_size > 16 && shell.options.requested_env_size < 32767) {
         env_resize(shell, 0, uint32_t(shell.options.requested_env_size));
@@ -333,6 +344,7 @@ int shell_init(Shell& shell) {
         if (set_env_var(shell, comspec_name, *shell.comspec_path) != 0)
             set_env_var(shell, comspec_name, std::nullopt);
     }
+    if (first_shell) set_host_variables(shell);
     shell.shell_initialising = false;
     context_store_init(shell);
     xms_swap_init(shell);
@@ -348,6 +360,8 @@ int shell_init(Shell& shell) {
     if (shell.options.option_l_value) error_message(shell, MSG_OPTION_L_UNSUPPORTED);
     if (shell.options.option_u_value) error_message(shell, MSG_OPTION_U_UNSUPPORTED);
     if (shell.session.trace_mode) shell.options.show_banner = 0;
+    const bool quiet = first_shell && shell.host.quiet;
+    if (quiet) shell.options.show_banner = 0;
     if (shell.options.show_help) print_message(shell, MSG_SHELL_USAGE);
     if ((shell.options.show_help || shell.session.exit_requested) && may_exit(shell) == 1) return 7;
 
@@ -355,7 +369,7 @@ int shell_init(Shell& shell) {
         shell.options.init_exit_code = 0;
         std::string name = shell.options.autoexec_name.value_or("\\autoexec.bat");
         shell.options.show_banner = 0;
-        print_banner(shell);
+        if (!quiet) print_banner(shell);
         if (shell.options.skip_autoexec) {
             print_message(shell, MSG_STARTUP_SKIPPED, name);
         } else if (path_attributes(shell, name) != 0) {
@@ -369,7 +383,14 @@ int shell_init(Shell& shell) {
     }
     // A shell that stays to read lines from the keyboard gets the lines of earlier runs.
     if (shell.options.init_exit_code == 0) load_lasting_history(shell);
+    // An interactive first shell runs the user's start-up batch file before anything else
+    // (a permanent shell has its own).
+    if (first_shell && shell.host.autoexec && shell.options.init_exit_code != 7 && may_exit(shell) == 1)
+        main_loop(shell, true, *shell.host.autoexec);
     if (command) {
+        // What a /C run writes to a host pipe or file is its commands' output alone.
+        shell.session.clean_output =
+            first_shell && shell.host.clean_output && shell.options.init_exit_code == 7;
         main_loop(shell, true, *command);
         return shell.options.init_exit_code;
     }
@@ -393,11 +414,14 @@ void shell_cleanup(Shell& shell) {
     xms_release(shell);
 }
 
-void shell_exit(Shell& shell, int status) {
+bool is_first_shell(Shell& shell) {
     // The first program of the PC is its own parent; a shell started by a program is not.
-    bool first_program = shell.memory().read16(shell.resident.swap(resident::SAVED_PARENT_PSP)) == shell.psp;
-    if (status == 0 && first_program && shell.host_report != nullptr)
-        shell.host_report->first_shell_error_level = uint8_t(shell.session.error_level);
+    return shell.memory().read16(shell.resident.swap(resident::SAVED_PARENT_PSP)) == shell.psp;
+}
+
+void shell_exit(Shell& shell, int status) {
+    if (status == 0 && is_first_shell(shell) && shell.host_report != nullptr)
+        shell.host_report->first_shell_status = shell.session.command_status;
     shell_cleanup(shell);
     dos::terminate(shell, uint8_t(status));
 }
@@ -424,7 +448,8 @@ void refuse_termination(Shell& shell) {
 void print_banner(Shell& shell) {
     std::string text = std::string("version ") + version::NUMBER + " pl " + version::PATCH_LEVEL +
                        " XMS_Swap [" + ZORVANE_BUILD_DATE + "]";
-    print_text(shell, std::string("\n") + PRODUCT_NAME + " " + text + "\n");
+    // The empty line before it sets it apart on a screen; clean output has none.
+    print_text(shell, std::string(shell.session.clean_output ? "" : "\n") + PRODUCT_NAME + " " + text + "\n");
 }
 
 }  // namespace zorvane::shell

@@ -48,6 +48,7 @@ void print_message(DialogueContext& shell, uint16_t number, const Args&... args)
 template <typename... Args>
 void error_message(DialogueContext& shell, uint16_t number, const Args&... args) {
     auto packed = make_format_args(args...);
+    ++shell.errors_reported;
     show_message(shell, STDERR_HANDLE, number, packed);
 }
 

@@ -26,6 +26,7 @@ bool ask_end_batch(DialogueContext& shell, Asker asker) {
     auto message = split_choice_message(shell, MSG_CHOICE_END_BATCH);
     if (!message) {
         b.abandon_all_batch = true;
+        b.interrupted = true;
         write_pending_break(shell, 0);
         return true;
     }
@@ -53,6 +54,7 @@ bool ask_end_batch(DialogueContext& shell, Asker asker) {
     write_console_direct(shell, "\r\n");
     write_pending_break(shell, 0);
     if (answer == ANSWER_CONTINUE) return false;
+    b.interrupted = true;
     if (answer == ANSWER_END_ALL) b.abandon_all_batch = true;
     if (answer == ANSWER_END_BATCH && asker == Asker::Command) b.end_batch_file = true;
     return true;
@@ -68,6 +70,7 @@ bool check_without_question(DialogueContext& shell) {
     if (shell.breaks.abandon_all_batch) return true;
     if (read_pending_break(shell) != 0) {
         write_pending_break(shell, 0);
+        shell.breaks.interrupted = true;
         return true;
     }
     return false;

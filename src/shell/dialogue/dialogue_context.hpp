@@ -38,6 +38,9 @@ struct BreakState {
     // A command's break question was answered Yes: the batch reader ends the running batch
     // file (and the FOR loops in it) before its next line.
     bool end_batch_file = false;
+    // A break stopped something: a break question was answered Yes or All, a command saw a
+    // break, or a program ended by Ctrl-C. The main loop takes it as the line's status.
+    bool interrupted = false;
 };
 
 struct DialogueContext : EnvironmentContext {
@@ -54,6 +57,9 @@ struct DialogueContext : EnvironmentContext {
 
     // The help message of the command that runs; /? shows it.
     uint16_t command_help_id = 0;
+    // How many error messages the shell has shown: a command that showed one has failed,
+    // whatever status it returns.
+    uint32_t errors_reported = 0;
 };
 
 }  // namespace zorvane::shell
