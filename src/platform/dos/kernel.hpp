@@ -39,13 +39,9 @@ struct KernelConfig {
     bool upper_memory = true;
     std::vector<DriveConfig> drives;  // C: is the host's current directory unless given
     char boot_drive = 'C';
-<<<<<<< HEAD
-    FILE* log = nullptr;  // unsupported calls are reported here when set
+    char current_drive = 0;  // the first program's current drive; 0: the boot drive
+    FILE* log = nullptr;     // unsupported calls are reported here when set
     CallLog log_calls = CallLog::Unserved;
-=======
-    char current_drive = 0;         // the first program's current drive; 0: the boot drive
-    FILE* log = nullptr;            // unsupported calls are reported here when set
->>>>>>> main
     VirtualClock* clock = nullptr;  // the PC's clock; the kernel keeps one of its own when not given
     uint32_t xms_kib = 16384;       // extended memory of the XMS driver; 0 turns the driver off
     uint16_t country = 1;           // country code (INT 21h 38h)
