@@ -2,7 +2,6 @@
 $ zorvane --drive C=@GUEST@ /C PACKED
 unpacked program runs
 filled part of 24576 bytes intact
-
 $ zorvane --drive C=@GUEST@ --shell 'C:\RUN.COM PACKED.EXE'
 unpacked program runs
 filled part of 24576 bytes intact
@@ -10,5 +9,4 @@ ended type 0 code 0
 # The same program with the signature changed is loaded where it falls, low, and its loader finds the high memory area where it expects low memory: the dependence the loading above 64 KiB avoids.
 $ zorvane --drive C=@GUEST@ /C UNMARKED
 Packed file is corrupt
-
 ? exit 255
