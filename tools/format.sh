@@ -44,17 +44,26 @@ else
   while IFS= read -r -d '' f; do files+=("$f"); done < <(find src tests bench \( -name '*.cpp' -o -name '*.hpp' \) -print0)
 fi
 
-differing=0
+# The files whose layout differs, found by one clang-format per core at a time.
+differing_files=()
+if [ ${#files[@]} -ne 0 ]; then
+  while IFS= read -r -d '' f; do differing_files+=("$f"); done < <(
+    printf '%s\0' "${files[@]}" |
+      xargs -0 -n 8 -P "$(nproc)" sh -c 'for f; do "$0" --style=file "$f" | cmp -s "$f" - || printf "%s\0" "$f"; done' \
+        "$clang_format" |
+      sort -z)
+fi
+
+differing=${#differing_files[@]}
 changed_lines=0
-for f in "${files[@]}"; do
-  if formatted=$("$clang_format" --style=file "$f" | diff -U0 "$f" -); then
-    continue
-  fi
-  differing=$((differing + 1))
+for f in "${differing_files[@]}"; do
   case $mode in
     --check) echo "$f" ;;
     --fix) "$clang_format" --style=file -i "$f" ;;
-    --count) changed_lines=$((changed_lines + $(tail -n +3 <<<"$formatted" | grep -c '^-' || true))) ;;
+    --count)
+      formatted=$("$clang_format" --style=file "$f" | diff -U0 "$f" - || true)
+      changed_lines=$((changed_lines + $(tail -n +3 <<<"$formatted" | grep -c '^-' || true)))
+      ;;
   esac
 done
 

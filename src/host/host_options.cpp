@@ -239,10 +239,21 @@ std::optional<HostOptions> parse_host_options(const std::vector<std::string>& ar
             o.console = value;
         } else if (name == "--screen") {
             if (!need_value()) return std::nullopt;
-            if (!parse_screen_size(value, &o.screen_columns, &o.screen_rows)) {
-                *error = "--screen wants COLSxROWS, got '" + value + "'";
+            if (value == "terminal") {
+                o.screen_sizing = ScreenSizing::FollowHost;
+            } else if (parse_screen_size(value, &o.screen_columns, &o.screen_rows)) {
+                o.screen_sizing = ScreenSizing::Fixed;
+            } else {
+                *error = "--screen wants COLSxROWS or terminal, got '" + value + "'";
                 return std::nullopt;
             }
+        } else if (name == "--ansi") {
+            if (!need_value()) return std::nullopt;
+            if (value != "on" && value != "off") {
+                *error = "--ansi wants on or off";
+                return std::nullopt;
+            }
+            o.ansi = value == "on" ? Ansi::On : Ansi::Off;
         } else if (name == "--keys") {
             if (!need_value()) return std::nullopt;
             o.keys = value;
@@ -348,7 +359,11 @@ const char* host_usage() {
            "  --console=terminal|stream|headless  the console back end (default: terminal\n"
            "                                   when stdin and stdout are terminals)\n"
            "  --raw-output                     stream: write the guest's bytes unchanged\n"
-           "  --screen COLSxROWS               headless: the screen size (default 80x25)\n"
+           "  --screen COLSxROWS|terminal      the PC's text screen (default 80x25), shown at\n"
+           "                                   the top left of a larger terminal; terminal:\n"
+           "                                   the terminal's size, followed as it changes\n"
+           "  --ansi on|off                    interpret ANSI escape sequences written to the\n"
+           "                                   console device (default on)\n"
            "  --keys SCRIPT                    headless: the keys typed, e.g. 'dir{Enter}'\n"
            "  --screen-dump FILE               headless: write the final screen to FILE\n"
            "  --fast-clock                     waits move the virtual clock instead of sleeping\n"

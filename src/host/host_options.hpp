@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/bios/pc_console.hpp"
 #include "platform/cpu/cpu.hpp"
 #include "platform/dos/drives.hpp"
 
@@ -27,18 +28,22 @@ struct HostOptions {
     // The console: its back end ("terminal", "stream", "headless"; empty: a terminal when
     // stdin and stdout are terminals, a stream otherwise) and their settings.
     std::string console;
-    int screen_columns = 80, screen_rows = 25;  // headless screen
-    std::string keys;                           // headless key script
-    std::string screen_dump;                    // headless: the final screen goes here
-    bool raw_output = false;                    // stream: the guest's bytes exactly
-    bool fast_clock = false;                    // waits move the virtual clock at once
-    bool count_instructions = false;            // --count-instructions: report them at the end
-    std::optional<CpuEngine> cpu;               // --cpu; when not given, ZORVANE_CPU or the default
-    std::optional<CpuModel> cpu_model;          // --cpu-model; when not given, the default
-    bool quiet = false;                         // -q, --quiet: no banner and no command summary
-    bool trace = false;                         // --trace: each line the shell runs, on stderr
-    std::vector<std::string> environment;       // --env NAME=VALUE or NAME, as given
-    std::optional<std::string> autoexec;        // --autoexec FILE or none; default: the user's
+    // --screen: the PC's text screen, a fixed size or (ScreenSizing::FollowHost) the
+    // terminal's; --ansi off: ESC sequences in console output are shown as they are.
+    ScreenSizing screen_sizing = ScreenSizing::Fixed;
+    int screen_columns = 80, screen_rows = 25;
+    Ansi ansi = Ansi::On;
+    std::string keys;                      // headless key script
+    std::string screen_dump;               // headless: the final screen goes here
+    bool raw_output = false;               // stream: the guest's bytes exactly
+    bool fast_clock = false;               // waits move the virtual clock at once
+    bool count_instructions = false;       // --count-instructions: report them at the end
+    std::optional<CpuEngine> cpu;          // --cpu; when not given, ZORVANE_CPU or the default
+    std::optional<CpuModel> cpu_model;     // --cpu-model; when not given, the default
+    bool quiet = false;                    // -q, --quiet: no banner and no command summary
+    bool trace = false;                    // --trace: each line the shell runs, on stderr
+    std::vector<std::string> environment;  // --env NAME=VALUE or NAME, as given
+    std::optional<std::string> autoexec;   // --autoexec FILE or none; default: the user's
     bool show_help = false;
     bool show_version = false;
     std::vector<std::string> shell_arguments;

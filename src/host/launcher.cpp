@@ -72,7 +72,7 @@ std::unique_ptr<ConsoleBackend> make_backend(const HostOptions& o, std::string* 
                                                  o.screen_dump);
     }
     if (kind == "terminal") {
-        auto t = TerminalBackend::open(STDIN_FILENO, STDOUT_FILENO, error);
+        auto t = TerminalBackend::open(STDIN_FILENO, STDOUT_FILENO, o.screen_sizing, error);
         if (t) return t;
         return nullptr;
     }
@@ -165,7 +165,13 @@ void* machine_thread(void* arg) {
     }
     DosKernel kernel(memory, cpu, console, config);
     bool started = kernel.start(&error);
-    if (started) console.install();
+    if (started) console.install({o.screen_sizing, o.screen_columns, o.screen_rows, o.ansi});
+    // The way out of a busy program ends it as a Ctrl-C abort does: its memory and files
+    // freed, the error level that of a break.
+    console.set_program_abort([&kernel, &console](std::string_view notice) {
+        console.write({reinterpret_cast<const uint8_t*>(notice.data()), notice.size()});
+        kernel.terminate(0, EndType::Break);
+    });
     if (!started) {
         console.finish();
         std::fprintf(stderr, "zorvane: %s\n", error.c_str());

@@ -9,18 +9,7 @@ next:
   je done
   cmp al, 1Ah
   je done
-  push ds
-  mov ax, 40h
-  mov ds, ax
-  mov ax, [4Ah]
-  mov bl, [84h]
-  pop ds
-  print_dec16
-  print 'x'
-  mov al, bl
-  xor ah, ah
-  inc ax
-  print_dec16
+  print_screen_size
   println ''
   jmp next
 done:

@@ -34,10 +34,20 @@ wait_for() {
   return 1
 }
 
-# Starts the script $work/$1.sh in an 80x24 tmux session of its own server.
+# Starts the script $work/$1.sh in a tmux session of its own server, 80x24 unless the
+# columns and rows follow.
 start() {
   sock="$work/$1.sock"
-  tmux -S "$sock" -f /dev/null new-session -d -s run -x 80 -y 24 "bash $work/$1.sh"
+  tmux -S "$sock" -f /dev/null new-session -d -s run -x "${2:-80}" -y "${3:-24}" "bash $work/$1.sh"
+}
+
+# Waits until the pane's first line matches $1 (up to 15 s).
+wait_for_top() {
+  for _ in $(seq 150); do
+    if tmux -S "$sock" capture-pane -p -t run 2>/dev/null | head -1 | grep -q -- "$1"; then return 0; fi
+    sleep 0.1
+  done
+  return 1
 }
 
 # The program's run between two snapshots of the terminal settings.
@@ -102,8 +112,9 @@ else
   fail "paste: the program did not end"
 fi
 
-# 2. Screen out: BIOS video output, colours, a direct video-memory write and code-page glyphs.
-wrap video "'$ZORVANE' --drive C='$GUEST' --shell 'C:\\VIDEO.COM'"
+# 2. Screen out: BIOS video output, colours, a direct video-memory write and code-page glyphs,
+# on a screen of the terminal's size.
+wrap video "'$ZORVANE' --screen terminal --drive C='$GUEST' --shell 'C:\\VIDEO.COM'"
 start video
 if wait_for DONE; then
   screen=$(tmux -S "$sock" capture-pane -p -t run)
@@ -139,14 +150,19 @@ stop_key() {
 stop_key stop KEYS.COM 'before the PC'
 stop_key halted CLIHLT.COM 'halting with interrupts off'
 
-# 4. SIGTERM while the PC waits for a key: the terminal is given back.
+# 4. SIGTERM while the PC waits for a key, its cursor after text on its row: the terminal
+# is given back, with the line ended, so that what the host writes next starts a line.
 wrap term "'$ZORVANE' --drive C='$GUEST' --shell 'C:\\KEYS.COM' </dev/tty & echo \$! > '$work/pid'; wait \$!"
 start term
 wait_for 'before the PC' || fail "term: the shell did not start"
 for _ in $(seq 50); do [ -s "$work/pid" ] && break; sleep 0.1; done
 sleep 0.5
+tmux -S "$sock" send-keys -t run a
+wait_for '^0061' || fail "term: the key was not shown"
 kill -TERM "$(cat "$work/pid")"
 if wait_for DONE; then
+  grep -q '^status=' <<<"$(tmux -S "$sock" capture-pane -p -t run)" ||
+    fail "term: the line the PC was writing was not ended"
   check_restored term
 else
   fail "term: the PC did not end on SIGTERM"
@@ -166,9 +182,9 @@ else
   fail "abort: the PC did not end on SIGABRT"
 fi
 
-# 5. The screen follows the terminal's size, within what the PC can hold (1x1 and 500
-# columns included).
-wrap size "'$ZORVANE' --drive C='$GUEST' --shell 'C:\\SIZE.COM'"
+# 5. With --screen terminal the screen follows the terminal's size, within what the PC can
+# hold (1x1 and 500 columns included).
+wrap size "'$ZORVANE' --screen terminal --drive C='$GUEST' --shell 'C:\\SIZE.COM'"
 start size
 wait_for 'before the PC' || fail "size: the shell did not start"
 sleep 0.5
@@ -236,8 +252,9 @@ else
   fail "editor: the shell did not end"
 fi
 
-# 8. A terminal resized while a line is edited: the line is shown again and edits go on.
-wrap resize "'$ZORVANE' --history none /K rem"
+# 8. A screen that follows the terminal, resized while a line is edited: the line is shown
+# again and edits go on.
+wrap resize "'$ZORVANE' --screen terminal --history none /K rem"
 start resize
 wait_for 'C:\\>' || fail "resize: no prompt"
 long=$(printf 'abcdefghij%.0s' 1 2 3 4 5 6)
@@ -270,6 +287,151 @@ if wait_for DONE; then
   check_restored batch
 else
   fail "batch: the batch file did not end"
+fi
+
+# 10. The PC's screen is 80x25 whatever the terminal's size: a program made for it writes
+# at the right place in a 120x40 terminal (its top left, from the line the PC started on),
+# the lines before it stay, and a resize shows it again at once, without a key; a terminal
+# too small for it says so once.
+wrap corners "'$ZORVANE' --drive C='$GUEST' --shell 'C:\\CORNERS.COM'"
+start corners 120 40
+wait_for 'BOTTOMRIGHT$' || fail "corners: the program's screen is not shown"
+wait_for '^size 80x25$' || fail "corners: the screen is not 80x25 in a 120x40 terminal"
+screen=$(tmux -S "$sock" capture-pane -p -t run)
+top=$(grep -n '^TOPLEFT' <<<"$screen" | cut -d: -f1)
+bottom=$(grep -n 'BOTTOMRIGHT$' <<<"$screen" | cut -d: -f1)
+[ -n "$top" ] && [ -n "$bottom" ] && [ $((bottom - top)) = 24 ] ||
+  fail "corners: TOPLEFT and BOTTOMRIGHT are not 24 rows apart (rows $top and $bottom)"
+[ "$(sed -n "${bottom}p" <<<"$screen" | wc -L)" = 80 ] || fail "corners: BOTTOMRIGHT does not end in column 80"
+grep -q '^before the PC$' <<<"$screen" || fail "corners: the line before the PC is gone"
+tmux -S "$sock" resize-window -t run -x 100 -y 30
+wait_for_top '^TOPLEFT$' || fail "corners: a resize did not show the screen again at once"
+[ "$(tmux -S "$sock" capture-pane -p -t run | sed -n 25p)" = "$(printf '%69sBOTTOMRIGHT' '')" ] ||
+  fail "corners: after the resize BOTTOMRIGHT is not on row 25"
+tmux -S "$sock" resize-window -t run -x 60 -y 20
+wait_for 'is smaller than the PC' || fail "corners: no notice in a terminal smaller than the screen"
+wait_for '^size 80x25' || fail "corners: the rows around the cursor are not shown in a small terminal"
+tmux -S "$sock" resize-window -t run -x 50 -y 15
+sleep 0.3
+wait_for '^size 80x25' || fail "corners: the second small size does not show the screen"
+tmux -S "$sock" capture-pane -p -t run | grep -q 'smaller' && fail "corners: the notice came twice"
+tmux -S "$sock" resize-window -t run -x 120 -y 40
+tmux -S "$sock" send-keys -t run Escape
+if wait_for DONE; then
+  check_restored corners
+else
+  fail "corners: the program did not end"
+fi
+
+# 11. --screen sets the PC's screen in the terminal too, and --screen terminal takes the
+# terminal's size.
+screen_option() {
+  wrap "$1" "'$ZORVANE' --screen $2 --drive C='$GUEST' --shell 'C:\\SIZE.COM'"
+  start "$1" 120 40
+  wait_for 'before the PC' || fail "$1: the program did not start"
+  sleep 0.3
+  tmux -S "$sock" send-keys -t run x
+  wait_for "^$3\$" || fail "$1: the screen is not $3 with --screen $2"
+  tmux -S "$sock" send-keys -t run Escape
+  if wait_for DONE; then check_restored "$1"; else fail "$1: the program did not end"; fi
+}
+screen_option fixed 100x30 100x30
+screen_option follow terminal 120x40
+
+# 12. ANSI escape sequences through DOS: a prompt in colour, and with --ansi off the ESC
+# shown as a character.
+wrap ansi "'$ZORVANE' --history none /K 'prompt \$e[1;33m\$p\$g\$e[0m'"
+start ansi
+wait_for 'C:\\>' || fail "ansi: no prompt"
+tmux -S "$sock" send-keys -t run -l 'echo plain'
+tmux -S "$sock" send-keys -t run Enter
+wait_for '^plain$' || fail "ansi: the command did not run"
+coloured=$(tmux -S "$sock" capture-pane -e -p -t run | grep 'echo plain')
+grep -q $'\e\\[[0-9;]*93m'"C:" <<<"$coloured" || fail "ansi: the prompt is not in bright yellow: $(cat -v <<<"$coloured")"
+grep -q $'\e\\[[0-9;]*m'"echo plain" <<<"$coloured" || fail "ansi: the colour is not reset after the prompt"
+grep -q '\[1;33m' <<<"$(tmux -S "$sock" capture-pane -p -t run)" && fail "ansi: the sequence is shown as text"
+tmux -S "$sock" send-keys -t run -l exit
+tmux -S "$sock" send-keys -t run Enter
+if wait_for DONE; then check_restored ansi; else fail "ansi: the shell did not end"; fi
+wrap ansioff "'$ZORVANE' --ansi off --history none /K 'prompt \$e[1;33m\$p\$g\$e[0m'"
+start ansioff
+wait_for '←\[1;33mC:\\>←\[0m' || fail "ansioff: the prompt's ESC is not shown as a character"
+tmux -S "$sock" send-keys -t run -l exit
+tmux -S "$sock" send-keys -t run Enter
+if wait_for DONE; then check_restored ansioff; else fail "ansioff: the shell did not end"; fi
+
+# 13. A way out of a busy program: one that makes no DOS calls never sees Ctrl-C. The first
+# press that no one takes shows ^C; the third within a second ends the program as a Ctrl-C
+# abort does, and the shell goes on. Ctrl-Break twice (Ctrl-\ b) does the same.
+wrap spin "'$ZORVANE' --history none --drive C='$GUEST' /K rem"
+start spin
+wait_for 'C:\\>' || fail "spin: no prompt"
+send() { tmux -S "$sock" send-keys -t run "$@"; sleep 0.15; }
+send -l SPIN; send Enter
+wait_for '^spinning' || fail "spin: the program did not start"
+send C-c
+wait_for '^\^C$' || fail "spin: the untaken Ctrl-C is not shown"
+send C-c; send C-c
+wait_for 'Program ended from the keyboard' || fail "spin: three Ctrl-C did not end the program"
+send -l 'echo still here'; send Enter
+wait_for '^still here$' || fail "spin: the shell did not go on after the program was ended"
+send -l SPIN; send Enter
+sleep 0.5
+send 'C-\' b; send 'C-\' b
+for _ in $(seq 100); do
+  [ "$(tmux -S "$sock" capture-pane -p -t run | grep -c 'Program ended from the keyboard')" = 2 ] && break
+  sleep 0.1
+done
+[ "$(tmux -S "$sock" capture-pane -p -t run | grep -c 'Program ended from the keyboard')" = 2 ] ||
+  fail "spin: two Ctrl-Break did not end the program"
+send -l exit; send Enter
+if wait_for DONE; then
+  check_restored spin
+else
+  fail "spin: the shell did not end"
+fi
+
+# 14. DOSKEY's and bash's keys at the prompt: F7 lists the history, F8 finds in it, F9
+# recalls a line by number, Ctrl-W, Ctrl-A, Ctrl-E, Ctrl-K, Ctrl-U and Ctrl-Left/Right
+# edit, a second Tab goes on inside the directory the first completed, Alt-F7 clears the
+# history, and Ctrl-D on the empty line ends the shell as EXIT does.
+mkdir -p "$work/keysdrive/sub" && printf 'inside\r\n' > "$work/keysdrive/sub/inner.txt"
+wrap doskey "cd '$work/keysdrive' && '$ZORVANE' --history none /K rem"
+start doskey
+wait_for 'C:\\>' || fail "doskey: no prompt"
+count() { tmux -S "$sock" capture-pane -p -S -200 -t run | grep -c -- "$1"; }
+wait_count() {
+  for _ in $(seq 100); do [ "$(count "$1")" = "$2" ] && return 0; sleep 0.1; done
+  return 1
+}
+send() { tmux -S "$sock" send-keys -t run "$@"; sleep 0.15; }
+send -l 'echo alpha'; send Enter; wait_for '^alpha$' || fail "doskey: the first line did not run"
+send -l 'echo beta'; send Enter; wait_for '^beta$' || fail "doskey: the second line did not run"
+send F7
+wait_for '^  1: echo alpha$' && wait_for '^  2: echo beta$' || fail "doskey: F7 did not list the history"
+send -l 'echo a'; send F8; send Enter
+wait_count '^alpha$' 2 || fail "doskey: F8 did not find echo alpha"
+send F9; wait_for 'Line number:$' || fail "doskey: F9 did not ask for a number"
+send -l 2; send Enter; send Enter
+wait_count '^beta$' 2 || fail "doskey: F9 2 did not recall echo beta"
+send -l 'cho one two three'; send C-w; send C-a; send -l e; send C-e; send -l four; send Enter
+wait_for '^one two four$' || fail "doskey: Ctrl-W, Ctrl-A and Ctrl-E did not edit the line"
+send -l 'echo keep cut'; send C-Left; send C-k; send Enter
+wait_for '^keep$' || fail "doskey: Ctrl-Left and Ctrl-K did not cut the last word"
+send -l junk; send C-u; send -l 'echo x y'; send C-a; send C-Right; send -l w; send Enter
+wait_for '^wx y$' || fail "doskey: Ctrl-U or Ctrl-Right did not work"
+send -l 'type s'; send Tab; send Tab; send Enter
+wait_for '^inside$' || fail "doskey: the second Tab did not complete inside sub\\"
+wait_for 'type sub\\INNER.TXT' || fail "doskey: the line does not show the completed name"
+send M-F7; send F7; send -l 'echo cleared'; send Enter
+wait_for '^cleared$' || fail "doskey: the line after Alt-F7 did not run"
+wait_count '^  1: echo alpha$' 1 || fail "doskey: F7 still listed lines after Alt-F7"
+send C-d
+if wait_for DONE; then
+  grep -q '^status=0$' <<<"$(tmux -S "$sock" capture-pane -p -t run)" || fail "doskey: wrong exit status after Ctrl-D"
+  check_restored doskey
+else
+  fail "doskey: Ctrl-D on the empty line did not end the shell"
 fi
 
 if [ "$failures" -ne 0 ]; then exit 1; fi

@@ -101,7 +101,7 @@ Error reading from drive E: root area: drive not ready
 $ printf 'cd sub\r\ndel .\r\ny\r\nrd \\sub\r\ncd \\\r\nrd sub\r\n' | zorvane --drive C=@TMP@/c /K 'echo off'
 cd sub
 del .
-All files in '*.*' will be deleted!
+All files in 'C:\SUB\*.*' will be deleted!
 Are you sure (Y/N)? y
 
 rd \sub

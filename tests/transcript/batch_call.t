@@ -84,5 +84,5 @@ $ cp @GUEST@/RUN.COM run.com
 | echo the nested shell runs %0 with %1
 $ zorvane /C 'run %COMSPEC% /C x.bat arg'
 
-the nested shell runs X.bat with arg
+the nested shell runs x.bat with arg
 ended type 0 code 0

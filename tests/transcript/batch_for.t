@@ -89,3 +89,15 @@ element one
 element two
 element three
 the batch file goes on
+# A slash in a set starts a new element, and the character after it is an element of its own: batch files take a switch apart so.
+< file slash.bat
+| @echo off
+| for %%a in (/abc) do echo [%%a]
+| for %%a in (x/wp "/q" /) do echo [%%a]
+$ zorvane /C slash.bat
+[a]
+[bc]
+[x]
+[w]
+[p]
+[/q]

@@ -3,8 +3,6 @@
 | @echo off
 | goto END of file
 | :
-| : END
-| echo a blank after the colon is no label
 | :eNd trailing text
 | echo first match, any case
 | goto :Second
@@ -72,3 +70,48 @@ C:\>
 $ zorvane /C loop.bat
 first pass
 second pass
+# Blanks, tabs, "=", "," and ";" after the colon set a label off: ":== here ==" is the label here; with CR LF and with LF line ends.
+< file deco.bat crlf
+| @echo off
+| goto here
+| echo skipped
+| :== here ==
+| echo found here
+| goto sameDir
+| echo skipped
+| :==== sameDir ====
+| echo found sameDir
+| goto END
+| :
+| : END
+| echo found END after a blank
+| goto last
+| :,;=\tlast
+| echo found last
+$ zorvane /C deco.bat
+found here
+found sameDir
+found END after a blank
+found last
+< file deco.bat lf
+| @echo off
+| goto here
+| echo skipped
+| :== here ==
+| echo found here
+| goto sameDir
+| echo skipped
+| :==== sameDir ====
+| echo found sameDir
+| goto END
+| :
+| : END
+| echo found END after a blank
+| goto last
+| :,;=\tlast
+| echo found last
+$ zorvane /C deco.bat
+found here
+found sameDir
+found END after a blank
+found last

@@ -49,3 +49,16 @@ $ for n in 0 5 6 200; do zorvane /C level.bat $n; done
 200: errorlevel 6
 200: errorlevel 256
 200: any character counts as a digit
+# The redirections of an IF line whose command is FOR stay with the loop's command: each element's command is redirected, nested IFs too, and nothing reaches the screen.
+$ printf 'secret\r\n' > a.txt && printf 'other\r\n' > b.txt
+< file iffor.bat
+| @echo off
+| if exist a.txt for %%f in (a.txt) do type %%f>nul
+| if not exist none.txt if exist a.txt for %%f in (*.txt) do type %%f>>both.out
+| if 1==1 for %%f in (b.txt) do type %%f | readcon
+| echo done
+$ cp @GUEST@/READCON.COM readcon.com && zorvane /C iffor.bat && tr -d '\r' < both.out
+reads=1 bytes=7
+done
+secret
+other

@@ -42,3 +42,26 @@ $ printf '@echo off\r\necho ok\000\377\001junk\r\n' > binary.bat; head -c 4096 /
 $ zorvane /C binary.bat
 ok
 Line 3 of batch file C:\BINARY.BAT is too long
+# A line keeps its trailing blanks and tabs, with CR LF and with LF line ends: SET stores them, ECHO writes them, a redirection on such a line still works.
+< file blanks.bat crlf
+| @echo off
+| set v=1\x20
+| set w=two\t\t
+| echo [%v%][%w%]>out.txt
+| echo end \x20>>out.txt
+| if "%v%"=="1 " echo compared with its blank
+$ zorvane /C blanks.bat && od -An -c out.txt
+compared with its blank
+   [   1       ]   [   t   w   o  \t  \t   ]  \r  \n   e   n   d
+          \r  \n
+< file blanks.bat lf
+| @echo off
+| set v=1\x20
+| set w=two\t\t
+| echo [%v%][%w%]>out.txt
+| echo end \x20>>out.txt
+| if "%v%"=="1 " echo compared with its blank
+$ zorvane /C blanks.bat && od -An -c out.txt
+compared with its blank
+   [   1       ]   [   t   w   o  \t  \t   ]  \r  \n   e   n   d
+          \r  \n

@@ -87,12 +87,12 @@ $ zorvane --drive C=@TMP@/c --country 49 /C 'dir big.doc'
 BIG      DOC         2.000  14.03.26  6:00
          1 file(s)          2.000 bytes
 ~  +0 dir\(s\) +[\d,.]+ bytes free
-# Recursion: every directory with its totals, then the grand total; bare recursion gives full paths and never . or ..
+# Recursion: every directory with its totals under a heading set off by a blank line and indented like plain DIR's, then the grand total; bare recursion gives full paths and never . or ..
 $ zorvane --drive C=@TMP@/c /C 'dir /s'
  Volume in drive C has no label
 ~  Volume Serial Number is [0-9A-F]{4}-[0-9A-F]{4}
 
-Directory of C:\
+ Directory of C:\
 
 A        TXT             7  03-14-26 11:05p
 BIG      DOC         2,000  03-14-26  6:00a
@@ -100,7 +100,7 @@ C                        6  11-02-25 12:30p
 SUB          <DIR>          01-01-24 12:00a
          3 file(s)          2,013 bytes
 
-Directory of C:\SUB
+ Directory of C:\SUB
 
 .            <DIR>          01-01-24 12:00a
 ..           <DIR>          01-01-24 12:00a
@@ -108,7 +108,7 @@ DEEP         <DIR>          01-01-24 12:00a
 X        DAT             1  01-01-24 12:00a
          1 file(s)              1 bytes
 
-Directory of C:\SUB\DEEP
+ Directory of C:\SUB\DEEP
 
 .            <DIR>          01-01-24 12:00a
 ..           <DIR>          01-01-24 12:00a

@@ -4,7 +4,7 @@ $ mkdir -p @TMP@/c/sub/inner @TMP@/c/bin && cd @TMP@/c && printf 'one\r\n' > a.t
 $ zorvane --drive C=@TMP@/c /C 'del *.bak'
 1 file removed.
 $ printf 'n' | zorvane --drive C=@TMP@/c /C 'del sub\*.*'
-All files in '*.*' will be deleted!
+All files in 'C:\SUB\*.*' will be deleted!
 Are you sure (Y/N)? n
 No file removed.
 ? exit 1
@@ -20,7 +20,7 @@ Deleting C:\RO.TXT
 C:\RO.TXT: Access denied
 No file removed.
 $ printf 'y' | zorvane --drive C=@TMP@/c /C 'del sub'
-All files in '*.*' will be deleted!
+All files in 'C:\SUB\*.*' will be deleted!
 Are you sure (Y/N)? y
 1 file removed.
 $ ls @TMP@/c/sub
@@ -75,7 +75,7 @@ $ zorvane --drive C=@TMP@/c /C 'mkdir made'
 MKDIR failed: invalid directory or access denied - made
 ? exit 1
 $ zorvane --drive C=@TMP@/c /C 'rd sub'
-RMDIR failed: invalid directory or access denied - sub
+RMDIR failed: the directory is not empty - sub
 ? exit 1
 $ zorvane --drive C=@TMP@/c /C 'rd c:\'
 RMDIR failed: invalid directory or access denied - c:\
@@ -175,7 +175,7 @@ Syntax error near 'a b'
 $ zorvane --drive C=@TMP@/c /C 'which bin\tool bin\run dir'
 bin\tool	C:\BIN\TOOL.COM
 bin\run	C:\BIN\RUN.BAT
-dir
+dir	internal command
 # DEL /P /V asks and does not name the file again; TYPE CON types what comes on standard input.
 $ cd @TMP@/c && printf 'p' > p1.txt && printf 'p' > p2.txt
 $ printf 'yn' | zorvane --drive C=@TMP@/c /C 'del /p /v p?.txt'
@@ -193,4 +193,4 @@ set PATH=C:\BIN
 which tool run nosuch
 tool	C:\BIN\TOOL.COM
 run	C:\BIN\RUN.BAT
-nosuch
+nosuch	not found

@@ -63,7 +63,7 @@ D000 M size 0001 owner 0008
 D002 M size 0002 parent
 D005 M size 007C parent
 ~ ^D0[0-9A-F]{2} M size [0-9A-F]{4} parent$
-~ ^EB95 M size [0-9A-F]{4} parent$
+~ ^EB86 M size [0-9A-F]{4} parent$
 ~ ^EF5D M size [0-9A-F]{4} parent$
 EFEE M size 0002 parent
 EFF1 Z size 000E free
@@ -141,3 +141,21 @@ C:\>
 $ cp @GUEST@/SMALL.EXE @TMP@/ && zorvane --drive C=@TMP@ /C 'LH B.BAT'
 Bad command or file name - "B.BAT"
 ? exit 1
+# A COM program asks DOS for all memory: LH gives it the largest free upper block (not the small one at the top), and its environment goes high with it; /L:0 keeps it low.
+$ zorvane --drive C=@GUEST@ /K rem
+< stdin
+| LH CHAIN
+| LH /L:0 CHAIN
+| exit
+...
+C:\>LH CHAIN
+~ ^own block D0[0-9A-F]{2} bytes 1[0-9]{5}$
+...
+~ ^D0[0-9A-F]{2} M size 0003 this program$
+~ ^D0[0-9A-F]{2} M size 1[0-9A-F]{3} this program$
+...
+~ ^E[0-9A-F]{3} Z size 00[0-9A-F]{2} free$
+...
+C:\>LH /L:0 CHAIN
+~ ^own block 00[0-9A-F]{2} bytes [0-9]+$
+...

@@ -88,7 +88,16 @@ TEST(BatchLine, Labels) {
         const char* after_colon;
         const char* label;
     };
-    const Case cases[] = {{"END", "END"}, {"END of file", "END"}, {" end", ""}, {"a:b\tc", "a:b"}, {"", ""}};
+    const Case cases[] = {{"END", "END"},
+                          {"END of file", "END"},
+                          {" end", "end"},
+                          {"a:b\tc", "a:b"},
+                          {"", ""},
+                          {"== here ==", "here"},
+                          {"==== sameDir ====", "sameDir"},
+                          {" \t,;= x", "x"},
+                          {" = ", ""},
+                          {"=a=b", "a=b"}};
     for (const Case& c : cases) EXPECT_EQ(label_of(c.after_colon), c.label) << c.after_colon;
 }
 

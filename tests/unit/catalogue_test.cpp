@@ -124,7 +124,8 @@ TEST(Catalogue, BuiltCatalogueHoldsEveryMessage) {
         run_with_file(with_resources({{2, 0, std::vector<uint8_t>(16, 0)}, {0, 0, data}}), [&](Shell& sh) {
             ASSERT_NE(load_catalogue(sh), 0);
             EXPECT_EQ(sh.catalogue.catalogue_count, MESSAGE_COUNT);
-            for (uint16_t number : USED_MESSAGES) {
+            for (const MessageEntry& entry : MESSAGES) {
+                uint16_t number = entry.number;
                 auto m = fetch_message(sh, number);
                 ASSERT_TRUE(m) << number;
                 EXPECT_TRUE(m->from_catalogue) << number;

@@ -116,6 +116,72 @@ TEST(ScreenRenderer, ScrollingMovesWhatIsShown) {
     EXPECT_EQ(out, "f");
 }
 
+TEST(ScreenRenderer, PlacesTheScreenAtTheCursorWhereItFits) {
+    struct Case {
+        int terminal_rows, pc_rows, cursor_row;
+        ScreenPlacement want;
+    };
+    const Case cases[] = {
+        {40, 25, 3, {3, 0, 0}},     // room below the cursor: the screen starts there
+        {40, 25, 30, {15, 0, 15}},  // no room: it starts as low as it fits, the cursor inside
+        {25, 25, 10, {0, 0, 10}},   // the same size: the cursor row is the PC's
+        {24, 25, 23, {0, 1, 24}},   // one row short: the bottom rows are shown
+        {10, 50, 0, {0, 40, 40}},
+    };
+    for (const auto& c : cases) {
+        ScreenPlacement p = place_screen(c.terminal_rows, c.pc_rows, c.cursor_row);
+        EXPECT_EQ(p.origin, c.want.origin) << c.terminal_rows << " " << c.pc_rows << " " << c.cursor_row;
+        EXPECT_EQ(p.view_top, c.want.view_top) << c.terminal_rows << " " << c.pc_rows << " " << c.cursor_row;
+        EXPECT_EQ(p.start_row, c.want.start_row)
+            << c.terminal_rows << " " << c.pc_rows << " " << c.cursor_row;
+    }
+}
+
+TEST(ScreenRenderer, ASmallerScreenIsDrawnInItsPlaceAndMovesDownAsItScrolls) {
+    // A 3x2 PC screen in a 6x4 terminal, from terminal row 1 on.
+    ScreenRenderer r;
+    r.start(6, 4, 3, 2, place_screen(4, 2, 1));
+    std::vector<uint8_t> cells = {'a', 7, 'b', 7, 'c', 7, 'd', 7, ' ', 7, ' ', 7};
+    std::string out;
+    r.render(cells, 3, 2, 1, 1, CURSOR_NORMAL, out);
+    EXPECT_EQ(out, "\x1b[2;1H\x1b[0mabc\x1b[3;1Hd\x1b[?25h\x1b[4 q");
+    // Scrolling moves the screen down a row while the terminal has room: nothing is
+    // written for it, and the old top row stays above.
+    out.clear();
+    r.scroll_up(1, out);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(r.origin(), 2);
+    std::vector<uint8_t> after = {'d', 7, ' ', 7, ' ', 7, 'e', 7, ' ', 7, ' ', 7};
+    out.clear();
+    r.render(after, 3, 2, 1, 1, CURSOR_NORMAL, out);
+    EXPECT_EQ(out, "\x1b[4;1He  \x1b[4;2H");
+    // At the terminal's bottom the terminal scrolls with it.
+    out.clear();
+    r.scroll_up(1, out);
+    EXPECT_EQ(out, "\x1b[4;1H\n");
+    EXPECT_EQ(r.origin(), 2);
+    // A clear writes the PC's cells again, blanks too, and nothing beyond its 3 columns.
+    out.clear();
+    r.cleared(out);
+    r.render(after, 3, 2, 0, 0, CURSOR_NORMAL, out);
+    EXPECT_EQ(out, "\x1b[3;1Hd  \x1b[4;1He  \x1b[3;1H");
+}
+
+TEST(ScreenRenderer, ALargerScreenShowsTheRowsAroundTheCursor) {
+    // A 2x4 PC screen in a 2x2 terminal: the view follows the cursor.
+    ScreenRenderer r;
+    r.start(2, 2, 2, 4, place_screen(2, 4, 1));
+    EXPECT_EQ(r.view_top(), 2);
+    std::vector<uint8_t> cells = {'a', 7, ' ', 7, 'b', 7, ' ', 7, 'c', 7, ' ', 7, 'd', 7, ' ', 7};
+    std::string out;
+    r.render(cells, 2, 4, 0, 3, CURSOR_NORMAL, out);
+    EXPECT_EQ(out, "\x1b[1;1H\x1b[0mc\x1b[2;1Hd\x1b[?25h\x1b[4 q\x1b[2;1H");
+    out.clear();
+    r.render(cells, 2, 4, 0, 0, CURSOR_NORMAL, out);
+    EXPECT_EQ(r.view_top(), 0);
+    EXPECT_EQ(out, "\x1b[1;1Ha \x1b[2;1Hb \x1b[1;1H");
+}
+
 TEST(StreamText, LineEndsAndCodePageCharacters) {
     struct Case {
         std::string in, out;

@@ -779,13 +779,24 @@ TEST(CpuDifferential, EnterOnAWrappingStackAgreesWithUnicorn) {
 
 // Every guest test program, loaded as a COM file with each interrupt vector on an IRET,
 // runs in lock step on both engines for a while (DOS calls come back unchanged, so the
-// programs soon go their own odd ways, which is more code to compare).
-TEST(CpuDifferential, GuestProgramsRunAlikeOnBothEngines) {
+// programs soon go their own odd ways, which is more code to compare). The programs are
+// dealt out to shards that run side by side; each shard takes every SHARDS-th of them in
+// name order.
+constexpr int GUEST_PROGRAM_SHARDS = 8;
+
+class CpuDifferentialGuestPrograms : public ::testing::TestWithParam<int> {};
+
+TEST_P(CpuDifferentialGuestPrograms, RunAlikeOnBothEngines) {
     constexpr int STEPS = 1500;
+    std::vector<std::filesystem::path> all;
+    for (const auto& entry : std::filesystem::directory_iterator(ZORVANE_GUEST_DIR))
+        if (entry.path().extension() == ".COM") all.push_back(entry.path());
+    std::sort(all.begin(), all.end());
+    ASSERT_GT(all.size(), size_t(10));
     int programs = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(ZORVANE_GUEST_DIR)) {
-        if (entry.path().extension() != ".COM") continue;
-        std::ifstream file(entry.path(), std::ios::binary);
+    for (size_t index = size_t(GetParam()); index < all.size(); index += GUEST_PROGRAM_SHARDS) {
+        const std::filesystem::path& path = all[index];
+        std::ifstream file(path, std::ios::binary);
         std::vector<uint8_t> image((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         if (image.size() > 0xFE00) continue;
         Pair pair;
@@ -807,7 +818,7 @@ TEST(CpuDifferential, GuestProgramsRunAlikeOnBothEngines) {
         s.eip = 0x100;
         s.r.w[ESP * 2] = 0xFFFE;
         s.flags = 0x0202;
-        std::string name = entry.path().filename().string();
+        std::string name = path.filename().string();
         for (int k = 0; k < STEPS; ++k) {
             if (!pair.step(s, name + " step " + std::to_string(k))) break;
             if (k % 500 == 499) pair.compare_memory(name + " step " + std::to_string(k));
@@ -816,8 +827,10 @@ TEST(CpuDifferential, GuestProgramsRunAlikeOnBothEngines) {
         for (const auto& f : pair.failures) ADD_FAILURE() << f;
         ++programs;
     }
-    EXPECT_GT(programs, 10);
+    EXPECT_GT(programs, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(, CpuDifferentialGuestPrograms, ::testing::Range(0, GUEST_PROGRAM_SHARDS));
 
 // x87 instructions a random stream may hold: the arithmetic, comparison, load and store
 // forms (every operand type), the register moves and the control instructions whose

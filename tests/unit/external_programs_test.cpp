@@ -23,7 +23,7 @@ ExternalRun run_external_in_machine(const std::string& program, const std::strin
     ExternalRun r;
     pc.run([&](Shell& sh) {
         sh.session.error_level = 77;
-        run_external(sh, program, arguments);
+        run_external(sh, program, arguments, program);
         r.error_level = sh.session.error_level;
     });
     r.output = pc.console().output;

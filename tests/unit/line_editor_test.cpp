@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,10 @@ public:
     std::deque<uint16_t> keys;
     std::vector<std::string> history;  // oldest first
     std::vector<FoundName> names;
+    std::map<std::string, std::vector<FoundName>> names_for;  // by pattern, before `names`
     std::vector<std::string> patterns;
+    std::vector<size_t> listings_asked;
+    bool list_all = true;
     int beeps = 0;
     int breaks = 0;
     bool echo = true;
@@ -71,7 +75,17 @@ public:
     void history_add(const std::string& line) override { history.push_back(line); }
     std::vector<FoundName> find_names(const std::string& pattern) override {
         patterns.push_back(pattern);
+        if (auto it = names_for.find(pattern); it != names_for.end()) return it->second;
         return names;
+    }
+    void history_clear() override { history.clear(); }
+    void show_history_line(int number, const std::string& line) override {
+        write(std::to_string(number) + ": " + line + "\n");
+    }
+    void ask_line_number() override { write("Line number: "); }
+    bool confirm_listing(size_t count) override {
+        listings_asked.push_back(count);
+        return list_all;
     }
     void show_match_cell(const std::string& text) override {
         std::string cell = text;
@@ -259,7 +273,7 @@ TEST(LineEditor, AFullLineRefusesEveryCharacterWithOneBeepAfterThePaste) {
 
 TEST(LineEditor, ARefusedKeyBeepsOnceTheInputIsIdle) {
     ModelConsole con(40, 5);
-    con.keys = {0x01};  // Ctrl-A has no meaning
+    con.keys = {0x02};  // Ctrl-B has no meaning
     read_edited_line(con, 254);
     EXPECT_EQ(con.beeps, 1);
 }
@@ -431,6 +445,115 @@ TEST(LineEditor, TabAwayFromTheEndOfTheLineOnlyBeeps) {
     EXPECT_EQ(read_edited_line(con, 254).text, "a");
     EXPECT_TRUE(con.patterns.empty());
     EXPECT_EQ(con.beeps, 1);
+}
+
+TEST(LineEditor, BashAndWordKeysMoveAndCutAsTheirUsersExpect) {
+    const KeyCase cases[] = {
+        {"Ctrl-A to the start", {KEY_CTRL_A, '>'}, "abc", ">abc", "C:\\>>abc\n"},
+        {"Ctrl-E to the end", {KEY_HOME, KEY_CTRL_E, 'z'}, "ab", "abz", "C:\\>abz\n"},
+        {"Ctrl-K cuts to the end", {KEY_LEFT, KEY_LEFT, KEY_CTRL_K}, "echo abc", "echo a", "C:\\>echo a\n"},
+        {"Ctrl-U cuts to the start", {KEY_LEFT, KEY_CTRL_U}, "echo abc", "c", "C:\\>c\n"},
+        {"Ctrl-W cuts the word before", {KEY_CTRL_W}, "copy a.txt b.txt", "copy a.txt ", "C:\\>copy a.txt\n"},
+        {"Ctrl-W over blanks", {KEY_CTRL_W, KEY_CTRL_W}, "copy a  b  ", "copy ", "C:\\>copy\n"},
+        {"Ctrl-Left to the word's start",
+         {KEY_CTRL_LEFT, KEY_CTRL_LEFT, 'X'},
+         "one two three",
+         "one Xtwo three",
+         "C:\\>one Xtwo three\n"},
+        {"Ctrl-Right to the next word",
+         {KEY_HOME, KEY_CTRL_RIGHT, 'X'},
+         "one two",
+         "one Xtwo",
+         "C:\\>one Xtwo\n"},
+        {"Ctrl-Right at the end stays", {KEY_CTRL_RIGHT, 'X'}, "one", "oneX", "C:\\>oneX\n"},
+        {"Ctrl-D inside deletes", {KEY_HOME, KEY_CTRL_D}, "xdir", "dir", "C:\\>dir\n"},
+    };
+    for (const KeyCase& c : cases) {
+        ModelConsole con(40, 5);
+        EditedLine got = run_keys(con, c.text, c.keys);
+        EXPECT_EQ(got.text, c.line) << c.what;
+        EXPECT_EQ(con.screen(), c.screen) << c.what;
+        EXPECT_FALSE(got.end_requested) << c.what;
+    }
+}
+
+TEST(LineEditor, CtrlDOnAnEmptyLineAsksToEnd) {
+    ModelConsole con(40, 5);
+    con.keys = {'a', KEY_BACKSPACE, KEY_CTRL_D};
+    EditedLine got = read_edited_line(con, 254);
+    EXPECT_TRUE(got.end_requested);
+    EXPECT_EQ(got.text, "");
+    EXPECT_TRUE(con.keys.empty());
+}
+
+TEST(LineEditor, DoskeyHistoryKeysListSearchRecallAndClear) {
+    struct Case {
+        const char* what;
+        std::vector<uint16_t> keys;
+        const char* text;
+        std::string line;
+        std::string screen;
+    };
+    const Case cases[] = {
+        {"F7 lists the history, numbered",
+         {KEY_F7},
+         "ty",
+         "ty",
+         "C:\\>ty\n1: dir a\n2: echo one\n3: dir b\nC:\\>ty\n"},
+        {"F8 finds the newest that begins so", {KEY_F8}, "di", "dir b", "C:\\>dir b\n"},
+        {"F8 again goes on to older ones", {KEY_F8, KEY_F8}, "di", "dir a", "C:\\>dir a\n"},
+        {"F8 keeps the cursor after the typed text", {KEY_F8, 'X'}, "ec", "ecXho one", "C:\\>ecXho one\n"},
+        {"F8 with nothing that matches", {KEY_F8}, "zz", "zz", "C:\\>zz\n"},
+        {"F9 recalls by number",
+         {KEY_F9, '2', KEY_ENTER},
+         "",
+         "echo one",
+         "C:\\>\nLine number: 2\nC:\\>echo one\n"},
+        {"F9 with a number out of range",
+         {KEY_F9, '9', KEY_ENTER},
+         "x",
+         "x",
+         "C:\\>x\nLine number: 9\nC:\\>x\n"},
+        {"Alt-F7 clears the history", {KEY_ALT_F7, KEY_UP, KEY_F7}, "", "", "C:\\>\n"},
+    };
+    for (const Case& c : cases) {
+        ModelConsole con(40, 8);
+        con.history = {"dir a", "echo one", "dir b"};
+        EditedLine got = run_keys(con, c.text, c.keys);
+        EXPECT_EQ(got.text, c.line) << c.what;
+        EXPECT_EQ(con.screen(), c.screen) << c.what;
+    }
+}
+
+TEST(LineEditor, ASecondTabAfterADirectoryCompletesInsideIt) {
+    ModelConsole con(60, 8);
+    con.names_for["s*.*"] = {{"SUB", 0x10}};
+    con.names_for["sub\\*.*"] = {{"INNER.TXT", 0x20}, {"INSIDE.TXT", 0x20}};
+    con.names_for["sub\\IN*.*"] = con.names_for["sub\\*.*"];
+    con.keys = {'t', 'y', 'p', 'e', ' ', 's', KEY_TAB, KEY_TAB};
+    con.keys.push_back(KEY_TAB);  // a third lists what the second found
+    con.keys.push_back(KEY_ENTER);
+    EditedLine got = read_edited_line(con, 254);
+    EXPECT_EQ(got.text, "type sub\\IN");
+    EXPECT_EQ(con.patterns, (std::vector<std::string>{"s*.*", "sub\\*.*", "sub\\IN*.*"}));
+    EXPECT_NE(con.screen().find("INSIDE.TXT"), std::string::npos) << "the third Tab lists inside sub";
+}
+
+TEST(LineEditor, AListingLongerThanTheScreenIsAskedFor) {
+    for (bool yes : {true, false}) {
+        ModelConsole con(80, 4);
+        for (int i = 0; i < 12; ++i) con.names.push_back({"F" + std::to_string(i) + ".TXT", 0x20});
+        con.list_all = yes;
+        con.keys = {'t', 'y', 'p', 'e', ' ', 'f', KEY_TAB, KEY_TAB, KEY_ENTER};
+        read_edited_line(con, 254);
+        EXPECT_EQ(con.listings_asked, std::vector<size_t>{12});
+        EXPECT_EQ(con.screen().find("F11.TXT") != std::string::npos, yes) << yes;
+    }
+    ModelConsole few(80, 25);
+    few.names = {{"A.TXT", 0x20}, {"B.TXT", 0x20}};
+    few.keys = {'x', ' ', KEY_TAB, KEY_TAB, KEY_ENTER};
+    read_edited_line(few, 254);
+    EXPECT_TRUE(few.listings_asked.empty());
 }
 
 }  // namespace

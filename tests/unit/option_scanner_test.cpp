@@ -54,6 +54,32 @@ TEST(OptionScanner, SplitWords) {
     EXPECT_TRUE(none->empty());
 }
 
+TEST(OptionScanner, ForSetElements) {
+    struct Case {
+        const char* text;
+        const char* elements;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"one two,three;four=five", "[one][two][three][four][five]"},
+        {"/abc", "[a][bc]"},
+        {"x/w", "[x][w]"},
+        {"/w/p", "[w][p]"},
+        {"/A:H,S", "[A][:H][S]"},
+        {"a/ b", "[a][b]"},
+        {"//x", "[/][x]"},
+        {"\"a b\" c", "[a b][c]"},
+        {"\"/abc\"", "[/abc]"},
+        {"\"\"", "[]"},
+        {"sub\\*.txt", "[sub\\*.txt]"},
+    };
+    for (const Case& c : cases) {
+        auto elements = split_for_set(c.text);
+        ASSERT_TRUE(elements) << c.text;
+        EXPECT_EQ(join(*elements), c.elements) << c.text;
+    }
+}
+
 TEST(OptionScanner, Unquote) {
     struct Case {
         const char* text;

@@ -29,7 +29,7 @@ struct Console {
         backend =
             std::make_unique<HeadlessBackend>(columns, rows, keys.value_or(std::vector<KeyEvent>{}), "");
         console = std::make_unique<PcConsole>(memory, cpu, clock, *backend);
-        console->install();
+        console->install({ScreenSizing::Fixed, columns, rows, Ansi::On});
     }
     std::string screen() { return screen_text(console->screen(), CODE_PAGE_US); }
 };
@@ -78,6 +78,12 @@ TEST(PcConsole, LineEditingKeysWorkOnTheTemplate) {
     EXPECT_EQ(c.console->read_line(100).text, "xb");
     // Each line ends with CR only, as DOS echoes it: the next line writes over it.
     EXPECT_EQ(c.screen(), "ab@lo world\nxb\n");
+}
+
+TEST(PcConsole, F6TypesTheCtrlZThatEndsAFileTypedAtTheConsole) {
+    Console c("abc{F6}{Enter}");
+    EXPECT_EQ(c.console->read_line(100).text, "abc\x1A");
+    EXPECT_EQ(c.screen(), "abc^Z\n");
 }
 
 TEST(PcConsole, CtrlCInALineIsABreak) {

@@ -31,7 +31,7 @@ void PcConsole::video_service(Registers& r) {
     using Position = TextScreen::Position;
     switch (r.ah()) {
         case 0x00:  // set video mode; bit 7 of AL keeps the screen's contents
-            screen_.reset(uint8_t(r.al() & 0x7F), (r.al() & 0x80) == 0);
+            set_text_mode(r.al());
             break;
         case 0x01:  // set cursor shape
             screen_.set_cursor_shape(r.cx);
@@ -77,7 +77,27 @@ void PcConsole::video_service(Registers& r) {
             r.set_ah(uint8_t(std::min<uint16_t>(screen_.columns(), 255)));
             r.set_bh(screen_.active_page());
             break;
-        case 0x12:  // video subsystem configuration
+        case 0x11:  // character generator: fonts set the rows that fit in the scan lines
+            switch (r.al()) {
+                case 0x10: set_character_height(r.bh()); break;  // the program's own font
+                case 0x11: set_character_height(14); break;      // 8x14: 28 rows of 400 lines
+                case 0x12: set_character_height(8); break;       // 8x8: 50 rows, 43 of 350
+                case 0x14: set_character_height(16); break;      // 8x16: 25 rows
+                case 0x30:                                       // font information
+                    r.cx = memory_.read16(bda(bios_data::CHARACTER_HEIGHT));
+                    r.set_dl(uint8_t(screen_.rows() - 1));
+                    r.es = 0;
+                    r.bp = 0;
+                    break;
+                default: break;
+            }
+            break;
+        case 0x12:                                // video subsystem configuration
+            if (r.bl() == 0x30 && r.al() <= 2) {  // scan lines for the next mode set or font
+                static constexpr int LINES[3] = {200, 350, 400};
+                scan_lines_ = LINES[r.al()];
+                r.set_al(0x12);
+            }
             if (r.bl() == 0x10) {
                 r.set_bh(0);  // colour
                 r.set_bl(3);  // 256 KiB

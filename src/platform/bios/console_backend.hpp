@@ -13,6 +13,10 @@
 
 namespace zorvane {
 
+// How the PC's text screen is sized: a fixed text mode (80x25 unless chosen otherwise) or
+// the size of the host's terminal, followed as it changes.
+enum class ScreenSizing { Fixed, FollowHost };
+
 class ConsoleBackend : public ScreenListener {
 public:
     // Collects host input as key events, waiting at most timeout_ms for the first.
@@ -22,11 +26,13 @@ public:
     // Whether input comes live from a user (and so must be read even while no program
     // wants keys) rather than from a script or a pipe.
     virtual bool live_input() const { return false; }
-    // The screen size the host offers at start, and later when it changes.
+    // The screen size the host offers at start, and later when it changes (a screen that
+    // follows the host takes it).
     virtual std::pair<int, int> initial_size() = 0;
     virtual std::optional<std::pair<int, int>> size_change() { return std::nullopt; }
-    // The first cursor row (a terminal starts where its cursor is).
-    virtual int initial_row() { return 0; }
+    // The PC's screen has this size at start: the cursor row it starts at (a terminal
+    // starts where its cursor is).
+    virtual int start_row(int /*columns*/, int /*rows*/) { return 0; }
     // Teletype text as it went to the screen (what a stream shows).
     virtual void text_output(std::span<const uint8_t>) {}
     // Teletype text of the error stream (CON written through handle 2); shown as the rest

@@ -23,6 +23,13 @@ constexpr size_t HOST_KEYS_AHEAD = 64;  // keys read ahead from scripts and pipe
 constexpr size_t HOST_KEYS_MAX = 4096;  // live keys kept beyond the BIOS buffer (a paste)
 constexpr size_t COOKED_LINE_MAX = 127;
 constexpr int HALTED_POLL_MS = 20;  // how often a PC halted with interrupts off looks for input
+// The way out of a busy program: so many presses within the window, none of them taken.
+constexpr size_t CTRL_C_PRESSES_TO_END = 3;
+constexpr size_t CTRL_BREAK_PRESSES_TO_END = 2;
+constexpr std::chrono::milliseconds PRESS_WINDOW{1000};
+// A break no one has taken after this long is shown as ^C, so the user sees it arrived.
+constexpr std::chrono::milliseconds UNTAKEN_BREAK_ECHO{300};
+const char PROGRAM_ENDED_NOTICE[] = "\r\nProgram ended from the keyboard: it did not take Ctrl-C\r\n";
 
 }  // namespace
 
@@ -32,11 +39,17 @@ PcConsole::PcConsole(GuestMemory& memory, Cpu& cpu, VirtualClock& clock, Console
     backend_.attach(screen_);
 }
 
-void PcConsole::install() {
-    auto [columns, rows] = backend_.initial_size();
-    screen_.set_size(columns, rows);
+void PcConsole::install(const ConsoleSettings& settings) {
+    settings_ = settings;
+    text_size_ = settings.sizing == ScreenSizing::FollowHost
+                     ? backend_.initial_size()
+                     : std::pair<int, int>{settings.columns, settings.rows};
+    text_size_ = clamp_screen_size(text_size_.first, text_size_.second);
+    if (settings.ansi == Ansi::On) ansi_.emplace(screen_, static_cast<AnsiHost&>(*this));
+    screen_.set_size(text_size_.first, text_size_.second);
     screen_.reset(0x03, true);
-    screen_.set_cursor(0, {0, uint8_t(std::clamp(backend_.initial_row(), 0, int(screen_.rows()) - 1))});
+    int row = backend_.start_row(screen_.columns(), screen_.rows());
+    screen_.set_cursor(0, {0, uint8_t(std::clamp(row, 0, int(screen_.rows()) - 1))});
     last_clock_tick_ = clock_.ticks_since_midnight();
     memory_.write32(bda(bios_data::TIMER_TICKS), last_clock_tick_);
     install_video();
@@ -79,6 +92,7 @@ void PcConsole::on_slice() {
         backend_.refresh(screen_);
     }
     run_timer_ticks(true);
+    abort_program_if_wanted();
 }
 
 void PcConsole::wait_halted_without_interrupts(const Registers& r) {
@@ -93,6 +107,8 @@ void PcConsole::wait_halted_without_interrupts(const Registers& r) {
         std::this_thread::sleep_for(std::chrono::milliseconds(HALTED_POLL_MS));
     }
     run_timer_ticks(true);
+    abort_program_if_wanted();
+    if (cpu_.unwinding()) return;
     if (break_pending_) {
         discard_input();
         char where[64];
@@ -238,6 +254,7 @@ void PcConsole::pump(int timeout_ms) {
                     // Ctrl-Break throws away the type-ahead, here and in the BIOS buffer.
                     host_keys_.clear();
                     host_keys_.push_back(e);
+                    note_break_press(true);
                     break;
                 case KeyEvent::Kind::Key:
                 case KeyEvent::Kind::Bytes:
@@ -245,17 +262,106 @@ void PcConsole::pump(int timeout_ms) {
                     // HOST_KEYS_AHEAD wait, so all of one read is kept: none is lost.
                     // Live keys beyond HOST_KEYS_MAX are lost, as on a PC.
                     if (!backend_.live_input() || host_keys_.size() < HOST_KEYS_MAX) host_keys_.push_back(e);
+                    if (uint8_t(e.code) == 0x03 && backend_.live_input()) note_break_press(false);
                     break;
             }
         }
     }
     move_host_keys();
+    echo_untaken_break();
     check_size_change();
     backend_.refresh(screen_);
 }
 
+int PcConsole::breaks_waiting() const {
+    // Ctrl-C keys and Ctrl-Breaks that no one has read yet, in the BIOS buffer and behind it.
+    int n = break_pending_ ? 1 : 0;
+    for (const KeyEvent& e : host_keys_) n += e.kind == KeyEvent::Kind::Break || uint8_t(e.code) == 0x03;
+    uint16_t head = memory_.read16(bda(bios_data::KEYBOARD_HEAD));
+    uint16_t tail = memory_.read16(bda(bios_data::KEYBOARD_TAIL));
+    for (int guard = 0; head != tail && guard < 16; ++guard) {
+        if (head < bios_data::KEYBOARD_BUFFER || head >= KEYBOARD_BUFFER_END || (head & 1)) break;
+        uint16_t key = memory_.read16(bda(head));
+        n += uint8_t(key) == 0x03 && key != 0x0000;
+        head = uint16_t(head + 2);
+        if (head >= KEYBOARD_BUFFER_END) head = bios_data::KEYBOARD_BUFFER;
+    }
+    return n;
+}
+
+void PcConsole::note_break_press(bool ctrl_break) {
+    // DOS looks for Ctrl-C only at its calls, so a program that makes none cannot be
+    // stopped by it. Presses that pile up unread mean no one is listening: the third
+    // Ctrl-C (or second Ctrl-Break) within a second ends the running program.
+    auto now = Clock::now();
+    auto& presses = ctrl_break ? ctrl_break_presses_ : ctrl_c_presses_;
+    presses.push_back(now);
+    while (!presses.empty() && now - presses.front() > PRESS_WINDOW) presses.pop_front();
+    if (!unechoed_break_) unechoed_break_ = now;
+    size_t needed = ctrl_break ? CTRL_BREAK_PRESSES_TO_END : CTRL_C_PRESSES_TO_END;
+    move_host_keys();
+    if (presses.size() >= needed && breaks_waiting() >= int(needed) && program_abort_ && cpu_.depth() > 0)
+        abort_wanted_ = true;
+}
+
+void PcConsole::echo_untaken_break() {
+    if (!unechoed_break_) return;
+    if (breaks_waiting() == 0) {
+        unechoed_break_.reset();  // taken: the one who took it answers it
+        return;
+    }
+    if (Clock::now() - *unechoed_break_ < UNTAKEN_BREAK_ECHO) return;
+    unechoed_break_.reset();
+    static const uint8_t shown[] = {'^', 'C'};
+    screen_.teletype(screen_.active_page(), shown, Tabs::AsIs);
+}
+
+void PcConsole::abort_program_if_wanted() {
+    if (!abort_wanted_) return;
+    abort_wanted_ = false;
+    if (!program_abort_ || cpu_.depth() == 0 || cpu_.unwinding()) return;
+    // The presses are used up: none of them reaches the shell afterwards.
+    host_keys_.clear();
+    discard_input();
+    ctrl_c_presses_.clear();
+    ctrl_break_presses_.clear();
+    unechoed_break_.reset();
+    program_abort_(PROGRAM_ENDED_NOTICE);
+    if (!cpu_.unwinding()) cpu_.unwind_to(cpu_.depth() - 1);
+}
+
 void PcConsole::check_size_change() {
-    if (auto size = backend_.size_change()) screen_.set_size(size->first, size->second);
+    // A fixed screen keeps its size; the back end only shows it anew.
+    auto size = backend_.size_change();
+    if (!size || settings_.sizing != ScreenSizing::FollowHost) return;
+    text_size_ = clamp_screen_size(size->first, size->second);
+    screen_.set_size(size->first, size->second);
+}
+
+void PcConsole::set_text_mode(uint8_t mode) {
+    // The 40-column modes are 40x25; the 80-column ones have the text size (80x25, or
+    // what --screen or the terminal gives); graphics modes keep the size they find.
+    switch (mode & 0x7F) {
+        case 0x00:
+        case 0x01: screen_.set_size(40, 25); break;
+        case 0x02:
+        case 0x03:
+        case 0x07: screen_.set_size(text_size_.first, text_size_.second); break;
+        default: break;
+    }
+    memory_.write16(bda(bios_data::CHARACTER_HEIGHT), 16);
+    screen_.reset(uint8_t(mode & 0x7F), (mode & 0x80) == 0);
+}
+
+void PcConsole::set_character_height(int height) {
+    if (height <= 0 || height > 32) return;
+    memory_.write16(bda(bios_data::CHARACTER_HEIGHT), uint16_t(height));
+    screen_.set_size(screen_.columns(), scan_lines_ / height);
+    screen_.set_cursor(0, screen_.cursor(0));
+}
+
+void PcConsole::type_reply(std::string_view keys) {
+    for (char c : keys) store_key(uint8_t(c));
 }
 
 std::optional<uint16_t> PcConsole::wait_key() {
@@ -415,6 +521,9 @@ ConsoleLine PcConsole::read_line(size_t max_length, LineFull full) {
                            append(uint8_t(template_[line.text.size()]))) {
                     }
                     break;
+                case 0x40:  // F6: Ctrl-Z, the end of a file typed at the console
+                    append(0x1A);
+                    break;
                 case 0x3F:  // F5: the line so far becomes the template; editing starts again
                     template_ = line.text;
                     echo("@\r\n");
@@ -534,10 +643,20 @@ void PcConsole::teletype(std::span<const uint8_t> bytes, Tabs tabs) {
         backend_.text_output(bytes);
 }
 
-void PcConsole::write(std::span<const uint8_t> bytes) { teletype(bytes, Tabs::Expand); }
+void PcConsole::write(std::span<const uint8_t> bytes) {
+    if (!ansi_) {
+        teletype(bytes, Tabs::Expand);
+        return;
+    }
+    ansi_->write(bytes);
+    backend_.text_output(bytes);
+}
 
 void PcConsole::write_error(std::span<const uint8_t> bytes) {
-    screen_.teletype(screen_.active_page(), bytes, Tabs::Expand);
+    if (ansi_)
+        ansi_->write(bytes);
+    else
+        screen_.teletype(screen_.active_page(), bytes, Tabs::Expand);
     backend_.error_output(bytes);
 }
 

@@ -4,10 +4,15 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <optional>
+#include <string_view>
 #include <vector>
 
+#include "platform/bios/ansi_output.hpp"
 #include "platform/bios/console_backend.hpp"
 #include "platform/bios/text_screen.hpp"
 #include "platform/cpu/cpu.hpp"
@@ -21,13 +26,23 @@ namespace zorvane {
 inline constexpr unsigned BELL_HERTZ = 896;
 inline constexpr unsigned BELL_MILLISECONDS = 250;
 
-class PcConsole : public ConsoleIo, private ScreenListener {
+// Whether the console device interprets ANSI escape sequences in its output.
+enum class Ansi { On, Off };
+
+struct ConsoleSettings {
+    ScreenSizing sizing = ScreenSizing::Fixed;
+    int columns = 80, rows = 25;  // the size of the 80-column text modes when fixed
+    Ansi ansi = Ansi::On;
+};
+
+class PcConsole : public ConsoleIo, private ScreenListener, private AnsiHost {
 public:
     PcConsole(GuestMemory& memory, Cpu& cpu, VirtualClock& clock, ConsoleBackend& backend);
 
-    // Sizes the screen from the back end, then installs the BIOS vectors (after the
-    // kernel's, which fill the whole table), the timer slice and the port devices.
-    void install();
+    // Sizes the screen (from the settings, or from the back end when it follows the
+    // host), then installs the BIOS vectors (after the kernel's, which fill the whole
+    // table), the timer slice and the port devices.
+    void install(const ConsoleSettings& settings = {});
     // The PC has stopped: the back end shows the last screen and gives the host back.
     void finish();
     // The user asked the host to stop the PC (the back end's escape key).
@@ -38,6 +53,12 @@ public:
     const std::string& halted_for_ever() const { return halted_for_ever_; }
 
     TextScreen& screen() { return screen_; }
+
+    // Given by the host: ends the running program as a Ctrl-C abort does, after showing
+    // the notice (the way out of a busy program).
+    void set_program_abort(std::function<void(std::string_view notice)> abort) {
+        program_abort_ = std::move(abort);
+    }
 
     // ConsoleIo
     void write(std::span<const uint8_t> bytes) override;
@@ -96,6 +117,11 @@ private:
     void before_scroll() override { backend_.before_scroll(); }
     void scrolled_up(int lines) override { backend_.scrolled_up(lines); }
     void cleared() override { backend_.cleared(); }
+    // AnsiHost: a mode set and the cursor report of the console device's sequences.
+    void set_text_mode(uint8_t mode) override;
+    void type_reply(std::string_view keys) override;
+    // INT 10h 11h: a font of `height` scan lines per character sets the rows that fit.
+    void set_character_height(int height);
 
     void on_slice();
     void wait_halted_without_interrupts(const Registers& r);
@@ -116,12 +142,22 @@ private:
     void move_host_keys();
     void check_size_change();
     void request_stop();
+    // The way out of a busy program: Ctrl-C pressed three times within a second, or
+    // Ctrl-Break twice, none of them taken, ends the running program.
+    void note_break_press(bool ctrl_break);
+    int breaks_waiting() const;
+    void echo_untaken_break();
+    void abort_program_if_wanted();
 
     GuestMemory& memory_;
     Cpu& cpu_;
     VirtualClock& clock_;
     ConsoleBackend& backend_;
     TextScreen screen_;
+    ConsoleSettings settings_;
+    std::pair<int, int> text_size_{80, 25};  // the 80-column text modes' size
+    int scan_lines_ = 400;                   // INT 10h 12h BL=30h: for the next font load
+    std::optional<AnsiOutput> ansi_;
     std::deque<KeyEvent> host_keys_;  // typed but not yet in the BIOS buffer
     std::deque<uint8_t> cooked_;      // the rest of a cooked CON line
     std::deque<uint8_t> raw_owed_;    // host bytes of a key a raw read took, still to give
@@ -132,6 +168,11 @@ private:
     bool break_request_ = false;
     bool break_pending_ = false;  // Ctrl-Break seen, not yet taken by DOS
     bool stop_requested_ = false;
+    std::function<void(std::string_view)> program_abort_;
+    using Clock = std::chrono::steady_clock;
+    std::deque<Clock::time_point> ctrl_c_presses_, ctrl_break_presses_;  // within the last second
+    std::optional<Clock::time_point> unechoed_break_;                    // a press not yet shown as ^C
+    bool abort_wanted_ = false;
     std::string halted_for_ever_;
     bool installed_ = false;
     ErrorDialogue error_dialogue_ = ErrorDialogue::Off;  // teletype text is error text

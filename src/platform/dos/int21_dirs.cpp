@@ -379,6 +379,11 @@ DosError DosKernel::int21_find_first(Registers& r) {  // AH=4Eh
     if (path.components.empty()) return DosError::FileNotFound;
     Location loc = DOS_TRY_VALUE(locate(path, false));
     if (!loc.parent) return DosError::PathNotFound;
+    // A device is in every directory that exists: "IF EXIST SUB\NUL" tests for SUB.
+    if (DeviceId device = devices::by_name(path.name()); device != DeviceId::None && !path.wildcards) {
+        find_device(at, device);
+        return DosError::None;
+    }
 
     // A search already named by this DTA gives its slot back.
     std::optional<std::pair<uint8_t, uint16_t>> reuse;
@@ -406,6 +411,23 @@ DosError DosKernel::int21_find_first(Registers& r) {  // AH=4Eh
     DosError e = find_next_entry(at, slot);
     // Nothing at all is "file not found"; the end of a search is "no more files".
     return e == DosError::NoMoreFiles ? DosError::FileNotFound : e;
+}
+
+void DosKernel::find_device(GuestAddress dta, DeviceId device) {
+    // The record holds no search to go on with: find next says "no more files".
+    uint8_t reserved[find_record::ATTRIBUTE] = {};
+    reserved[find_record::SIGNATURE] = find_record::MAGIC;
+    memory_.copy_to_guest(dta, reserved);
+    DateTime now = clock_->now();
+    memory_.write8(dta.plus(find_record::ATTRIBUTE), file_attr::DEVICE);
+    memory_.write16(dta.plus(find_record::TIME),
+                    uint16_t((now.hour << 11) | (now.minute << 5) | (now.second / 2)));
+    memory_.write16(dta.plus(find_record::DATE),
+                    uint16_t(((now.year - 1980) << 9) | (now.month << 5) | now.day));
+    memory_.write32(dta.plus(find_record::FILE_SIZE), 0);
+    std::string_view name = devices::name(device);
+    for (size_t i = 0; i < find_record::NAME_SIZE; ++i)
+        memory_.write8(dta.plus(uint16_t(find_record::NAME + i)), i < name.size() ? uint8_t(name[i]) : 0);
 }
 
 DosError DosKernel::int21_find_next(Registers&) {  // AH=4Fh

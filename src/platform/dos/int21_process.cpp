@@ -228,13 +228,17 @@ DosError DosKernel::exec(const ExecRequest& q) {
     if (is_exe && !high && has_packed_file_loader(exe, file))
         held.blocks = arena_.hold_free_below(PACKED_FILE_LOAD_FLOOR, mcb::OWNER_DOS);
     MemoryArena::Allocation block;
-    if (high) {
+    // Upper memory first (a load high, or the strategy 80h that LOADHIGH sets): a program
+    // that asks for more than any block holds, as every COM program does, takes the
+    // largest upper block that holds its minimum before conventional memory is tried.
+    bool upper_first = high || ((strategy & STRATEGY_HIGH_FIRST) != 0 && arena_.upper_memory_linked());
+    if (upper_first) {
         uint16_t upper_only = uint16_t(STRATEGY_HIGH_ONLY | (strategy & 0x03));
         block = arena_.allocate(max_paras, mcb::OWNER_DOS, upper_only);
         if (block.error == DosError::InsufficientMemory && block.largest >= min_paras)
             block = arena_.allocate(block.largest, mcb::OWNER_DOS, upper_only);
     }
-    if (!high || block.error != DosError::None) {
+    if (!upper_first || block.error != DosError::None) {
         block = arena_.allocate(max_paras, mcb::OWNER_DOS, strategy);
         if (block.error == DosError::InsufficientMemory && block.largest >= min_paras)
             block = arena_.allocate(block.largest, mcb::OWNER_DOS, strategy);
@@ -477,11 +481,11 @@ int DosKernel::run_first_program(const std::string& command_line, std::string* e
     r.es = fcb1_at.segment;
     r.di = fcb1_at.offset;
     // 29h reports a name's bad drive in AL, never as an error: the FCBs are filled either way.
-    r.ax = 0x2901;
+    r.ax = int21_ax(Int21::parse_filename, 0x01);
     static_cast<void>(int21_parse_filename(r));
     r.es = fcb2_at.segment;
     r.di = fcb2_at.offset;
-    r.ax = 0x2901;
+    r.ax = int21_ax(Int21::parse_filename, 0x01);
     static_cast<void>(int21_parse_filename(r));
 
     ExecRequest q;

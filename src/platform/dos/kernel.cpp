@@ -27,7 +27,7 @@ ArenaLayout arena_layout(bool upper_memory) {
 const char* int21_function_name(uint8_t function) {
     switch (function) {
         // clang-format off
-#define ZORVANE_NAME_CASE(number, handler, name) case number: return name;
+#define ZORVANE_NAME_CASE(number, function, name) case number: return name;
 #define ZORVANE_UNSERVED_NAME_CASE(number, name) case number: return name;
         // clang-format on
         ZORVANE_INT21_FUNCTIONS(ZORVANE_NAME_CASE)
@@ -42,7 +42,7 @@ const char* int21_function_name(uint8_t function) {
 // comes first; the duplicate case labels above refuse that already, and this says why.
 constexpr bool unserved_list_is_apart() {
     constexpr uint8_t served[] = {
-#define ZORVANE_SERVED_NUMBER(number, handler, name) number,
+#define ZORVANE_SERVED_NUMBER(number, function, name) number,
         ZORVANE_INT21_FUNCTIONS(ZORVANE_SERVED_NUMBER)
 #undef ZORVANE_SERVED_NUMBER
     };
@@ -226,8 +226,8 @@ void DosKernel::int21(Registers& r) {
             signal_break();
         } else {
             switch (r.ah()) {
-#define ZORVANE_DISPATCH_CASE(number, handler, name) \
-    case number: error = handler(r); break;
+#define ZORVANE_DISPATCH_CASE(number, function, name) \
+    case number: error = int21_##function(r); break;
                 ZORVANE_INT21_FUNCTIONS(ZORVANE_DISPATCH_CASE)
 #undef ZORVANE_DISPATCH_CASE
                 default:

@@ -122,7 +122,7 @@ public:
     DosError load_overlay(const std::string& dos_path, uint16_t load_segment, uint16_t relocation);
 
 private:
-#define ZORVANE_DECLARE_HANDLER(number, handler, name) DosError handler(Registers& r);
+#define ZORVANE_DECLARE_HANDLER(number, function, name) DosError int21_##function(Registers& r);
     ZORVANE_INT21_FUNCTIONS(ZORVANE_DECLARE_HANDLER)
 #undef ZORVANE_DECLARE_HANDLER
 
@@ -249,6 +249,8 @@ private:
         std::string host_dir;
     };
     uint16_t directory_number(const Listing& dir);
+    // Fills the find record with the entry a search for a device's name finds.
+    void find_device(GuestAddress dta, DeviceId device);
     const SearchedDirectory* searched_directory(uint16_t number) const;
 
     // FCB files (int21_fcb.cpp): an FCB opened by 0Fh or 16h names one of these slots,

@@ -8,6 +8,10 @@ namespace zorvane {
 // Reports an internal fault at a place in the sources and aborts.
 [[noreturn]] void verify_failed(const char* what, const char* file, int line);
 
+// Reports an internal fault on the host's error stream, for a caller that then ends what
+// it was doing in an orderly way.
+void report_internal_error(const char* what);
+
 }  // namespace zorvane
 
 // Stops the process when the condition does not hold.

@@ -44,6 +44,11 @@ TextLine read_text_line(const ReadBytes& read_more, size_t max_length) {
 }
 
 std::string_view label_of(std::string_view after_colon) {
+    // Blanks, tabs and the separators "=", "," and ";" after the colon only set the label
+    // off, as in ":== here ==".
+    size_t start = after_colon.find_first_not_of(" \t=,;");
+    if (start == std::string_view::npos) return {};
+    after_colon.remove_prefix(start);
     size_t n = 0;
     while (n < after_colon.size() && after_colon[n] >= '!' && after_colon[n] <= '~') ++n;
     return after_colon.substr(0, n);

@@ -39,7 +39,8 @@ struct TextLine {
 // line end.
 TextLine read_text_line(const ReadBytes& read_more, size_t max_length = MAX_BATCH_LINE);
 
-// The label of a label line's text after its colon: the run of characters from "!" to "~".
+// The label of a label line's text after its colon: past any blanks, tabs, "=", "," and
+// ";", the run of characters from "!" to "~".
 std::string_view label_of(std::string_view after_colon);
 
 }  // namespace zorvane::shell

@@ -107,7 +107,7 @@ Turn batch_file_turn(BatchRunContext& shell, BatchLine& out) {
         return Turn::Next;
     }
     c.position += line.consumed;
-    trim_trailing_spaces(line.text);
+    // Trailing blanks and tabs stay: "set v=1 " stores the blank, as typed at the prompt.
     const char* p = skip_delimiters(line.text.c_str());
     if (*p == 0) return Turn::Next;
     if (*p == ':') {
@@ -309,10 +309,13 @@ int start_for(BatchRunContext& shell, std::string_view variable, std::string_vie
     if (context == nullptr) return 1;
     context->for_command = std::string(command);
     context->for_variable = std::string(variable);
-    if (!batch_set_args(shell, expanded_set.c_str())) {
+    auto elements = split_for_set(expanded_set.c_str());
+    if (!elements) {
+        error_message(shell, MSG_OUT_OF_MEMORY);
         batch_pop(shell);
         return 1;
     }
+    context->args = std::move(*elements);
     context->shift = 1;
     return 0;
 }

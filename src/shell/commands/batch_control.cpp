@@ -1,5 +1,7 @@
 // The batch control commands: CALL, GOTO and SHIFT, which steer the batch-context stack,
 // and ECHO, PAUSE, REM and EXIT.
+#include <algorithm>
+
 #include "shell/batch/batch_stack.hpp"
 #include "shell/commands/command_table.hpp"
 #include "shell/core/shell_core.hpp"
@@ -90,7 +92,13 @@ uint16_t echo_command(Shell& shell, std::string_view arguments) {
         arguments.remove_prefix(1);
     }
     const std::string rest(arguments);
-    switch (parse_on_off(rest.c_str())) {
+    // A control character other than a tab is text to print: a BEL after ECHO beeps, a
+    // backspace makes an empty line, a form feed feeds the printer a page.
+    bool control_text = std::any_of(rest.begin(), rest.end(), [](char c) {
+        auto u = static_cast<unsigned char>(c);
+        return (u < 0x20 && c != '\t') || u == 0x7F;
+    });
+    switch (control_text ? OnOff::Other : parse_on_off(rest.c_str())) {
         case OnOff::On: shell.echo_on = true; break;
         case OnOff::Off: shell.echo_on = false; break;
         case OnOff::Other: print_text(shell, rest + "\n"); break;

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/machine/verify.hpp"
 #include "platform/machine/virtual_clock.hpp"
 
 #include "shell/dialogue/catalogue.hpp"
@@ -181,7 +182,7 @@ bool set_date_from_text(Shell& shell, const char* text) {
         case DateParse::NotADate: return true;
         case DateParse::Invalid: return false;
     }
-    return false;
+    UNREACHABLE("a date parse outcome without a case");
 }
 
 bool set_time_from_text(Shell& shell, const char* text) {
@@ -193,7 +194,7 @@ bool set_time_from_text(Shell& shell, const char* text) {
         case TimeParse::NotATime:
         case TimeParse::OutOfRange: return false;
     }
-    return false;
+    UNREACHABLE("a time parse outcome without a case");
 }
 
 uint16_t cmd_date(Shell& shell, std::string_view args) {

@@ -317,8 +317,10 @@ uint16_t DirListing::sort_and_print(uint16_t segment, uint16_t count, const std:
     std::vector<uint16_t> index(count);
     std::iota(index.begin(), index.end(), uint16_t(0));
     SortOrder order{shell_.files.dir_sort_keys, shell_.files.dir_group_dirs};
-    std::sort(index.begin(), index.end(),
-              [&](uint16_t a, uint16_t b) { return compare_entries(order, records[a], records[b]) < 0; });
+    // Entries that the keys do not tell apart keep their directory order.
+    std::stable_sort(index.begin(), index.end(), [&](uint16_t a, uint16_t b) {
+        return compare_entries(order, records[a], records[b]) < 0;
+    });
     for (uint16_t i : index)
         if (uint16_t status = print_entry(records[i], directory); status != STATUS_OK) return status;
     return STATUS_OK;
@@ -482,6 +484,9 @@ uint16_t DirListing::list_argument(const std::string& argument, uint64_t& direct
     } else {
         prefix = part;
         pattern = path.substr(part);
+        // A name without a dot stands for that name with any extension: "dir win*" is
+        // "dir win*.*", "dir readme" lists README and README.TXT.
+        if (pattern.find('.') == std::string::npos) pattern += ".*";
     }
     if (path.size() < prefix) path += '\\';
     Totals totals;

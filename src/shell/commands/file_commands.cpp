@@ -2,12 +2,14 @@
 // MKDIR, RD and RMDIR, CD and CHDIR, CDD, TYPE, TRUENAME and WHICH.
 #include "shell/commands/file_commands.hpp"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
 #include "shell/commands/command_table.hpp"
 #include "shell/commands/dir_options.hpp"
 #include "shell/core/context_store.hpp"
+#include "shell/core/internal_command.hpp"
 #include "shell/dialogue/catalogue.hpp"
 #include "shell/dialogue/choice.hpp"
 #include "shell/dialogue/country_format.hpp"
@@ -141,7 +143,11 @@ uint16_t del_command(Shell& shell, std::string_view argument_text) {
             if (path.back() == '\\') path += "*.*";
             size_t file_part = file_name_part(path);
             if (!prompt_each && deletes_everything(std::string_view(path).substr(file_part))) {
-                if (ask_choice(shell, MSG_CHOICE_DELETE_ALL, path.substr(file_part)) != 1) {
+                // The whole pattern, so that the question names the directory it empties
+                // (without the "." steps of a name such as "sub\.").
+                std::string shown = path;
+                for (size_t dot; (dot = shown.find("\\.\\")) != std::string::npos;) shown.erase(dot, 2);
+                if (ask_choice(shell, MSG_CHOICE_DELETE_ALL, shown) != 1) {
                     status = 2;
                     return true;
                 }
@@ -235,6 +241,18 @@ uint16_t ren_command(Shell& shell, std::string_view argument_text) {
     return 0;
 }
 
+// Whether the directory holds anything besides "." and "..", hidden and system entries
+// included: why DOS refuses to remove it.
+bool directory_has_entries(Shell& shell, const std::string& path) {
+    DosBlock record_block(shell, FIND_RECORD_PARAGRAPHS);
+    if (!record_block.ok()) return false;
+    GuestAddress record = record_block.at();
+    for (auto found = find_first(shell, path + "\\*.*", 0x37, record); found;
+         found = find_next(shell, record))
+        if (found->name != "." && found->name != "..") return true;
+    return false;
+}
+
 uint16_t make_or_remove_dir(Shell& shell, const char* arguments, DirectoryOperation operation) {
     auto line = scan_without_options(shell, arguments);
     if (!line) return 1;
@@ -247,7 +265,12 @@ uint16_t make_or_remove_dir(Shell& shell, const char* arguments, DirectoryOperat
     bool make = operation == DirectoryOperation::Make;
     DosStatus done = make ? dos::make_directory(shell, path) : dos::remove_directory(shell, path);
     if (done) return 0;
-    error_message(shell, MSG_DIRECTORY_FAILED, make ? "MKDIR" : "RMDIR", path);
+    std::string_view below_drive = std::string_view(path).substr(path.size() >= 2 && path[1] == ':' ? 2 : 0);
+    bool root = below_drive.empty() || below_drive == "\\";
+    if (!make && !root && directory_has_entries(shell, path))
+        error_message(shell, MSG_DIRECTORY_NOT_EMPTY, "RMDIR", path);
+    else
+        error_message(shell, MSG_DIRECTORY_FAILED, make ? "MKDIR" : "RMDIR", path);
     return uint16_t(done.error());
 }
 
@@ -391,7 +414,17 @@ uint16_t which_command(Shell& shell, std::string_view argument_text) {
     if (!line) return 2;
     for (const std::string& name : line->arguments) {
         auto found = find_executable(shell, name);
-        print_text(shell, found ? name + "\t" + *found + "\n" : name + "\n");
+        if (found) {
+            print_text(shell, name + "\t" + *found + "\n");
+            continue;
+        }
+        // Say why there is no path: the shell runs the command itself, or nothing has the name.
+        std::string upper = name;
+        std::transform(upper.begin(), upper.end(), upper.begin(),
+                       [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; });
+        print_message(shell,
+                      find_internal_command(shell.commands, upper) ? MSG_WHICH_INTERNAL : MSG_WHICH_NOT_FOUND,
+                      name);
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 // when it holds.
 #include <string>
 
+#include "shell/batch/if_parse.hpp"
 #include "shell/commands/command_table.hpp"
 #include "shell/core/for_line.hpp"
 #include "shell/core/shell_core.hpp"
@@ -13,18 +14,6 @@
 #include "shell/text/words.hpp"
 
 namespace zorvane::shell {
-
-namespace {
-
-// The number after ERRORLEVEL as DOS reads it: every character up to the next delimiter
-// counts as a digit, in 16-bit arithmetic, and the value is taken modulo 256.
-uint8_t errorlevel_number(const char*& p) {
-    uint16_t value = 0;
-    for (; *p != 0 && !is_delimiter(*p); ++p) value = uint16_t(value * 10 + (uint8_t(*p) - '0'));
-    return uint8_t(value);
-}
-
-}  // namespace
 
 uint16_t for_command(Shell& shell, std::string_view arguments) {
     std::string text(arguments);
@@ -38,45 +27,22 @@ uint16_t for_command(Shell& shell, std::string_view arguments) {
 
 uint16_t if_command(Shell& shell, std::string_view arguments) {
     const std::string text(arguments);
-    const char* p = text.c_str();
-    bool negate = match_keyword(p, "NOT", 3) == 1;
+    IfParse parse = parse_if(text.c_str());
     bool holds = false;
-    const char* command = nullptr;
-    if (match_keyword(p, "EXIST", 5)) {
-        if (*p == 0) {
-            error_message(shell, MSG_IF_EXIST_NO_FILE);
-            return 0;
-        }
-        const char* end = skip_word(p);
-        holds = find_exact_name(shell, std::string_view(p, size_t(end - p))).has_value();
-        command = end;
-    } else if (match_keyword(p, "ERRORLEVEL", 10)) {
-        if (*p == 0) {
-            error_message(shell, MSG_IF_ERRORLEVEL_NO_NUMBER);
-            return 0;
-        }
-        holds = shell.session.error_level >= errorlevel_number(p);
-        command = p;
-    } else {
-        const char* equals = find_word_end(p, "==");
-        if (*equals == 0) {
-            error_message(shell, MSG_SYNTAX_ERROR);
-            return 0;
-        }
-        std::string first(p, equals);
-        trim_trailing_delimiters(first);
-        const char* second = skip_delimiters(equals + 2);
-        const char* second_end = find_word_end(second, nullptr);
-        holds = first == std::string(second, second_end);
-        command = second_end;
+    switch (parse.condition) {
+        case IfCondition::NoName: error_message(shell, MSG_IF_EXIST_NO_FILE); return 0;
+        case IfCondition::NoNumber: error_message(shell, MSG_IF_ERRORLEVEL_NO_NUMBER); return 0;
+        case IfCondition::NoEquals: error_message(shell, MSG_SYNTAX_ERROR); return 0;
+        case IfCondition::Exist: holds = find_exact_name(shell, parse.name).has_value(); break;
+        case IfCondition::ErrorLevel: holds = shell.session.error_level >= parse.level; break;
+        case IfCondition::Compare: holds = parse.first == parse.second; break;
     }
-    if (holds == negate) return 0;
-    command = skip_delimiters(command);
-    if (*command == 0) {
+    if (holds == parse.negate) return 0;
+    std::string line = text.substr(parse.command);
+    if (line.empty()) {
         error_message(shell, MSG_IF_NO_COMMAND);
         return 0;
     }
-    std::string line = command;
     execute_line(shell, line, false);
     return 0;
 }

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "platform/dos/dos_version.hpp"
+#include "platform/machine/verify.hpp"
 #include "shell/commands/command_table.hpp"
 #include "shell/core/shell_core.hpp"
 #include "shell/core/xms_swap.hpp"
@@ -55,58 +56,58 @@ uint16_t beep_command(Shell& shell, std::string_view) {
     return 0;
 }
 
-uint16_t break_command(Shell& shell, std::string_view arguments) {
+namespace {
+
+// A DOS switch that BREAK and VERIFY show and set: how DOS reads and sets it, the message
+// that shows it and what the report of a missing DOS service names.
+struct DosSwitch {
+    DosResult<bool> (*get)(DosContext& dos);
+    DosStatus (*set)(DosContext& dos, bool on);
+    uint16_t state_message;
+    const char* report_gap;  // "report the break state"
+    const char* set_gap;     // "set the break state"
+};
+
+uint16_t switch_command(Shell& shell, std::string_view arguments, const DosSwitch& sw) {
     const std::string text(arguments);
     OnOff choice = parse_on_off(text.c_str());
     switch (choice) {
         case OnOff::Empty:
         case OnOff::Missing: {
-            auto on = dos::get_break(shell);
+            auto on = sw.get(shell);
             if (!on) {
-                report_dos_gap(shell, "report the break state");
+                report_dos_gap(shell, sw.report_gap);
                 return 1;
             }
-            print_message(shell, MSG_BREAK_STATE, on_off(*on));
+            print_message(shell, sw.state_message, on_off(*on));
             return 0;
         }
         case OnOff::On:
         case OnOff::Off: {
-            if (!dos::set_break(shell, choice == OnOff::On)) {
-                report_dos_gap(shell, "set the break state");
+            if (!sw.set(shell, choice == OnOff::On)) {
+                report_dos_gap(shell, sw.set_gap);
                 return 1;
             }
             return 0;
         }
         case OnOff::Other: error_message(shell, MSG_ON_OR_OFF); return 1;
     }
-    return 1;
+    UNREACHABLE("an on/off word without a case");
+}
+
+constexpr DosSwitch BREAK_SWITCH{dos::get_break, dos::set_break, MSG_BREAK_STATE, "report the break state",
+                                 "set the break state"};
+constexpr DosSwitch VERIFY_SWITCH{dos::get_verify, dos::set_verify, MSG_VERIFY_STATE,
+                                  "report the verify state", "set the verify state"};
+
+}  // namespace
+
+uint16_t break_command(Shell& shell, std::string_view arguments) {
+    return switch_command(shell, arguments, BREAK_SWITCH);
 }
 
 uint16_t verify_command(Shell& shell, std::string_view arguments) {
-    const std::string text(arguments);
-    OnOff choice = parse_on_off(text.c_str());
-    switch (choice) {
-        case OnOff::Empty:
-        case OnOff::Missing: {
-            auto on = dos::get_verify(shell);
-            if (!on) {
-                report_dos_gap(shell, "report the verify state");
-                return 1;
-            }
-            print_message(shell, MSG_VERIFY_STATE, on_off(*on));
-            return 0;
-        }
-        case OnOff::On:
-        case OnOff::Off: {
-            if (!dos::set_verify(shell, choice == OnOff::On)) {
-                report_dos_gap(shell, "set the verify state");
-                return 1;
-            }
-            return 0;
-        }
-        case OnOff::Other: error_message(shell, MSG_ON_OR_OFF); return 1;
-    }
-    return 1;
+    return switch_command(shell, arguments, VERIFY_SWITCH);
 }
 
 uint16_t cls_command(Shell& shell, std::string_view) {

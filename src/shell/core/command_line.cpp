@@ -136,6 +136,20 @@ public:
         print_message(shell_, MSG_COMPLETION_CELL, text);
     }
 
+    void history_clear() override { context_clear_kind(shell_, CTX_HISTORY); }
+
+    void show_history_line(int number, const std::string& line) override {
+        print_message(shell_, MSG_HISTORY_NUMBERED, uint16_t(number), line);
+    }
+
+    void ask_line_number() override { print_message(shell_, MSG_HISTORY_LINE_NUMBER); }
+
+    bool confirm_listing(size_t count) override {
+        uint8_t answer = ask_choice(shell_, MSG_CHOICE_LIST_ALL, uint16_t(std::min<size_t>(count, 0xFFFF)));
+        print_text(shell_, "\n");
+        return answer == 1;
+    }
+
 private:
     // One byte of console input without echo; nothing once the input has ended (DOS then
     // reads Ctrl-Z, and the keyboard still offers its end-of-input key).
@@ -190,6 +204,14 @@ bool read_command_line(Shell& shell, std::string& line) {
     ShellEditorConsole console(shell);
     EditedLine edited = read_edited_line(console, MAX_EDITED_LINE);
     line = std::move(edited.text);
+    if (edited.end_requested) {
+        // Ctrl-D on an empty line ends the shell as EXIT does, where it may end.
+        if (may_exit(shell) != 0)
+            line = "exit";
+        else
+            print_message(shell, MSG_PERMANENT_SHELL);
+        return true;
+    }
     if (edited.input_ended) {
         shell.session.input_ended = true;
         return !line.empty();

@@ -115,7 +115,7 @@ void context_store_init(Shell& shell) {
         std::string value{char(word & 0xFF), char(word >> 8)};
         if (context_put_item(shell, kind, 0, value) != CTX_OK) {
             error_message(shell, MSG_CONTEXT_NOT_SET_UP);
-            throw FatalUnwind{1};
+            throw FatalUnwind{};
         }
     }
 }
@@ -125,7 +125,7 @@ void context_alloc_segment(Shell& shell, uint16_t bytes) {
     uint16_t seg = env_alloc_block(shell, bytes);
     if (seg == 0) {
         error_message(shell, MSG_NO_DOS_BLOCK);
-        throw FatalUnwind{1};
+        throw FatalUnwind{};
     }
     shell.context.context_segment = seg;
 }

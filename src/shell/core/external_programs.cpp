@@ -168,7 +168,8 @@ uint16_t exec_program_file(Shell& shell, const std::string& path, std::string_vi
     return result;
 }
 
-void run_external(Shell& shell, const std::string& program, std::string_view arguments) {
+void run_external(Shell& shell, const std::string& program, std::string_view arguments,
+                  std::string_view typed_name) {
     if (program.size() == 2 && program[1] == ':' && is_drive_letter(program[0])) {
         note_command_status(shell, uint16_t(change_drive(shell, uint8_t(program[0]))));
         return;
@@ -188,7 +189,7 @@ void run_external(Shell& shell, const std::string& program, std::string_view arg
     size_t dot = name.rfind('.');
     std::string_view extension = dot == std::string_view::npos ? std::string_view() : name.substr(dot);
     if (equal_ignoring_case(extension, ".bat")) {
-        batch_start(shell, *path, program, arguments);
+        batch_start(shell, *path, std::string(typed_name), arguments);
         return;
     }
     if (!equal_ignoring_case(extension, ".exe") && !equal_ignoring_case(extension, ".com")) {

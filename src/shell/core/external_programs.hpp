@@ -15,8 +15,10 @@ namespace zorvane::shell {
 inline constexpr size_t MAX_PROGRAM_TAIL = 125;
 
 // program: the unquoted program word; arguments: the rest of the line, from the delimiter
-// that ended the word.
-void run_external(Shell& shell, const std::string& program, std::string_view arguments);
+// that ended the word; typed_name: the word as the user wrote it, which a batch file gets
+// as its %0.
+void run_external(Shell& shell, const std::string& program, std::string_view arguments,
+                  std::string_view typed_name);
 
 // Runs the COM or EXE file at a full path with an argument text of at most 125
 // characters; an environment segment of 0 gives the program a copy of the shell's. The

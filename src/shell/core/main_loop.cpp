@@ -5,6 +5,7 @@
 
 #include "platform/dos/layout/device_info.hpp"
 #include "shell/batch/batch_stack.hpp"
+#include "shell/batch/if_parse.hpp"
 #include "shell/core/command_line.hpp"
 #include "shell/core/external_programs.hpp"
 #include "shell/core/for_line.hpp"
@@ -143,7 +144,9 @@ int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial
                     shell.session.status_before_line = shell.session.command_status;
                     shell.session.command_status = 0;
                     shell.breaks.interrupted = false;
-                    execute_line(shell, expanded, true);
+                    // The redirections of an IF line whose command is FOR belong to the
+                    // loop's command, which FOR keeps whole.
+                    execute_line(shell, expanded, !if_line_runs_for(expanded));
                     take_interruption(shell);
                     if (trace_this) --shell.session.trace_mode;
                     if ((echo_this || shell.echo_on) && !shell.session.clean_output) print_text(shell, "\n");
@@ -191,7 +194,7 @@ int check_installable_command(Shell& shell, std::string& name, std::string& line
         if (m.read8(base.plus(NAME_AT - 1)) == 0) return 1;
     }
     if (m.read8(base.plus(LINE_AT - 2)) != 0xFF || m.read8(base.plus(uint16_t(LINE_AT + 255))) != 0)
-        throw FatalUnwind{5};
+        throw FatalUnwind{};
     size_t new_n = std::min<size_t>(m.read8(base.plus(NAME_AT - 1)), INSTALLABLE_NAME_LENGTH);
     name.clear();
     for (size_t i = 0; i < new_n; ++i) name.push_back(char(m.read8(base.plus(uint16_t(NAME_AT + i)))));
@@ -259,7 +262,11 @@ uint16_t dispatch_command(Shell& shell, const std::string& text) {
     std::string command = name.empty() ? line : name + line.substr(p);
     const char* end = skip_word(command.c_str());
     std::string program = unquote_copy(command.c_str(), end);
-    run_external(shell, program, end);
+    // A batch file's %0 is its name as typed, unless an installable command renamed it.
+    std::string typed = line.substr(0, std::min(p, line.size()));
+    std::string typed_program =
+        name.empty() || !equal_ignoring_case(name, typed) ? program : typed + program.substr(name.size());
+    run_external(shell, program, end, typed_program);
     return 0;
 }
 

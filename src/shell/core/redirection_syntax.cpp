@@ -14,8 +14,9 @@ Redirections parse_redirections(std::string_view line) {
     const size_t n = line.size();
     while (i < n) {
         char c = line[i];
-        if (c == '"' || c == '\'') {
-            // Up to and including the same quote again, or to the end of the line.
+        if (c == '"') {
+            // Up to and including the next double quote, or to the end of the line. An
+            // apostrophe is an ordinary character: "echo don't > x" redirects.
             size_t close = line.find(c, i + 1);
             size_t end = close == std::string_view::npos ? n : close + 1;
             stage.append(line.substr(i, end - i));

@@ -17,9 +17,7 @@ void run_shell_process(Shell& shell, const Registers& regs);
 
 // A fatal condition: start-up or the main loop is abandoned and the shell ends (or, when
 // permanent, refuses to).
-struct FatalUnwind {
-    int code;
-};
+struct FatalUnwind {};
 
 // Start-up and end.
 inline constexpr int OPT_STOP_COMMAND = 6;

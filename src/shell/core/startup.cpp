@@ -2,9 +2,11 @@
 // shell's own options, COMSPEC, the banner, and the exit or the refusal to exit.
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 #include "build_date.hpp"
 #include "platform/dos/layout/psp.hpp"
+#include "platform/machine/verify.hpp"
 #include "resident/resident_layout.hpp"
 #include "shell/core/command_line.hpp"
 #include "shell/core/context_store.hpp"
@@ -117,6 +119,21 @@ std::string read_command_tail(Shell& shell) {
     return tail;
 }
 
+namespace {
+
+// Nothing may escape into the CPU engine that called the shell's service: a shell that
+// cannot go on says what stopped it on the host's error stream and ends its process with
+// the fatal status (whose end unwinds back here and is let go).
+void end_after_fault(Shell& shell, const char* what) {
+    report_internal_error(what);
+    try {
+        shell_exit(shell, FATAL_EXIT_STATUS);
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
 void run_shell_process(Shell& shell, const Registers& regs) {
     try {
         try {
@@ -134,13 +151,10 @@ void run_shell_process(Shell& shell, const Registers& regs) {
         }
     } catch (const ProcessUnwound&) {
         // The process has ended; the service call returns into the unwinding engine.
+    } catch (const std::exception& fault) {
+        end_after_fault(shell, fault.what());
     } catch (...) {
-        // Nothing may escape into the CPU engine that called this service: a shell that
-        // cannot go on ends its process with the fatal status.
-        try {
-            shell_exit(shell, FATAL_EXIT_STATUS);
-        } catch (...) {
-        }
+        end_after_fault(shell, "an exception of unknown type");
     }
 }
 

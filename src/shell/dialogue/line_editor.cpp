@@ -51,7 +51,11 @@ public:
                 previous_key_ = KEY_CTRL_C;
                 continue;
             }
+            bool was_directory = completed_directory_;
             bool done = handle(key);
+            if (was_directory) completed_directory_ = false;
+            if (key == KEY_TAB && just_completed_directory_) completed_directory_ = true;
+            just_completed_directory_ = false;
             previous_key_ = key;
             if (done) break;
             if (console_.take_break()) restart_after_break();
@@ -59,6 +63,7 @@ public:
         console_.set_cursor_shape(EditCursor::Normal);
         sound_owed_beep();
         result.text = line_;
+        result.end_requested = end_requested_;
         return result;
     }
 
@@ -77,12 +82,44 @@ private:
                 return false;
             case KEY_BACKSPACE: backspace(); return false;
             case KEY_TAB:
+                // A second Tab lists the matches, unless the first completed a directory
+                // name: then it goes on inside that directory.
                 if (cursor_ != line_.size())
                     refuse();
-                else if (previous_key_ == KEY_TAB)
+                else if (previous_key_ == KEY_TAB && !completed_directory_)
                     list_matches();
                 else
                     complete();
+                return false;
+            case KEY_CTRL_D:
+                if (line_.empty()) {
+                    end_requested_ = true;
+                    console_.write("\n");
+                    return true;
+                }
+                if (cursor_ < line_.size()) {
+                    line_.erase(cursor_, 1);
+                    redraw_from(cursor_, 1);
+                }
+                return false;
+            case KEY_CTRL_A:
+                if (cursor_ > 0) move_to(cursor_ = 0);
+                return false;
+            case KEY_CTRL_E:
+                if (cursor_ != line_.size()) move_to(cursor_ = line_.size());
+                return false;
+            case KEY_CTRL_K: delete_range(cursor_, line_.size()); return false;
+            case KEY_CTRL_U: delete_range(0, cursor_); return false;
+            case KEY_CTRL_W: delete_range(word_start_before(cursor_), cursor_); return false;
+            case KEY_CTRL_LEFT: move_to(cursor_ = word_start_before(cursor_)); return false;
+            case KEY_CTRL_RIGHT: move_to(cursor_ = next_word_start(cursor_)); return false;
+            case KEY_F7: list_history(); return false;
+            case KEY_F8: search_history(); return false;
+            case KEY_F9: recall_by_number(); return false;
+            case KEY_ALT_F7:
+                console_.history_clear();
+                history_pos_ = 0;
+                template_.clear();
                 return false;
             case KEY_ENTER:
                 if (!line_.empty()) console_.history_add(line_);
@@ -347,6 +384,116 @@ private:
         cursor_ = line_.size();
         show_line(old_length);
         if (!c.unique) refuse();
+        just_completed_directory_ = c.unique && !line_.empty() && line_.back() == '\\';
+    }
+
+    // --- word moves and deletions ----------------------------------------------------
+
+    size_t word_start_before(size_t at) const {
+        while (at > 0 && line_[at - 1] == ' ') --at;
+        while (at > 0 && line_[at - 1] != ' ') --at;
+        return at;
+    }
+
+    size_t next_word_start(size_t at) const {
+        while (at < line_.size() && line_[at] != ' ') ++at;
+        while (at < line_.size() && line_[at] == ' ') ++at;
+        return at;
+    }
+
+    // Removes line[from, to) and leaves the cursor at `from`.
+    void delete_range(size_t from, size_t to) {
+        if (from >= to) return;
+        size_t old_length = line_.size();
+        line_.erase(from, to - from);
+        cursor_ = from;
+        show_line(old_length);
+    }
+
+    // --- the history keys ------------------------------------------------------------
+
+    // The entries oldest first, as the history offers them.
+    std::vector<std::string> history_entries() {
+        std::vector<std::string> entries;
+        for (int relative = -1; auto entry = console_.history_get(relative); --relative)
+            entries.push_back(*entry);
+        std::reverse(entries.begin(), entries.end());
+        return entries;
+    }
+
+    // The line shown again below whatever was written under it.
+    void show_line_below() {
+        if (console_.echo_on()) console_.print_prompt();
+        record_start();
+        write_tracked(line_, line_.size());
+        move_to(cursor_);
+    }
+
+    void list_history() {
+        std::vector<std::string> entries = history_entries();
+        if (entries.empty()) {
+            refuse();
+            return;
+        }
+        move_to(line_.size());
+        console_.write("\n");
+        for (size_t i = 0; i < entries.size(); ++i) console_.show_history_line(int(i + 1), entries[i]);
+        show_line_below();
+    }
+
+    // F8: the next older entry that begins with what stands before the cursor; the cursor
+    // stays where it is, so F8 again goes on searching.
+    void search_history() {
+        std::string typed = line_.substr(0, cursor_);
+        for (int relative = history_pos_ - 1; auto entry = console_.history_get(relative); --relative) {
+            if (entry->compare(0, typed.size(), typed) != 0 || *entry == line_) continue;
+            history_pos_ = relative;
+            size_t keep = cursor_;
+            size_t old_length = line_.size();
+            line_ = clipped(*entry);
+            cursor_ = std::min(keep, line_.size());
+            show_line(old_length);
+            return;
+        }
+        refuse();
+    }
+
+    // F9: asks for a number from the F7 list and puts that entry on the line.
+    void recall_by_number() {
+        std::vector<std::string> entries = history_entries();
+        if (entries.empty()) {
+            refuse();
+            return;
+        }
+        move_to(line_.size());
+        console_.write("\n");
+        console_.ask_line_number();
+        std::string digits;
+        for (;;) {
+            auto key = console_.read_key();
+            if (!key || *key == KEY_ESC || *key == KEY_CTRL_C) {
+                digits.clear();
+                break;
+            }
+            if (*key == KEY_ENTER) break;
+            if (*key == KEY_BACKSPACE && !digits.empty()) {
+                digits.pop_back();
+                console_.write("\b \b");
+            } else if (*key >= '0' && *key <= '9' && digits.size() < 4) {
+                digits.push_back(char(*key));
+                console_.write(std::string(1, char(*key)));
+            }
+        }
+        console_.write("\n");
+        int number = digits.empty() ? 0 : std::stoi(digits);
+        if (number >= 1 && number <= int(entries.size())) {
+            line_ = clipped(entries[size_t(number - 1)]);
+            cursor_ = line_.size();
+            history_pos_ = number - 1 - int(entries.size());
+        } else {
+            refuse();
+        }
+        show_line_below();
     }
 
     void list_matches() {
@@ -362,6 +509,13 @@ private:
         }
         move_to(line_.size());
         console_.write("\n");
+        // More rows of names than the screen holds: the user is asked first.
+        size_t rows = (cells.size() + CELLS_PER_ROW - 1) / CELLS_PER_ROW;
+        if (rows + 1 >= size_t(std::max(1, console_.screen_size().rows)) &&
+            !console_.confirm_listing(cells.size())) {
+            show_line_below();
+            return;
+        }
         for (size_t i = 0; i < cells.size(); ++i) {
             console_.show_match_cell(cells[i]);
             if ((i + 1) % CELLS_PER_ROW == 0) console_.write("\n");
@@ -383,6 +537,10 @@ private:
     long start_ = 0;   // screen cell of the line's first character: row * columns + column
     ScreenSize size_;  // the screen's size when the line was last shown whole
     bool owe_beep_ = false;
+    bool end_requested_ = false;
+    // The last Tab completed a directory name, so the next goes on inside it.
+    bool completed_directory_ = false;
+    bool just_completed_directory_ = false;
 };
 
 }  // namespace

@@ -16,13 +16,22 @@ namespace zorvane::shell {
 
 // Key codes: a character 01h-FFh, or KEY_EXTENDED + the scan code of an extended key
 // (Ctrl-C is KEY_CTRL_C).
+inline constexpr uint16_t KEY_CTRL_A = 0x01;
+inline constexpr uint16_t KEY_CTRL_D = 0x04;
+inline constexpr uint16_t KEY_CTRL_E = 0x05;
 inline constexpr uint16_t KEY_BACKSPACE = 0x08;
+inline constexpr uint16_t KEY_CTRL_K = 0x0B;
+inline constexpr uint16_t KEY_CTRL_U = 0x15;
+inline constexpr uint16_t KEY_CTRL_W = 0x17;
 inline constexpr uint16_t KEY_TAB = 0x09;
 inline constexpr uint16_t KEY_ENTER = 0x0D;
 inline constexpr uint16_t KEY_ESC = 0x1B;
 inline constexpr uint16_t KEY_F1 = 0x13B;
 inline constexpr uint16_t KEY_F3 = 0x13D;
 inline constexpr uint16_t KEY_F5 = 0x13F;
+inline constexpr uint16_t KEY_F7 = 0x141;
+inline constexpr uint16_t KEY_F8 = 0x142;
+inline constexpr uint16_t KEY_F9 = 0x143;
 inline constexpr uint16_t KEY_HOME = 0x147;
 inline constexpr uint16_t KEY_UP = 0x148;
 inline constexpr uint16_t KEY_LEFT = 0x14B;
@@ -31,6 +40,9 @@ inline constexpr uint16_t KEY_END = 0x14F;
 inline constexpr uint16_t KEY_DOWN = 0x150;
 inline constexpr uint16_t KEY_INS = 0x152;
 inline constexpr uint16_t KEY_DEL = 0x153;
+inline constexpr uint16_t KEY_ALT_F7 = 0x16E;
+inline constexpr uint16_t KEY_CTRL_LEFT = 0x173;
+inline constexpr uint16_t KEY_CTRL_RIGHT = 0x174;
 
 // A place on the screen, 0-based.
 struct ScreenPosition {
@@ -74,6 +86,12 @@ public:
     virtual void print_prompt() = 0;
     virtual std::optional<std::string> history_get(int relative) = 0;
     virtual void history_add(const std::string& line) = 0;
+    virtual void history_clear() = 0;
+    // One line of the numbered history list (F7), and the question for a number (F9).
+    virtual void show_history_line(int number, const std::string& line) = 0;
+    virtual void ask_line_number() = 0;
+    // Asked before a listing of more names than fit on the screen: whether to show them.
+    virtual bool confirm_listing(size_t count) = 0;
     // The entries that a search pattern finds (hidden and system entries not included).
     virtual std::vector<FoundName> find_names(const std::string& pattern) = 0;
     // One cell of the match listing (message 133) with its text.
@@ -82,7 +100,8 @@ public:
 
 struct EditedLine {
     std::string text;
-    bool input_ended = false;  // the input ended before Enter; text is what was typed
+    bool input_ended = false;    // the input ended before Enter; text is what was typed
+    bool end_requested = false;  // Ctrl-D on an empty line: the user wants the shell to end
 };
 
 // Reads one line of at most max_length characters (254 for the command line).

@@ -3,6 +3,8 @@
 
 #include <span>
 
+#include "platform/dos/int21_functions.hpp"
+
 namespace zorvane::shell::dos {
 
 namespace {
@@ -52,35 +54,35 @@ std::optional<GuestAddress> scratch_asciiz(DosContext& dos, std::string_view tex
 
 DosResult<uint8_t> read_char_no_echo(DosContext& dos) {
     Registers r;
-    r.ax = 0x0700;
+    r.ax = int21_ax(Int21::direct_char_input);
     auto s = raise(dos, r);
     return value_unless(s, r.al());
 }
 
 DosResult<uint8_t> read_char_checked(DosContext& dos) {
     Registers r;
-    r.ax = 0x0800;
+    r.ax = int21_ax(Int21::read_char_without_echo);
     auto s = raise(dos, r);
     return value_unless(s, r.al());
 }
 
 void direct_output(DosContext& dos, uint8_t character) {
     Registers r;
-    r.ax = 0x0600;
+    r.ax = int21_ax(Int21::direct_console_io);
     r.dx = character;
     call(dos, r);
 }
 
 bool input_waiting(DosContext& dos) {
     Registers r;
-    r.ax = 0x0B00;
+    r.ax = int21_ax(Int21::input_status);
     call(dos, r);
     return r.al() == 0xFF;
 }
 
 uint8_t select_drive(DosContext& dos, uint8_t drive) {
     Registers r;
-    r.ax = 0x0E00;
+    r.ax = int21_ax(Int21::select_drive);
     r.dx = drive;
     call(dos, r);
     return r.al();
@@ -88,14 +90,14 @@ uint8_t select_drive(DosContext& dos, uint8_t drive) {
 
 uint8_t current_drive(DosContext& dos) {
     Registers r;
-    r.ax = 0x1900;
+    r.ax = int21_ax(Int21::current_drive);
     dos.port.interrupt(0x21, r);
     return r.al();
 }
 
 void set_dta(DosContext& dos, GuestAddress dta) {
     Registers r;
-    r.ax = 0x1A00;
+    r.ax = int21_ax(Int21::set_dta);
     r.ds = dta.segment;
     r.dx = dta.offset;
     call(dos, r);
@@ -103,14 +105,14 @@ void set_dta(DosContext& dos, GuestAddress dta) {
 
 GuestAddress get_dta(DosContext& dos) {
     Registers r;
-    r.ax = 0x2F00;
+    r.ax = int21_ax(Int21::get_dta);
     dos.port.interrupt(0x21, r);
     return {r.es, r.bx};
 }
 
 DosResult<DiskSpace> free_space(DosContext& dos, uint8_t drive) {
     Registers r;
-    r.ax = 0x3600;
+    r.ax = int21_ax(Int21::free_space);
     r.dx = drive;
     dos.port.interrupt(0x21, r);
     if (r.ax == 0xFFFF) return DosError::InvalidDrive;
@@ -119,7 +121,7 @@ DosResult<DiskSpace> free_space(DosContext& dos, uint8_t drive) {
 
 void set_vector(DosContext& dos, uint8_t vector, GuestAddress handler) {
     Registers r;
-    r.ax = uint16_t(0x2500 | vector);
+    r.ax = int21_ax(Int21::set_vector, vector);
     r.ds = handler.segment;
     r.dx = handler.offset;
     call(dos, r);
@@ -127,21 +129,21 @@ void set_vector(DosContext& dos, uint8_t vector, GuestAddress handler) {
 
 GuestAddress get_vector(DosContext& dos, uint8_t vector) {
     Registers r;
-    r.ax = uint16_t(0x3500 | vector);
+    r.ax = int21_ax(Int21::get_vector, vector);
     dos.port.interrupt(0x21, r);
     return {r.es, r.bx};
 }
 
 DosResult<Date> get_date(DosContext& dos) {
     Registers r;
-    r.ax = 0x2A00;
+    r.ax = int21_ax(Int21::get_date);
     auto s = raise(dos, r);
     return value_unless(s, Date{r.dl(), r.dh(), r.cx, r.al()});
 }
 
 DosStatus set_date(DosContext& dos, const Date& date) {
     Registers r;
-    r.ax = 0x2B00;
+    r.ax = int21_ax(Int21::set_date);
     r.cx = date.year;
     r.set_dh(date.month);
     r.set_dl(date.day);
@@ -152,14 +154,14 @@ DosStatus set_date(DosContext& dos, const Date& date) {
 
 DosResult<Time> get_time(DosContext& dos) {
     Registers r;
-    r.ax = 0x2C00;
+    r.ax = int21_ax(Int21::get_time);
     auto s = raise(dos, r);
     return value_unless(s, Time{r.ch(), r.cl(), r.dh(), r.dl()});
 }
 
 DosStatus set_time(DosContext& dos, const Time& time) {
     Registers r;
-    r.ax = 0x2D00;
+    r.ax = int21_ax(Int21::set_time);
     r.set_ch(time.hour);
     r.set_cl(time.minute);
     r.set_dh(time.second);
@@ -171,13 +173,13 @@ DosStatus set_time(DosContext& dos, const Time& time) {
 
 DosStatus set_verify(DosContext& dos, bool on) {
     Registers r;
-    r.ax = on ? 0x2E01 : 0x2E00;
+    r.ax = int21_ax(Int21::set_verify, on ? 0x01 : 0x00);
     return raise(dos, r);
 }
 
 DosResult<bool> get_verify(DosContext& dos) {
     Registers r;
-    r.ax = 0x5400;
+    r.ax = int21_ax(Int21::get_verify);
     r.set_carry(false);
     auto s = raise(dos, r);
     return value_unless(s, r.al() != 0);
@@ -185,21 +187,21 @@ DosResult<bool> get_verify(DosContext& dos) {
 
 DosResult<bool> get_break(DosContext& dos) {
     Registers r;
-    r.ax = 0x3300;
+    r.ax = int21_ax(Int21::break_and_boot);
     auto s = raise(dos, r);
     return value_unless(s, r.dl() != 0);
 }
 
 DosResult<CodePages> get_code_pages(DosContext& dos) {
     Registers r;
-    r.ax = 0x6601;
+    r.ax = int21_ax(Int21::code_page, 0x01);
     auto s = raise(dos, r);
     return value_unless(s, CodePages{r.bx, r.dx});
 }
 
 DosStatus set_code_page(DosContext& dos, uint16_t active, uint16_t system) {
     Registers r;
-    r.ax = 0x6602;
+    r.ax = int21_ax(Int21::code_page, 0x02);
     r.bx = active;
     r.dx = system;
     return raise(dos, r);
@@ -207,21 +209,21 @@ DosStatus set_code_page(DosContext& dos, uint16_t active, uint16_t system) {
 
 DosResult<uint8_t> boot_drive(DosContext& dos) {
     Registers r;
-    r.ax = 0x3305;
+    r.ax = int21_ax(Int21::break_and_boot, 0x05);
     auto s = raise(dos, r);
     return value_unless(s, r.dl());
 }
 
 DosStatus set_break(DosContext& dos, bool on) {
     Registers r;
-    r.ax = 0x3301;
+    r.ax = int21_ax(Int21::break_and_boot, 0x01);
     r.dx = on ? 1 : 0;
     return raise(dos, r);
 }
 
 Version get_version(DosContext& dos) {
     Registers r;
-    r.ax = 0x3000;
+    r.ax = int21_ax(Int21::get_version);
     dos.port.interrupt(0x21, r);
     return Version{r.al(), r.ah(), r.bh(), r.bl(), r.cx};
 }
@@ -245,18 +247,18 @@ DosResult<uint16_t> create_file(DosContext& dos, uint16_t function, std::string_
 }  // namespace
 
 DosResult<uint16_t> create(DosContext& dos, std::string_view path, uint16_t attributes) {
-    return create_file(dos, 0x3C00, path, attributes);
+    return create_file(dos, int21_ax(Int21::create_file), path, attributes);
 }
 
 DosResult<uint16_t> create_new(DosContext& dos, std::string_view path, uint16_t attributes) {
-    return create_file(dos, 0x5B00, path, attributes);
+    return create_file(dos, int21_ax(Int21::create_new_file), path, attributes);
 }
 
 DosResult<uint16_t> open(DosContext& dos, std::string_view path, uint8_t mode) {
     auto at = scratch_asciiz(dos, path);
     if (!at) return DosError::InsufficientMemory;
     Registers r;
-    r.ax = uint16_t(0x3D00 | mode);
+    r.ax = int21_ax(Int21::open_file, mode);
     r.ds = at->segment;
     r.dx = at->offset;
     auto s = raise(dos, r);
@@ -265,7 +267,7 @@ DosResult<uint16_t> open(DosContext& dos, std::string_view path, uint8_t mode) {
 
 DosStatus close(DosContext& dos, uint16_t handle) {
     Registers r;
-    r.ax = 0x3E00;
+    r.ax = int21_ax(Int21::close_file);
     r.bx = handle;
     return raise(dos, r);
 }
@@ -277,7 +279,7 @@ void close_owned(DosContext& dos, uint16_t handle) {
 
 DosResult<uint16_t> read(DosContext& dos, uint16_t handle, GuestAddress to, uint16_t count) {
     Registers r;
-    r.ax = 0x3F00;
+    r.ax = int21_ax(Int21::read_file);
     r.bx = handle;
     r.cx = count;
     r.ds = to.segment;
@@ -288,7 +290,7 @@ DosResult<uint16_t> read(DosContext& dos, uint16_t handle, GuestAddress to, uint
 
 DosResult<uint16_t> write(DosContext& dos, uint16_t handle, GuestAddress from, uint16_t count) {
     Registers r;
-    r.ax = 0x4000;
+    r.ax = int21_ax(Int21::write_file);
     r.bx = handle;
     r.cx = count;
     r.ds = from.segment;
@@ -297,11 +299,13 @@ DosResult<uint16_t> write(DosContext& dos, uint16_t handle, GuestAddress from, u
     return value_unless(s, r.ax);
 }
 
-DosStatus delete_file(DosContext& dos, std::string_view path) { return path_call(dos, 0x4100, path); }
+DosStatus delete_file(DosContext& dos, std::string_view path) {
+    return path_call(dos, int21_ax(Int21::delete_file), path);
+}
 
 DosResult<uint32_t> seek(DosContext& dos, uint16_t handle, Seek origin, int32_t offset) {
     Registers r;
-    r.ax = uint16_t(0x4200 | uint8_t(origin));
+    r.ax = int21_ax(Int21::seek_file, uint8_t(origin));
     r.bx = handle;
     r.cx = uint16_t(uint32_t(offset) >> 16);
     r.dx = uint16_t(uint32_t(offset));
@@ -313,7 +317,7 @@ DosResult<uint16_t> get_attributes(DosContext& dos, std::string_view path) {
     auto at = scratch_asciiz(dos, path);
     if (!at) return DosError::InsufficientMemory;
     Registers r;
-    r.ax = 0x4300;
+    r.ax = int21_ax(Int21::file_attributes);
     r.ds = at->segment;
     r.dx = at->offset;
     auto s = raise(dos, r);
@@ -321,12 +325,12 @@ DosResult<uint16_t> get_attributes(DosContext& dos, std::string_view path) {
 }
 
 DosStatus set_attributes(DosContext& dos, std::string_view path, uint16_t attributes) {
-    return path_call(dos, 0x4301, path, attributes);
+    return path_call(dos, int21_ax(Int21::file_attributes, 0x01), path, attributes);
 }
 
 DosResult<uint16_t> device_information(DosContext& dos, uint16_t handle) {
     Registers r;
-    r.ax = 0x4400;
+    r.ax = int21_ax(Int21::ioctl);
     r.bx = handle;
     auto s = raise(dos, r);
     return value_unless(s, r.dx);
@@ -334,7 +338,7 @@ DosResult<uint16_t> device_information(DosContext& dos, uint16_t handle) {
 
 DosStatus set_device_information(DosContext& dos, uint16_t handle, uint16_t info) {
     Registers r;
-    r.ax = 0x4401;
+    r.ax = int21_ax(Int21::ioctl, 0x01);
     r.bx = handle;
     r.dx = info;
     return raise(dos, r);
@@ -342,7 +346,7 @@ DosStatus set_device_information(DosContext& dos, uint16_t handle, uint16_t info
 
 DosResult<bool> removable_media(DosContext& dos, uint8_t drive) {
     Registers r;
-    r.ax = 0x4408;
+    r.ax = int21_ax(Int21::ioctl, 0x08);
     r.bx = drive;
     auto s = raise(dos, r);
     return value_unless(s, r.ax == 0);
@@ -350,7 +354,7 @@ DosResult<bool> removable_media(DosContext& dos, uint8_t drive) {
 
 DosResult<uint16_t> duplicate_handle(DosContext& dos, uint16_t handle) {
     Registers r;
-    r.ax = 0x4500;
+    r.ax = int21_ax(Int21::duplicate_handle);
     r.bx = handle;
     auto s = raise(dos, r);
     return value_unless(s, r.ax);
@@ -358,7 +362,7 @@ DosResult<uint16_t> duplicate_handle(DosContext& dos, uint16_t handle) {
 
 DosStatus force_duplicate(DosContext& dos, uint16_t handle, uint16_t onto) {
     Registers r;
-    r.ax = 0x4600;
+    r.ax = int21_ax(Int21::force_duplicate_handle);
     r.bx = handle;
     r.cx = onto;
     return raise(dos, r);
@@ -382,11 +386,11 @@ DosStatus rename_call(DosContext& dos, uint16_t ax, std::string_view from, std::
 }  // namespace
 
 DosStatus rename(DosContext& dos, std::string_view from, std::string_view to) {
-    return rename_call(dos, 0x5600, from, to);
+    return rename_call(dos, int21_ax(Int21::rename_file), from, to);
 }
 
 DosStatus replace_file(DosContext& dos, std::string_view from, std::string_view to) {
-    return rename_call(dos, 0x5601, from, to);
+    return rename_call(dos, int21_ax(Int21::rename_file, 0x01), from, to);
 }
 
 DosResult<TempFile> create_temp_file(DosContext& dos, std::string_view directory, TempLife life) {
@@ -396,7 +400,7 @@ DosResult<TempFile> create_temp_file(DosContext& dos, std::string_view directory
     auto at = scratch_asciiz(dos, directory);
     if (!at) return DosError::InsufficientMemory;
     Registers r;
-    r.ax = life == TempLife::GoesUnlessRenamed ? 0x5A01 : 0x5A00;
+    r.ax = int21_ax(Int21::create_temp_file, life == TempLife::GoesUnlessRenamed ? 0x01 : 0x00);
     r.cx = 0;
     r.ds = at->segment;
     r.dx = at->offset;
@@ -412,7 +416,7 @@ DosResult<TempFile> create_temp_file(DosContext& dos, std::string_view directory
 
 DosResult<FileStamp> get_file_stamp(DosContext& dos, uint16_t handle) {
     Registers r;
-    r.ax = 0x5700;
+    r.ax = int21_ax(Int21::file_date_time);
     r.bx = handle;
     auto s = raise(dos, r);
     return value_unless(s, FileStamp{r.cx, r.dx});
@@ -420,7 +424,7 @@ DosResult<FileStamp> get_file_stamp(DosContext& dos, uint16_t handle) {
 
 DosStatus set_file_stamp(DosContext& dos, uint16_t handle, FileStamp stamp) {
     Registers r;
-    r.ax = 0x5701;
+    r.ax = int21_ax(Int21::file_date_time, 0x01);
     r.bx = handle;
     r.cx = stamp.time;
     r.dx = stamp.date;
@@ -431,7 +435,7 @@ DosResult<uint32_t> serial_number(DosContext& dos, uint8_t drive) {
     constexpr uint16_t INFO_SIZE = 24;
     if (dos.scratch_size < INFO_SIZE) return DosError::InsufficientMemory;
     Registers r;
-    r.ax = 0x6900;
+    r.ax = int21_ax(Int21::serial_number);
     r.bx = drive;
     r.ds = dos.scratch.segment;
     r.dx = dos.scratch.offset;
@@ -439,15 +443,21 @@ DosResult<uint32_t> serial_number(DosContext& dos, uint8_t drive) {
     return dos.memory().read32(dos.scratch.plus(2));
 }
 
-DosStatus make_directory(DosContext& dos, std::string_view path) { return path_call(dos, 0x3900, path); }
-DosStatus remove_directory(DosContext& dos, std::string_view path) { return path_call(dos, 0x3A00, path); }
-DosStatus change_directory(DosContext& dos, std::string_view path) { return path_call(dos, 0x3B00, path); }
+DosStatus make_directory(DosContext& dos, std::string_view path) {
+    return path_call(dos, int21_ax(Int21::make_directory), path);
+}
+DosStatus remove_directory(DosContext& dos, std::string_view path) {
+    return path_call(dos, int21_ax(Int21::remove_directory), path);
+}
+DosStatus change_directory(DosContext& dos, std::string_view path) {
+    return path_call(dos, int21_ax(Int21::change_directory), path);
+}
 
 DosResult<std::string> current_directory(DosContext& dos, uint8_t drive) {
     // DOS writes at most 64 bytes, the terminator included.
     if (dos.scratch_size < 64) return DosError::InsufficientMemory;
     Registers r;
-    r.ax = 0x4700;
+    r.ax = int21_ax(Int21::current_directory);
     r.dx = drive;
     r.ds = dos.scratch.segment;
     r.si = dos.scratch.offset;
@@ -463,7 +473,7 @@ DosResult<std::string> true_name(DosContext& dos, std::string_view path) {
     auto at = scratch_asciiz(dos, path);
     if (!at) return DosError::InsufficientMemory;
     Registers r;
-    r.ax = 0x6000;
+    r.ax = int21_ax(Int21::true_name);
     r.ds = r.es = at->segment;
     r.si = at->offset;
     r.di = uint16_t(at->offset + SECOND_STRING);
@@ -474,18 +484,18 @@ DosResult<std::string> true_name(DosContext& dos, std::string_view path) {
 }
 
 DosStatus find_first(DosContext& dos, std::string_view pattern, uint16_t attributes) {
-    return path_call(dos, 0x4E00, pattern, attributes);
+    return path_call(dos, int21_ax(Int21::find_first), pattern, attributes);
 }
 
 DosStatus find_next(DosContext& dos) {
     Registers r;
-    r.ax = 0x4F00;
+    r.ax = int21_ax(Int21::find_next);
     return raise(dos, r);
 }
 
 DosResult<uint16_t> allocate(DosContext& dos, uint16_t paragraphs) {
     Registers r;
-    r.ax = 0x4800;
+    r.ax = int21_ax(Int21::allocate_memory);
     r.bx = paragraphs;
     auto s = raise(dos, r);
     return value_unless(s, r.ax);
@@ -493,7 +503,7 @@ DosResult<uint16_t> allocate(DosContext& dos, uint16_t paragraphs) {
 
 uint16_t largest_free_block(DosContext& dos) {
     Registers r;
-    r.ax = 0x4800;
+    r.ax = int21_ax(Int21::allocate_memory);
     r.bx = 0xFFFF;
     if (raise(dos, r)) {
         // All of it was free: give the block back and report its size. A block that cannot
@@ -505,14 +515,14 @@ uint16_t largest_free_block(DosContext& dos) {
 
 DosStatus free(DosContext& dos, uint16_t segment) {
     Registers r;
-    r.ax = 0x4900;
+    r.ax = int21_ax(Int21::free_memory);
     r.es = segment;
     return raise(dos, r);
 }
 
 DosStatus resize(DosContext& dos, uint16_t segment, uint16_t paragraphs) {
     Registers r;
-    r.ax = 0x4A00;
+    r.ax = int21_ax(Int21::resize_memory);
     r.es = segment;
     r.bx = paragraphs;
     return raise(dos, r);
@@ -520,21 +530,21 @@ DosStatus resize(DosContext& dos, uint16_t segment, uint16_t paragraphs) {
 
 DosResult<uint16_t> get_strategy(DosContext& dos) {
     Registers r;
-    r.ax = 0x5800;
+    r.ax = int21_ax(Int21::allocation_strategy);
     auto s = raise(dos, r);
     return value_unless(s, r.ax);
 }
 
 DosStatus set_strategy(DosContext& dos, uint16_t strategy) {
     Registers r;
-    r.ax = 0x5801;
+    r.ax = int21_ax(Int21::allocation_strategy, 0x01);
     r.bx = strategy;
     return raise(dos, r);
 }
 
 DosResult<bool> get_umb_link(DosContext& dos) {
     Registers r;
-    r.ax = 0x5802;
+    r.ax = int21_ax(Int21::allocation_strategy, 0x02);
     // A DOS that does not know the function and leaves the flags alone reports failure.
     r.set_carry(true);
     auto s = raise(dos, r);
@@ -543,14 +553,14 @@ DosResult<bool> get_umb_link(DosContext& dos) {
 
 DosStatus set_umb_link(DosContext& dos, bool linked) {
     Registers r;
-    r.ax = 0x5803;
+    r.ax = int21_ax(Int21::allocation_strategy, 0x03);
     r.bx = linked ? 1 : 0;
     return raise(dos, r);
 }
 
 DosResult<GuestAddress> parse_fcb_name(DosContext& dos, GuestAddress from, GuestAddress fcb) {
     Registers r;
-    r.ax = 0x2901;
+    r.ax = int21_ax(Int21::parse_filename, 0x01);
     r.ds = from.segment;
     r.si = from.offset;
     r.es = fcb.segment;
@@ -564,7 +574,7 @@ DosStatus exec(DosContext& dos, std::string_view path, GuestAddress parameter_bl
     auto at = scratch_asciiz(dos, path);
     if (!at) return DosError::InsufficientMemory;
     Registers r;
-    r.ax = 0x4B00;
+    r.ax = int21_ax(Int21::exec);
     r.ds = at->segment;
     r.dx = at->offset;
     r.es = parameter_block.segment;
@@ -574,7 +584,7 @@ DosStatus exec(DosContext& dos, std::string_view path, GuestAddress parameter_bl
 
 void terminate(DosContext& dos, uint8_t exit_code) {
     Registers r;
-    r.ax = uint16_t(0x4C00 | exit_code);
+    r.ax = int21_ax(Int21::terminate_with_code, exit_code);
     dos.port.interrupt(0x21, r);
     // DOS always ends the process here; should it ever return, the process is gone anyway.
     throw ProcessUnwound{};
@@ -582,28 +592,28 @@ void terminate(DosContext& dos, uint8_t exit_code) {
 
 uint16_t return_code(DosContext& dos) {
     Registers r;
-    r.ax = 0x4D00;
+    r.ax = int21_ax(Int21::get_return_code);
     dos.port.interrupt(0x21, r);
     return r.ax;
 }
 
 DosResult<GuestAddress> list_of_lists(DosContext& dos) {
     Registers r;
-    r.ax = 0x5200;
+    r.ax = int21_ax(Int21::list_of_lists);
     auto s = raise(dos, r);
     return value_unless(s, GuestAddress{r.es, r.bx});
 }
 
 uint16_t get_psp(DosContext& dos) {
     Registers r;
-    r.ax = 0x6200;
+    r.ax = int21_ax(Int21::get_psp_address);
     dos.port.interrupt(0x21, r);
     return r.bx;
 }
 
 DosStatus extended_country_info(DosContext& dos, uint8_t function, GuestAddress buffer, uint16_t size) {
     Registers r;
-    r.ax = uint16_t(0x6500 | function);
+    r.ax = int21_ax(Int21::extended_country_info, function);
     r.bx = 0xFFFF;
     r.dx = 0xFFFF;
     r.cx = size;

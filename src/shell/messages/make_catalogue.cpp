@@ -29,9 +29,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     bool complete = true;
-    for (uint16_t number : USED_MESSAGES) {
-        if (!texts->count(number)) {
-            std::cerr << argv[1] << ": no text for message " << number << "\n";
+    for (const MessageEntry& message : MESSAGES) {
+        if (!texts->count(message.number)) {
+            std::cerr << argv[1] << ": no text for message " << message.number << "\n";
             complete = false;
         }
     }

@@ -90,6 +90,42 @@ std::optional<WordVector> split_words(const char* text) {
     return words;
 }
 
+std::optional<WordVector> split_for_set(const char* text) {
+    WordVector elements;
+    if (text == nullptr) return elements;
+    try {
+        std::string element;
+        bool started = false, quoted = false;
+        auto finish = [&] {
+            if (started) elements.push_back(std::move(element));
+            element.clear();
+            started = false;
+        };
+        for (const char* p = text; *p != 0; ++p) {
+            if (*p == '"') {
+                quoted = !quoted;
+                started = true;
+            } else if (quoted) {
+                element.push_back(*p);
+            } else if (is_delimiter(*p)) {
+                finish();
+            } else if (*p == '/') {
+                finish();
+                if (p[1] != 0 && !is_delimiter(p[1])) {
+                    elements.emplace_back(1, *++p);
+                }
+            } else {
+                element.push_back(*p);
+                started = true;
+            }
+        }
+        finish();
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+    return elements;
+}
+
 int match_keyword(const char*& text, const char* keyword, size_t length) {
     const char* p = text;
     for (size_t i = 0; i < length; ++i) {

@@ -24,6 +24,11 @@ std::string unquote_copy(const char* start, const char* end);
 
 // Nothing only when memory runs out.
 std::optional<WordVector> split_words(const char* text);
+// The elements of a FOR set: words as split_words gives them, except that a slash outside
+// double quotes ends the element before it and the character after it is an element on its
+// own ("/abc" gives "a" and "bc"), which is how batch files take a switch apart. Nothing
+// only when memory runs out.
+std::optional<WordVector> split_for_set(const char* text);
 
 // What an ON/OFF argument says: nothing after the delimiters, no text at all, the word ON
 // or OFF alone (any case, delimiters around it), or anything else.
