@@ -9,7 +9,9 @@ namespace zorvane {
 
 namespace {
 
-bool same_time(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+bool same_time(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
 
 // Sharing modes 1-3 (deny all, deny write, deny read) deny others something.
 bool denies_others(uint8_t access) {
@@ -20,7 +22,8 @@ bool denies_others(uint8_t access) {
 }  // namespace
 
 HostIdentity HostIdentity::of(const struct stat& st) {
-    return HostIdentity{uint64_t(st.st_dev), uint64_t(st.st_ino), int64_t(st.st_size), st.st_mtim, st.st_ctim};
+    return HostIdentity{uint64_t(st.st_dev), uint64_t(st.st_ino), int64_t(st.st_size), st.st_mtim,
+                        st.st_ctim};
 }
 
 bool HostIdentity::operator==(const HostIdentity& other) const {
