@@ -1000,6 +1000,9 @@ struct Interpreter::Exec {
 
     // Runs one instruction.
     [[gnu::always_inline]] inline void step();
+    // The same, out of line, for the records that leave an instruction to it (one copy of
+    // the opcode switch in the run loop, one here).
+    [[gnu::noinline]] void step_alone();
     // After a load of SS the next instruction runs at once, with no interrupt or slice end
     // between them, so that the SP load that follows it completes the switch of stacks.
     bool shadow = false;
@@ -1764,6 +1767,8 @@ prefix:
     goto again;
 }
 
+void Interpreter::Exec::step_alone() { step(); }
+
 template <class T>
 void Interpreter::Exec::step_0f_sized(uint8_t op) {
     constexpr unsigned bits = sizeof(T) * 8;
@@ -2384,7 +2389,7 @@ void string_op(Exec& e, const Decoded& d) {
 void by_step(Exec& e, const Decoded& d) {
     e.s.eip = d.ip;
     e.legacy = true;
-    e.step();
+    e.step_alone();
     e.legacy = false;
 }
 
