@@ -43,8 +43,8 @@ struct Decoded {
     uint8_t base = 0, index = 0, scale = 0;
     uint32_t base_mask = 0, index_mask = 0;
     uint32_t disp = 0;
-    uint32_t imm = 0;     // an immediate, or a branch's target IP
-    uint16_t imm2 = 0;    // a second immediate (RET n)
+    uint32_t imm = 0;   // an immediate, or a branch's target IP
+    uint16_t imm2 = 0;  // a second immediate (RET n)
 };
 
 // The key of a block: where it starts and the CPU mode it was decoded for (real mode is the
@@ -123,7 +123,9 @@ public:
 
 private:
     static constexpr unsigned FAST_BITS = 14;
-    static size_t slot(uint64_t k) { return size_t((k ^ (k >> FAST_BITS) ^ (k >> 32)) & ((1u << FAST_BITS) - 1)); }
+    static size_t slot(uint64_t k) {
+        return size_t((k ^ (k >> FAST_BITS) ^ (k >> 32)) & ((1u << FAST_BITS) - 1));
+    }
     Block* find_slow(uint64_t k);
     void discard(Block* b);
 
