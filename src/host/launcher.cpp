@@ -151,6 +151,7 @@ void* machine_thread(void* arg) {
     config.log = log;
     config.clock = &clock;
     config.xms_kib = o.xms_kib;
+    config.files = o.files;
     config.country = o.country;
     config.code_page = o.code_page;
     config.name_case = o.name_case;

@@ -3,11 +3,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "platform/dos/layout/psp.hpp"
 
 namespace zorvane {
 
-FileTable::FileTable(GuestMemory& memory) : memory_(memory) { files_.resize(SYSTEM_FILES); }
+FileTable::FileTable(GuestMemory& memory, size_t entries) : memory_(memory) {
+    files_.resize(std::clamp(entries, MIN_FILES, MAX_FILES));
+}
 
 FileTable::~FileTable() = default;
 
