@@ -298,8 +298,15 @@ void DosKernel::let_go_temporary(const struct stat& st) {
     }
 }
 
+// AL=01h is this kernel's own variant, as with AH=5Ah: a file that must not outlive the
+// host process (the file a pipe passes from one program to the next) goes when the
+// process ends before it was renamed or deleted, whatever ends it that can be caught.
 DosError DosKernel::int21_create_new_file(Registers& r) {  // AH=5Bh
-    return create_from_registers(r, OpenKind::CreateNew);
+    constexpr uint8_t NEW_FILE_MUST_GO = 0x01;
+    const bool must_go = r.al() == NEW_FILE_MUST_GO;
+    DOS_TRY(create_from_registers(r, OpenKind::CreateNew));
+    if (must_go) mark_temporary(r.ax);
+    return DosError::None;
 }
 
 DosError DosKernel::int21_extended_open(Registers& r) {  // AH=6Ch
