@@ -19,7 +19,8 @@ struct HostOptions {
     std::optional<std::string> shell;  // the SHELL= line; default Z:\COMMAND.COM
     bool upper_memory = true;
     std::string log_path;
-    uint32_t xms_kib = 16384;                 // 0: no XMS driver
+    bool log_all = false;      // --log-all: every DOS call and its answer, not only the unserved
+    uint32_t xms_kib = 16384;  // 0: no XMS driver
     size_t files = FileTable::DEFAULT_FILES;  // --files: system file table entries (FILES=)
     uint16_t country = 1;
     uint16_t code_page = 437;
