@@ -167,7 +167,8 @@ TextFile split_lines(const Settings& s, std::string name, std::string_view text)
     size_t at = 0;
     while (at < text.size()) {
         size_t lf = text.find('\n', at);
-        std::string_view line = text.substr(at, lf == std::string_view::npos ? std::string_view::npos : lf - at);
+        std::string_view line =
+            text.substr(at, lf == std::string_view::npos ? std::string_view::npos : lf - at);
         at = lf == std::string_view::npos ? text.size() : lf + 1;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         file.shown.push_back(s.keep_tabs ? std::string(line) : expand_tabs(line));
@@ -254,8 +255,8 @@ uint8_t compare_text(const Settings& s, const TextFile& a, const TextFile& b, Ou
     return SAME;
 }
 
-uint8_t compare_pair(UtilityContext& u, const Settings& s, const std::string& first, const std::string& second,
-                     Output& out) {
+uint8_t compare_pair(UtilityContext& u, const Settings& s, const std::string& first,
+                     const std::string& second, Output& out) {
     std::string name_a = upper_case(first), name_b = upper_case(second);
     bool binary = s.mode == Mode::Binary || (s.mode == Mode::ByExtension && binary_by_name(first));
     TextEnd end = binary ? TextEnd::AtFileEnd : TextEnd::AtCtrlZ;
@@ -335,7 +336,8 @@ uint8_t fc_main(UtilityContext& u, std::string_view tail) {
     for (const std::string& file : firsts) {
         // A second name with wildcards takes its parts from the first file's name, as
         // COPY's target does: FC *.TXT *.BAK compares each text file with its backup.
-        std::string other = shell::fill_name(second, std::string_view(file).substr(shell::file_name_part(file)));
+        std::string other =
+            shell::fill_name(second, std::string_view(file).substr(shell::file_name_part(file)));
         result = std::max(result, compare_pair(u, s, file, other, out));
     }
     if (DosError e = out.flush(); e != DosError::None) {

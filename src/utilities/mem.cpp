@@ -239,8 +239,8 @@ void show_summary(UtilityContext& u, const Survey& s, Pager& p) {
     p.show("");
     p.show("Memory Type        Total  =   Used  +   Free");
     p.show("----------------  -------   -------   -------");
-    row("Conventional", kib_of(s.conventional.total), kib_of(s.conventional.total) - kib_of(s.conventional.free),
-        kib_of(s.conventional.free));
+    row("Conventional", kib_of(s.conventional.total),
+        kib_of(s.conventional.total) - kib_of(s.conventional.free), kib_of(s.conventional.free));
     row("Upper", kib_of(s.upper.total), kib_of(s.upper.total) - kib_of(s.upper.free), kib_of(s.upper.free));
     if (s.xms_present) row("Extended (XMS)", s.xms.total, s.xms.used(), s.xms.free);
     p.show("----------------  -------   -------   -------");
@@ -250,10 +250,12 @@ void show_summary(UtilityContext& u, const Survey& s, Pager& p) {
     p.show("");
     row("Total under 1 MB", low_total, low_total - low_free, low_free);
     p.show("");
-    p.show("Largest executable program size    " + pad_left(grouped(u, kib_of(s.conventional.largest_free)) + "K", 7) +
-           " (" + grouped(u, s.conventional.largest_free) + " bytes)");
-    p.show("Largest free upper memory block    " + pad_left(grouped(u, kib_of(s.upper.largest_free)) + "K", 7) +
-           " (" + grouped(u, s.upper.largest_free) + " bytes)");
+    p.show("Largest executable program size    " +
+           pad_left(grouped(u, kib_of(s.conventional.largest_free)) + "K", 7) + " (" +
+           grouped(u, s.conventional.largest_free) + " bytes)");
+    p.show("Largest free upper memory block    " +
+           pad_left(grouped(u, kib_of(s.upper.largest_free)) + "K", 7) + " (" +
+           grouped(u, s.upper.largest_free) + " bytes)");
     if (!s.xms_present) p.show("No XMS driver is installed.");
 }
 
@@ -326,7 +328,8 @@ void show_detail(UtilityContext& u, const Survey& s, Pager& p) {
         p.show("  Segment  Region       Total        Name      Type");
         p.show("  -------  ------  ----------------  --------  -----------");
     };
-    auto row = [&](uint16_t segment, int region, uint32_t bytes, const std::string& name, std::string_view type) {
+    auto row = [&](uint16_t segment, int region, uint32_t bytes, const std::string& name,
+                   std::string_view type) {
         p.show("   " + hex4(segment) + "   " + pad_left(region == 0 ? "" : std::to_string(region), 5) + "  " +
                bytes_and_kib(u, bytes) + "  " + pad_right(name, 8) + "  " + std::string(type));
     };
@@ -350,8 +353,8 @@ void show_detail(UtilityContext& u, const Survey& s, Pager& p) {
         p.show("  Handle        Size      Locks");
         p.show("  ------  -------------  -----");
         for (const Survey::XmsBlock& x : s.xms_blocks)
-            p.show("  " + pad_left(std::to_string(x.handle), 6) + "  " + pad_left(grouped(u, x.size_kib) + "K", 13) +
-                   "  " + pad_left(std::to_string(x.locks), 5));
+            p.show("  " + pad_left(std::to_string(x.handle), 6) + "  " +
+                   pad_left(grouped(u, x.size_kib) + "K", 13) + "  " + pad_left(std::to_string(x.locks), 5));
         if (s.xms_blocks.empty()) p.show("  (none)");
     }
     show_summary(u, s, p);
@@ -386,8 +389,9 @@ void show_free(UtilityContext& u, const Survey& s, Pager& p) {
                 largest = std::max(largest, uint32_t(b.paragraphs) * 16);
             }
         }
-        p.show("  " + pad_left(std::to_string(region), 6) + "  " + pad_left(grouped(u, kib_of(largest)) + "K", 15) +
-               "  " + pad_left(grouped(u, kib_of(free)) + "K", 13) + "  " +
+        p.show("  " + pad_left(std::to_string(region), 6) + "  " +
+               pad_left(grouped(u, kib_of(largest)) + "K", 15) + "  " +
+               pad_left(grouped(u, kib_of(free)) + "K", 13) + "  " +
                pad_left(grouped(u, kib_of(total)) + "K", 13));
     }
 }
@@ -396,7 +400,8 @@ bool show_module(UtilityContext& u, const Survey& s, const std::string& name, Pa
     uint32_t total = 0;
     bool any = false;
     for (const Block& b : s.blocks) {
-        if (b.reserved || b.owner == mcb::OWNER_FREE || !shell::equal_ignoring_case(b.owner_name, name)) continue;
+        if (b.reserved || b.owner == mcb::OWNER_FREE || !shell::equal_ignoring_case(b.owner_name, name))
+            continue;
         if (!any) {
             p.show("");
             p.show(b.owner_name + " is using the following memory:");
@@ -405,8 +410,8 @@ bool show_module(UtilityContext& u, const Survey& s, const std::string& name, Pa
             p.show("  -------  ------  ----------------  -----------");
             any = true;
         }
-        p.show("   " + hex4(b.mcb) + "   " + pad_left(b.region == 0 ? "" : std::to_string(b.region), 5) + "  " +
-               bytes_and_kib(u, b.bytes()) + "  " + b.type);
+        p.show("   " + hex4(b.mcb) + "   " + pad_left(b.region == 0 ? "" : std::to_string(b.region), 5) +
+               "  " + bytes_and_kib(u, b.bytes()) + "  " + b.type);
         total += b.bytes();
     }
     if (!any) return false;
