@@ -867,7 +867,7 @@ bool fpu_instruction_compared(uint8_t op, uint8_t modrm) {
         case 0xDB: return modrm == 0xE2 || modrm == 0xE3;
         case 0xDC: return true;  // DC D0-DF: FCOM and FCOMP aliases
         case 0xDD: return reg == 0 || reg == 2 || reg == 3 || reg == 4 || reg == 5;
-        case 0xDE: return reg != 3 || rm == 1;  // DE D0-D7: an FCOMP alias
+        case 0xDE: return reg != 3 || rm == 1;      // DE D0-D7: an FCOMP alias
         default: return reg <= 3 || modrm == 0xE0;  // FFREEP and the FXCH and FSTP aliases
     }
 }
@@ -1017,7 +1017,8 @@ TEST(CpuDifferential, FpuInstructionStreamsAgreeWithUnicorn) {
             // FST and FSTP to a register (and the FSTP aliases): unicorn leaves the
             // destination's tag as it was.
             bool store_to_register = (op == 0xDD && (modrm & 0xF0) == 0xD0) ||
-                                     (op == 0xD9 && (modrm & 0xF8) == 0xD8) || (op == 0xDF && (modrm & 0xF0) == 0xD0);
+                                     (op == 0xD9 && (modrm & 0xF8) == 0xD8) ||
+                                     (op == 0xDF && (modrm & 0xF0) == 0xD0);
             if (my_tags != t.tags && !store_to_register) {
                 std::snprintf(text, sizeof text, "FPU tags %04X here, %04X on unicorn", my_tags, t.tags);
                 pair.fail(where, text);
@@ -1124,8 +1125,12 @@ TEST(CpuDifferential, FpuFunctionsAgreeWithUnicorn) {
          [](Rng& r) { return uniform(r, -100, 100); },
          48,
          0},
-        {"F2XM1", {0xD9, 0xF0}, [](Rng& r) { return uniform(r, 0.0625L, 1) * (r.below(2) ? 1 : -1); }, any_normal,
-         44, 0},
+        {"F2XM1",
+         {0xD9, 0xF0},
+         [](Rng& r) { return uniform(r, 0.0625L, 1) * (r.below(2) ? 1 : -1); },
+         any_normal,
+         44,
+         0},
         {"FYL2X",
          {0xD9, 0xF1},
          [](Rng& r) { return std::ldexp(uniform(r, 1.5L, 3), int(r.below(40))); },
@@ -1167,8 +1172,8 @@ TEST(CpuDifferential, FpuFunctionsAgreeWithUnicorn) {
             pair.put_code(s.base[CS] + s.eip, code);
             UnicornReference::FpuRegisters f;
             f.control = 0x037F;
-            f.status = 0;          // TOP 0: ST(0) and ST(1) are registers 0 and 1
-            f.tags = 0xFFF0;       // both valid, the rest empty
+            f.status = 0;     // TOP 0: ST(0) and ST(1) are registers 0 and 1
+            f.tags = 0xFFF0;  // both valid, the rest empty
             std::memcpy(f.st[0], &a, 10);
             std::memcpy(f.st[1], &b, 10);
             pair.core.fpu.load_state(f.control, f.status, f.tags, f.st);
@@ -1202,7 +1207,8 @@ TEST(CpuDifferential, FpuFunctionsAgreeWithUnicorn) {
             uint16_t mask = uint16_t(0x3800 | c.status_compared);
             char text[224];
             if ((my_status & mask) != (t.status & mask)) {
-                std::snprintf(text, sizeof text, "FPU status %04X here, %04X on unicorn", my_status, t.status);
+                std::snprintf(text, sizeof text, "FPU status %04X here, %04X on unicorn", my_status,
+                              t.status);
                 pair.fail(where, text);
             }
             if (pair.core.fpu.control_word() != t.control) pair.fail(where, "FPU control word");
@@ -1223,12 +1229,14 @@ TEST(CpuDifferential, FpuFunctionsAgreeWithUnicorn) {
                 long double x = 0, y = 0;
                 std::memcpy(&x, bits, 10);
                 std::memcpy(&y, t.st[p], 10);
-                bool same = c.tolerance_bits == 0
-                                ? std::memcmp(bits, t.st[p], 10) == 0
-                                : std::isfinite(y) && std::fabs(x - y) <= std::ldexp(std::fabs(y), -c.tolerance_bits);
+                bool same =
+                    c.tolerance_bits == 0
+                        ? std::memcmp(bits, t.st[p], 10) == 0
+                        : std::isfinite(y) && std::fabs(x - y) <= std::ldexp(std::fabs(y), -c.tolerance_bits);
                 if (!same) {
-                    std::snprintf(text, sizeof text, "FPU register %d %.21Lg here, %.21Lg on unicorn (from %.21Lg, %.21Lg)",
-                                  p, x, y, a, b);
+                    std::snprintf(text, sizeof text,
+                                  "FPU register %d %.21Lg here, %.21Lg on unicorn (from %.21Lg, %.21Lg)", p,
+                                  x, y, a, b);
                     pair.fail(where, text);
                 }
             }
