@@ -9,7 +9,7 @@ namespace {
 
 // More blocks than a DOS program's code makes; past it the cache starts again empty, which
 // bounds its memory when program after program is loaded.
-constexpr size_t MAX_BLOCKS = 1u << 16;
+constexpr size_t MAX_BLOCKS = 1u << 14;
 
 }  // namespace
 
@@ -84,6 +84,12 @@ void BlockCache::discard(Block* b) {
         discarded_.push_back(std::move(it->second));
         blocks_.erase(it);
     }
+}
+
+void BlockCache::collect_now(std::span<Block* const> in_use) {
+    std::erase_if(discarded_, [&](const std::unique_ptr<Block>& b) {
+        return std::find(in_use.begin(), in_use.end(), b.get()) == in_use.end();
+    });
 }
 
 void BlockCache::clear() {

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -108,11 +109,11 @@ public:
     bool written(uint32_t linear, size_t length, const Block* running);
     // Throws every block away.
     void clear();
-    // Frees the blocks thrown away (they stay readable until then, for a run that was in
-    // the middle of one).
-    void collect() {
+    // Frees the blocks thrown away but those in `in_use` (blocks a run is in the middle
+    // of: they stay readable until it is done with them).
+    void collect(std::span<Block* const> in_use) {
         if (!discarded_.empty()) [[unlikely]]
-            discarded_.clear();
+            collect_now(in_use);
     }
 
     size_t size() const { return blocks_.size(); }
@@ -127,6 +128,7 @@ private:
         return size_t((k ^ (k >> FAST_BITS) ^ (k >> 32)) & ((1u << FAST_BITS) - 1));
     }
     Block* find_slow(uint64_t k);
+    void collect_now(std::span<Block* const> in_use);
     void discard(Block* b);
 
     std::vector<Block*> fast_;

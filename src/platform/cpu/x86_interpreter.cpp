@@ -197,10 +197,12 @@ struct Interpreter::Exec {
     // The block being run: the record of the instruction in flight and the end of the part
     // to run (drawn in to just behind the instruction in flight when it rewrites its own
     // block). `legacy` is set while an instruction runs through step() instead.
-    const Block* block = nullptr;
+    Block* block = nullptr;
     const Decoded* cur = nullptr;
     const Decoded* end = nullptr;
     bool legacy = false;
+    // The run this one is nested in (through the bus), if any.
+    Exec* outer = nullptr;
     // The lines of memory decoded code lies in (BlockCache::lines()).
     const uint8_t* const lines;
 
@@ -2991,11 +2993,29 @@ Block* Interpreter::link_anew(Block& from, bool linkable, uint64_t generation) {
         from.newest_link ^= 1;
         from.links[from.newest_link] = Block::Link{to, ip, generation};
     }
-    // Blocks thrown away are freed here, between blocks and outside any nested run (which
-    // may be in the middle of one): a link is not followed after a block is thrown away, so
-    // this is where the run comes by after one was. `from` may be among them.
-    if (depth_ == 1) blocks_->collect();
+    // Blocks thrown away are freed here, between blocks: a link is not followed after a
+    // block is thrown away, so this is where the run comes by after one was. `from` may be
+    // among them.
+    collect_blocks();
     return to;
+}
+
+// Frees the blocks thrown away, but those the runs this one is nested in are in the middle
+// of (each in an instruction that called the bus).
+void Interpreter::collect_blocks() {
+    Block* in_use[16];
+    size_t n = 0;
+    bool all_known = true;
+    for (Exec* e = active_; e != nullptr; e = e->outer) {
+        if (e->block == nullptr) continue;
+        if (n == std::size(in_use)) {
+            all_known = false;
+            break;
+        }
+        in_use[n++] = e->block;
+    }
+    // Nested deeper than the list holds: freed later, by a run less deep.
+    if (all_known) blocks_->collect(std::span<Block* const>(in_use, n));
 }
 
 void Interpreter::guest_wrote(uint32_t linear, size_t length) {
@@ -3063,6 +3083,7 @@ Exit Interpreter::run_blocks(bool one_instruction) {
     uint64_t steps = 0;
     Exec e(*this);
     Exec* const outer = active_;
+    e.outer = outer;
     active_ = &e;
     ++depth_;
     // The instructions of the block in flight done before the one that raised an exception
@@ -3084,7 +3105,7 @@ Exit Interpreter::run_blocks(bool one_instruction) {
     Exit exit = Exit::Budget;
     while (remaining_ > 0) {
         try {
-            if (depth_ == 1) blocks_->collect();
+            collect_blocks();
             Block* b = &block_at();
             for (;;) {
                 const Decoded* d = b->begin;

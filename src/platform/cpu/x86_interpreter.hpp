@@ -147,6 +147,7 @@ private:
     Block& block_at();
     Block* follow(Block& from);
     Block* link_anew(Block& from, bool linkable, uint64_t generation);
+    void collect_blocks();
     // The part of the block key that says how code decodes: real mode is the only mode so
     // far, 0.
     uint8_t mode_key() const { return 0; }
