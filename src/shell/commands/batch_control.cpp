@@ -22,28 +22,28 @@ uint16_t call_command(Shell& shell, std::string_view arguments) {
     if (placeholder == nullptr) return 1;
     bool swap = false, no_swap = false, trace = shell.session.trace_mode != 0;
     OptionHandler options = [&](DialogueContext& sh, std::string_view name, char letter, int sign,
-                                std::optional<std::string_view> value) -> int16_t {
+                                std::optional<std::string_view> value) -> OptionStatus {
         switch (letter) {
             case 'S': return opt_bool(sh, name, sign, value, swap);
             case 'N': return opt_bool(sh, name, sign, value, no_swap);
             case 'Y': return opt_bool(sh, name, sign, value, trace);
-            default: error_message(sh, MSG_UNKNOWN_OPTION, name); return OPT_FAILED;
+            default: error_message(sh, MSG_UNKNOWN_OPTION, name); return OptionStatus::Failed;
         }
     };
     const std::string text(arguments);
     const char* command = text.c_str();
-    int16_t status = scan_leading_options(shell, command, options);
+    OptionStatus status = scan_leading_options(shell, command, options);
     // /Y toggles the trace mode, which lasts until the shell next reads the keyboard.
     if (trace != (shell.session.trace_mode != 0)) shell.session.trace_mode = trace ? 1 : 0;
-    if (status != OPT_OK) {
+    if (status != OptionStatus::Ok) {
         batch_unlink(shell, placeholder);
-        return uint16_t(status);
+        return command_status(status);
     }
-    if (swap) set_swap_mode(shell, SWAP_ON);
-    if (no_swap) set_swap_mode(shell, SWAP_OFF);
+    if (swap) set_swap_mode(shell, SwapMode::On);
+    if (no_swap) set_swap_mode(shell, SwapMode::Off);
     std::string line = command;
-    execute_line(shell, line, false);
-    set_swap_mode(shell, SWAP_OFF);
+    execute_line(shell, line, LineRedirections::Keep);
+    set_swap_mode(shell, SwapMode::Off);
     // A batch file that took the placeholder over runs from it now; anything else leaves
     // no trace of the CALL on the stack.
     for (BatchContext* c = shell.current_batch.get(); c != nullptr; c = c->next.get()) {

@@ -46,10 +46,10 @@ std::string read_reply(Shell& shell) {
 // The /D and /T switch of both commands.
 OptionHandler never_ask_handler(bool& never_ask) {
     return [&never_ask](DialogueContext& shell, std::string_view name, char letter, int sign,
-                        std::optional<std::string_view> value) -> int16_t {
+                        std::optional<std::string_view> value) -> OptionStatus {
         if (letter == 'D' || letter == 'T') return opt_bool(shell, name, sign, value, never_ask);
         error_message(shell, MSG_UNKNOWN_OPTION, name);
-        return OPT_FAILED;
+        return OptionStatus::Failed;
     };
 }
 
@@ -75,8 +75,9 @@ uint16_t run_date_time(Shell& shell, std::string_view args, const DateTimeComman
     ensure_country_info(shell);
     std::string text_buffer(args);
     const char* rest = text_buffer.c_str();
-    if (int16_t status = scan_leading_options(shell, rest, never_ask_handler(never_ask)); status != OPT_OK)
-        return uint16_t(status);
+    if (OptionStatus status = scan_leading_options(shell, rest, never_ask_handler(never_ask));
+        status != OptionStatus::Ok)
+        return command_status(status);
     std::string reply = rest;
     trim_trailing_spaces(reply);
     bool have_text = !reply.empty();

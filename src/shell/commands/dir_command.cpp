@@ -105,15 +105,15 @@ public:
 
     DirSettings settings;
 
-    int16_t option(DialogueContext& sh, std::string_view name, char letter, int sign,
-                   std::optional<std::string_view> value);
+    OptionStatus option(DialogueContext& sh, std::string_view name, char letter, int sign,
+                        std::optional<std::string_view> value);
     uint16_t list_argument(const std::string& argument, uint64_t& directories);
     uint16_t print_volume_header(uint8_t drive);
     void flush();
 
 private:
-    int16_t set_attribute_filter(std::string_view text);
-    int16_t set_sort_order(std::string_view text);
+    OptionStatus set_attribute_filter(std::string_view text);
+    OptionStatus set_sort_order(std::string_view text);
     uint16_t list_directory(std::string& path, size_t prefix, const std::string& pattern, Totals& caller);
     uint16_t print_entry(const FindRecord& entry, const std::string& directory);
     uint16_t sort_and_print(uint16_t segment, uint16_t count, const std::string& directory);
@@ -196,30 +196,30 @@ std::string DirListing::stamp_text(uint16_t date, uint16_t time) {
     return stamps_[key] = *d + " " + *t;
 }
 
-int16_t DirListing::set_attribute_filter(std::string_view text) {
+OptionStatus DirListing::set_attribute_filter(std::string_view text) {
     auto parsed = parse_attribute_filter(text);
     if (parsed.bad_at) {
         error(MSG_MALFORMED_OPTION, std::string(text.substr(*parsed.bad_at)));
-        return OPT_FAILED;
+        return OptionStatus::Failed;
     }
     settings.filter = parsed.setting;
-    return OPT_OK;
+    return OptionStatus::Ok;
 }
 
-int16_t DirListing::set_sort_order(std::string_view text) {
+OptionStatus DirListing::set_sort_order(std::string_view text) {
     auto parsed = parse_sort_order(text);
     if (parsed.bad_at) {
         error(MSG_MALFORMED_OPTION, std::string(text.substr(*parsed.bad_at)));
-        return OPT_FAILED;
+        return OptionStatus::Failed;
     }
     shell_.files.dir_sort_keys = parsed.setting.keys;
     shell_.files.dir_group_dirs = parsed.setting.group_dirs;
     settings.sort_active = parsed.setting.active();
-    return OPT_OK;
+    return OptionStatus::Ok;
 }
 
-int16_t DirListing::option(DialogueContext& sh, std::string_view name, char letter, int sign,
-                           std::optional<std::string_view> value) {
+OptionStatus DirListing::option(DialogueContext& sh, std::string_view name, char letter, int sign,
+                                std::optional<std::string_view> value) {
     switch (letter) {
         case '4':
         case 'Y': return opt_bool(sh, name, sign, value, settings.year4);
@@ -243,7 +243,7 @@ int16_t DirListing::option(DialogueContext& sh, std::string_view name, char lett
             break;
     }
     error(MSG_UNKNOWN_OPTION, name);
-    return OPT_FAILED;
+    return OptionStatus::Failed;
 }
 
 uint16_t DirListing::print_volume_header(uint8_t drive) {

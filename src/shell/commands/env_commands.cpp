@@ -62,19 +62,20 @@ uint16_t set_command(Shell& shell, std::string_view arguments) {
     bool keep_case = false, prompt = false;
     std::string argument_text(arguments);
     const char* text = argument_text.c_str();
-    int16_t status = scan_leading_options(shell, text,
-                                          [&](DialogueContext& sh, std::string_view name, char letter,
-                                              int sign, std::optional<std::string_view> value) -> int16_t {
-                                              switch (letter) {
-                                                  case 'C': return opt_bool(sh, name, sign, value, keep_case);
-                                                  case 'P': return opt_bool(sh, name, sign, value, prompt);
-                                                  case 'I': environment_report(sh); return OPT_HELP_SHOWN;
-                                                  default:
-                                                      error_message(sh, MSG_UNKNOWN_OPTION, name);
-                                                      return OPT_FAILED;
-                                              }
-                                          });
-    if (status != OPT_OK) return 1;
+    OptionStatus status =
+        scan_leading_options(shell, text,
+                             [&](DialogueContext& sh, std::string_view name, char letter, int sign,
+                                 std::optional<std::string_view> value) -> OptionStatus {
+                                 switch (letter) {
+                                     case 'C': return opt_bool(sh, name, sign, value, keep_case);
+                                     case 'P': return opt_bool(sh, name, sign, value, prompt);
+                                     case 'I': environment_report(sh); return OptionStatus::HelpShown;
+                                     default:
+                                         error_message(sh, MSG_UNKNOWN_OPTION, name);
+                                         return OptionStatus::Failed;
+                                 }
+                             });
+    if (status != OptionStatus::Ok) return 1;
     std::string rest = text;
     if (rest.empty()) {
         list_environment(shell);

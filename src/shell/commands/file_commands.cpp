@@ -92,7 +92,7 @@ void report_dos_error(Shell& shell, std::string_view subject, DosError error) {
 std::optional<ScannedLine> scan_with_option_variable(Shell& shell, std::string variable,
                                                      const char* arguments, const OptionHandler& handler) {
     std::string preset = get_env_var(shell, variable).value_or("");
-    if (scan_option_variable(shell, preset.c_str(), handler) != OPT_OK) return std::nullopt;
+    if (scan_option_variable(shell, preset.c_str(), handler) != OptionStatus::Ok) return std::nullopt;
     return scan_command_line(shell, arguments, handler);
 }
 
@@ -112,11 +112,11 @@ uint16_t del_command(Shell& shell, std::string_view argument_text) {
     bool verbose = false;
     auto line = scan_command_line(shell, arguments,
                                   [&](DialogueContext& sh, std::string_view name, char letter, int sign,
-                                      std::optional<std::string_view> value) -> int16_t {
+                                      std::optional<std::string_view> value) -> OptionStatus {
                                       if (letter == 'P') return opt_bool(sh, name, sign, value, prompt_each);
                                       if (letter == 'V') return opt_bool(sh, name, sign, value, verbose);
                                       error_message(sh, MSG_UNKNOWN_OPTION, name);
-                                      return OPT_FAILED;
+                                      return OptionStatus::Failed;
                                   });
     if (!line) return 2;
     uint16_t status = 0;

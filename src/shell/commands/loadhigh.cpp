@@ -106,18 +106,18 @@ int parse_region_list(Shell& shell, LoadHigh& lh) {
 int parse_loadhigh_args(Shell& shell, LoadHigh& lh, std::string_view arguments) {
     std::string text(arguments);
     const char* p = text.c_str();
-    int16_t status =
+    OptionStatus status =
         scan_leading_options(shell, p,
                              [&lh](DialogueContext& dialogue, std::string_view name, char letter, int sign,
-                                   std::optional<std::string_view> value) -> int16_t {
+                                   std::optional<std::string_view> value) -> OptionStatus {
                                  if (letter == 'L')
                                      return opt_string(dialogue, name, sign, value, lh.region_list);
                                  if (letter == 'S')
                                      return opt_bool(dialogue, name, sign, value, lh.shrink_to_minimum);
                                  error_message(dialogue, MSG_UNKNOWN_OPTION, name);
-                                 return OPT_FAILED;
+                                 return OptionStatus::Failed;
                              });
-    if (status != OPT_OK) return STATUS_REPORTED;
+    if (status != OptionStatus::Ok) return STATUS_REPORTED;
     if (lh.region_list) {
         if (int s = parse_region_list(shell, lh); s != 0) return s;
     }
