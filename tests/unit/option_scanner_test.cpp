@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "shell/dialogue/catalogue.hpp"
+#include "shell/dialogue/option_table.hpp"
 #include "shell/messages/resource_format.hpp"
 #include "test_machine.hpp"
 
@@ -285,6 +286,55 @@ TEST(OptionScanner, Setters) {
         EXPECT_EQ(s, "X.BAT");
     });
     EXPECT_EQ(m.pc.console().output, "<3:Y><4:E><4:E><5:E><5:E><5:E><4:P>");
+}
+
+struct TableSettings {
+    bool wide = false;
+    uint16_t lines = 0;
+    std::optional<std::string> name;
+};
+
+const OptionRow<TableSettings> TABLE_OPTIONS[] = {
+    {"W", &TableSettings::wide},
+    {"LINES", &TableSettings::lines},
+    {"N", &TableSettings::name},
+    {"K", KeptInPlace{}},
+};
+
+TEST(OptionScanner, OptionTableFillsTheFieldsItNames) {
+    ScanMachine m;
+    m.run([&](Shell& sh) {
+        TableSettings settings;
+        auto line = scan_command_line(sh, "a /w /Lines:25 /N:x.txt /K b /-W /+w",
+                                      option_table_handler(TABLE_OPTIONS, settings));
+        ASSERT_TRUE(line);
+        EXPECT_EQ(join(line->arguments), "[a][/K][b]");  // a kept option stays in place
+        EXPECT_EQ(line->option_count, 5u);
+        EXPECT_TRUE(settings.wide);  // on, off with "-", on with "+"
+        EXPECT_EQ(settings.lines, 25);
+        EXPECT_EQ(settings.name, "x.txt");
+
+        // What the table does not name is refused, or goes to the command's own handler.
+        EXPECT_FALSE(scan_command_line(sh, "/Q", option_table_handler(TABLE_OPTIONS, settings)));
+        EXPECT_FALSE(scan_command_line(sh, "/LINE:3", option_table_handler(TABLE_OPTIONS, settings)));
+        std::string others;
+        OptionHandler with_others = option_table_handler(
+            TABLE_OPTIONS, settings,
+            [&](DialogueContext&, std::string_view name, char, int, std::optional<std::string_view>) {
+                others += std::string(name) + ";";
+                return OptionStatus::Ok;
+            });
+        EXPECT_TRUE(scan_command_line(sh, "/Q /w /Z:1", with_others));
+        EXPECT_EQ(others, "Q;Z;");
+        EXPECT_FALSE(settings.wide);
+
+        // Each field's kind checks its value as the setters do.
+        EXPECT_FALSE(scan_command_line(sh, "/W:1", with_others));
+        EXPECT_FALSE(scan_command_line(sh, "/LINES:x", with_others));
+        EXPECT_FALSE(scan_command_line(sh, "/N", with_others));
+        EXPECT_EQ(settings.lines, 25);
+    });
+    EXPECT_EQ(m.pc.console().output, "<1:Q><1:LINE><3:W><5:LINES><4:N>");
 }
 
 TEST(OptionScanner, OptionVariableThenCommandLine) {

@@ -18,7 +18,7 @@
 #include "shell/commands/file_commands.hpp"
 #include "shell/dialogue/catalogue.hpp"
 #include "shell/dialogue/choice.hpp"
-#include "shell/dialogue/option_scanner.hpp"
+#include "shell/dialogue/option_table.hpp"
 #include "shell/dos/file_names.hpp"
 #include "shell/dos/handle_io.hpp"
 #include "shell/dos/int21.hpp"
@@ -43,6 +43,15 @@ struct CopySettings {
     bool mode_binary = false;
 
     uint8_t current_mode() const { return mode_ascii ? COPY_ASCII : mode_binary ? COPY_BINARY : 0; }
+};
+
+// COPY's switches; /A and /B stay in place, as they apply to the name beside them (see
+// mode_option).
+constexpr OptionRow<CopySettings> COPY_OPTIONS[] = {
+    {"A", KeptInPlace{}},
+    {"B", KeptInPlace{}},
+    {"V", &CopySettings::verify},
+    {"Y", &CopySettings::overwrite_all},
 };
 
 // A DOS handle closed when its owner goes.
@@ -141,15 +150,10 @@ private:
     Shell& shell_;
 };
 
-OptionStatus CopyRun::option(DialogueContext& sh, std::string_view name, char letter, int sign,
+OptionStatus CopyRun::option(DialogueContext& sh, std::string_view name, char, int sign,
                              std::optional<std::string_view> value) {
-    switch (letter) {
-        case 'A':
-        case 'B': return OptionStatus::Keep;
-        case 'V': return opt_bool(sh, name, sign, value, settings.verify);
-        case 'Y': return opt_bool(sh, name, sign, value, settings.overwrite_all);
-        default: error_message(sh, MSG_UNKNOWN_OPTION, name); return OptionStatus::Failed;
-    }
+    if (auto status = fill_named_option(COPY_OPTIONS, settings, sh, name, sign, value)) return *status;
+    return refuse_unknown_option(sh, name);
 }
 
 OptionStatus CopyRun::mode_option(DialogueContext& sh, std::string_view name, char letter, int sign,

@@ -16,7 +16,7 @@
 #include "shell/dialogue/choice.hpp"
 #include "shell/dialogue/country_format.hpp"
 #include "shell/dialogue/current_directory.hpp"
-#include "shell/dialogue/option_scanner.hpp"
+#include "shell/dialogue/option_table.hpp"
 #include "shell/dos/bios_calls.hpp"
 #include "shell/dos/country_services.hpp"
 #include "shell/dos/file_names.hpp"
@@ -55,6 +55,14 @@ struct DirSettings {
     AttributeFilter filter;
     uint16_t page_lines = 0;
     bool summary_shown = false;
+};
+
+// DIR's switches; /A and /O, which take attribute and sort letters, are read by the
+// listing itself.
+constexpr OptionRow<DirSettings> DIR_OPTIONS[] = {
+    {"Y", &DirSettings::year4}, {"4", &DirSettings::year4}, {"S", &DirSettings::recursive},
+    {"P", &DirSettings::paged}, {"W", &DirSettings::wide},  {"B", &DirSettings::bare},
+    {"L", &DirSettings::lower},
 };
 
 // Counters of one level: 64 bits, so that 2 GiB files and large trees add up truly.
@@ -220,14 +228,8 @@ OptionStatus DirListing::set_sort_order(std::string_view text) {
 
 OptionStatus DirListing::option(DialogueContext& sh, std::string_view name, char letter, int sign,
                                 std::optional<std::string_view> value) {
+    if (auto status = fill_named_option(DIR_OPTIONS, settings, sh, name, sign, value)) return *status;
     switch (letter) {
-        case '4':
-        case 'Y': return opt_bool(sh, name, sign, value, settings.year4);
-        case 'S': return opt_bool(sh, name, sign, value, settings.recursive);
-        case 'P': return opt_bool(sh, name, sign, value, settings.paged);
-        case 'W': return opt_bool(sh, name, sign, value, settings.wide);
-        case 'B': return opt_bool(sh, name, sign, value, settings.bare);
-        case 'L': return opt_bool(sh, name, sign, value, settings.lower);
         case 'A':
         case 'O':
             if (sign != 0) break;

@@ -13,7 +13,7 @@
 #include "shell/core/shell_core.hpp"
 #include "shell/core/xms_swap.hpp"
 #include "shell/dialogue/catalogue.hpp"
-#include "shell/dialogue/option_scanner.hpp"
+#include "shell/dialogue/option_table.hpp"
 #include "shell/dialogue/resources.hpp"
 #include "shell/dialogue/variables.hpp"
 #include "shell/dos/bios_calls.hpp"
@@ -175,8 +175,26 @@ int shell_main(Shell& shell) {
     return shell.session.exit_status.value_or(0);
 }
 
+namespace {
+
+// The shell's own switches that set a field alone; the others are read below.
+constexpr OptionRow<StartupOptions> STARTUP_OPTIONS[] = {
+    {"!", &StartupOptions::option_bang},
+    {"D", &StartupOptions::skip_autoexec},
+    {"F", &StartupOptions::option_f},
+    {"L", &StartupOptions::option_l_value},
+    {"LOW", &StartupOptions::option_low},
+    {"MSG", &StartupOptions::keep_messages},
+    {"SWAP", &StartupOptions::default_swap_mode},
+    {"U", &StartupOptions::option_u_value},
+};
+
+}  // namespace
+
 OptionStatus shell_option_handler(Shell& shell, std::string_view name, char letter, int sign,
                                   std::optional<std::string_view> value) {
+    if (auto status = fill_named_option(STARTUP_OPTIONS, shell.options, shell, name, sign, value))
+        return *status;
     char key = letter != 0 ? letter : ascii_upper(name.empty() ? char(0) : name[0]);
     bool long_name = letter == 0;
     switch (key) {
@@ -184,14 +202,9 @@ OptionStatus shell_option_handler(Shell& shell, std::string_view name, char lett
             if (long_name) break;
             shell.options.show_help = 1;
             return OptionStatus::Ok;
-        case '!':
-            if (long_name) break;
-            return opt_bool(shell, name, sign, value, shell.options.option_bang);
+        // /C and /K end the options, however the word goes on: the rest is the command.
         case 'C': shell.options.init_exit_code = 7; return OptionStatus::StopCommand;
         case 'K': return OptionStatus::StopCommand;
-        case 'D':
-            if (long_name) break;
-            return opt_bool(shell, name, sign, value, shell.options.skip_autoexec);
         case 'E': {
             if (long_name) break;
             uint16_t n = 0;
@@ -199,24 +212,6 @@ OptionStatus shell_option_handler(Shell& shell, std::string_view name, char lett
             if (status == OptionStatus::Ok) shell.options.requested_env_size = int16_t(n);
             return status;
         }
-        case 'F':
-            if (long_name) break;
-            return opt_bool(shell, name, sign, value, shell.options.option_f);
-        case 'L':
-            if (long_name) {
-                if (equal_ignoring_case(name, "LOW"))
-                    return opt_bool(shell, name, sign, value, shell.options.option_low);
-                break;
-            }
-            return opt_number(shell, name, sign, value, shell.options.option_l_value);
-        case 'M':
-            if (long_name && equal_ignoring_case(name, "MSG"))
-                return opt_bool(shell, name, sign, value, shell.options.keep_messages);
-            break;
-        case 'S':
-            if (long_name && equal_ignoring_case(name, "SWAP"))
-                return opt_bool(shell, name, sign, value, shell.options.default_swap_mode);
-            break;
         case 'P': {
             if (long_name) break;
             OptionStatus status = OptionStatus::Ok;
@@ -224,9 +219,6 @@ OptionStatus shell_option_handler(Shell& shell, std::string_view name, char lett
             set_may_exit(shell, MayExit::No);
             return status;
         }
-        case 'U':
-            if (long_name) break;
-            return opt_number(shell, name, sign, value, shell.options.option_u_value);
         case 'Y': {
             if (long_name) break;
             bool trace = shell.session.trace_mode != 0;
@@ -236,8 +228,7 @@ OptionStatus shell_option_handler(Shell& shell, std::string_view name, char lett
         }
         default: break;
     }
-    error_message(shell, MSG_UNKNOWN_OPTION, name);
-    return OptionStatus::Failed;
+    return refuse_unknown_option(shell, name);
 }
 
 void locate_shell_file(Shell& shell, LocateReport report, const std::string& text) {

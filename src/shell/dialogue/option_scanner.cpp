@@ -6,6 +6,7 @@
 #include <new>
 
 #include "shell/dialogue/catalogue.hpp"
+#include "shell/dialogue/option_table.hpp"
 #include "shell/messages/message_ids.hpp"
 #include "shell/text/ascii.hpp"
 
@@ -173,6 +174,11 @@ OptionStatus opt_string(DialogueContext& shell, std::string_view name, int,
         return OptionStatus::NoMemory;
     }
     return OptionStatus::Ok;
+}
+
+OptionStatus refuse_unknown_option(DialogueContext& shell, std::string_view name) {
+    error_message(shell, MSG_UNKNOWN_OPTION, name);
+    return OptionStatus::Failed;
 }
 
 }  // namespace zorvane::shell
