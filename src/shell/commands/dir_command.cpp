@@ -19,6 +19,7 @@
 #include "shell/dialogue/option_table.hpp"
 #include "shell/dos/bios_calls.hpp"
 #include "shell/dos/country_services.hpp"
+#include "shell/dos/far_strings.hpp"
 #include "shell/dos/file_names.hpp"
 #include "shell/dos/handle_io.hpp"
 #include "shell/dos/int21.hpp"
@@ -134,7 +135,7 @@ private:
     template <typename... Args>
     void emit_message(uint16_t number, const Args&... args) {
         auto packed = make_format_args(args...);
-        emit(format_message(message_format(number), packed, &shell_.memory()));
+        emit(format_message(message_format(number), packed, guest_far_strings(shell_.memory())));
     }
     template <typename... Args>
     void error(uint16_t number, const Args&... args) {
