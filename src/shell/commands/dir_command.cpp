@@ -195,8 +195,8 @@ std::string DirListing::stamp_text(uint16_t date, uint16_t time) {
     uint32_t key = (uint32_t(date) << 16) | time;
     auto it = stamps_.find(key);
     if (it != stamps_.end()) return it->second;
-    auto d = format_date(shell_, 0, listing_year(date, settings.year4 != 0), uint16_t((date >> 5) & 0x0F),
-                         uint16_t(date & 0x1F));
+    auto d = format_date(shell_, 0, listing_year(date, settings.year4 ? YearDigits::Four : YearDigits::Two),
+                         uint16_t((date >> 5) & 0x0F), uint16_t(date & 0x1F));
     auto t = format_time(shell_, 1, uint16_t(time >> 11), uint16_t((time >> 5) & 0x3F), -1, 0);
     if (!d || !t) {
         failed_formatting_ = true;

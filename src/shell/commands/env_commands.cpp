@@ -106,7 +106,8 @@ uint16_t set_command(Shell& shell, std::string_view arguments) {
         if (check_break(shell, BreakCheck::Command)) return 3;
     }
     bool erase = only_white_space(value);
-    return uint16_t(set_env_var_cased(shell, options.keep_case, name,
+    return uint16_t(set_env_var_cased(shell,
+                                      options.keep_case ? VariableCase::AsTyped : VariableCase::Matched, name,
                                       erase ? std::nullopt : std::optional<std::string_view>(value)));
 }
 
