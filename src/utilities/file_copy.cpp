@@ -58,7 +58,8 @@ std::optional<std::string> copy_complete(UtilityContext& u, const std::string& s
     auto in = dos::open(u, source, dos::OPEN_READ);
     if (!in) return std::string(dos_error_text(in.error())) + " - " + source;
     std::string directory = target.substr(0, shell::file_name_part(target));
-    auto temp = dos::create_temp_file(u, directory);
+    // Should the PC end while the copy is under way, the temporary file goes with it.
+    auto temp = dos::create_temp_file(u, directory, dos::TempLife::GoesUnlessRenamed);
     if (!temp) {
         (void)dos::close(u, *in);
         return std::string(dos_error_text(temp.error())) + " - " + target;
