@@ -64,6 +64,7 @@ public:
     void write(std::span<const uint8_t> bytes) override;
     void write_error(std::span<const uint8_t> bytes) override;
     std::optional<uint8_t> read() override;
+    size_t read_cooked(std::span<uint8_t> out) override;
     size_t read_raw(std::span<uint8_t> out) override;
     void flush() override;
     ConsoleChar read_char(KeyWait wait, BreakCheck check) override;
@@ -134,6 +135,11 @@ private:
     void teletype(std::span<const uint8_t> bytes, Tabs tabs);
     void echo(std::string_view text);
     ConsoleLine read_line(size_t max_length, LineFull full);
+    size_t read_data(std::span<uint8_t> out);
+    // The next byte of a raw read: one owed from the key before, the scan code of an
+    // extended key, or the first byte of the next key in the buffer (the others are then
+    // owed); nothing when the buffer is empty.
+    std::optional<uint8_t> next_raw_byte();
     void refuse_key();
     std::optional<TakenKey> take_key_with_source();
     bool store_key(uint16_t code, HostBytes source);
