@@ -228,6 +228,8 @@ std::optional<HostOptions> parse_host_options(const std::vector<std::string>& ar
         } else if (name == "--log") {
             if (!need_value()) return std::nullopt;
             o.log_path = value;
+        } else if (name == "--log-all") {
+            o.log_all = true;
         } else if (name == "--console") {
             if (!need_value()) return std::nullopt;
             if (value != "terminal" && value != "stream" && value != "headless") {
@@ -302,6 +304,10 @@ std::optional<HostOptions> parse_host_options(const std::vector<std::string>& ar
             return std::nullopt;
         }
     }
+    if (o.log_all && o.log_path.empty()) {
+        *error = "--log-all wants --log FILE";
+        return std::nullopt;
+    }
     o.shell_arguments.assign(args.begin() + std::ptrdiff_t(i), args.end());
     return o;
 }
@@ -348,6 +354,8 @@ const char* host_usage() {
            "  --trace                          write each line the shell runs to stderr, after\n"
            "                                   expansion: NAME.BAT:LINE: text, or + text\n"
            "  --log FILE                       report unsupported DOS calls to FILE\n"
+           "  --log-all                        with --log: report every DOS call with its\n"
+           "                                   answer, and multiplex calls nothing answered\n"
            "  --console=terminal|stream|headless  the console back end (default: terminal\n"
            "                                   when stdin and stdout are terminals)\n"
            "  --raw-output                     stream: write the guest's bytes unchanged\n"

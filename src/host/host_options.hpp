@@ -18,6 +18,7 @@ struct HostOptions {
     std::optional<std::string> shell;  // the SHELL= line; default Z:\COMMAND.COM
     bool upper_memory = true;
     std::string log_path;
+    bool log_all = false;      // --log-all: every DOS call and its answer, not only the unserved
     uint32_t xms_kib = 16384;  // 0: no XMS driver
     uint16_t country = 1;
     uint16_t code_page = 437;

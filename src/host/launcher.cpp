@@ -149,6 +149,7 @@ void* machine_thread(void* arg) {
     config.current_drive = current_drive;
     config.upper_memory = o.upper_memory;
     config.log = log;
+    config.log_calls = o.log_all ? CallLog::All : CallLog::Unserved;
     config.clock = &clock;
     config.xms_kib = o.xms_kib;
     config.country = o.country;

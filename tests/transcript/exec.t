@@ -23,3 +23,8 @@ ended type 0 code 0
 # Nesting goes 250 levels deep (the bound is 256), each level adding one to its child's return code.
 $ zorvane --drive C=@GUEST@ --shell 'C:\NEST.COM 250'
 ? exit 250
+# An EXE whose header asks for no memory beyond its image (minimum and maximum allocation 0) is loaded at the top of all the memory there is, with the room between its PSP and its image left to it, as DOS loads programs linked to load high.
+$ zorvane --drive C=@GUEST@ --shell 'C:\RUN.COM TOPEXE.EXE'
+image at the top of the block
+work space below the image: more than 64 KiB
+ended type 0 code 0

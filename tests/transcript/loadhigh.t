@@ -14,39 +14,39 @@ $ zorvane --drive C=@GUEST@ /K rem
 | SMALL
 ...
 C:\>SMALL
-loaded at 0055, block paragraphs 0057
+loaded at 0055, block paragraphs 006E
 
 C:\>LH SMALL
-~ ^loaded at D0[0-9A-F]{2}, block paragraphs 0057$
+~ ^loaded at D0[0-9A-F]{2}, block paragraphs 006E$
 
 C:\>loadhigh /L:1 SMALL
-~ ^loaded at D0[0-9A-F]{2}, block paragraphs 0057$
+~ ^loaded at D0[0-9A-F]{2}, block paragraphs 006E$
 
 C:\>LH /L:0;1 SMALL
-loaded at 0055, block paragraphs 0057
+loaded at 0055, block paragraphs 006E
 
 C:\>LH /L:1,800 SMALL
-~ ^loaded at D0[0-9A-F]{2}, block paragraphs 0057$
+~ ^loaded at D0[0-9A-F]{2}, block paragraphs 006E$
 
 C:\>LH /L:1,200000 SMALL
-loaded at 0051, block paragraphs 0057
+loaded at 0051, block paragraphs 006E
 
 C:\>LH /L:1,800 /S SMALL
-~ ^loaded at D0[0-9A-F]{2}, block paragraphs 0057$
+~ ^loaded at D0[0-9A-F]{2}, block paragraphs 006E$
 
 C:\>LH /L:1;0 SMALL
-~ ^loaded at D0[0-9A-F]{2}, block paragraphs 0057$
+~ ^loaded at D0[0-9A-F]{2}, block paragraphs 006E$
 
 C:\>LH /L:9 SMALL
 Upper memory region 9 does not exist
-loaded at 0051, block paragraphs 0057
+loaded at 0051, block paragraphs 006E
 
 C:\>LH /L:-1 SMALL
 Upper memory region -1 does not exist
-loaded at 0051, block paragraphs 0057
+loaded at 0051, block paragraphs 006E
 
 C:\>SMALL
-loaded at 0055, block paragraphs 0057
+loaded at 0055, block paragraphs 006E
 
 C:\>
 # With region 0 alone the program and its environment stay low, and every free upper block is held by the shell while it runs.
@@ -78,7 +78,7 @@ $ zorvane --umb off --drive C=@GUEST@ /K rem
 ...
 C:\>LH /L:1 SMALL
 Upper memory region 1 does not exist
-~ ^loaded at 00[0-9A-F]{2}, block paragraphs 0057$
+~ ^loaded at 00[0-9A-F]{2}, block paragraphs 006E$
 
 C:\>
 # Bad input: syntax errors, an unknown option, a missing program, a batch file, a load DOS refuses.

@@ -129,8 +129,8 @@ $ cd c && zorvane /K rem >/dev/null 2>&1
 | notes
 | ver
 | rem
-# A program file DOS cannot load sets the error level to the DOS error, without a message: an empty file, a truncated EXE header or one whose sizes lie is 11, a program too big for memory 8.
-$ cp @GUEST@/TRUNC.EXE c/trunc.exe && cp @GUEST@/LYING.EXE c/lying.exe && cp @GUEST@/BIGMIN.EXE c/big.exe && : > c/empty.com
+# A program file DOS cannot load sets the error level to the DOS error, without a message: an empty file, an EXE file that ends inside its header or one whose sizes lie is 11, a program too big for memory 8.
+$ cp @GUEST@/HDRCUT.EXE c/trunc.exe && cp @GUEST@/LYING.EXE c/lying.exe && cp @GUEST@/BIGMIN.EXE c/big.exe && : > c/empty.com
 $ cd c && zorvane /C empty
 ? exit 11
 $ cd c && zorvane /C trunc

@@ -33,6 +33,26 @@ TEST_F(Arena, InitialChainLayout) {
     EXPECT_TRUE(arena.chain_valid());
 }
 
+TEST_F(Arena, HeldMemoryBelowALimitSendsAllocationsAbove) {
+    // A used block and a hole below 1000h, then the rest of memory.
+    auto low = arena.allocate(0x100, 0x50, STRATEGY_FIRST_FIT);
+    auto used = arena.allocate(0x10, 0x50, STRATEGY_FIRST_FIT);
+    ASSERT_EQ(arena.free(low.segment), DosError::None);
+    auto held = arena.hold_free_below(0x1000, mcb::OWNER_DOS);
+    ASSERT_EQ(held.size(), 2u);
+    EXPECT_EQ(held[0], low.segment);
+    EXPECT_EQ(held[1], used.segment + 0x11);
+    EXPECT_EQ(arena.mcb(uint16_t(held[1] - 1))->size, 0x1000 - held[1]);
+    auto program = arena.allocate(0x200, 0x60, STRATEGY_FIRST_FIT);
+    ASSERT_EQ(program.error, DosError::None);
+    EXPECT_EQ(program.segment, 0x1001);
+    for (uint16_t h : held) EXPECT_EQ(arena.free(h), DosError::None);
+    EXPECT_TRUE(arena.chain_valid());
+    // The memory below is free again, for the program to use.
+    auto again = arena.allocate(0x100, 0x60, STRATEGY_FIRST_FIT);
+    EXPECT_EQ(again.segment, low.segment);
+}
+
 TEST_F(Arena, StrategiesPickDifferentBlocks) {
     // Holes of 0x100 and 0x80 paragraphs, kept apart by used blocks.
     auto a = arena.allocate(0x100, 0x50, STRATEGY_FIRST_FIT);

@@ -17,7 +17,7 @@ namespace {
 
 GuestAddress bda(uint16_t offset) { return {layout::BIOS_DATA_SEGMENT, offset}; }
 
-constexpr uint16_t KEYBOARD_BUFFER_END = bios_data::KEYBOARD_BUFFER + 32;
+constexpr uint16_t KEYBOARD_BUFFER_END = bios_data::KEYBOARD_BUFFER + bios_data::KEYBOARD_BUFFER_BYTES;
 constexpr uint16_t BREAK_FLAG_BYTE = 0x71;  // bit 7: Ctrl-Break was pressed
 constexpr uint32_t TICKS_PER_DAY = 0x1800B0;
 constexpr uint32_t MAX_TICK_BURST = 2000;

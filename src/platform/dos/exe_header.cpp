@@ -1,6 +1,8 @@
 // MZ header parsing.
 #include "platform/dos/exe_header.hpp"
 
+#include <algorithm>
+
 namespace zorvane {
 
 namespace {
@@ -18,7 +20,6 @@ bool is_exe_signature(std::span<const uint8_t> head) {
 DosResult<ExeLayout> parse_exe_header(std::span<const uint8_t> head, uint64_t file_size) {
     auto bad = [] { return DosResult<ExeLayout>(DosError::BadFormat); };
     if (head.size() < EXE_HEADER_SIZE || !is_exe_signature(head)) return bad();
-    uint16_t last_page = word_at(head, 0x02);
     uint16_t pages = word_at(head, 0x04);
     ExeLayout l{};
     l.relocation_count = word_at(head, 0x06);
@@ -31,17 +32,23 @@ DosResult<ExeLayout> parse_exe_header(std::span<const uint8_t> head, uint64_t fi
     l.cs = word_at(head, 0x16);
     l.relocation_offset = word_at(head, 0x18);
 
-    if (pages == 0 || last_page >= 512) return bad();
-    uint32_t total = uint32_t(pages) * 512 - (last_page ? 512 - last_page : 0);
-    if (header_bytes < EXE_HEADER_SIZE || header_bytes > total) return bad();
-    if (total > file_size) return bad();
+    uint32_t total = uint32_t(pages) * 512;
+    if (pages == 0 || header_bytes >= total || header_bytes >= file_size) return bad();
     l.image_offset = header_bytes;
     l.image_size = total - header_bytes;
+    l.file_bytes = uint32_t(std::min<uint64_t>(l.image_size, file_size - header_bytes));
     uint64_t table_end = uint64_t(l.relocation_offset) + uint64_t(l.relocation_count) * 4;
-    if (l.relocation_count && (l.relocation_offset < EXE_HEADER_SIZE || table_end > file_size)) return bad();
+    if (l.relocation_count && table_end > file_size) return bad();
     // Nothing a real-mode program can be loaded into holds more than 1 MiB.
     if (l.image_size > 0xFFFF0) return bad();
     return l;
+}
+
+bool has_packed_file_loader(const ExeLayout& layout, std::span<const uint8_t> file) {
+    if (layout.ip != 0x10 && layout.ip != 0x12) return false;
+    uint64_t at = uint64_t(layout.image_offset) + uint64_t(layout.cs) * 16 + layout.ip - 2;
+    if (at + 2 > uint64_t(layout.image_offset) + layout.file_bytes || at + 2 > file.size()) return false;
+    return file[at] == 'R' && file[at + 1] == 'B';
 }
 
 }  // namespace zorvane

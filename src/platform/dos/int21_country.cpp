@@ -154,6 +154,21 @@ DosError DosKernel::int21_extended_country_info(Registers& r) {  // AH=65h
     return DosError::None;
 }
 
+DosError DosKernel::int21_dbcs_table(Registers& r) {  // AH=63h
+    if (r.al() != 0x00) {
+        // Korean input modes (6301h, 6302h): this DOS has none.
+        r.set_al(0xFF);
+        return DosError::None;
+    }
+    // The lead-byte ranges, behind the length word of the table 6507h gives: none, only
+    // the terminating pair of zeros.
+    GuestAddress ranges = area(uint16_t(country_area::DBCS_TABLE + 2));
+    r.ds = ranges.segment;
+    r.si = ranges.offset;
+    r.set_al(0x00);
+    return DosError::None;
+}
+
 DosError DosKernel::int21_code_page(Registers& r) {  // AH=66h
     switch (r.al()) {
         case 0x01:

@@ -28,10 +28,14 @@
     X(0x15, fcb_sequential_write, "sequential write using FCB")                           \
     X(0x16, fcb_create, "create file using FCB")                                          \
     X(0x17, fcb_rename, "rename file using FCB")                                          \
+    X(0x18, null_18h, "null function")                                                    \
     X(0x19, current_drive, "get current drive")                                           \
     X(0x1A, set_dta, "set disk transfer address")                                         \
     X(0x1B, default_drive_allocation, "get allocation information for the default drive") \
     X(0x1C, drive_allocation, "get allocation information for a drive")                   \
+    X(0x1D, null_1dh, "null function")                                                    \
+    X(0x1E, null_1eh, "null function")                                                    \
+    X(0x20, null_20h, "null function")                                                    \
     X(0x21, fcb_random_read, "random read using FCB")                                     \
     X(0x22, fcb_random_write, "random write using FCB")                                   \
     X(0x23, fcb_file_size, "get file size using FCB")                                     \
@@ -82,6 +86,7 @@
     X(0x51, get_psp, "get current PSP")                                                   \
     X(0x52, list_of_lists, "get list of lists")                                           \
     X(0x54, get_verify, "get verify flag")                                                \
+    X(0x55, create_child_psp, "create child PSP")                                         \
     X(0x56, rename_file, "rename file")                                                   \
     X(0x57, file_date_time, "get or set file date and time")                              \
     X(0x58, allocation_strategy, "allocation strategy and upper memory link")             \
@@ -89,12 +94,15 @@
     X(0x5A, create_temp_file, "create temporary file")                                    \
     X(0x5B, create_new_file, "create new file")                                           \
     X(0x60, true_name, "canonical file name")                                             \
+    X(0x61, null_61h, "null function")                                                    \
     X(0x62, get_psp_address, "get PSP address")                                           \
+    X(0x63, dbcs_table, "double-byte character set table")                                \
     X(0x65, extended_country_info, "extended country information")                        \
     X(0x66, code_page, "global code page")                                                \
     X(0x67, set_handle_count, "set handle count")                                         \
     X(0x68, commit_file, "commit file")                                                   \
     X(0x69, serial_number, "get disk serial number")                                      \
+    X(0x6B, null_6bh, "null function")                                                    \
     X(0x6C, extended_open, "extended open or create")
 
 // The DOS functions the kernel does not serve, by their DOS names, so that a call to one
@@ -105,23 +113,15 @@
     X(0x03, "auxiliary input")                        \
     X(0x04, "auxiliary output")                       \
     X(0x05, "printer output")                         \
-    X(0x18, "null function")                          \
-    X(0x1D, "null function")                          \
-    X(0x1E, "null function")                          \
     X(0x1F, "get default drive parameter block")      \
-    X(0x20, "null function")                          \
     X(0x32, "get drive parameter block")              \
     X(0x53, "translate BIOS parameter block")         \
-    X(0x55, "create child PSP")                       \
     X(0x5C, "lock or unlock file region")             \
     X(0x5D, "network and server functions")           \
     X(0x5E, "network machine name and printer setup") \
     X(0x5F, "network redirection")                    \
-    X(0x61, "null function")                          \
-    X(0x63, "double-byte character set table")        \
     X(0x64, "set device driver lookahead")            \
-    X(0x6A, "commit file")                            \
-    X(0x6B, "null function")
+    X(0x6A, "commit file")
 
 namespace zorvane {
 

@@ -25,8 +25,19 @@ constexpr int MAX_EXEC_DEPTH = 500;
 constexpr size_t MAX_ENVIRONMENT = 0x8000;
 constexpr size_t MAX_COM_SIZE = 0xFF00 - 2;
 constexpr int MAX_TERMINATE_ROUNDS = 4;
+constexpr uint8_t CPM_LAST_FUNCTION = 0x24;
+// The first segment above the first 64 KiB, where programs with a packed-file loader go.
+constexpr uint16_t PACKED_FILE_LOAD_FLOOR = 0x1000;
 
 uint16_t paragraphs_for(uint32_t bytes) { return uint16_t((bytes + 15) / 16); }
+
+OpenFile device_file(DeviceId device, uint8_t access, const char* name) {
+    OpenFile f;
+    f.device = device;
+    f.access = access;
+    f.dos_name = name;
+    return f;
+}
 
 }  // namespace
 
@@ -35,9 +46,15 @@ void DosKernel::build_psp(uint16_t seg, uint16_t memory_top, uint16_t parent, ui
     memory_.fill(base, 0, psp::SIZE);
     memory_.write16(base + psp::INT20, 0x20CD);
     memory_.write16(base + psp::MEMORY_TOP, memory_top);
-    // CP/M-style call: CALL FAR to the INT 21h entry.
+    // CP/M-style call: CALL FAR whose offset is the size of the program's segment and whose
+    // address wraps round to the CP/M entry.
+    uint32_t segment_bytes = std::min<uint32_t>(uint32_t(uint16_t(memory_top - seg)) * 16, 0x10000);
+    uint16_t offered = segment_bytes > psp::CPM_SEGMENT_RESERVE
+                           ? uint16_t((segment_bytes - psp::CPM_SEGMENT_RESERVE) & ~0xFu)
+                           : 0;
     memory_.write8(base + psp::CPM_CALL, 0x9A);
-    memory_.write32(base + psp::CPM_CALL + 1, far_pointer_value(int21_thunk_));
+    memory_.write16(base + psp::CPM_CALL_OFFSET, offered);
+    memory_.write16(base + psp::CPM_CALL_SEGMENT, uint16_t((psp::CPM_ENTRY_WRAPPED - offered) >> 4));
     memory_.write16(base + psp::PARENT, parent);
     memory_.fill(base + psp::HANDLES, psp::UNUSED_HANDLE, psp::DEFAULT_HANDLES);
     memory_.write16(base + psp::ENVIRONMENT, environment);
@@ -55,7 +72,7 @@ void DosKernel::build_psp(uint16_t seg, uint16_t memory_top, uint16_t parent, ui
 
 void DosKernel::install_standard_handles(uint16_t psp_segment) {
     // Handles 0-2 share one CON entry; 3 is AUX and 4 is PRN.
-    auto con = files_.add(OpenFile{DeviceId::Con, UniqueFd(), 0, 0x02, 0, -1, "CON"});
+    auto con = files_.add(device_file(DeviceId::Con, 0x02, "CON"));
     if (con) {
         files_.set_handle(psp_segment, 0, *con);
         files_.set_handle(psp_segment, 1, *con);
@@ -63,9 +80,9 @@ void DosKernel::install_standard_handles(uint16_t psp_segment) {
         files_.add_reference(*con);
         files_.add_reference(*con);
     }
-    if (auto aux = files_.add(OpenFile{DeviceId::Aux, UniqueFd(), 0, 0x02, 0, -1, "AUX"}))
+    if (auto aux = files_.add(device_file(DeviceId::Aux, 0x02, "AUX")))
         files_.set_handle(psp_segment, 3, *aux);
-    if (auto prn = files_.add(OpenFile{DeviceId::Prn, UniqueFd(), 0, 0x01, 0, -1, "PRN"}))
+    if (auto prn = files_.add(device_file(DeviceId::Prn, 0x01, "PRN")))
         files_.set_handle(psp_segment, 4, *prn);
 }
 
@@ -97,20 +114,22 @@ DosResult<DosKernel::ProgramFile> DosKernel::read_program(const std::string& dos
     return program;
 }
 
-DosError DosKernel::place_exe_image(const ProgramFile& program, uint16_t load_segment, uint16_t relocation) {
+DosError DosKernel::place_exe_image(const ProgramFile& program, uint16_t load_segment, uint16_t relocation,
+                                    uint32_t room) {
     const ExeLayout& exe = program.exe;
     const std::vector<uint8_t>& file = program.bytes;
-    // A relocation outside the image is a bad format; it is checked before anything is
-    // written, so a refused image leaves memory as it was.
+    // A fix-up outside the memory the image may use is a bad format; it is checked before
+    // anything is written, so a refused image leaves memory as it was.
     for (uint16_t i = 0; i < exe.relocation_count; ++i) {
         size_t at = exe.relocation_offset + size_t(i) * 4;
         uint32_t where =
             uint32_t(file[at + 2] | (file[at + 3] << 8)) * 16 + uint32_t(file[at] | (file[at + 1] << 8));
-        if (where + 2 > exe.image_size) return DosError::BadFormat;
+        if (where + 2 > room) return DosError::BadFormat;
     }
     uint32_t base = uint32_t(load_segment) << 4;
-    if (!GuestMemory::range_ok(base, exe.image_size)) return DosError::InsufficientMemory;
-    memory_.copy_to_guest(base, std::span<const uint8_t>(file).subspan(exe.image_offset, exe.image_size));
+    if (!GuestMemory::range_ok(base, std::max(exe.image_size, room))) return DosError::InsufficientMemory;
+    memory_.copy_to_guest(base, std::span<const uint8_t>(file).subspan(exe.image_offset, exe.file_bytes));
+    memory_.fill(base + exe.file_bytes, 0, exe.image_size - exe.file_bytes);
     for (uint16_t i = 0; i < exe.relocation_count; ++i) {
         size_t at = exe.relocation_offset + size_t(i) * 4;
         uint32_t where =
@@ -185,11 +204,12 @@ DosError DosKernel::exec(const ExecRequest& q) {
     // The program's block: COM programs get the largest block; EXE programs what their
     // header asks for, between the minimum and the maximum allocation.
     uint16_t min_paras, max_paras;
+    bool image_at_top = is_exe && exe.min_alloc == 0 && exe.max_alloc == 0;
     if (is_exe) {
         uint32_t image = uint32_t(psp::PARAGRAPHS) + paragraphs_for(exe.image_size);
         min_paras = uint16_t(std::min<uint32_t>(0xFFFF, image + exe.min_alloc));
         max_paras = uint16_t(std::min<uint32_t>(0xFFFF, image + exe.max_alloc));
-        if (exe.min_alloc == 0 && exe.max_alloc == 0) max_paras = 0xFFFF;
+        if (image_at_top) max_paras = 0xFFFF;
         if (image + exe.min_alloc > 0xFFFF) {
             release_block(env_block.segment);
             return DosError::InsufficientMemory;
@@ -199,6 +219,22 @@ DosError DosKernel::exec(const ExecRequest& q) {
         max_paras = 0xFFFF;
     }
     if (max_paras < min_paras) max_paras = min_paras;
+    // A packed-file loader of EXEPACK's kind unpacks its program with segment arithmetic
+    // that wraps round at 1 MiB when the program lies in the first 64 KiB, as it does on a
+    // PC with A20 off; with A20 on it reads the high memory area instead and reports the
+    // file as corrupt. Such a program is loaded above 64 KiB: the free memory below is held
+    // while its block is chosen, then given back to it.
+    struct HeldMemory {
+        MemoryArena& arena;
+        std::vector<uint16_t> blocks;
+        void release() {
+            for (uint16_t b : blocks) static_cast<void>(arena.free(b));
+            blocks.clear();
+        }
+        ~HeldMemory() { release(); }
+    } held{arena_, {}};
+    if (is_exe && !high && has_packed_file_loader(exe, file))
+        held.blocks = arena_.hold_free_below(PACKED_FILE_LOAD_FLOOR, mcb::OWNER_DOS);
     MemoryArena::Allocation block;
     // Upper memory first (a load high, or the strategy 80h that LOADHIGH sets): a program
     // that asks for more than any block holds, as every COM program does, takes the
@@ -215,6 +251,14 @@ DosError DosKernel::exec(const ExecRequest& q) {
         if (block.error == DosError::InsufficientMemory && block.largest >= min_paras)
             block = arena_.allocate(block.largest, mcb::OWNER_DOS, strategy);
     }
+    if (block.error != DosError::None && !held.blocks.empty()) {
+        // No room above 64 KiB: the program goes where it fits, as on DOS.
+        held.release();
+        block = arena_.allocate(max_paras, mcb::OWNER_DOS, strategy);
+        if (block.error == DosError::InsufficientMemory && block.largest >= min_paras)
+            block = arena_.allocate(block.largest, mcb::OWNER_DOS, strategy);
+    }
+    held.release();
     if (block.error != DosError::None) {
         release_block(env_block.segment);
         return block.error;
@@ -222,10 +266,15 @@ DosError DosKernel::exec(const ExecRequest& q) {
     uint16_t seg = block.segment;
     uint16_t block_paras = arena_.mcb(uint16_t(seg - 1))->size;
 
-    // Load the image, then relocate it; a relocation outside the image is a bad format.
+    // Load the image, then relocate it; a relocation outside the block is a bad format. A
+    // header that asks for no memory beyond the image (minimum and maximum allocation 0)
+    // is loaded as high as it goes: at the top of its block, which is all the memory there
+    // is, leaving the room between its PSP and its image to the program.
     uint16_t load_seg = uint16_t(seg + psp::PARAGRAPHS);
+    if (image_at_top) load_seg = uint16_t(seg + block_paras - paragraphs_for(exe.image_size));
     if (is_exe) {
-        if (DosError e = place_exe_image(program, load_seg, load_seg); e != DosError::None) {
+        uint32_t room = uint32_t(uint16_t(seg + block_paras - load_seg)) * 16;
+        if (DosError e = place_exe_image(program, load_seg, load_seg, room); e != DosError::None) {
             release_block(seg);
             release_block(env_block.segment);
             return e;
@@ -495,6 +544,25 @@ DosError DosKernel::int21_get_return_code(Registers& r) {  // AH=4Dh
     return DosError::None;
 }
 
+void DosKernel::cpm_call(Registers& r) {
+    // Entered by the far call at PSP:05h that a program reached with a near CALL 5: the
+    // stack holds the far call's return (PSP:000Ah) and the near one. The far return's
+    // segment and the near return's offset become the return of this far call.
+    GuestAddress frame{r.ss, r.sp};
+    uint16_t segment = memory_.read16(frame.plus(2));
+    uint16_t near_return = memory_.read16(frame.plus(4));
+    memory_.write16(frame.plus(2), near_return);
+    memory_.write16(frame.plus(4), segment);
+    r.sp = uint16_t(r.sp + 2);
+    // The function is in CL; only the CP/M-compatible ones, 00h-24h, are offered here.
+    if (r.cl() > CPM_LAST_FUNCTION) {
+        r.set_al(0);
+        return;
+    }
+    r.set_ah(r.cl());
+    int21(r);
+}
+
 DosError DosKernel::int21_exec(Registers& r) {  // AH=4Bh
     if (r.al() != 0x00 && r.al() != 0x01 && r.al() != 0x03) return DosError::InvalidFunction;
     auto path = memory_.read_asciiz(GuestAddress{r.ds, r.dx}, 127);
@@ -518,7 +586,7 @@ DosError DosKernel::int21_exec(Registers& r) {  // AH=4Bh
 
 DosError DosKernel::load_overlay(const std::string& dos_path, uint16_t load_segment, uint16_t relocation) {
     ProgramFile program = DOS_TRY_VALUE(read_program(dos_path));
-    if (program.is_exe) return place_exe_image(program, load_segment, relocation);
+    if (program.is_exe) return place_exe_image(program, load_segment, relocation, program.exe.image_size);
     // Any other file is an image as it stands, without fix-ups.
     uint32_t base = uint32_t(load_segment) << 4;
     if (!GuestMemory::range_ok(base, program.bytes.size())) return DosError::InsufficientMemory;
@@ -546,6 +614,42 @@ DosError DosKernel::int21_create_psp(Registers& r) {  // AH=26h
     if (source == 0) return DosError::None;
     memory_.copy_within(uint32_t(r.dx) << 4, uint32_t(source) << 4, psp::SIZE);
     return DosError::None;
+}
+
+DosError DosKernel::int21_create_child_psp(Registers& r) {  // AH=55h
+    // A PSP at DX for a program the caller loads itself: memory top SI, the current PSP
+    // as its parent, a copy of the parent's inheritable handles; it becomes the current PSP.
+    uint16_t parent = current_psp();
+    uint16_t environment = parent ? memory_.read16(GuestAddress{parent, psp::ENVIRONMENT}) : 0;
+    build_psp(r.dx, r.si, parent, environment);
+    uint32_t base = uint32_t(r.dx) << 4;
+    memory_.write32(base + psp::TERMINATE_VECTOR, memory_.read32(layout::ivt_entry(0x22)));
+    memory_.write32(base + psp::BREAK_VECTOR, memory_.read32(layout::ivt_entry(0x23)));
+    memory_.write32(base + psp::CRITICAL_VECTOR, memory_.read32(layout::ivt_entry(0x24)));
+    if (parent) files_.inherit(parent, r.dx);
+    set_current_psp(r.dx);
+    return DosError::None;
+}
+
+// The null functions: DOS answers them with AL = 0 and does nothing else.
+DosError DosKernel::int21_null_18h(Registers& r) {  // AH=18h
+    r.set_al(0);
+    return DosError::None;
+}
+DosError DosKernel::int21_null_1dh(Registers& r) {  // AH=1Dh
+    return int21_null_18h(r);
+}
+DosError DosKernel::int21_null_1eh(Registers& r) {  // AH=1Eh
+    return int21_null_18h(r);
+}
+DosError DosKernel::int21_null_20h(Registers& r) {  // AH=20h
+    return int21_null_18h(r);
+}
+DosError DosKernel::int21_null_61h(Registers& r) {  // AH=61h
+    return int21_null_18h(r);
+}
+DosError DosKernel::int21_null_6bh(Registers& r) {  // AH=6Bh
+    return int21_null_18h(r);
 }
 
 DosError DosKernel::int21_indos_address(Registers& r) {  // AH=34h

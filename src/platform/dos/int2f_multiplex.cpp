@@ -5,7 +5,11 @@
 namespace zorvane {
 
 void DosKernel::multiplex(Registers& r) {
-    if (xms_) xms_->multiplex(r);
+    bool answered = xms_ && xms_->multiplex(r);
+    if (!answered && logging_all()) {
+        std::fprintf(config_.log, "INT 2Fh AX=%04Xh: nothing answered, registers unchanged\n", r.ax);
+        std::fflush(config_.log);
+    }
 }
 
 }  // namespace zorvane

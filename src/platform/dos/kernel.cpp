@@ -174,7 +174,14 @@ void DosKernel::install_vectors() {
         terminate(0, EndType::Normal);
         apply_resume(r);
     });
-    int21_thunk_ = set(0x21, "DOS", [this](Registers& r) { int21(r); });
+    set(0x21, "DOS", [this](Registers& r) { int21(r); });
+    // The CP/M entry: a far jump at the place past 1 MiB that the PSP's far call reaches.
+    // With A20 always on, that is where every such call arrives; the vector table at linear
+    // C0h, where the call lands on an 8086, keeps the INT 30h and 31h vectors.
+    GuestAddress cpm =
+        cpu_.add_service(ServiceKind::FarCall, "CP/M call", [this](Registers& r) { cpm_call(r); });
+    memory_.write8(psp::CPM_ENTRY_WRAPPED, 0xEA);
+    memory_.write32(psp::CPM_ENTRY_WRAPPED + 1, far_pointer_value(cpm));
     set(0x23, "Ctrl-C", [this](Registers& r) {
         terminate(0, EndType::Break);
         apply_resume(r);
@@ -201,6 +208,7 @@ void DosKernel::int21(Registers& r) {
     if (uint16_t psp = current_psp())
         memory_.write32(GuestAddress{psp, psp::SAVED_STACK}, far_pointer_value(GuestAddress{r.ss, r.sp}));
     const Registers entry = r;
+    if (logging_all()) log_call(entry);
     // The InDOS flag counts the calls being served, for resident programs that look at it.
     struct InDos {
         GuestMemory& memory;
@@ -248,6 +256,7 @@ void DosKernel::int21(Registers& r) {
             r.ax = uint16_t(error);
             record_error(error);
         }
+        if (logging_all()) log_answer(entry, r);
         apply_resume(r);
         return;
     }
@@ -261,6 +270,22 @@ void DosKernel::log_unserved(const Registers& r) const {
                  "INT 21h AH=%02Xh (%s) not served: AX=%04X BX=%04X CX=%04X DX=%04X SI=%04X DI=%04X BP=%04X "
                  "DS=%04X ES=%04X\n",
                  r.ah(), int21_function_name(r.ah()), r.ax, r.bx, r.cx, r.dx, r.si, r.di, r.bp, r.ds, r.es);
+    std::fflush(config_.log);
+}
+
+void DosKernel::log_call(const Registers& r) const {
+    std::fprintf(config_.log,
+                 "INT 21h AH=%02Xh (%s): AX=%04X BX=%04X CX=%04X DX=%04X SI=%04X DI=%04X DS=%04X ES=%04X\n",
+                 r.ah(), int21_function_name(r.ah()), r.ax, r.bx, r.cx, r.dx, r.si, r.di, r.ds, r.es);
+    std::fflush(config_.log);
+}
+
+void DosKernel::log_answer(const Registers& entry, const Registers& r) const {
+    if (r.carry())
+        std::fprintf(config_.log, "  AH=%02Xh -> error %u\n", entry.ah(), unsigned(r.ax));
+    else
+        std::fprintf(config_.log, "  AH=%02Xh -> ok: AX=%04X BX=%04X CX=%04X DX=%04X\n", entry.ah(), r.ax,
+                     r.bx, r.cx, r.dx);
     std::fflush(config_.log);
 }
 

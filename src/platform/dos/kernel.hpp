@@ -31,12 +31,17 @@ namespace zorvane {
 // How a program ended, as INT 21h 4Dh reports it in AH.
 enum class EndType : uint8_t { Normal = 0, Break = 1, CriticalError = 2, Resident = 3 };
 
+// What the log reports: the calls the kernel does not serve, or every DOS call with its
+// answer (and the multiplex calls that nothing answered).
+enum class CallLog : uint8_t { Unserved, All };
+
 struct KernelConfig {
     bool upper_memory = true;
     std::vector<DriveConfig> drives;  // C: is the host's current directory unless given
     char boot_drive = 'C';
-    char current_drive = 0;         // the first program's current drive; 0: the boot drive
-    FILE* log = nullptr;            // unsupported calls are reported here when set
+    char current_drive = 0;  // the first program's current drive; 0: the boot drive
+    FILE* log = nullptr;     // unsupported calls are reported here when set
+    CallLog log_calls = CallLog::Unserved;
     VirtualClock* clock = nullptr;  // the PC's clock; the kernel keeps one of its own when not given
     uint32_t xms_kib = 16384;       // extended memory of the XMS driver; 0 turns the driver off
     uint16_t country = 1;           // country code (INT 21h 38h)
@@ -122,6 +127,8 @@ private:
 #undef ZORVANE_DECLARE_HANDLER
 
     void int21(Registers& r);
+    // The CP/M-style entry that the far call at PSP:05h reaches: function in CL.
+    void cpm_call(Registers& r);
     // A drive's size as DOS reports it (36h, 1Bh, 1Ch); nothing for no such drive or no
     // medium (after the critical error).
     struct DriveGeometry {
@@ -135,6 +142,9 @@ private:
     // Keeps a call's error for INT 21h 59h (extended_error.cpp).
     void record_error(DosError e);
     void log_unserved(const Registers& r) const;
+    bool logging_all() const { return config_.log != nullptr && config_.log_calls == CallLog::All; }
+    void log_call(const Registers& entry) const;
+    void log_answer(const Registers& entry, const Registers& r) const;
     void multiplex(Registers& r);  // INT 2Fh
     // Ctrl-C handling: the console functions report a break with signal_break(); the
     // dispatcher then raises INT 23h and restarts the call when the handler returns.
@@ -165,6 +175,7 @@ private:
         uint16_t action = 0;  // as 6Ch reports it in CX: 1 opened, 2 created, 3 truncated
     };
     DosResult<Opened> open_file(const OpenRequest& q);
+    DosResult<Opened> add_open_file(OpenFile file, uint16_t handle, uint16_t action);
     DosError create_from_registers(Registers& r, OpenKind kind);
     DosResult<std::string> read_path(GuestAddress at) const;
     // A DOS path from the guest made canonical; wildcards only where allowed.
@@ -288,8 +299,10 @@ private:
         ExeLayout exe{};
     };
     DosResult<ProgramFile> read_program(const std::string& dos_path);
-    // Writes an EXE's load image at a segment and adds `relocation` to every fix-up.
-    DosError place_exe_image(const ProgramFile& program, uint16_t load_segment, uint16_t relocation);
+    // Writes an EXE's load image at a segment and adds `relocation` to every fix-up; a
+    // fix-up must lie in the first `room` bytes from the load segment.
+    DosError place_exe_image(const ProgramFile& program, uint16_t load_segment, uint16_t relocation,
+                             uint32_t room);
     // Where the guest goes on after a program started by its parent has ended: set by
     // terminate(), applied to the registers of the service call that ended it.
     struct Resume {
@@ -312,7 +325,6 @@ private:
     FileTable files_;
     DriveTable drives_;
     std::vector<ProcessRun> processes_;
-    GuestAddress int21_thunk_;
     uint16_t master_environment_ = 0;
     std::unique_ptr<VirtualClock> own_clock_;
     VirtualClock* clock_;
@@ -335,6 +347,9 @@ private:
     std::vector<MarkedTemporary> marked_temporaries_;
     void mark_temporary(uint16_t handle);
     void let_go_temporary(const struct stat& st);
+    // Counts the kernel's changes to host files' bytes and times (writes, truncations,
+    // new files): bytes read ahead of an earlier count may be out of date.
+    uint64_t host_writes_ = 0;
     int critical_depth_ = 0;
     bool break_raised_ = false;
 };

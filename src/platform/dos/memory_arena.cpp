@@ -142,6 +142,23 @@ std::optional<uint16_t> MemoryArena::pick(uint16_t paragraphs, uint16_t fit, boo
     return chosen;
 }
 
+std::vector<uint16_t> MemoryArena::hold_free_below(uint16_t limit, uint16_t owner) {
+    std::vector<uint16_t> held;
+    if (!chain_valid()) return held;
+    for (uint16_t seg = layout_.first_mcb;;) {
+        auto m = mcb(seg);
+        if (!m || in_upper(seg) || uint16_t(seg + 1) >= limit) break;
+        if (m->owner == mcb::OWNER_FREE && m->size != 0) {
+            uint16_t below = uint16_t(limit - seg - 1);
+            held.push_back(take(seg, std::min(m->size, below), owner, false));
+            m = mcb(seg);
+        }
+        if (m->type == mcb::TYPE_LAST) break;
+        seg = uint16_t(seg + m->size + 1);
+    }
+    return held;
+}
+
 // Gives `paragraphs` of the free block at `mcb_segment` to `owner`, splitting off the rest:
 // behind the allocation normally, in front of it for last fit.
 uint16_t MemoryArena::take(uint16_t mcb_segment, uint16_t paragraphs, uint16_t owner, bool from_top) {

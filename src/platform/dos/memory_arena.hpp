@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos/dos_error.hpp"
 #include "platform/dos/layout/mcb.hpp"
@@ -53,6 +54,11 @@ public:
     DosError free(uint16_t block_segment);
     // On InsufficientMemory, `largest` is the most the block could grow to.
     Allocation resize(uint16_t block_segment, uint16_t paragraphs);
+
+    // Gives `owner` every free block of conventional memory, or the part of one, that lies
+    // below the segment `limit`, so that a block allocated while they are held lies above
+    // it; returns their segments, for freeing.
+    std::vector<uint16_t> hold_free_below(uint16_t limit, uint16_t owner);
 
     // Frees every block the owner holds (a program's end).
     void free_owned_by(uint16_t owner);

@@ -16,6 +16,9 @@ void initialise(GuestMemory& memory, Coprocessor coprocessor) {
     memory.write16(at(MEMORY_KB), 640);
     memory.write16(at(KEYBOARD_HEAD), KEYBOARD_BUFFER);
     memory.write16(at(KEYBOARD_TAIL), KEYBOARD_BUFFER);
+    // Where the key buffer lies, for programs that walk it or put keys into it themselves.
+    memory.write16(at(KEYBOARD_BUFFER_START), KEYBOARD_BUFFER);
+    memory.write16(at(KEYBOARD_BUFFER_END), KEYBOARD_BUFFER + KEYBOARD_BUFFER_BYTES);
     memory.write8(at(VIDEO_MODE), 0x03);
     memory.write16(at(SCREEN_COLUMNS), 80);
     memory.write16(at(PAGE_SIZE), 80 * 25 * 2);

@@ -7,7 +7,9 @@ namespace zorvane::psp {
 
 inline constexpr uint16_t INT20 = 0x00;             // CD 20
 inline constexpr uint16_t MEMORY_TOP = 0x02;        // first segment behind the program's block
-inline constexpr uint16_t CPM_CALL = 0x05;          // far call to the DOS dispatcher
+inline constexpr uint16_t CPM_CALL = 0x05;          // CALL FAR to the CP/M-style entry
+inline constexpr uint16_t CPM_CALL_OFFSET = 0x06;   // word: bytes the program's segment offers
+inline constexpr uint16_t CPM_CALL_SEGMENT = 0x08;  // word: with the offset, reaches CPM_ENTRY_WRAPPED
 inline constexpr uint16_t TERMINATE_VECTOR = 0x0A;  // INT 22h at start
 inline constexpr uint16_t BREAK_VECTOR = 0x0E;      // INT 23h at start
 inline constexpr uint16_t CRITICAL_VECTOR = 0x12;   // INT 24h at start
@@ -23,6 +25,13 @@ inline constexpr uint16_t DOS_CALL = 0x50;  // INT 21h, RETF
 inline constexpr uint16_t FCB1 = 0x5C;
 inline constexpr uint16_t FCB2 = 0x6C;
 inline constexpr uint16_t TAIL = 0x80;  // count byte, text, CR
+
+// A program finds the size of its segment in the offset word of the far call at 05h: its
+// block (at most 64 KiB) less the PSP and one paragraph, in whole paragraphs. The segment
+// word makes the address reach linear C0h by wrap-around past 1 MiB, so it names
+// FFFF:00D0 in the high memory area while A20 is on, where the entry's far jump lies.
+inline constexpr uint16_t CPM_SEGMENT_RESERVE = 0x110;
+inline constexpr uint32_t CPM_ENTRY_WRAPPED = 0x1000C0;
 
 inline constexpr uint16_t SIZE = 0x100;
 inline constexpr uint16_t PARAGRAPHS = 0x10;

@@ -84,6 +84,10 @@ const Define RESIDENT[] = {
 };
 
 const Define DOS[] = {
+    {"PSP_MEMORY_TOP", psp::MEMORY_TOP},
+    {"PSP_CPM_CALL", psp::CPM_CALL},
+    {"PSP_CPM_CALL_OFFSET", psp::CPM_CALL_OFFSET},
+    {"PSP_CPM_CALL_SEGMENT", psp::CPM_CALL_SEGMENT},
     {"PSP_TERMINATE_VECTOR", psp::TERMINATE_VECTOR},
     {"PSP_PARENT", psp::PARENT},
     {"PSP_HANDLES", psp::HANDLES},
