@@ -690,11 +690,13 @@ std::optional<uint8_t> PcConsole::read() {
 // --- output and screen -------------------------------------------------------------
 
 void PcConsole::teletype(std::span<const uint8_t> bytes, Tabs tabs) {
-    screen_.teletype(screen_.active_page(), bytes, tabs);
+    const uint8_t page = screen_.active_page();
+    const int row = screen_.cursor(page).row;
+    screen_.teletype(page, bytes, tabs);
     if (error_dialogue_ == ErrorDialogue::On)
         backend_.error_output(bytes);
     else
-        backend_.text_output(bytes);
+        stream_text(bytes, Placed::Teletype, row, screen_.cursor(screen_.active_page()).row);
 }
 
 void PcConsole::write(std::span<const uint8_t> bytes) {
@@ -702,8 +704,37 @@ void PcConsole::write(std::span<const uint8_t> bytes) {
         teletype(bytes, Tabs::Expand);
         return;
     }
+    const int row = screen_.cursor(screen_.active_page()).row;
     ansi_->write(bytes);
+    stream_text(bytes, Placed::Teletype, row, screen_.cursor(screen_.active_page()).row);
+}
+
+void PcConsole::stream_text(std::span<const uint8_t> bytes, Placed placed, int start_row, int end_row) {
+    cursor_write_.reset();
+    if (bytes.empty()) return;
+    // Text a program placed at the cursor on another row than the one the stream's open
+    // line is on starts a line of its own, as it does on the screen; so does teletype
+    // text that follows such text on another row.
+    if (stream_line_open_ && start_row != stream_row_ && (placed == Placed::AtCursor || stream_at_cursor_)) {
+        static const uint8_t line_end[] = {'\r', '\n'};
+        backend_.text_output(line_end);
+    }
     backend_.text_output(bytes);
+    stream_row_ = end_row;
+    stream_line_open_ = bytes.back() != '\n';
+    stream_at_cursor_ = placed == Placed::AtCursor;
+}
+
+void PcConsole::text_at_cursor(uint8_t page, uint8_t character, uint16_t count) {
+    if (page != screen_.active_page() || count == 0) return;
+    // A run of blanks paints cells (a colour, a cleared line): it is no text.
+    if (count > 1 && (character == ' ' || character == 0)) return;
+    const TextScreen::Position at = screen_.cursor(page);
+    const size_t cells =
+        size_t(screen_.columns()) * screen_.rows() - (size_t(at.row) * screen_.columns() + at.column);
+    const std::vector<uint8_t> text(std::min<size_t>(count, cells), character);
+    stream_text(text, Placed::AtCursor, at.row, at.row);
+    if (count == 1) cursor_write_ = CursorWrite{page, at.column, at.row, character};
 }
 
 void PcConsole::write_error(std::span<const uint8_t> bytes) {
