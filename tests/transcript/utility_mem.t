@@ -27,8 +27,8 @@ Conventional Memory Detail:
   -------  ------  ----------------  --------  -----------
    0000              1,024     (1K)            Interrupt Vector
    0040                256     (0K)            BIOS Data Area
-   0050                 32     (0K)  SYSTEM    System
-   0052                 48     (0K)  COMMAND   Environment
+   0050                 64     (0K)  COMMAND   Environment
+   0054                 16     (0K)            Free
    0055              2,000     (2K)  COMMAND   Program
    00D2                 64     (0K)  MEM       Environment (MEM)
 ~ ^   00D6 +[0-9,]+ +\([0-9]+K\)  MEM       Program \(MEM\)$
@@ -54,10 +54,10 @@ Modules using memory below 1 MB:
 
   Name           Total       =   Conventional   +   Upper Memory
   --------  ----------------   ----------------   ----------------
-  SYSTEM      1,312     (1K)      1,312     (1K)          0     (0K)
-  COMMAND     2,048     (2K)      2,048     (2K)          0     (0K)
+  SYSTEM      1,280     (1K)      1,280     (1K)          0     (0K)
+  COMMAND     2,064     (2K)      2,064     (2K)          0     (0K)
   TSR           400     (0K)        400     (0K)          0     (0K)
-  Free      651,600   (636K)    651,600   (636K)          0     (0K)
+  Free      651,616   (636K)    651,616   (636K)          0     (0K)
 ...
 C:\>z:\mem /m tsr
 
@@ -74,9 +74,9 @@ C:\>exit
 
 # Upper memory: the shell lives there; the gap below it is not counted; /F shows the free blocks and the upper region.
 $ zorvane /C 'z:\mem /c' | sed -n 6,8p
-  SYSTEM      1,328     (1K)      1,296     (1K)         32     (0K)
-  COMMAND     2,048     (2K)          0     (0K)      2,048     (2K)
-  Free      783,056   (765K)    654,064   (639K)    128,992   (126K)
+  SYSTEM      1,296     (1K)      1,296     (1K)          0     (0K)
+  COMMAND     2,064     (2K)          0     (0K)      2,064     (2K)
+  Free      783,072   (765K)    654,064   (639K)    129,008   (126K)
 $ zorvane /C 'z:\mem /f' | tail -5
 Free Upper Memory:
 
@@ -89,10 +89,10 @@ COMMAND is using the following memory:
 
   Segment  Region       Total        Type
   -------  ------  ----------------  -----------
-   D002       1         48     (0K)  Environment
+   D000       1         64     (0K)  Environment
    D005       1      2,000     (2K)  Program
 
-  Total Size:          2,048     (2K)
+  Total Size:          2,064     (2K)
 $ zorvane /C 'z:\mem /classic'
 
     655360 bytes total conventional memory
