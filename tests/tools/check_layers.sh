@@ -86,8 +86,12 @@ while IFS= read -r file; do
                 fi
                 ;;
             platform/*)
-                [[ $included =~ $allowed_platform ]] ||
-                    fail "$file: the shell includes $included; it reaches the machine through its port"
+                if [[ $layer == text ]]; then
+                    fail "$file: the text layer includes $included; it is text alone, and is given what it reads"
+                else
+                    [[ $included =~ $allowed_platform ]] ||
+                        fail "$file: the shell includes $included; it reaches the machine through its port"
+                fi
                 ;;
             host/*) fail "$file: the shell includes the launcher's $included" ;;
         esac
