@@ -118,7 +118,7 @@ public:
 
     size_t size() const { return blocks_.size(); }
     // Counts the times blocks were thrown away; a link made before is not followed.
-    uint64_t generation() const { return generation_; }
+    const uint64_t& generation() const { return generation_; }
     // Blocks thrown away because their bytes were written, for tests.
     uint64_t invalidations() const { return invalidations_; }
 

@@ -201,6 +201,14 @@ struct Interpreter::Exec {
     const Decoded* cur = nullptr;
     const Decoded* end = nullptr;
     bool legacy = false;
+    // A block that ends in a near branch goes on into the block it links to, while the
+    // budget allows and at most `chain_left` more times, without coming back to the run
+    // loop: `chain_budget` is the part of the budget still free for further blocks, and
+    // `retired` counts the instructions of the blocks the chain has finished.
+    int64_t chain_budget = 0;
+    int64_t retired = 0;
+    int chain_left = 0;
+    const uint64_t* generation = nullptr;
     // The run this one is nested in (through the bus), if any.
     Exec* outer = nullptr;
     // The lines of memory decoded code lies in (BlockCache::lines()).
@@ -216,6 +224,7 @@ struct Interpreter::Exec {
           s(cpu.state),
           mem(cpu.mem_),
           bus(cpu.bus_),
+          generation(&cpu.blocks_->generation()),
           lines(cpu.blocks_->lines()),
           i486(cpu.model_ == CpuModel::I486),
           popfd_mask(i486 ? POPF_MASK | F_AC | F_ID : POPF_MASK) {}
@@ -877,10 +886,63 @@ struct Interpreter::Exec {
             },
             false);
     }
+    // REPE and REPNE CMPSB and SCASB going forward within their segments: the repetitions
+    // the budget allows up to the one that ends the repeat run as one scan, leaving what
+    // they leave (the registers, the flags of the last compare, the count). `b` is null for
+    // SCASB, which compares with AL. What remains (the budget or a segment end reached)
+    // goes on one repetition at a time.
+    void scan_bytes(const uint8_t* a, const uint8_t* b, uint8_t al) {
+        uint32_t n = s.r.w[ECX * 2];
+        if (int64_t(n) > c.remaining_) n = uint32_t(c.remaining_ > 0 ? c.remaining_ : 0);
+        uint32_t si = s.r.w[ESI * 2], di = s.r.w[EDI * 2];
+        n = std::min(n, 0x10000 - di);
+        if (b != nullptr) n = std::min(n, 0x10000 - si);
+        if (n == 0) return;
+        bool while_equal = rep == 0xF3;
+        uint32_t i = 0;
+        if (b == nullptr) {
+            const uint8_t* to = a + di;
+            if (!while_equal) {
+                const void* hit = std::memchr(to, al, n);
+                i = hit != nullptr ? uint32_t(static_cast<const uint8_t*>(hit) - to) : n;
+            } else {
+                while (i < n && to[i] == al) ++i;
+            }
+        } else {
+            const uint8_t* x = a + si;
+            const uint8_t* y = b + di;
+            if (while_equal) {
+                while (i + 8 <= n && std::memcmp(x + i, y + i, 8) == 0) i += 8;
+                while (i < n && x[i] == y[i]) ++i;
+            } else {
+                while (i < n && x[i] != y[i]) ++i;
+            }
+        }
+        uint32_t k = i < n ? i + 1 : n;  // the repetitions run: through the one that ended it
+        uint8_t last_a = b == nullptr ? al : a[si + k - 1];
+        uint8_t last_b = b == nullptr ? a[di + k - 1] : b[di + k - 1];
+        alu<uint8_t>(7, last_a, last_b);
+        if (b != nullptr) s.r.w[ESI * 2] = uint16_t(si + k);
+        s.r.w[EDI * 2] = uint16_t(di + k);
+        s.r.w[ECX * 2] = uint16_t(s.r.w[ECX * 2] - k);
+        c.remaining_ -= k;
+        c.executed_ += k;
+    }
+    bool scan_fast() const { return rep != 0 && !addr32 && (s.flags & F_DF) == 0; }
+
     template <class T>
     void cmps() {
         unsigned src_seg = data_seg();
         int d = step_size<T>();
+        if constexpr (sizeof(T) == 1) {
+            if (scan_fast()) {
+                uint16_t before = s.r.w[ECX * 2];
+                scan_bytes(mem + s.base[src_seg], mem + s.base[ES], 0);
+                uint16_t done = uint16_t(before - s.r.w[ECX * 2]);
+                // Ended by a compare, or by the count: the instruction is done.
+                if (done != 0 && (s.r.w[ECX * 2] == 0 || flag_zf(s) != (rep == 0xF3))) return;
+            }
+        }
         repeat<T>(
             [&] {
                 T a = rd<T>(at<T>(src_seg, str_index(ESI)));
@@ -894,6 +956,14 @@ struct Interpreter::Exec {
     template <class T>
     void scas() {
         int d = step_size<T>();
+        if constexpr (sizeof(T) == 1) {
+            if (scan_fast()) {
+                uint16_t before = s.r.w[ECX * 2];
+                scan_bytes(mem + s.base[ES], nullptr, s.r.b[0]);
+                uint16_t done = uint16_t(before - s.r.w[ECX * 2]);
+                if (done != 0 && (s.r.w[ECX * 2] == 0 || flag_zf(s) != (rep == 0xF3))) return;
+            }
+        }
         repeat<T>(
             [&] {
                 T b = rd<T>(at<T>(ES, str_index(EDI)));
@@ -2114,33 +2184,49 @@ template <class T, unsigned OP>
 }
 
 template <class T, unsigned OP, Form F>
-void alu_rm_r(Exec& e, const Decoded& d) {
+void alu_rm_r_body(Exec& e, const Decoded& d) {
     uint32_t at = 0;
     T a = Rm<T, F>::read(e, d, at);
     T r = alu_do<T, OP>(e, a, e.R<T>(d.reg));
     if constexpr (alu_stores(OP)) Rm<T, F>::write(e, d, at, r);
+}
+template <class T, unsigned OP, Form F>
+void alu_rm_r(Exec& e, const Decoded& d) {
+    alu_rm_r_body<T, OP, F>(e, d);
     go_on(e, d);
 }
 template <class T, unsigned OP, Form F>
-void alu_r_rm(Exec& e, const Decoded& d) {
+void alu_r_rm_body(Exec& e, const Decoded& d) {
     T b = Rm<T, F>::read(e, d);
     T r = alu_do<T, OP>(e, e.R<T>(d.reg), b);
     if constexpr (alu_stores(OP)) e.R<T>(d.reg) = r;
+}
+template <class T, unsigned OP, Form F>
+void alu_r_rm(Exec& e, const Decoded& d) {
+    alu_r_rm_body<T, OP, F>(e, d);
     go_on(e, d);
 }
 template <class T, unsigned OP, Form F>
-void alu_rm_imm(Exec& e, const Decoded& d) {
+void alu_rm_imm_body(Exec& e, const Decoded& d) {
     uint32_t at = 0;
     T a = Rm<T, F>::read(e, d, at);
     T r = alu_do<T, OP>(e, a, T(d.imm));
     if constexpr (alu_stores(OP)) Rm<T, F>::write(e, d, at, r);
+}
+template <class T, unsigned OP, Form F>
+void alu_rm_imm(Exec& e, const Decoded& d) {
+    alu_rm_imm_body<T, OP, F>(e, d);
     go_on(e, d);
 }
 template <class T, bool DEC, Form F>
-void inc_dec(Exec& e, const Decoded& d) {
+void inc_dec_body(Exec& e, const Decoded& d) {
     uint32_t at = 0;
     T a = Rm<T, F>::read(e, d, at);
     Rm<T, F>::write(e, d, at, DEC ? e.dec<T>(a) : e.inc<T>(a));
+}
+template <class T, bool DEC, Form F>
+void inc_dec(Exec& e, const Decoded& d) {
+    inc_dec_body<T, DEC, F>(e, d);
     go_on(e, d);
 }
 template <class T, Form F>
@@ -2289,6 +2375,28 @@ void push_rm(Exec& e, const Decoded& d) {
     go_on(e, d);
 }
 
+// The end of a block at a near branch (EIP set): the linked block for the new IP runs next
+// when the chain may go on, else the run loop takes over.
+[[gnu::always_inline]] inline void leave(Exec& e, const Decoded& d) {
+    const Block* b = e.block;
+    uint16_t ip = uint16_t(e.s.eip);
+    Block* next;
+    if (b->links[0].ip == ip && b->links[0].generation == *e.generation)
+        next = b->links[0].to;
+    else if (b->links[1].ip == ip && b->links[1].generation == *e.generation)
+        next = b->links[1].to;
+    else
+        return;
+    if (next->size > e.chain_budget || e.chain_left <= 0 || &d + 1 != b->finish) return;
+    e.chain_budget -= next->size;
+    --e.chain_left;
+    e.retired += b->size;
+    e.block = next;
+    e.end = next->finish;
+    e.cur = next->begin;
+    next->begin->run(e, *next->begin);
+}
+
 // Control transfers end a block; each leaves EIP at where the next one starts.
 template <unsigned CC>
 void jcc(Exec& e, const Decoded& d) {
@@ -2298,28 +2406,36 @@ void jcc(Exec& e, const Decoded& d) {
     else
         taken = e.cond(CC);
     e.s.eip = taken ? d.imm : d.next;
+    leave(e, d);
 }
-void jmp(Exec& e, const Decoded& d) { e.s.eip = d.imm; }
+void jmp(Exec& e, const Decoded& d) {
+    e.s.eip = d.imm;
+    leave(e, d);
+}
 template <class T>
 void call_near(Exec& e, const Decoded& d) {
     push<T>(e, T(d.next));
     e.s.eip = d.imm;
+    leave(e, d);
 }
 template <class T>
 void ret_near(Exec& e, const Decoded& d) {
     uint32_t target = pop<T>(e);
     e.SP() = uint16_t(e.SP() + d.imm2);
     e.s.eip = target & 0xFFFF;
+    leave(e, d);
 }
 template <class T, Form F>
 void call_rm(Exec& e, const Decoded& d) {
     uint32_t target = Rm<T, F>::read(e, d);
     push<T>(e, T(d.next));
     e.s.eip = target & 0xFFFF;
+    leave(e, d);
 }
 template <class T, Form F>
 void jmp_rm(Exec& e, const Decoded& d) {
     e.s.eip = Rm<T, F>::read(e, d) & 0xFFFF;
+    leave(e, d);
 }
 // LOOPNE (0), LOOPE (1), LOOP (2) with CX or ECX as the count.
 template <unsigned KIND, bool A32>
@@ -2333,11 +2449,32 @@ void loop(Exec& e, const Decoded& d) {
     if constexpr (KIND == 0) go = go && !flag_zf(e.s);
     if constexpr (KIND == 1) go = go && flag_zf(e.s);
     e.s.eip = go ? d.imm : d.next;
+    leave(e, d);
 }
 template <bool A32>
 void jcxz(Exec& e, const Decoded& d) {
     e.s.eip = (A32 ? e.s.r.d[ECX] : e.s.r.w[ECX * 2]) == 0 ? d.imm : d.next;
+    leave(e, d);
 }
+
+// An instruction that sets the flags and the conditional jump behind it, in one record:
+// the flags are known where the jump tests them. The jump's own record follows, for the
+// count and for EIP; a run cut between the two stops after the first.
+template <Handler BODY, unsigned CC>
+void fused_jcc(Exec& e, const Decoded& d) {
+    BODY(e, d);
+    const Decoded* j = &d + 1;
+    if (j >= e.end) [[unlikely]]
+        return;
+    e.cur = j;
+    jcc<CC>(e, *j);
+}
+template <Handler BODY>
+inline constexpr Handler FUSED[16] = {
+    &fused_jcc<BODY, 0>,  &fused_jcc<BODY, 1>,  &fused_jcc<BODY, 2>,  &fused_jcc<BODY, 3>,
+    &fused_jcc<BODY, 4>,  &fused_jcc<BODY, 5>,  &fused_jcc<BODY, 6>,  &fused_jcc<BODY, 7>,
+    &fused_jcc<BODY, 8>,  &fused_jcc<BODY, 9>,  &fused_jcc<BODY, 10>, &fused_jcc<BODY, 11>,
+    &fused_jcc<BODY, 12>, &fused_jcc<BODY, 13>, &fused_jcc<BODY, 14>, &fused_jcc<BODY, 15>};
 
 void cmc(Exec& e, const Decoded& d) {
     e.s.flags = e.mflags() ^ F_CF;
@@ -2434,6 +2571,37 @@ Handler jcc_for(unsigned cc) {
                                           &jcc<12>, &jcc<13>, &jcc<14>, &jcc<15>};
     return TABLE[cc & 15];
 }
+// The fused forms (FUSED) of the flag-setting instructions loops test most: AND, SUB, CMP
+// and TEST on bytes and words in registers or 16-bit-addressed memory, and INC and DEC of
+// a word register. Nothing for the others.
+template <unsigned OP, class T>
+const Handler* alu_fused_sized(unsigned kind, Form form) {
+    bool mem = form == Form::Mem16;
+    switch (kind) {
+        case 0:
+            return mem ? FUSED<&alu_rm_r_body<T, OP, Form::Mem16>> : FUSED<&alu_rm_r_body<T, OP, Form::Reg>>;
+        case 1:
+            return mem ? FUSED<&alu_r_rm_body<T, OP, Form::Mem16>> : FUSED<&alu_r_rm_body<T, OP, Form::Reg>>;
+        default:
+            return mem ? FUSED<&alu_rm_imm_body<T, OP, Form::Mem16>>
+                       : FUSED<&alu_rm_imm_body<T, OP, Form::Reg>>;
+    }
+}
+template <unsigned OP>
+const Handler* alu_fused_op(unsigned kind, bool byte, Form form) {
+    return byte ? alu_fused_sized<OP, uint8_t>(kind, form) : alu_fused_sized<OP, uint16_t>(kind, form);
+}
+const Handler* alu_fused_for(unsigned op, unsigned kind, bool byte, bool op32, Form form) {
+    if (op32 || form == Form::Mem32) return nullptr;
+    switch (op) {
+        case 4: return alu_fused_op<4>(kind, byte, form);
+        case 5: return alu_fused_op<5>(kind, byte, form);
+        case 7: return alu_fused_op<7>(kind, byte, form);
+        case TEST_OP: return alu_fused_op<TEST_OP>(kind, byte, form);
+        default: return nullptr;
+    }
+}
+
 template <Str K>
 Handler string_for_width(bool byte, bool op32) {
     return byte   ? Handler(&string_op<uint8_t, K>)
@@ -2546,9 +2714,16 @@ Form read_modrm(Reader& in, Decoded& d, int seg_ovr, bool a32) {
 
 enum class After : uint8_t { Go, End, Step };
 
+// What decode_one() tells besides the record: the fused forms of the instruction with each
+// conditional jump, or the condition of a conditional jump.
+struct Fusion {
+    const Handler* with_jcc = nullptr;
+    int jcc = -1;
+};
+
 // Decodes one instruction at in.ip into d. Go: the block goes on behind it; End: it ends
 // the block (a branch, or one that may stop the run); Step: step() runs it, from its bytes.
-After decode_one(Reader& in, Decoded& d, bool i486) {
+After decode_one(Reader& in, Decoded& d, bool i486, Fusion& fusion) {
     d.ip = uint16_t(in.ip);
     int seg_ovr = -1;
     bool op32 = false, a32 = false;
@@ -2590,13 +2765,18 @@ opcode:
         if (kind < 4) {
             modrm();
             d.run = alu_for(alu, kind >> 1, byte, op32, form);
+            fusion.with_jcc = alu_fused_for(alu, kind >> 1, byte, op32, form);
         } else {
             d.rm = EAX;
             d.imm = byte ? in.f8() : imm_v();
             d.run = alu_for(alu, 2, byte, op32, Form::Reg);
+            fusion.with_jcc = alu_fused_for(alu, 2, byte, op32, Form::Reg);
         }
     } else if (op >= 0x40 && op <= 0x4F) {
         d.rm = op & 7;
+        if (!op32)
+            fusion.with_jcc = (op & 8) ? FUSED<&inc_dec_body<uint16_t, true, Form::Reg>>
+                                       : FUSED<&inc_dec_body<uint16_t, false, Form::Reg>>;
         d.run = (op & 8) ? (op32 ? Handler(&inc_dec<uint32_t, true, Form::Reg>)
                                  : Handler(&inc_dec<uint16_t, true, Form::Reg>))
                          : (op32 ? Handler(&inc_dec<uint32_t, false, Form::Reg>)
@@ -2611,6 +2791,7 @@ opcode:
         int8_t disp = int8_t(in.f8());
         d.imm = rel_target(uint32_t(int32_t(disp)));
         d.run = jcc_for(op & 15);
+        fusion.jcc = op & 15;
         after = After::End;
     } else if (op >= 0x91 && op <= 0x97) {
         d.reg = op & 7;
@@ -2643,6 +2824,7 @@ opcode:
                     uint32_t disp = op32 ? in.f32() : uint32_t(int32_t(int16_t(in.f16())));
                     d.imm = rel_target(disp);
                     d.run = jcc_for(op2 & 15);
+                    fusion.jcc = op2 & 15;
                     after = After::End;
                     break;
                 }
@@ -2697,12 +2879,14 @@ opcode:
                 modrm();
                 d.imm = byte ? in.f8() : op == 0x83 ? uint32_t(int32_t(int8_t(in.f8()))) : imm_v();
                 d.run = alu_for(d.reg, 2, byte, op32, form);
+                fusion.with_jcc = alu_fused_for(d.reg, 2, byte, op32, form);
                 break;
             case 0x84:
             case 0x85:
                 byte = op == 0x84;
                 modrm();
                 d.run = alu_for(TEST_OP, 0, byte, op32, form);
+                fusion.with_jcc = alu_fused_for(TEST_OP, 0, byte, op32, form);
                 break;
             case 0x86:
             case 0x87:
@@ -2792,6 +2976,7 @@ opcode:
                 d.rm = EAX;
                 d.imm = byte ? in.f8() : imm_v();
                 d.run = alu_for(TEST_OP, 2, byte, op32, Form::Reg);
+                fusion.with_jcc = alu_fused_for(TEST_OP, 2, byte, op32, Form::Reg);
                 break;
             case 0xC0:
             case 0xC1:
@@ -2872,6 +3057,7 @@ opcode:
                 if (d.reg < 2) {
                     d.imm = byte ? in.f8() : imm_v();
                     d.run = alu_for(TEST_OP, 2, byte, op32, form);
+                    fusion.with_jcc = alu_fused_for(TEST_OP, 2, byte, op32, form);
                 } else if (d.reg == 2) {
                     d.run = BY_WIDTH_FORM(not_rm);
                 } else if (d.reg == 3) {
@@ -2928,10 +3114,12 @@ std::unique_ptr<Block> decode_block(const uint8_t* mem, const BlockKey& key, boo
     auto b = std::make_unique<Block>();
     b->key = key;
     Reader in{mem, key.cs_base, key.ip};
+    const Handler* fuse_previous = nullptr;
     for (;;) {
         Decoded d;
         uint32_t at = in.ip;
-        After after = decode_one(in, d, i486);
+        Fusion fusion;
+        After after = decode_one(in, d, i486, fusion);
         if (after == After::Step) {
             Decoded s;
             s.ip = uint16_t(at);
@@ -2945,6 +3133,8 @@ std::unique_ptr<Block> decode_block(const uint8_t* mem, const BlockKey& key, boo
             break;
         }
         d.sets_ip = after == After::End;
+        if (fusion.jcc >= 0 && fuse_previous != nullptr) b->code.back().run = fuse_previous[fusion.jcc];
+        fuse_previous = fusion.with_jcc;
         b->code.push_back(d);
         if (after == After::End || b->code.size() >= MAX_BLOCK_INSTRUCTIONS) break;
     }
@@ -3076,6 +3266,10 @@ Exit Interpreter::run(int64_t budget, bool one_instruction) {
     return Exit::Budget;
 }
 
+// How many blocks a chain goes through before the run loop looks at the run again; it also
+// bounds the host stack the records' calls use where they are not made as tail calls.
+constexpr int MAX_CHAIN = 32;
+
 // The run from decoded blocks: a block at a time, its instructions charged to the budget
 // together, each block found from the one before through its links. With TF set, or for
 // run_one(), a block runs its first instruction only.
@@ -3089,7 +3283,7 @@ Exit Interpreter::run_blocks(bool one_instruction) {
     // The instructions of the block in flight done before the one that raised an exception
     // or fault; that one's state is put back to the way it began.
     auto undo = [&]() -> int64_t {
-        int64_t done = e.cur - e.block->begin;
+        int64_t done = e.retired + (e.cur - e.block->begin);
         e.shadow = false;
         if (e.legacy) {
             e.legacy = false;
@@ -3111,16 +3305,24 @@ Exit Interpreter::run_blocks(bool one_instruction) {
                 const Decoded* d = b->begin;
                 e.block = b;
                 bool trap = (state.flags & F_TF) != 0;
-                if (!one_instruction && !trap && b->size <= remaining_) [[likely]]
+                e.retired = 0;
+                if (!one_instruction && !trap && b->size <= remaining_) [[likely]] {
                     e.end = b->finish;
-                else
+                    e.chain_budget = remaining_ - b->size;
+                    e.chain_left = MAX_CHAIN;
+                } else {
                     e.end = d + (one_instruction || trap ? 1 : remaining_);
+                    e.chain_budget = 0;
+                    e.chain_left = 0;
+                }
                 e.cur = d;
                 d->run(e, *d);
-                // The records ran one after the other up to e.cur.
+                // The records ran one after the other up to e.cur, in e.block (the last of
+                // the blocks the chain went through).
+                b = e.block;
                 d = e.cur + 1;
                 if (!d[-1].sets_ip) state.eip = d[-1].next;
-                int64_t done = d - b->begin;
+                int64_t done = e.retired + (d - b->begin);
                 e.block = nullptr;
                 e.cur = e.end = nullptr;
                 remaining_ -= done;
