@@ -174,8 +174,7 @@ DosResult<DosKernel::Opened> DosKernel::open_file(const OpenRequest& q) {
         UniqueFd fd;
         if (op == CreateFile) {
             DOS_TRY(check_writable(path->drive, DiskArea::Directory));
-            int rc =
-                drives_.create_file(loc, drives_.new_host_name(path->name()), O_RDWR | O_NONBLOCK | O_NOCTTY);
+            int rc = drives_.create_file(loc, drives_.new_host_name(path->name()), O_RDWR | O_NOCTTY);
             if (rc < 0) return from_errno(-rc);
             fd.reset(rc);
             if (q.attributes & file_attr::READ_ONLY) {
@@ -222,8 +221,9 @@ DosResult<DosKernel::Opened> DosKernel::open_file(const OpenRequest& q) {
         struct stat st {};
         if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return DosError::AccessDenied;
         // Of the status flags only O_NONBLOCK was set (so that a FIFO could not hold the
-        // open); clearing them all clears it without asking for them first.
-        fcntl(fd.get(), F_SETFL, 0);
+        // open); clearing them all clears it without asking for them first. A file made
+        // new here cannot be a FIFO and is opened without it.
+        if (op != CreateFile) fcntl(fd.get(), F_SETFL, 0);
         file.fd = std::move(fd);
         file.identity = HostIdentity::of(st);
         file.read_only_drive = d->read_only();
@@ -633,7 +633,11 @@ DosError DosKernel::rename_file(const DosPath& from, const DosPath& to, RenameMo
             (attributes_of(*target.entry, st) & file_attr::READ_ONLY))
             return DosError::AccessDenied;
         DOS_TRY(check_writable(from.drive, DiskArea::Directory));
-        DosError e = renamed(from_errno(drives_.replace(source, target)));
+        // The moved file's own permissions (not a link's target's) need no change when
+        // they are the replaced file's.
+        std::optional<mode_t> moved_mode;
+        if (known && !source.entry->link) moved_mode = moved.st_mode & 07777;
+        DosError e = renamed(from_errno(drives_.replace(source, target, moved_mode)));
         if (e == DosError::None) files_.drop_parked(uint64_t(st.st_dev), uint64_t(st.st_ino));
         return e;
     }
