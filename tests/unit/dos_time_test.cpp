@@ -26,7 +26,9 @@ void in_zone(const char* zone, Body body) {
     tzset();
 }
 
-uint16_t dos_date(int year, int month, int day) { return uint16_t(((year - 1980) << 9) | (month << 5) | day); }
+uint16_t dos_date(int year, int month, int day) {
+    return uint16_t(((year - 1980) << 9) | (month << 5) | day);
+}
 uint16_t dos_time(int hour, int minute, int second) {
     return uint16_t((hour << 11) | (minute << 5) | (second / 2));
 }
@@ -51,8 +53,10 @@ TEST(DosTime, LocalTimesGiveTheInstantMktimeGives) {
             local.tm_sec = c.second;
             local.tm_isdst = -1;
             time_t expected = mktime(&local);
-            time_t got = from_dos_time(dos_date(c.year, c.month, c.day), dos_time(c.hour, c.minute, c.second));
-            EXPECT_EQ(got, expected) << c.year << "-" << c.month << "-" << c.day << " " << c.hour << ":" << c.minute;
+            time_t got =
+                from_dos_time(dos_date(c.year, c.month, c.day), dos_time(c.hour, c.minute, c.second));
+            EXPECT_EQ(got, expected) << c.year << "-" << c.month << "-" << c.day << " " << c.hour << ":"
+                                     << c.minute;
             DosDateTime back = to_dos_time(got);
             EXPECT_EQ(back.date, dos_date(c.year, c.month, c.day));
             EXPECT_EQ(back.time, dos_time(c.hour, c.minute, c.second));
