@@ -93,10 +93,15 @@ DosResult<DosKernel::Writable> DosKernel::check_writable(int drive, DiskArea are
     return Writable::Ignored;
 }
 
-uint8_t DosKernel::attributes_of(const DirEntry& e, const struct stat& st) const {
+uint8_t DosKernel::listed_attributes(const DirEntry& e) const {
     uint8_t a = e.directory ? file_attr::DIRECTORY : file_attr::ARCHIVE;
-    if (!e.directory && (st.st_mode & 0222) == 0) a |= file_attr::READ_ONLY;
     if (!e.host.empty() && e.host[0] == '.') a |= file_attr::HIDDEN;
+    return a;
+}
+
+uint8_t DosKernel::attributes_of(const DirEntry& e, const struct stat& st) const {
+    uint8_t a = listed_attributes(e);
+    if (!e.directory && (st.st_mode & 0222) == 0) a |= file_attr::READ_ONLY;
     return a;
 }
 
