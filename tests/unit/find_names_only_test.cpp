@@ -21,7 +21,8 @@ using test::Machine;
 std::vector<FindRecord> search(Shell& sh, uint16_t attributes) {
     std::vector<FindRecord> found;
     GuestAddress record = sh.scratch.plus(512);
-    for (auto f = find_first(sh, "*.*", attributes, record); f; f = find_next(sh, record)) found.push_back(*f);
+    for (auto f = find_first(sh, "*.*", attributes, record); f; f = find_next(sh, record))
+        found.push_back(*f);
     return found;
 }
 
