@@ -426,9 +426,13 @@ DosResult<uint16_t> DosKernel::file_read(OpenFile& f, std::span<uint8_t> out) {
         a.bytes.resize(size_t(n));
         a.start = f.position;
         a.writes = host_writes_;
+        a.to_end = size_t(n) < READ_AHEAD_BYTES;
+        a.confirmed = false;
     }
     size_t from = f.position - a.start;
     size_t n = std::min(out.size(), a.bytes.size() - from);
+    // A read that the end of the bytes cut short relied on the open's look at the file.
+    if (n < out.size()) a.confirmed = false;
     std::copy_n(a.bytes.begin() + std::ptrdiff_t(from), n, out.begin());
     f.position += uint32_t(n);
     a.next = f.position;
