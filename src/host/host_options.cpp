@@ -190,6 +190,14 @@ std::optional<HostOptions> parse_host_options(const std::vector<std::string>& ar
             auto kib = parse_xms_size(value, error);
             if (!kib) return std::nullopt;
             o.xms_kib = *kib;
+        } else if (name == "--files") {
+            if (!need_value()) return std::nullopt;
+            auto n = parse_number16(value);
+            if (!n || *n < FileTable::MIN_FILES || *n > FileTable::MAX_FILES) {
+                *error = "--files wants a number from 8 to 255, got '" + value + "'";
+                return std::nullopt;
+            }
+            o.files = *n;
         } else if (name == "--country") {
             if (!need_value()) return std::nullopt;
             auto code = parse_number16(value);
@@ -335,6 +343,8 @@ const char* host_usage() {
            "  --umb on|off                     upper memory blocks (default on)\n"
            "  --xms SIZE                       extended memory of the XMS driver: KiB, or with\n"
            "                                   K or M (default 16M); 0 turns XMS off\n"
+           "  --files N                        files open at once in the whole PC, as\n"
+           "                                   FILES= sets it: 8 to 255 (default 40)\n"
            "  --country N                      country code: 1, 33, 44, 49 or 81 (default 1)\n"
            "  --codepage N                     code page: 437 or 850 (default 437)\n"
            "  --names lower|upper              case of the host names of files and\n"

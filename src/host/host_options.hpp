@@ -10,6 +10,7 @@
 #include "platform/bios/pc_console.hpp"
 #include "platform/cpu/cpu.hpp"
 #include "platform/dos/drives.hpp"
+#include "platform/dos/file_table.hpp"
 
 namespace zorvane {
 
@@ -20,6 +21,7 @@ struct HostOptions {
     std::string log_path;
     bool log_all = false;      // --log-all: every DOS call and its answer, not only the unserved
     uint32_t xms_kib = 16384;  // 0: no XMS driver
+    size_t files = FileTable::DEFAULT_FILES;  // --files: system file table entries (FILES=)
     uint16_t country = 1;
     uint16_t code_page = 437;
     NameCase name_case = NameCase::Lower;  // --names: case of host names DOS creates

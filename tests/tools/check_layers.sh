@@ -7,7 +7,7 @@
 # the layers below it, and only the DOS layer raises interrupts itself; the shell reaches
 # the platform only through the machine and CPU interfaces, the DOS error, result, version,
 # function-list and kernel-data headers, and the DOS data layouts (platform/dos/layout, the
-# XMS move block); the utilities build on the shell's text and DOS layers only; nothing
+# XMS move block and handle table); the utilities build on the shell's text and DOS layers only; nothing
 # below the shell includes it, and the launcher includes only the shell's and the
 # utilities' entries.
 # Usage: check_layers.sh SRC_DIR
@@ -24,7 +24,7 @@ rank_of() {
     done
     echo -1
 }
-allowed_platform='^platform/(machine/[a-z_]+|cpu/(cpu|registers)|dos/(dos_error|dos_result|dos_version|int21_functions|kernel_data)|dos/layout/[a-z_]+|xms/xms_move_block)\.hpp$'
+allowed_platform='^platform/(machine/[a-z_]+|cpu/(cpu|registers)|dos/(dos_error|dos_result|dos_version|int21_functions|kernel_data)|dos/layout/[a-z_]+|xms/xms_(move_block|handle_table))\.hpp$'
 status=0
 fail() { echo "$1"; status=1; }
 

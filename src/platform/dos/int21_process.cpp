@@ -200,6 +200,14 @@ DosError DosKernel::exec(const ExecRequest& q) {
                                      high ? uint16_t(STRATEGY_HIGH_FIRST | (strategy & 0x03)) : strategy);
     if (env_block.error != DosError::None) return env_block.error;
     memory_.copy_to_guest(GuestAddress{env_block.segment, 0}, env);
+    // The master environment is only the source of the first program's copy. Once that is
+    // made its block goes back to DOS, where it joins the room of the copy when the first
+    // shell moves its variables to a larger block: a hole below the shell that takes the
+    // shell's environment while a program runs.
+    if (source_env == master_environment_ && master_environment_ != 0) {
+        release_block(master_environment_);
+        master_environment_ = 0;
+    }
 
     // The program's block: COM programs get the largest block; EXE programs what their
     // header asks for, between the minimum and the maximum allocation.

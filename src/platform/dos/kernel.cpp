@@ -66,7 +66,7 @@ DosKernel::DosKernel(GuestMemory& memory, Cpu& cpu, ConsoleIo& console, KernelCo
       console_(console),
       config_(std::move(config)),
       arena_(memory, arena_layout(config_.upper_memory)),
-      files_(memory),
+      files_(memory, config_.files),
       own_clock_(config_.clock ? nullptr : std::make_unique<VirtualClock>()),
       clock_(config_.clock ? config_.clock : own_clock_.get()) {}
 
@@ -196,7 +196,10 @@ void DosKernel::install_vectors() {
         write_console({&c, 1});
     });
     if (config_.xms_kib != 0) {
-        xms_ = std::make_unique<XmsDriver>(memory_, config_.xms_kib);
+        static_assert(kernel_data::XMS_HANDLE_TABLE + XmsDriver::HANDLE_TABLE_SIZE <=
+                      kernel_data::XMS_HANDLE_TABLE_END);
+        xms_ = std::make_unique<XmsDriver>(memory_, config_.xms_kib,
+                                           kernel_data::at(kernel_data::XMS_HANDLE_TABLE));
         xms_->install(cpu_);
     }
     set(0x2F, "multiplex", [this](Registers& r) { multiplex(r); });
