@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -739,6 +740,289 @@ INSTANTIATE_TEST_SUITE_P(, CpuDifferentialStreams, ::testing::Values(BlockCacheU
                          [](const ::testing::TestParamInfo<BlockCacheUse>& p) {
                              return p.param == BlockCacheUse::On ? "DecodedBlocks" : "Plain";
                          });
+
+// Long programs through the decoded blocks: a loop of random instructions (only those
+// whose results the Intel manual defines in full), with short forward branches that cut it
+// into blocks and stores that rewrite code ahead of them and code the loop ran before
+// (byte, word and string stores, through CS). The interpreter runs each program in one
+// run from decoded blocks and again decoding each instruction as it runs; the exit, the
+// instruction count, the registers, the flags and all of memory must agree. (Unicorn, run
+// to the HLT, parts from both on a few of these programs; both interpreters part from it
+// alike there, so that comparison is not made here.)
+bool defined_in_full(const std::vector<uint8_t>& insn) {
+    size_t i = 0;
+    while (i < insn.size() && is_prefix(insn[i])) {
+        if (insn[i] == 0x67) return false;  // a 32-bit address of random registers leaves the segment
+        ++i;
+    }
+    if (i >= insn.size()) return false;
+    uint8_t op = insn[i];
+    uint8_t modrm = i + 1 < insn.size() ? insn[i + 1] : 0;
+    unsigned reg = (modrm >> 3) & 7;
+    bool mem = (modrm >> 6) != 3;
+    if (op == 0x0F) {
+        uint8_t op2 = modrm;
+        if (op2 >= 0x90 && op2 <= 0x9F) return true;
+        switch (op2) {
+            case 0xB6:
+            case 0xB7:
+            case 0xBE:
+            case 0xBF:
+            case 0xA0:
+            case 0xA1:
+            case 0xA8:
+            case 0xA9:
+            case 0xB0:
+            case 0xB1:
+            case 0xC0:
+            case 0xC1: return true;
+            default: return false;
+        }
+    }
+    if (op < 0x40) {
+        if ((op & 7) < 6) return true;                                              // the ALU operations
+        return op != 0x27 && op != 0x2F && op != 0x37 && op != 0x3F && op != 0x0F;  // not the BCD ones
+    }
+    if (op <= 0x6A) return op != 0x62 && op != 0x63 && op != 0x69 && (op < 0x64 || op > 0x67);
+    switch (op) {
+        case 0x80:
+        case 0x81:
+        case 0x83:
+        case 0x84:
+        case 0x85:
+        case 0x86:
+        case 0x87:
+        case 0x88:
+        case 0x89:
+        case 0x8A:
+        case 0x8B:
+        case 0x98:
+        case 0x99:
+        case 0x9B:
+        case 0x9E:
+        case 0xA0:
+        case 0xA1:
+        case 0xA2:
+        case 0xA3:
+        case 0xA4:
+        case 0xA5:
+        case 0xA6:
+        case 0xA7:
+        case 0xA8:
+        case 0xA9:
+        case 0xAA:
+        case 0xAB:
+        case 0xAC:
+        case 0xAD:
+        case 0xAE:
+        case 0xAF:
+        case 0xC8:
+        case 0xC9:
+        case 0xD6:
+        case 0xD7:
+        case 0xF5:
+        case 0xF8:
+        case 0xF9:
+        case 0xFA:
+        case 0xFB:
+        case 0xFC:
+        case 0xFD: return true;
+        case 0x8D:
+        case 0xC4:
+        case 0xC5: return mem;
+        case 0x8C: return reg <= GS;
+        case 0x8E: return reg != CS && reg <= GS;
+        case 0xD0:
+        case 0xD1: return reg != 6;  // the SAL alias
+        case 0x8F:
+        case 0xC6:
+        case 0xC7: return reg == 0;
+        case 0xF6:
+        case 0xF7: return reg == 0 || reg == 2 || reg == 3;  // TEST, NOT, NEG (not the /1 alias)
+        case 0xFE: return reg < 2;
+        case 0xFF: return reg < 2 || reg == 6;
+        default: return (op >= 0x90 && op <= 0x97) || (op >= 0xB0 && op <= 0xBF);
+    }
+}
+
+// A program: the loop with its counter behind it, and where its HLT is.
+struct LongProgram {
+    std::vector<uint8_t> code;
+    uint32_t halt = 0;
+};
+
+LongProgram long_program(Rng& rng, uint16_t start, int body, int turns) {
+    LongProgram p;
+    auto& c = p.code;
+    auto word = [&c](uint32_t v) {
+        c.push_back(uint8_t(v));
+        c.push_back(uint8_t(v >> 8));
+    };
+    // The code stores aim at the immediates of `mov al, imm8` (bytes) and `add bx, imm16`
+    // (bytes or words) planted in the loop, before or after the store; their addresses are
+    // filled in once the loop is laid out.
+    std::vector<size_t> byte_targets, word_targets;
+    struct Fixup {
+        size_t at;
+        bool word;
+    };
+    std::vector<Fixup> fixups;
+    auto store_to = [&](bool word_target) {
+        fixups.push_back({c.size(), word_target});
+        word(0);
+    };
+    auto random_defined = [&rng]() {
+        State probe;
+        std::vector<uint8_t> insn;
+        do {
+            insn = random_instruction(rng, probe);
+        } while (!defined_in_full(insn));
+        return insn;
+    };
+    c.insert(c.end(), {0x2E, 0xC7, 0x06});  // mov word [cs:counter], turns
+    size_t counter_at[2];
+    counter_at[0] = c.size();
+    word(0);
+    word(uint32_t(turns));
+    size_t top = c.size();
+    c.insert(c.end(), {0x81, 0xC3});  // add bx, imm16: there is a target of each kind
+    word_targets.push_back(c.size());
+    word(rng.next());
+    c.push_back(0xB0);
+    byte_targets.push_back(c.size());
+    c.push_back(uint8_t(rng.next()));
+    for (int k = 0; k < body; ++k) {
+        switch (rng.below(16)) {
+            case 0:  // mov al, imm8
+                c.push_back(0xB0);
+                byte_targets.push_back(c.size());
+                c.push_back(uint8_t(rng.next()));
+                break;
+            case 1:  // add bx, imm16
+                c.insert(c.end(), {0x81, 0xC3});
+                word_targets.push_back(c.size());
+                word(rng.next());
+                break;
+            case 2:  // inc byte [cs:target]
+                c.insert(c.end(), {0x2E, 0xFE, 0x06});
+                store_to(false);
+                break;
+            case 3:  // mov word [cs:target], imm16
+                c.insert(c.end(), {0x2E, 0xC7, 0x06});
+                store_to(true);
+                word(rng.next());
+                break;
+            case 4: {  // push cs; pop es; mov di, target; mov al, imm8; mov cx, n; cld; [rep] stosb
+                bool two = rng.one_in(2);
+                c.insert(c.end(), {0x0E, 0x07, 0xBF});
+                store_to(two);
+                c.insert(c.end(), {0xB0, uint8_t(rng.next()), 0xB9, uint8_t(two ? 2 : 1), 0x00, 0xFC});
+                if (two) c.push_back(0xF3);
+                c.push_back(0xAA);
+                break;
+            }
+            case 5: {  // a short forward branch over the next instruction or two
+                std::vector<uint8_t> skipped;
+                for (int n = 1 + int(rng.below(2)); n > 0; --n) {
+                    auto insn = random_defined();
+                    skipped.insert(skipped.end(), insn.begin(), insn.end());
+                }
+                c.push_back(rng.one_in(3) ? 0xEB : uint8_t(0x70 + rng.below(16)));
+                c.push_back(uint8_t(skipped.size()));
+                c.insert(c.end(), skipped.begin(), skipped.end());
+                break;
+            }
+            default: {
+                auto insn = random_defined();
+                c.insert(c.end(), insn.begin(), insn.end());
+            }
+        }
+    }
+    c.insert(c.end(), {0x2E, 0xFF, 0x0E});  // dec word [cs:counter]
+    counter_at[1] = c.size();
+    word(0);
+    c.insert(c.end(), {0x0F, 0x85});  // jnz top
+    word(uint32_t(top - (c.size() + 2)));
+    p.halt = uint32_t(c.size());
+    c.push_back(0xF4);
+    uint32_t counter = uint32_t(c.size());
+    word(0);
+    auto put = [&c](size_t at, uint32_t v) {
+        c[at] = uint8_t(v);
+        c[at + 1] = uint8_t(v >> 8);
+    };
+    for (size_t at : counter_at) put(at, start + counter);
+    for (const Fixup& f : fixups) {
+        size_t target;
+        if (f.word || rng.one_in(2))
+            target = word_targets[rng.below(uint32_t(word_targets.size()))];
+        else
+            target = byte_targets[rng.below(uint32_t(byte_targets.size()))];
+        put(f.at, uint32_t(start + target));
+    }
+    return p;
+}
+
+TEST(CpuDifferential, LongProgramsThroughDecodedBlocksAgreeWithThePlainInterpreter) {
+    constexpr int PROGRAMS = 300;
+    Pair blocks(BlockCacheUse::On), plain(BlockCacheUse::Off);
+    blocks.fill_memory(MEMORY_SEED);
+    plain.fill_memory(MEMORY_SEED);
+    int compared = 0;
+    std::vector<std::string> failures;
+    for (uint64_t seed = 1; seed <= PROGRAMS; ++seed) {
+        Rng rng(seed * 7919);
+        State s = random_state(rng);
+        s.eip = rng.below(0x8000);
+        s.flags &= ~0x0400u;  // DF clear: the string stores into code go forward
+        LongProgram p = long_program(rng, uint16_t(s.eip), 40 + int(rng.below(40)), 2 + int(rng.below(20)));
+        std::string where = "program " + std::to_string(seed);
+        Exit exits[2];
+        uint64_t ran[2];
+        Pair* pairs[2] = {&blocks, &plain};
+        for (int k = 0; k < 2; ++k) {
+            Pair& pair = *pairs[k];
+            pair.put_code(s.base[CS] + s.eip, p.code);
+            pair.core.state = s;
+            pair.core.clear_stop();
+            uint64_t before = pair.core.executed();
+            exits[k] = pair.core.run(5'000'000);
+            ran[k] = pair.core.executed() - before;
+        }
+        // A program that did not come to its HLT (an exception sent it into random code
+        // that ran out of budget) stopped where the budget ended, which decoded blocks
+        // charge a block at a time: only the ends of programs are compared.
+        if (exits[0] != Exit::Halted || exits[1] != Exit::Halted) {
+            std::memcpy(blocks.own_mem.p, plain.own_mem.p, MEMORY_SIZE);
+            blocks.core.code_changed(0, MEMORY_SIZE);
+            continue;
+        }
+        ++compared;
+        auto differ = [&](const char* name, uint64_t a, uint64_t b) {
+            if (a == b || failures.size() >= 12) return;
+            char text[128];
+            std::snprintf(text, sizeof text, "%s: %s %llX with blocks, %llX plain", where.c_str(), name,
+                          static_cast<unsigned long long>(a), static_cast<unsigned long long>(b));
+            failures.push_back(text);
+        };
+        const State &a = blocks.core.state, &b = plain.core.state;
+        differ("exit", uint64_t(exits[0]), uint64_t(exits[1]));
+        differ("instructions", ran[0], ran[1]);
+        for (int r = 0; r < 8; ++r) differ(GPR_NAMES[r], a.r.d[r], b.r.d[r]);
+        for (int r = 0; r < 6; ++r) differ(SREG_NAMES[r], a.sreg[r], b.sreg[r]);
+        differ("EIP", a.eip, b.eip);
+        differ("FLAGS", blocks.core.flags(), plain.core.flags());
+        if (std::memcmp(blocks.own_mem.p, plain.own_mem.p, MEMORY_SIZE) != 0) {
+            differ("memory", 1, 0);
+            std::memcpy(blocks.own_mem.p, plain.own_mem.p, MEMORY_SIZE);
+            blocks.core.code_changed(0, MEMORY_SIZE);
+        }
+    }
+    for (const auto& f : failures) ADD_FAILURE() << f;
+    EXPECT_GT(compared, PROGRAMS * 3 / 4);
+    // The stores into code rewrote decoded code, many times in each program.
+    EXPECT_GT(blocks.core.code_invalidations(), uint64_t(PROGRAMS));
+}
 
 // Cases that once differed, each a seed for the register state and the instruction bytes.
 TEST(CpuDifferential, KeptRegressionCasesAgreeWithUnicorn) {
