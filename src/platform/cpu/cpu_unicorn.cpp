@@ -318,7 +318,7 @@ struct UnicornEngine::Impl {
         uc_engine* uc = nullptr;
         if (uc_open(UC_ARCH_X86, UC_MODE_16, &uc) != UC_ERR_OK) return false;
         level.uc = uc;
-        uc_mem_map_ptr(uc, 0, GuestMemory::SIZE, UC_PROT_ALL, memory.engine_buffer());
+        uc_mem_map_ptr(uc, 0, memory.size(), UC_PROT_ALL, memory.engine_buffer());
         uc_hook h;
         uc_hook_add(uc, &h, UC_HOOK_INTR, reinterpret_cast<void*>(&on_interrupt), &level, 1, 0);
         uc_hook_add(uc, &h, UC_HOOK_INSN, reinterpret_cast<void*>(&on_out), &level, 1, 0, UC_X86_INS_OUT);

@@ -22,9 +22,16 @@ void answer(Registers& r, XmsError e) {
         fail(r, e);
 }
 
+// The pool's size: what was asked for, as far as extended memory above the HMA holds it.
+uint32_t pool_kib(const GuestMemory& memory, uint32_t total_kib) {
+    return std::min(total_kib, (memory.size() - XMS_EXTENDED_BASE) / 1024);
+}
+
 }  // namespace
 
-XmsDriver::XmsDriver(GuestMemory& memory, uint32_t total_kib) : memory_(memory), blocks_(total_kib) {}
+XmsDriver::XmsDriver(GuestMemory& memory, uint32_t total_kib)
+    : memory_(memory),
+      blocks_(memory, memory.size() - pool_kib(memory, total_kib) * 1024, pool_kib(memory, total_kib)) {}
 
 void XmsDriver::install(Cpu& cpu) {
     entry_ = cpu.add_service(ServiceKind::FarCall, "XMS driver", [this](Registers& r) { call(r); });
@@ -55,17 +62,13 @@ void XmsDriver::call(Registers& r) {
             fail(r, XmsError::HmaMissing);
             return;
         case 0x03:  // global enable A20
-        case 0x05:  // local enable A20
-            succeed(r);
-            r.set_bl(0);
-            return;
         case 0x04:  // global disable A20
+        case 0x05:  // local enable A20
         case 0x06:  // local disable A20
-            // The PC's A20 line is always on.
-            fail(r, XmsError::A20StillEnabled);
+            set_a20(r);
             return;
-        case 0x07:  // query A20
-            r.ax = 1;
+        case 0x07:  // query A20: the gate itself, whoever set it
+            r.ax = memory_.a20() == A20Gate::On ? 1 : 0;
             r.set_bl(0);
             return;
         case 0x08: {  // query free extended memory
@@ -95,7 +98,7 @@ void XmsDriver::call(Registers& r) {
                 fail(r, XmsError::InvalidLength);
                 return;
             }
-            answer(r, blocks_.move(parse_xms_move(bytes), memory_));
+            answer(r, blocks_.move(parse_xms_move(bytes)));
             return;
         }
         case 0x0C: {  // lock extended memory block
@@ -128,6 +131,30 @@ void XmsDriver::call(Registers& r) {
             return;
         default: fail(r, XmsError::NotImplemented); return;
     }
+}
+
+void XmsDriver::set_a20(Registers& r) {
+    switch (r.ah()) {
+        case 0x03: global_a20_ = true; break;
+        case 0x04: global_a20_ = false; break;
+        case 0x05: ++local_a20_; break;
+        case 0x06:
+            if (local_a20_ != 0) --local_a20_;
+            break;
+        default: break;
+    }
+    bool on = global_a20_ || local_a20_ != 0;
+    bool disabling = r.ah() == 0x04 || r.ah() == 0x06;
+    // An enable always turns the gate on; a disable turns it off only when no other enable
+    // still holds it (the gate may also have been opened through the ports, which a
+    // disable closes as well).
+    memory_.set_a20(on ? A20Gate::On : A20Gate::Off);
+    if (disabling && on) {
+        fail(r, XmsError::A20StillEnabled);
+        return;
+    }
+    succeed(r);
+    r.set_bl(0);
 }
 
 }  // namespace zorvane

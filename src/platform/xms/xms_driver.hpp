@@ -12,9 +12,13 @@ namespace zorvane {
 
 inline constexpr uint16_t XMS_VERSION = 0x0300;          // BCD, function 00h
 inline constexpr uint16_t XMS_DRIVER_REVISION = 0x0100;  // BCD
+// A driver size that gives the driver all extended memory above the high memory area.
+inline constexpr uint32_t XMS_ALL_EXTENDED_MEMORY = 0xFFFFFFFF;
 
 class XmsDriver {
 public:
+    // A driver that owns the top total_kib KiB of physical memory (at most all of it above
+    // the high memory area; a larger size is cut to that).
     XmsDriver(GuestMemory& memory, uint32_t total_kib);
 
     // Registers the entry point as a far-call service.
@@ -28,11 +32,22 @@ public:
     void call(Registers& r);
 
     XmsBlocks& blocks() { return blocks_; }
+    // The lowest physical address the driver owns: its pool, and the high memory area too
+    // when the pool begins right above it (the driver then has all of extended memory).
+    uint32_t owned_from() const {
+        return blocks_.base() == XMS_EXTENDED_BASE ? GuestMemory::MIB : blocks_.base();
+    }
 
 private:
+    // Functions 03h-06h: the gate is on while the global enable or any local enable holds
+    // it; AX=0 with BL=94h when a disable leaves it on for another enable.
+    void set_a20(Registers& r);
+
     GuestMemory& memory_;
     XmsBlocks blocks_;
     GuestAddress entry_;
+    bool global_a20_ = false;
+    uint32_t local_a20_ = 0;
 };
 
 }  // namespace zorvane
