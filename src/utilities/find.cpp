@@ -4,12 +4,10 @@
 #include <array>
 #include <cstring>
 
-#include "platform/dos/layout/find_record.hpp"
 #include "shell/dos/country_services.hpp"
 #include "shell/dos/handle_io.hpp"
 #include "shell/dos/int21.hpp"
 #include "shell/text/ascii.hpp"
-#include "shell/text/words.hpp"
 #include "utilities/utility.hpp"
 
 namespace zorvane::utilities {
@@ -85,30 +83,6 @@ std::optional<std::string> parse_needle(std::string_view word) {
     return out;
 }
 
-bool has_wildcards(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
-
-// The files a name stands for: the name itself, or the files its wildcards match (with
-// the directory part as typed).
-std::vector<std::string> expand(UtilityContext& u, const std::string& name) {
-    if (!has_wildcards(name)) return {name};
-    std::vector<std::string> files;
-    std::string directory = name.substr(0, shell::file_name_part(name));
-    GuestAddress dta = u.scratch.plus(u.scratch_size - find_record::SIZE);
-    GuestAddress old_dta = shell::dos::get_dta(u);
-    shell::dos::set_dta(u, dta);
-    for (DosStatus s = shell::dos::find_first(u, name, 0); s; s = shell::dos::find_next(u)) {
-        if (auto found = u.memory().read_asciiz(dta.plus(find_record::NAME), find_record::NAME_SIZE))
-            files.push_back(directory + *found);
-    }
-    shell::dos::set_dta(u, old_dta);
-    return files;
-}
-
-std::string upper_name(std::string name) {
-    for (char& c : name) c = shell::ascii_upper(c);
-    return name;
-}
-
 }  // namespace
 
 uint8_t find_main(UtilityContext& u, std::string_view tail) {
@@ -163,10 +137,10 @@ uint8_t find_main(UtilityContext& u, std::string_view tail) {
     }
     for (size_t i = 1; i < line.words.size(); ++i) {
         std::string pattern = unquote(line.words[i]);
-        std::vector<std::string> files = expand(u, pattern);
+        std::vector<std::string> files = named_files(u, pattern);
         if (files.empty()) {
             static_cast<void>(out.flush());  // its error is kept for the last flush
-            complain(u, "File not found - " + upper_name(pattern) + "\n");
+            complain(u, "File not found - " + upper_case(pattern) + "\n");
             failed = true;
             continue;
         }
@@ -174,17 +148,17 @@ uint8_t find_main(UtilityContext& u, std::string_view tail) {
             auto handle = shell::dos::open(u, file, shell::dos::OPEN_READ);
             if (!handle) {
                 static_cast<void>(out.flush());  // its error is kept for the last flush
-                complain(u, std::string(dos_error_text(handle.error())) + " - " + upper_name(file) + "\n");
+                complain(u, std::string(dos_error_text(handle.error())) + " - " + upper_case(file) + "\n");
                 failed = true;
                 continue;
             }
-            out.write("\r\n---------- " + upper_name(file));
+            out.write("\r\n---------- " + upper_case(file));
             if (!s.count_only) out.write("\r\n");
             auto matched = search(u, s, *handle, out);
             (void)shell::dos::close(u, *handle);
             if (!matched) {
                 static_cast<void>(out.flush());  // its error is kept for the last flush
-                complain(u, "\nFIND: " + upper_name(file) +
+                complain(u, "\nFIND: " + upper_case(file) +
                                 " cannot be read: " + std::string(dos_error_text(matched.error())) + "\n");
                 failed = true;
                 continue;

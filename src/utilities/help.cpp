@@ -106,8 +106,7 @@ uint8_t help_main(UtilityContext& u, std::string_view tail) {
         say(u, text);
         return OK;
     }
-    std::string name = unquote(line.words.front());
-    for (char& c : name) c = shell::ascii_upper(c);
+    std::string name = upper_case(unquote(line.words.front()));
     // A utility runs from the system drive even when PATH does not name it; anything else
     // is the shell's to find.
     if (const UtilityInfo* info = find_utility(name)) {

@@ -62,6 +62,8 @@ bool switch_is(const Switch& s, std::string_view name);
 std::optional<std::string> switch_value(const Switch& s, char letter);
 // The word without its double quotes.
 std::string unquote(std::string_view word);
+// The text with its ASCII letters in upper case, as DOS shows file and program names.
+std::string upper_case(std::string text);
 
 // Text to a handle, with every line feed as CR LF; the first error of the writes.
 DosError write_text(UtilityContext& u, uint16_t handle, std::string_view text);
@@ -124,6 +126,10 @@ private:
 // Reads all of a handle's bytes up to its end (or Ctrl-Z with TextEnd::AtCtrlZ).
 enum class TextEnd : uint8_t { AtCtrlZ, AtFileEnd };
 DosResult<std::string> read_all(UtilityContext& u, uint16_t handle, TextEnd end);
+
+// The files a name stands for: the name itself, or the files its wildcards match (with
+// the directory part as typed), in the order DOS finds them.
+std::vector<std::string> named_files(UtilityContext& u, const std::string& name);
 
 // Whether a handle is a character device (the console, NUL) rather than a file.
 bool is_device(UtilityContext& u, uint16_t handle);

@@ -14,4 +14,6 @@
     X(DELTREE, deltree_main, "Deletes a directory with all its files and subdirectories") \
     X(HELP, help_main, "Lists the commands, or shows the help of one")                    \
     X(TREE, tree_main, "Draws the directory structure of a drive or path")                \
-    X(LOADFIX, loadfix_main, "Runs a program above the first 64K of memory")
+    X(LOADFIX, loadfix_main, "Runs a program above the first 64K of memory")              \
+    X(FC, fc_main, "Compares two files and shows the differences")                        \
+    X(MEM, mem_main, "Shows the memory in use and free: conventional, upper and XMS")

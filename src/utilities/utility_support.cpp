@@ -3,10 +3,12 @@
 #include <exception>
 
 #include "platform/dos/layout/device_info.hpp"
+#include "platform/dos/layout/find_record.hpp"
 #include "shell/dos/handle_io.hpp"
 #include "shell/dos/int21.hpp"
 #include "shell/text/ascii.hpp"
 #include "shell/text/line_ends.hpp"
+#include "shell/text/words.hpp"
 #include "utilities/utility.hpp"
 
 namespace zorvane::utilities {
@@ -66,6 +68,11 @@ std::string unquote(std::string_view word) {
     for (char c : word)
         if (c != '"') out += c;
     return out;
+}
+
+std::string upper_case(std::string text) {
+    for (char& c : text) c = shell::ascii_upper(c);
+    return text;
 }
 
 DosError write_text(UtilityContext& u, uint16_t handle, std::string_view text) {
@@ -225,6 +232,21 @@ DosResult<std::string> read_all(UtilityContext& u, uint16_t handle, TextEnd end)
         }
     }
     return all;
+}
+
+std::vector<std::string> named_files(UtilityContext& u, const std::string& name) {
+    if (name.find_first_of("*?") == std::string::npos) return {name};
+    std::vector<std::string> files;
+    std::string directory = name.substr(0, shell::file_name_part(name));
+    GuestAddress dta = u.scratch.plus(uint16_t(u.scratch_size - find_record::SIZE));
+    GuestAddress old_dta = shell::dos::get_dta(u);
+    shell::dos::set_dta(u, dta);
+    for (DosStatus s = shell::dos::find_first(u, name, 0); s; s = shell::dos::find_next(u)) {
+        if (auto found = u.memory().read_asciiz(dta.plus(find_record::NAME), find_record::NAME_SIZE))
+            files.push_back(directory + *found);
+    }
+    shell::dos::set_dta(u, old_dta);
+    return files;
 }
 
 bool is_device(UtilityContext& u, uint16_t handle) {

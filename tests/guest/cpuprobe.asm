@@ -1,8 +1,25 @@
 ; output: CPUPROBE.COM
 ; Probes the processor as DOS programs do: which FLAGS bits can change (8086, 286, 386,
-; 486 and later), then whether an x87 answers FNINIT, FNSTSW and FNSTCW, and what the BIOS
-; equipment word says.
+; 486 and later), whether the ID flag can and what CPUID then says, whether an x87 answers
+; FNINIT, FNSTSW and FNSTCW, and what the BIOS equipment word says.
 %include "dos.inc"
+
+; flag_changes BIT : ZF clear when the EFLAGS bit can be changed (EFLAGS kept).
+%macro flag_changes 1
+  pushfd
+  pop eax
+  mov ecx, eax
+  xor eax, %1
+  push eax
+  popfd
+  pushfd
+  pop eax
+  push ecx
+  popfd
+  xor eax, ecx
+  test eax, %1
+%endmacro
+
 org 100h
   pushf
   pop ax
@@ -21,20 +38,32 @@ org 100h
   pop ax
   test ax, 7000h
   jz .is286
-  pushfd                  ; a 386 cannot set AC (bit 18)
-  pop eax
-  mov ecx, eax
-  xor eax, 40000h
-  push eax
-  popfd
-  pushfd
-  pop eax
-  push ecx
-  popfd
-  xor eax, ecx
-  test eax, 40000h
+  flag_changes 40000h     ; a 386 cannot set AC (bit 18)
   jz .is386
   println '486 or later'
+  flag_changes 200000h    ; CPUID is there when the ID flag (bit 21) can change
+  jz .fpu
+  xor eax, eax            ; leaf 0: the vendor in EBX, EDX, ECX
+  cpuid
+  mov [vendor], ebx
+  mov [vendor + 4], edx
+  mov [vendor + 8], ecx
+  print 'CPUID: '
+  mov dx, vendor
+  mov ah, 09h
+  int 21h
+  mov eax, 1              ; leaf 1: the family in bits 8-11, the FPU in EDX bit 0
+  cpuid
+  mov bx, dx
+  shr ax, 8
+  and ax, 0Fh
+  print ', family '
+  print_dec16
+  test bl, 1
+  jz .no_fpu_bit
+  print ', FPU'
+.no_fpu_bit:
+  println ''
   jmp .fpu
 .is8086:
   println '8086'
@@ -70,3 +99,6 @@ org 100h
   exit 0
 status dw 0
 control dw 0
+vendor times 12 db 0
+  db '$'
+  dos_helpers

@@ -8,16 +8,17 @@ org 100h
   mov ah, 4Ah
   int 21h
   call walk
-  ; Two holes of 40h and 20h paragraphs, fenced by used blocks.
+  ; Two holes of 40h and 20h paragraphs, fenced by used blocks (of two paragraphs, so that
+  ; a fence does not go into a smaller free block further down).
   mov bx, 40h
   call alloc
   mov [hole1], ax
-  mov bx, 1
+  mov bx, 2
   call alloc
   mov bx, 20h
   call alloc
   mov [hole2], ax
-  mov bx, 1
+  mov bx, 2
   call alloc
   mov es, [hole1]
   mov ah, 49h

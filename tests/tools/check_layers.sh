@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Checks the shell's layering in the sources: a layer of src/shell includes only its own
-# headers and those of the layers below it, and only the DOS layer raises interrupts
-# itself; the shell reaches the platform only through the machine and CPU interfaces, the
-# DOS error, result, version, function-list and kernel-data headers, and the DOS data
-# layouts (platform/dos/layout, the XMS move block); the utilities build on the shell's text and DOS layers only; nothing
+# Checks the layering in the sources. The folders of src form one stack (the platform's
+# machine, CPU, BIOS and XMS, DOS kernel, then the resident block, the shell, the
+# utilities, the launcher and the build's generators): a file includes nothing from a
+# folder that is not below its own, so no chain of includes comes back to where it
+# started. Inside that: a layer of src/shell includes only its own headers and those of
+# the layers below it, and only the DOS layer raises interrupts itself; the shell reaches
+# the platform only through the machine and CPU interfaces, the DOS error, result, version,
+# function-list and kernel-data headers, and the DOS data layouts (platform/dos/layout, the
+# XMS move block and handle table); the utilities build on the shell's text and DOS layers only; nothing
 # below the shell includes it, and the launcher includes only the shell's and the
 # utilities' entries.
 # Usage: check_layers.sh SRC_DIR
@@ -20,9 +24,47 @@ rank_of() {
     done
     echo -1
 }
-allowed_platform='^platform/(machine/[a-z_]+|cpu/(cpu|registers)|dos/(dos_error|dos_result|dos_version|int21_functions|kernel_data)|dos/layout/[a-z_]+|xms/xms_move_block)\.hpp$'
+allowed_platform='^platform/(machine/[a-z_]+|cpu/(cpu|registers)|dos/(dos_error|dos_result|dos_version|int21_functions|kernel_data)|dos/layout/[a-z_]+|xms/xms_(move_block|handle_table))\.hpp$'
 status=0
 fail() { echo "$1"; status=1; }
+
+# The folders of src as one stack, lowest first; folders in one quoted entry stand side by
+# side and include neither each other. A file includes only headers of its own folder and
+# of folders below it, so no chain of includes can come back to where it started.
+# (Includes without a folder, such as the build's generated headers, are not ranked.)
+folders=(platform/machine platform/cpu "platform/bios platform/xms" platform/dos resident shell utilities host
+         generators)
+folder_of() {
+    local path=$1
+    case $path in
+        platform/*/*) path=${path#platform/}; echo "platform/${path%%/*}" ;;
+        */*) echo "${path%%/*}" ;;
+        *) echo "" ;;
+    esac
+}
+folder_rank() {
+    local i f
+    for i in "${!folders[@]}"; do
+        for f in ${folders[$i]}; do [[ $f == "$1" ]] && { echo "$i"; return; }; done
+    done
+    echo -1
+}
+while IFS= read -r file; do
+    folder=$(folder_of "${file#"$src"/}")
+    own=$(folder_rank "$folder")
+    if (( own < 0 )); then
+        fail "$file: src/$folder is no folder of the stack in tests/tools/check_layers.sh"
+        continue
+    fi
+    while IFS= read -r included; do
+        target=$(folder_of "$included")
+        [[ -z $target || $target == "$folder" ]] && continue
+        rank=$(folder_rank "$target")
+        (( rank < 0 )) && continue
+        (( rank < own )) ||
+            fail "$file: src/$folder includes $included from src/$target, which is not below it (a loop in the stack)"
+    done < <(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file")
+done < <(find "$src" -name '*.cpp' -o -name '*.hpp' | sort)
 
 while IFS= read -r file; do
     rel=${file#"$src"/shell/}
@@ -84,7 +126,6 @@ while IFS= read -r file; do
         case $included in
             shell/shell_entry.hpp) [[ $file == "$src"/host/* ]] || fail "$file: includes $included" ;;
             utilities/utility_entry.hpp) [[ $file == "$src"/host/* ]] || fail "$file: includes $included" ;;
-            utilities/utility_layout.hpp) [[ $file == "$src"/resident/* ]] || fail "$file: includes $included" ;;
             utilities/*) fail "$file: includes the utilities' $included" ;;
             shell/*) fail "$file: includes the shell's $included" ;;
         esac

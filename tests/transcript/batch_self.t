@@ -29,3 +29,19 @@ $ ls
 grow.bat
 other.bat
 shrink.bat
+# A program the batch file runs writes the file's next line over in place, a moment after the line before was read: the size stays the same, and the new line runs.
+$ cp @GUEST@/PATCH.COM .
+< file edit.bat
+| @echo off
+| patch 39 edit.bat echo new
+| echo old
+| echo end
+$ wc -c < edit.bat && zorvane /C edit.bat && wc -c < edit.bat && tr -d "\r" < edit.bat
+59
+new
+end
+59
+@echo off
+patch 39 edit.bat echo new
+echo new
+echo end

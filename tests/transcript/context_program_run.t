@@ -6,10 +6,10 @@ C:\>alias ll=dir /w
 C:\>pushd
 
 C:\>memwalk
-0050 M owner 0008 size 0001
-0052 M owner 0056 size 0002 COMMAND
+0050 M owner 0056 size 0003 COMMAND
+0054 M owner 0000 size 0000
 ~ ^0055 M owner 0056 size [0-9A-F]{4} COMMAND$
-~ ^[0-9A-F]{4} M owner [0-9A-F]{4} size 0003$
+~ ^[0-9A-F]{4} M owner [0-9A-F]{4} size 0004$
 ~ ^[0-9A-F]{4} M owner [0-9A-F]{4} size 0100 MEMWALK$
 ~ ^[0-9A-F]{4} Z owner 0000 size [0-9A-F]{4}$
 

@@ -1,5 +1,6 @@
-# Code that makes the CPU engine give up while it translates (here: 2000 random bytes that run into the vector table) ends that program with a message; the host process and the parent go on. Where the random bytes lead depends on the timer, so the fault that ends them may be any of the CPU's: an invalid opcode, a segment-limit fault of the stack or another segment, a divide error.
-$ zorvane --drive C=@GUEST@ --drive D=@FIXTURES@/engine_abort,ro --shell 'C:\RUN.COM D:\ABORT.COM' </dev/null 2>&1 | tail -2
+# Code that makes the CPU engine give up while it translates (here: 2000 random bytes that run into the vector table) ends that program with a message; the host process, the parent and the parent's parent go on. Where the random bytes lead depends on the timer, so the fault that ends them may be any of the CPU's: an invalid opcode, a segment-limit fault of the stack or another segment, a divide error.
+$ zorvane --drive C=@GUEST@ --drive D=@FIXTURES@/engine_abort,ro --shell 'C:\RUN.COM C:\RUN.COM D:\ABORT.COM' </dev/null 2>&1 | tail -3
 ~ (Unrunnable code|Invalid instruction|Access outside memory|Divide overflow|General protection fault|Stack fault).*
+ended type 0 code 255
 ended type 0 code 255
 ? exit 0

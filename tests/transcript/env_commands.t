@@ -38,15 +38,17 @@ $ zorvane /K rem 2>&1
 C:\>echo off
 set
 COMSPEC=Z:\COMMAND.COM
+PATH=Z:\
 set /c
 COMSPEC=Z:\COMMAND.COM
+PATH=Z:\
 set A = b
 set Path=x
 set /c path=y
 set
 COMSPEC=Z:\COMMAND.COM
-A = b
 PATH=x
+A = b
 path=y
 set A =
 set path=␣␣␣
@@ -65,7 +67,7 @@ PATH=c:\dos
 path
 PATH=c:\dos
 set /i a=b
-Size of environment segment: 272 bytes; unused: 234
+Size of environment segment: 2048 bytes; unused: 2010
 set a
 Syntax error
 set =x
@@ -97,7 +99,7 @@ set
 COMSPEC=Z:\COMMAND.COM
 PATH=c:\dos
 # A full environment refuses the variable with its message and keeps what it holds.
-$ zorvane /K rem 2>&1
+$ zorvane /E:272 /K rem 2>&1
 < stdin
 | echo off
 | set A=vvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv
@@ -108,5 +110,6 @@ $ zorvane /K rem 2>&1
 Out of environment space - C not set
 set
 COMSPEC=Z:\COMMAND.COM
+PATH=Z:\
 A=vvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv
 B=vvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv

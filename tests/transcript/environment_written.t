@@ -26,6 +26,7 @@ value changed
 name changed
 [Zbc] [] [1]
 COMSPEC=Z:\COMMAND.COM
+PATH=Z:\
 POKE=Zbc
 NEW=2
 OLD=3

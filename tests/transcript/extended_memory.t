@@ -31,7 +31,7 @@ E820h: base 00000000 length 000A0000 type 1 size 20
 E820h: base 000F0000 length 00010000 type 2 size 20
 E820h: base 00100000 length 03F00000 type 1 size 20
 E820h without SMAP: failed AH=0086
-# Without the driver INT 15h reports all of it: 64 MiB less the first is 65,535 KiB at most for 88h, and 15 MiB below 16 MiB with 768 blocks of 64 KiB above for E801h.
+# Without the driver INT 15h reports all of it: the 63 MiB above the first, 64,512 KiB, for 88h (which reports 65,535 at most), and 15 MiB below 16 MiB with 768 blocks of 64 KiB above for E801h.
 $ zorvane --drive C=@GUEST@ --memory 64 --xms 0 --shell 'C:\XMSPHYS.COM'
 no XMS driver
 INT 15h 88h: ok
@@ -47,7 +47,7 @@ $ zorvane --drive C=@GUEST@ --shell 'C:\XMS.COM' | sed -n 4p
 free: largest=15296K total=15296K
 $ zorvane --drive C=@GUEST@ --memory 64 --shell 'C:\XMS.COM' | sed -n 4p
 free: largest=64448K total=64448K
-# An XMS size larger than 16 MiB hold grows the memory to fit; with --memory too it must fit.
+# An XMS size larger than 16 MiB can hold grows the memory to fit; with --memory too it must fit.
 $ zorvane --drive C=@GUEST@ --xms 32M --shell 'C:\XMS.COM' | sed -n 4p
 free: largest=32768K total=32768K
 $ zorvane --xms 32M --memory 16 /C ver

@@ -1,6 +1,7 @@
-# The first shell's environment holds COMSPEC and what --env gives it: NAME=VALUE, or NAME copied from the host (left out when the host has none or the value is empty); nothing else of the host's environment leaks in. Values reach the PC in its code page.
+# The first shell's environment holds COMSPEC, PATH (Z:\, so that the system drive's programs are found) and what --env gives it: NAME=VALUE, or NAME copied from the host (left out when the host has none or the value is empty); nothing else of the host's environment leaks in. Values reach the PC in its code page.
 $ HOME=/home/user ZV_TEST=abc zorvane --env FOO=bar --env zv_lower=x --env ZV_TEST --env ZV_UNSET --env HOME --env 'EMPTY=' --env 'WORDS=a b=c' /C set
 COMSPEC=Z:\COMMAND.COM
+PATH=Z:\
 FOO=bar
 ZV_LOWER=x
 ZV_TEST=abc
@@ -8,6 +9,30 @@ HOME=/home/user
 WORDS=a b=c
 $ ZV_TEST=abc zorvane /C set
 COMSPEC=Z:\COMMAND.COM
+PATH=Z:\
+# PATH finds the utilities on Z:; --env PATH=... and the PATH command replace it.
+$ zorvane /C 'find /c "a" < nul'
+0
+? exit 1
+$ zorvane --env 'PATH=C:\BIN' /C set
+COMSPEC=Z:\COMMAND.COM
+PATH=C:\BIN
+$ zorvane -q /K 'path c:\'
+< stdin
+| find /c "a" < nul
+
+C:\>find /c "a" < nul
+Bad command or file name - "FIND"
+
+C:\>
+? exit 127
+# The first shell's environment has room for 2,048 bytes; /E:n gives it another size.
+$ zorvane /C 'set /i'
+Size of environment segment: 2048 bytes; unused: 2013
+? exit 1
+$ zorvane /E:512 /C 'set /i'
+Size of environment segment: 512 bytes; unused: 477
+? exit 1
 $ zorvane --env 'CAFE=café' /C 'echo %CAFE%'
 café
 $ zorvane --env 'X=Ø' /C set

@@ -29,7 +29,7 @@ C:\>LH /L:1,800 SMALL
 ~ ^loaded at D0[0-9A-F]{2}, block paragraphs 006E$
 
 C:\>LH /L:1,200000 SMALL
-loaded at 0051, block paragraphs 006E
+loaded at 0055, block paragraphs 006E
 
 C:\>LH /L:1,800 /S SMALL
 ~ ^loaded at D0[0-9A-F]{2}, block paragraphs 006E$
@@ -39,11 +39,11 @@ C:\>LH /L:1;0 SMALL
 
 C:\>LH /L:9 SMALL
 Upper memory region 9 does not exist
-loaded at 0051, block paragraphs 006E
+loaded at 0055, block paragraphs 006E
 
 C:\>LH /L:-1 SMALL
 Upper memory region -1 does not exist
-loaded at 0051, block paragraphs 006E
+loaded at 0055, block paragraphs 006E
 
 C:\>SMALL
 loaded at 0055, block paragraphs 006E
@@ -59,14 +59,12 @@ own block 0055 bytes 653984
 0050 M size 0003 this program
 0054 M size 9FAA this program
 9FFF M size 3000 owner 0008
-D000 M size 0001 owner 0008
-D002 M size 0002 parent
+D000 M size 0003 parent
+D004 M size 0000 free
 D005 M size 007C parent
 ~ ^D0[0-9A-F]{2} M size [0-9A-F]{4} parent$
-~ ^EB86 M size [0-9A-F]{4} parent$
-~ ^EF5D M size [0-9A-F]{4} parent$
-EFEE M size 0002 parent
-EFF1 Z size 000E free
+~ ^EB17 M size [0-9A-F]{4} parent$
+~ ^EEEE Z size [0-9A-F]{4} parent$
 parent in conventional memory: 0 bytes
 free XMS handles besides this program's: 62
 
@@ -132,7 +130,7 @@ Hello from DOS!
 []
 
 C:\>memory
-Environment segment    : max   272 bytes; free   246 bytes
+Environment segment    : max  2048 bytes; free  2013 bytes
 Context segment        : max  2304 bytes; free  2281 bytes
 ...
 C:\>
@@ -154,7 +152,7 @@ C:\>LH CHAIN
 ~ ^D0[0-9A-F]{2} M size 0003 this program$
 ~ ^D0[0-9A-F]{2} M size 1[0-9A-F]{3} this program$
 ...
-~ ^E[0-9A-F]{3} Z size 00[0-9A-F]{2} free$
+~ ^E[0-9A-F]{3} Z size 0[0-9A-F]{3} free$
 ...
 C:\>LH /L:0 CHAIN
 ~ ^own block 00[0-9A-F]{2} bytes [0-9]+$

@@ -1,6 +1,6 @@
 # The MCB chain as programs see it (the arena begins right after the BIOS data area), the three fit strategies, and upper memory linked and unlinked.
 $ zorvane --drive C=@GUEST@ --shell 'C:\MEMWALK.COM'
-0050 M owner 0008 size 0001␣
+0050 M owner 0000 size 0001␣
 0052 M owner 0056 size 0002␣
 0055 M owner 0056 size 0100 MEMWALK
 0156 M owner 0000 size 9EA8␣
@@ -10,7 +10,7 @@ fit 1: second hole
 fit 2: 9FEF
 strategy now 0
 strategy 7 refused, error 1
-too much: error 8, largest 9E42
+too much: error 8, largest 9E40
 $ zorvane --drive C=@GUEST@ --shell 'C:\UMB.COM'
 linked at start: 0
 linked now: 1

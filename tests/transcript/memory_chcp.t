@@ -6,7 +6,7 @@ $ zorvane /K rem
 | memory
 ...
 C:\>memory
-Environment segment    : max   272 bytes; free   246 bytes
+Environment segment    : max  2048 bytes; free  2013 bytes
 Context segment        : max  2304 bytes; free  2281 bytes
   Aliases        : limit  1024 bytes, current     5 bytes,     0 items
   History        : limit   256 bytes, current     5 bytes,     0 items
@@ -18,7 +18,7 @@ Heap                   : free  1024 bytes
 C:\>alias ll=echo listing
 
 C:\>memory
-Environment segment    : max   272 bytes; free   246 bytes
+Environment segment    : max  2048 bytes; free  2013 bytes
 Context segment        : max  2304 bytes; free  2265 bytes
   Aliases        : limit  1024 bytes, current    21 bytes,     0 items
   History        : limit   256 bytes, current     5 bytes,     0 items

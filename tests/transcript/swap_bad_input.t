@@ -11,12 +11,15 @@ freed the parent environment
 
 C:\>set
 COMSPEC=Z:\COMMAND.COM
+PATH=Z:\
 KEEP=1
 
 C:\>CHAIN
 ...
-EFEE M size 0003 parent
-EFF2 Z size 000D free
+D000 M size 0003 parent
+D004 M size 0000 free
+D005 M size 007C parent
+...
 parent in conventional memory: 0 bytes
 free XMS handles besides this program's: 62
 
@@ -29,6 +32,7 @@ $ zorvane --umb off --xms 0 --drive C=@GUEST@ /K rem
 ...
 C:\>set
 COMSPEC=Z:\COMMAND.COM
+PATH=Z:\
 KEEP=1
 
 C:\>

@@ -1,5 +1,5 @@
 # HELP lists every internal command (the same set as the shell's own summary, with the first line of each one's help) and every utility; HELP name is name /?. LOADFIX runs a program above the first 64 KiB.
-$ zorvane /C 'z:\help' | tail -13
+$ zorvane /C 'z:\help' | tail -15
 CHOICE    Waits for a key among a set of choices (for batch menus)
 MORE      Shows text one screen at a time
 FIND      Searches for a text string in files or in its input
@@ -11,6 +11,8 @@ DELTREE   Deletes a directory with all its files and subdirectories
 HELP      Lists the commands, or shows the help of one
 TREE      Draws the directory structure of a drive or path
 LOADFIX   Runs a program above the first 64K of memory
+FC        Compares two files and shows the differences
+MEM       Shows the memory in use and free: conventional, upper and XMS
 
 HELP command shows the help of one (as command /? does).
 # HELP's internal commands are the shell's (from its own summary, without "?"), each with the first line of its own help.

@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/cpu/unicorn_reference.hpp"
@@ -857,16 +859,16 @@ bool fpu_instruction_compared(uint8_t op, uint8_t modrm) {
     switch (op) {
         case 0xD8: return true;
         case 0xD9:
-            if (reg <= 1) return true;
+            if (reg <= 1 || reg == 3) return true;  // D9 D8-DF: FSTP ST(i), an alias
             if (modrm == 0xD0) return true;
             return modrm == 0xE0 || modrm == 0xE1 || modrm == 0xE4 || modrm == 0xE5 || modrm == 0xE8 ||
                    modrm == 0xEE || modrm == 0xF6 || modrm == 0xF7 || modrm == 0xFA || modrm == 0xFC;
         case 0xDA: return modrm == 0xE9;
         case 0xDB: return modrm == 0xE2 || modrm == 0xE3;
-        case 0xDC: return reg != 2 && reg != 3;
+        case 0xDC: return true;  // DC D0-DF: FCOM and FCOMP aliases
         case 0xDD: return reg == 0 || reg == 2 || reg == 3 || reg == 4 || reg == 5;
-        case 0xDE: return reg != 2 && (reg != 3 || rm == 1);
-        default: return modrm == 0xE0;
+        case 0xDE: return reg != 3 || rm == 1;      // DE D0-D7: an FCOMP alias
+        default: return reg <= 3 || modrm == 0xE0;  // FFREEP and the FXCH and FSTP aliases
     }
 }
 
@@ -875,9 +877,9 @@ bool fpu_instruction_compared(uint8_t op, uint8_t modrm) {
 bool fpu_sets_conditions(uint8_t op, uint8_t modrm) {
     unsigned mod = modrm >> 6, reg = (modrm >> 3) & 7;
     if (mod != 3) return (op == 0xD8 || op == 0xDA || op == 0xDC || op == 0xDE) && (reg == 2 || reg == 3);
-    return (op == 0xD8 && (reg == 2 || reg == 3)) || (op == 0xD9 && (modrm == 0xE4 || modrm == 0xE5)) ||
-           (op == 0xDA && modrm == 0xE9) || (op == 0xDD && (reg == 4 || reg == 5)) ||
-           (op == 0xDE && modrm == 0xD9);
+    return ((op == 0xD8 || op == 0xDC) && (reg == 2 || reg == 3)) ||
+           (op == 0xD9 && (modrm == 0xE4 || modrm == 0xE5)) || (op == 0xDA && modrm == 0xE9) ||
+           (op == 0xDD && (reg == 4 || reg == 5)) || (op == 0xDE && (reg == 2 || modrm == 0xD9));
 }
 
 // A register value of any class the 486 supports.
@@ -975,7 +977,9 @@ TEST(CpuDifferential, FpuInstructionStreamsAgreeWithUnicorn) {
             State mine = pair.core.state;
             if (pair.bus.last_vector >= 0) {
                 // An operand beyond the end of its segment (exception 12 or 13): unicorn has
-                // no limits in real mode.
+                // no limits in real mode. Any other exception is a fault here.
+                if (pair.bus.last_vector != 12 && pair.bus.last_vector != 13)
+                    pair.fail(where, "exception " + std::to_string(pair.bus.last_vector) + " here");
                 ++pair.limit_faults;
                 std::memcpy(pair.ref_mem.p, pair.own_mem.p, MEMORY_SIZE);
                 break;
@@ -1010,8 +1014,11 @@ TEST(CpuDifferential, FpuInstructionStreamsAgreeWithUnicorn) {
                 pair.fail(where, text);
             }
             if (pair.core.fpu.control_word() != t.control) pair.fail(where, "FPU control word");
-            // FST and FSTP to a register: unicorn leaves the destination's tag as it was.
-            bool store_to_register = op == 0xDD && (modrm & 0xF0) == 0xD0;
+            // FST and FSTP to a register (and the FSTP aliases): unicorn leaves the
+            // destination's tag as it was.
+            bool store_to_register = (op == 0xDD && (modrm & 0xF0) == 0xD0) ||
+                                     (op == 0xD9 && (modrm & 0xF8) == 0xD8) ||
+                                     (op == 0xDF && (modrm & 0xF0) == 0xD0);
             if (my_tags != t.tags && !store_to_register) {
                 std::snprintf(text, sizeof text, "FPU tags %04X here, %04X on unicorn", my_tags, t.tags);
                 pair.fail(where, text);
@@ -1041,6 +1048,203 @@ TEST(CpuDifferential, FpuInstructionStreamsAgreeWithUnicorn) {
     for (const auto& fl : pair.failures) ADD_FAILURE() << fl;
     EXPECT_GT(compared, FPU_STREAMS);
     EXPECT_LT(stack_faults, FPU_STREAMS / 2);
+}
+
+// The x87 instructions the random streams leave out, each on operands where unicorn is a
+// reference: it computes the remainders and the transcendental functions in double
+// precision (so they are compared within a bound, or exactly where double precision is
+// exact), gives a negative quotient's bits in two's complement and keeps no sign for a zero
+// remainder, and extracts and scales no denormals. Each case runs from ST(0) and ST(1)
+// valid and the rest empty, with every exception masked and rounding to nearest.
+struct FpuFunctionCase {
+    const char* name;
+    std::vector<uint8_t> code;
+    // Operands for ST(0) and ST(1).
+    long double (*st0)(Rng&);
+    long double (*st1)(Rng&);
+    // 0: every register bit for bit; n: within 2^-n of unicorn's value.
+    int tolerance_bits;
+    // The status word bits compared besides TOP (the condition codes each defines).
+    uint16_t status_compared;
+};
+
+long double uniform(Rng& rng, long double low, long double high) {
+    return low + (high - low) * (long double)(rng.next()) / 4294967296.0L;
+}
+// A normal value with any exponent but the extremes and a full 64-bit significand.
+long double any_normal(Rng& rng) {
+    uint64_t m = (uint64_t(rng.next()) << 32 | rng.next()) | (1ull << 63);
+    uint16_t e = uint16_t(0x0100 + rng.below(0x7EFF - 0x0100));
+    if (rng.one_in(2)) e |= 0x8000;
+    long double v = 0;
+    std::memcpy(&v, &m, 8);
+    std::memcpy(reinterpret_cast<uint8_t*>(&v) + 8, &e, 2);
+    return v;
+}
+// A dividend and divisor whose remainder double precision gets exactly: integers of up to
+// 24 and 12 bits, of one sign, scaled alike; the dividend is no multiple of the divisor.
+long double dividend(Rng& rng) {
+    return (long double)(1 + rng.below(1u << 24)) * (long double)(rng.below(2) ? 1 : 3);
+}
+long double divisor(Rng& rng) { return (long double)(2 + rng.below(1u << 12)); }
+
+TEST(CpuDifferential, FpuFunctionsAgreeWithUnicorn) {
+    constexpr uint16_t C0 = 0x0100, C1 = 0x0200, C2 = 0x0400, C3 = 0x4000;
+    constexpr int TRIALS = 300;
+    const FpuFunctionCase cases[] = {
+        {"FSCALE", {0xD9, 0xFD}, any_normal, [](Rng& r) { return uniform(r, -300, 300); }, 0, 0},
+        {"FXTRACT", {0xD9, 0xF4}, any_normal, any_normal, 0, 0},
+        {"FSQRT", {0xD9, 0xFA}, [](Rng& r) { return std::fabs(any_normal(r)); }, any_normal, 0, 0},
+        {"FPREM", {0xD9, 0xF8}, dividend, divisor, 0, C0 | C1 | C2 | C3},
+        {"FPREM1", {0xD9, 0xF5}, dividend, divisor, 0, C0 | C1 | C2 | C3},
+        {"FPREM of negatives",
+         {0xD9, 0xE0, 0xD9, 0xC9, 0xD9, 0xE0, 0xD9, 0xC9, 0xD9, 0xF8},  // both negated
+         dividend,
+         divisor,
+         0,
+         C0 | C1 | C2 | C3},
+        {"FPTAN", {0xD9, 0xF2}, [](Rng& r) { return uniform(r, -1.2L, 1.2L); }, any_normal, 48, C2},
+        {"FSIN", {0xD9, 0xFE}, [](Rng& r) { return uniform(r, -3, 3); }, any_normal, 44, C2},
+        {"FCOS", {0xD9, 0xFF}, [](Rng& r) { return uniform(r, -1.4L, 1.4L); }, any_normal, 44, C2},
+        {"FSINCOS", {0xD9, 0xFB}, [](Rng& r) { return uniform(r, 0.2L, 1.4L); }, any_normal, 44, C2},
+        {"FSIN beyond 2^63",
+         {0xD9, 0xFE},
+         [](Rng& r) { return std::ldexp(uniform(r, 1, 2), 63 + int(r.below(100))); },
+         any_normal,
+         0,
+         C2},
+        {"FPTAN beyond 2^63",
+         {0xD9, 0xF2},
+         [](Rng& r) { return -std::ldexp(uniform(r, 1, 2), 63 + int(r.below(100))); },
+         any_normal,
+         0,
+         C2},
+        {"FPATAN",
+         {0xD9, 0xF3},
+         [](Rng& r) { return uniform(r, -100, 100); },
+         [](Rng& r) { return uniform(r, -100, 100); },
+         48,
+         0},
+        {"F2XM1",
+         {0xD9, 0xF0},
+         [](Rng& r) { return uniform(r, 0.0625L, 1) * (r.below(2) ? 1 : -1); },
+         any_normal,
+         44,
+         0},
+        {"FYL2X",
+         {0xD9, 0xF1},
+         [](Rng& r) { return std::ldexp(uniform(r, 1.5L, 3), int(r.below(40))); },
+         [](Rng& r) { return uniform(r, -100, 100); },
+         46,
+         0},
+        {"FYL2XP1",
+         {0xD9, 0xF9},
+         [](Rng& r) { return uniform(r, 0.1L, 0.29L) * (r.below(2) ? 1 : -1); },
+         [](Rng& r) { return uniform(r, -100, 100); },
+         44,
+         0},
+        {"FNINIT, FNSTSW AX and FNSTCW",
+         {0xDB, 0xE3, 0xDF, 0xE0, 0xD9, 0x3E, 0x00, 0x02},
+         any_normal,
+         any_normal,
+         0,
+         0xFFFF},
+    };
+    Pair pair;
+    pair.fill_memory(MEMORY_SEED);
+    for (const FpuFunctionCase& c : cases) {
+        Rng rng(std::hash<std::string_view>{}(c.name));
+        int compared = 0;
+        for (int trial = 0; trial < TRIALS; ++trial) {
+            std::string where = std::string(c.name) + " trial " + std::to_string(trial);
+            long double a = c.st0(rng), b = c.st1(rng);
+            if (c.st0 == dividend && std::fmod(a, b) == 0) continue;
+            State s;
+            for (int i = 0; i < 6; ++i) {
+                s.sreg[i] = i == CS ? 0x1000 : 0x2000;
+                s.base[i] = uint32_t(s.sreg[i]) << 4;
+            }
+            s.eip = 0x100;
+            s.r.d[EAX] = rng.next();
+            s.flags = 0x0002;
+            std::vector<uint8_t> code = c.code;
+            code.push_back(0xF4);
+            pair.put_code(s.base[CS] + s.eip, code);
+            UnicornReference::FpuRegisters f;
+            f.control = 0x037F;
+            f.status = 0;     // TOP 0: ST(0) and ST(1) are registers 0 and 1
+            f.tags = 0xFFF0;  // both valid, the rest empty
+            std::memcpy(f.st[0], &a, 10);
+            std::memcpy(f.st[1], &b, 10);
+            pair.core.fpu.load_state(f.control, f.status, f.tags, f.st);
+            pair.ref.set_fpu(f);
+            State mine = s, theirs = s;
+            const uint32_t end = s.eip + uint32_t(code.size()) - 1;
+            while (mine.eip < end) {
+                pair.core.state = mine;
+                pair.core.clear_stop();
+                pair.bus.last_vector = -1;
+                pair.core.run_one();
+                mine = pair.core.state;
+                if (pair.bus.last_vector >= 0) {
+                    pair.fail(where, "exception " + std::to_string(pair.bus.last_vector) + " here");
+                    break;
+                }
+                std::optional<Fault> r = pair.ref.step(theirs, 0);
+                if (!r || *r != Fault::None) {
+                    pair.fail(where, "unicorn did not run it");
+                    break;
+                }
+            }
+            if (mine.eip != theirs.eip || mine.eip != end) {
+                pair.fail(where, "EIP");
+                continue;
+            }
+            ++compared;
+            if (mine.r.d[EAX] != theirs.r.d[EAX]) pair.fail(where, "EAX");
+            UnicornReference::FpuRegisters t = pair.ref.fpu();
+            uint16_t my_status = pair.core.fpu.status_word(), my_tags = pair.core.fpu.tag_word();
+            uint16_t mask = uint16_t(0x3800 | c.status_compared);
+            char text[224];
+            if ((my_status & mask) != (t.status & mask)) {
+                std::snprintf(text, sizeof text, "FPU status %04X here, %04X on unicorn", my_status,
+                              t.status);
+                pair.fail(where, text);
+            }
+            if (pair.core.fpu.control_word() != t.control) pair.fail(where, "FPU control word");
+            // Valid or empty: unicorn keeps no tag classes of its own for results.
+            auto empties = [](uint16_t tags) {
+                unsigned e = 0;
+                for (int p = 0; p < 8; ++p) e |= (((tags >> (2 * p)) & 3) == 3 ? 1u : 0u) << p;
+                return e;
+            };
+            if (empties(my_tags) != empties(t.tags)) {
+                std::snprintf(text, sizeof text, "FPU tags %04X here, %04X on unicorn", my_tags, t.tags);
+                pair.fail(where, text);
+            }
+            for (int p = 0; p < 8; ++p) {
+                if (((my_tags >> (2 * p)) & 3) == 3) continue;
+                uint8_t bits[10];
+                pair.core.fpu.read_register(p, bits);
+                long double x = 0, y = 0;
+                std::memcpy(&x, bits, 10);
+                std::memcpy(&y, t.st[p], 10);
+                bool same =
+                    c.tolerance_bits == 0
+                        ? std::memcmp(bits, t.st[p], 10) == 0
+                        : std::isfinite(y) && std::fabs(x - y) <= std::ldexp(std::fabs(y), -c.tolerance_bits);
+                if (!same) {
+                    std::snprintf(text, sizeof text,
+                                  "FPU register %d %.21Lg here, %.21Lg on unicorn (from %.21Lg, %.21Lg)", p,
+                                  x, y, a, b);
+                    pair.fail(where, text);
+                }
+            }
+            pair.compare_memory(where);
+        }
+        EXPECT_GT(compared, TRIALS / 2) << c.name;
+    }
+    for (const auto& fl : pair.failures) ADD_FAILURE() << fl;
 }
 
 // The single-step trap: with TF set, INT 1 follows each instruction, through the IVT.

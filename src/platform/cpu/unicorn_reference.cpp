@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 namespace zorvane::x86 {
 
@@ -25,6 +26,15 @@ void on_abort(int signal) {
     if (abort_target != nullptr) siglongjmp(*abort_target, 1);
     std::signal(signal, SIG_DFL);
     std::raise(signal);
+}
+
+// Engines that aborted: each stays open (its state cannot be trusted, not even to close
+// it) and is kept here, so that what it holds is still reachable and not lost memory.
+// The list outlives the exit (it is never destroyed), so that a leak check at the end
+// still finds the engines through it.
+std::vector<uc_engine*>& abandoned_engines() {
+    static auto* engines = new std::vector<uc_engine*>;
+    return *engines;
 }
 
 }  // namespace
@@ -151,7 +161,8 @@ std::optional<Fault> UnicornReference::step(State& s, uint32_t until) {
     if (sigsetjmp(target, 1) != 0) {
         abort_target = nullptr;
         sigaction(SIGABRT, &previous, nullptr);
-        open();  // the engine that gave up is left alone: its state cannot be trusted
+        abandoned_engines().push_back(u.uc);
+        open();
         return std::nullopt;
     }
     abort_target = &target;

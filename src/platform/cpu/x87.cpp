@@ -661,11 +661,20 @@ bool X87::register_op(uint8_t op, unsigned reg, unsigned i, uint16_t& ax) {
                 default: return false;
             }
         case 0xDF:
-            if (reg == 4 && i == 0) {  // FNSTSW AX
-                ax = sw_;
-                return true;
+            switch (reg) {
+                case 0:  // FFREEP: FFREE, then a pop
+                    empty_ = uint8_t(empty_ | (1u << physical(int(i))));
+                    pop();
+                    return true;
+                case 1: return d9_register(1, i);  // FXCH alias
+                case 2:
+                case 3: return d9_register(3, i);  // FSTP ST(i) aliases
+                case 4:
+                    if (i != 0) return false;
+                    ax = sw_;  // FNSTSW AX
+                    return true;
+                default: return false;
             }
-            return false;
         default: return false;
     }
 }

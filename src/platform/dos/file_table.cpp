@@ -7,6 +7,30 @@
 
 namespace zorvane {
 
+namespace {
+
+bool same_time(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Sharing modes 1-3 (deny all, deny write, deny read) deny others something.
+bool denies_others(uint8_t access) {
+    uint8_t sharing = (access >> 4) & 7;
+    return sharing >= 1 && sharing <= 3;
+}
+
+}  // namespace
+
+HostIdentity HostIdentity::of(const struct stat& st) {
+    return HostIdentity{uint64_t(st.st_dev), uint64_t(st.st_ino), int64_t(st.st_size), st.st_mtim,
+                        st.st_ctim};
+}
+
+bool HostIdentity::operator==(const HostIdentity& other) const {
+    return dev == other.dev && ino == other.ino && size == other.size && same_time(mtime, other.mtime) &&
+           same_time(ctime, other.ctime);
+}
+
 FileTable::FileTable(GuestMemory& memory) : memory_(memory) { files_.resize(SYSTEM_FILES); }
 
 FileTable::~FileTable() = default;
@@ -16,6 +40,7 @@ std::optional<uint8_t> FileTable::add(OpenFile file) {
         if (files_[i].references == 0) {
             files_[i] = std::move(file);
             files_[i].references = 1;
+            if (denies_others(files_[i].access)) ++denying_;
             return uint8_t(i);
         }
     }
@@ -34,7 +59,37 @@ void FileTable::add_reference(uint8_t index) {
 void FileTable::release(uint8_t index) {
     OpenFile* f = entry(index);
     if (f == nullptr) return;
-    if (--f->references == 0) *f = OpenFile{};  // closes the host file
+    if (--f->references != 0) return;
+    if (denies_others(f->access)) --denying_;
+    park(*f);
+    *f = OpenFile{};  // closes the host file unless it was parked
+}
+
+void FileTable::park(OpenFile& file) {
+    // Only a file that was open read-only and never written is kept: its descriptor is
+    // one a new open for reading would give.
+    if (file.device != DeviceId::None || !file.fd.valid() || (file.access & 7) != 0 || file.written) return;
+    drop_parked(file.identity.dev, file.identity.ino);
+    parked_.push_front(Parked{std::move(file.fd), file.identity, std::move(file.ahead)});
+    if (parked_.size() > PARKED_FILES) parked_.pop_back();
+}
+
+std::optional<std::pair<UniqueFd, ReadAhead>> FileTable::take_parked(const HostIdentity& id) {
+    for (auto it = parked_.begin(); it != parked_.end(); ++it) {
+        if (it->identity.dev != id.dev || it->identity.ino != id.ino) continue;
+        std::optional<std::pair<UniqueFd, ReadAhead>> taken;
+        if (it->identity == id) {
+            taken.emplace(std::move(it->fd), std::move(it->ahead));
+            taken->second.next = 0;  // the file was just found unchanged: any part may be read
+        }
+        parked_.erase(it);  // a file that changed since is opened afresh
+        return taken;
+    }
+    return std::nullopt;
+}
+
+void FileTable::drop_parked(uint64_t dev, uint64_t ino) {
+    parked_.remove_if([&](const Parked& p) { return p.identity.dev == dev && p.identity.ino == ino; });
 }
 
 std::optional<uint8_t> FileTable::sft_index(uint16_t psp_segment, uint16_t handle) const {

@@ -101,8 +101,10 @@ uint8_t DosKernel::attributes_of(const DirEntry& e, const struct stat& st) const
 }
 
 bool DosKernel::sharing_conflict(uint64_t dev, uint64_t ino, uint8_t mode) const {
+    // Two opens that deny nothing never conflict: most opens need no walk of the table.
+    if (!denies_read(mode) && !denies_write(mode) && !files_.any_denying()) return false;
     for (const OpenFile& f : const_cast<FileTable&>(files_).all()) {
-        if (f.references == 0 || f.device != DeviceId::None || f.host_dev != dev || f.host_ino != ino)
+        if (f.references == 0 || f.device != DeviceId::None || f.identity.dev != dev || f.identity.ino != ino)
             continue;
         uint8_t m = f.access;
         if ((denies_read(m) && mode_reads(mode)) || (denies_write(m) && mode_writes(mode)) ||
@@ -194,6 +196,17 @@ DosResult<DosKernel::Opened> DosKernel::open_file(const OpenRequest& q) {
             }
             if (sharing_conflict(uint64_t(st.st_dev), uint64_t(st.st_ino), q.mode))
                 return DosError::SharingViolation;
+            // The same file, in the same state, closed a moment ago: its descriptor and the
+            // bytes read ahead of it are still good.
+            if (op == OpenExisting && (q.mode & 7) == 0) {
+                if (auto parked = files_.take_parked(HostIdentity::of(st))) {
+                    file.fd = std::move(parked->first);
+                    file.ahead = std::move(parked->second);
+                    file.identity = HostIdentity::of(st);
+                    file.read_only_drive = d->read_only();
+                    return add_open_file(std::move(file), *handle, action);
+                }
+            }
             int flags = O_RDONLY;
             if (!d->read_only()) {
                 if (op == Truncate)
@@ -212,14 +225,18 @@ DosResult<DosKernel::Opened> DosKernel::open_file(const OpenRequest& q) {
         // open); clearing them all clears it without asking for them first.
         fcntl(fd.get(), F_SETFL, 0);
         file.fd = std::move(fd);
-        file.host_dev = uint64_t(st.st_dev);
-        file.host_ino = uint64_t(st.st_ino);
+        file.identity = HostIdentity::of(st);
         file.read_only_drive = d->read_only();
+        if (op != OpenExisting) ++host_writes_;
     }
+    return add_open_file(std::move(file), *handle, action);
+}
+
+DosResult<DosKernel::Opened> DosKernel::add_open_file(OpenFile file, uint16_t handle, uint16_t action) {
     auto index = files_.add(std::move(file));
     if (!index) return DosError::TooManyOpenFiles;  // the host file closed with it
-    files_.set_handle(current_psp(), *handle, *index);
-    return Opened{*handle, action};
+    files_.set_handle(current_psp(), handle, *index);
+    return Opened{handle, action};
 }
 
 // Creates DS:DX with the attributes in CX, read-write, as 3Ch (truncating) or 5Bh (new only).
@@ -285,7 +302,7 @@ void DosKernel::mark_temporary(uint16_t handle) {
     ssize_t n = ::readlink(link, host_path, sizeof host_path - 1);
     if (n <= 0) return;
     auto mark = leftover_files::mark(std::string_view(host_path, size_t(n)));
-    if (mark) marked_temporaries_.push_back({f->host_dev, f->host_ino, *mark});
+    if (mark) marked_temporaries_.push_back({f->identity.dev, f->identity.ino, *mark});
 }
 
 void DosKernel::let_go_temporary(const struct stat& st) {
@@ -330,6 +347,7 @@ DosResult<uint16_t> DosKernel::file_write(OpenFile& f, std::span<const uint8_t> 
         return w == Writable::Ignored ? uint16_t(bytes.size()) : uint16_t(0);
     }
     f.written = true;
+    ++host_writes_;
     if (bytes.empty()) {
         // DOS: a write of no bytes sets the file's size to the position.
         if (ftruncate(f.fd.get(), off_t(f.position)) != 0) return DosError::AccessDenied;
@@ -384,9 +402,31 @@ DosResult<uint16_t> DosKernel::read_handle(uint16_t handle, std::span<uint8_t> o
 DosResult<uint16_t> DosKernel::file_read(OpenFile& f, std::span<uint8_t> out) {
     if (f.device != DeviceId::None) return device_read(f, out);
     if (!mode_reads(f.access)) return DosError::AccessDenied;
-    ssize_t n = pread(f.fd.get(), out.data(), out.size(), off_t(f.position));
-    if (n < 0) return DosError::ReadFault;
+    if ((f.access & 7) != 0 || out.size() >= READ_AHEAD_BYTES) {
+        ssize_t n = pread(f.fd.get(), out.data(), out.size(), off_t(f.position));
+        if (n < 0) return DosError::ReadFault;
+        f.position += uint32_t(n);
+        return uint16_t(n);
+    }
+    // A small read of a file open for reading only: from the bytes read ahead, or from a
+    // new block read at the position (which also sees bytes added at the end since).
+    ReadAhead& a = f.ahead;
+    if (!a.holds(f.position, out.size(), host_writes_)) {
+        a.bytes.resize(READ_AHEAD_BYTES);
+        ssize_t n = pread(f.fd.get(), a.bytes.data(), a.bytes.size(), off_t(f.position));
+        if (n < 0) {
+            a.bytes.clear();
+            return DosError::ReadFault;
+        }
+        a.bytes.resize(size_t(n));
+        a.start = f.position;
+        a.writes = host_writes_;
+    }
+    size_t from = f.position - a.start;
+    size_t n = std::min(out.size(), a.bytes.size() - from);
+    std::copy_n(a.bytes.begin() + std::ptrdiff_t(from), n, out.begin());
     f.position += uint32_t(n);
+    a.next = f.position;
     return uint16_t(n);
 }
 
@@ -553,7 +593,10 @@ DosError DosKernel::delete_file(const DosPath& path) {
     if ((st.st_mode & 0222) == 0) return DosError::AccessDenied;  // read-only
     DOS_TRY(check_writable(path.drive, DiskArea::Directory));
     DosError e = from_errno(drives_.remove(loc, false));
-    if (e == DosError::None) let_go_temporary(st);
+    if (e == DosError::None) {
+        let_go_temporary(st);
+        files_.drop_parked(uint64_t(st.st_dev), uint64_t(st.st_ino));
+    }
     return e;
 }
 
@@ -590,7 +633,9 @@ DosError DosKernel::rename_file(const DosPath& from, const DosPath& to, RenameMo
             (attributes_of(*target.entry, st) & file_attr::READ_ONLY))
             return DosError::AccessDenied;
         DOS_TRY(check_writable(from.drive, DiskArea::Directory));
-        return renamed(from_errno(drives_.replace(source, target)));
+        DosError e = renamed(from_errno(drives_.replace(source, target)));
+        if (e == DosError::None) files_.drop_parked(uint64_t(st.st_dev), uint64_t(st.st_ino));
+        return e;
     }
     if (target.entry) return DosError::AccessDenied;
     // DOS renames a directory only in place; it does not move it.
@@ -652,6 +697,7 @@ DosError DosKernel::int21_file_date_time(Registers& r) {  // AH=57h
             if (f->read_only_drive)
                 return error_of(check_writable(f->drive, DiskArea::Directory, IgnoreAnswer::Offered));
             timespec times[2] = {{0, UTIME_OMIT}, {t, 0}};
+            ++host_writes_;
             if (futimens(f->fd.get(), times) != 0) return DosError::AccessDenied;
             return DosError::None;
         }

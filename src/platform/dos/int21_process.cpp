@@ -31,6 +31,14 @@ constexpr uint16_t PACKED_FILE_LOAD_FLOOR = 0x1000;
 
 uint16_t paragraphs_for(uint32_t bytes) { return uint16_t((bytes + 15) / 16); }
 
+OpenFile device_file(DeviceId device, uint8_t access, const char* name) {
+    OpenFile f;
+    f.device = device;
+    f.access = access;
+    f.dos_name = name;
+    return f;
+}
+
 }  // namespace
 
 void DosKernel::build_psp(uint16_t seg, uint16_t memory_top, uint16_t parent, uint16_t environment) {
@@ -64,7 +72,7 @@ void DosKernel::build_psp(uint16_t seg, uint16_t memory_top, uint16_t parent, ui
 
 void DosKernel::install_standard_handles(uint16_t psp_segment) {
     // Handles 0-2 share one CON entry; 3 is AUX and 4 is PRN.
-    auto con = files_.add(OpenFile{DeviceId::Con, UniqueFd(), 0, 0x02, 0, -1, "CON"});
+    auto con = files_.add(device_file(DeviceId::Con, 0x02, "CON"));
     if (con) {
         files_.set_handle(psp_segment, 0, *con);
         files_.set_handle(psp_segment, 1, *con);
@@ -72,9 +80,9 @@ void DosKernel::install_standard_handles(uint16_t psp_segment) {
         files_.add_reference(*con);
         files_.add_reference(*con);
     }
-    if (auto aux = files_.add(OpenFile{DeviceId::Aux, UniqueFd(), 0, 0x02, 0, -1, "AUX"}))
+    if (auto aux = files_.add(device_file(DeviceId::Aux, 0x02, "AUX")))
         files_.set_handle(psp_segment, 3, *aux);
-    if (auto prn = files_.add(OpenFile{DeviceId::Prn, UniqueFd(), 0, 0x01, 0, -1, "PRN"}))
+    if (auto prn = files_.add(device_file(DeviceId::Prn, 0x01, "PRN")))
         files_.set_handle(psp_segment, 4, *prn);
 }
 
@@ -192,6 +200,14 @@ DosError DosKernel::exec(const ExecRequest& q) {
                                      high ? uint16_t(STRATEGY_HIGH_FIRST | (strategy & 0x03)) : strategy);
     if (env_block.error != DosError::None) return env_block.error;
     memory_.copy_to_guest(GuestAddress{env_block.segment, 0}, env);
+    // The master environment is only the source of the first program's copy. Once that is
+    // made its block goes back to DOS, where it joins the room of the copy when the first
+    // shell moves its variables to a larger block: a hole below the shell that takes the
+    // shell's environment while a program runs.
+    if (source_env == master_environment_ && master_environment_ != 0) {
+        release_block(master_environment_);
+        master_environment_ = 0;
+    }
 
     // The program's block: COM programs get the largest block; EXE programs what their
     // header asks for, between the minimum and the maximum allocation.

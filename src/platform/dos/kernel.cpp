@@ -197,7 +197,10 @@ void DosKernel::install_vectors() {
         write_console({&c, 1});
     });
     if (config_.xms_kib != 0) {
-        xms_ = std::make_unique<XmsDriver>(memory_, config_.xms_kib);
+        static_assert(kernel_data::XMS_HANDLE_TABLE + XmsDriver::HANDLE_TABLE_SIZE <=
+                      kernel_data::XMS_HANDLE_TABLE_END);
+        xms_ = std::make_unique<XmsDriver>(memory_, config_.xms_kib,
+                                           kernel_data::at(kernel_data::XMS_HANDLE_TABLE));
         xms_->install(cpu_);
     }
     set(0x2F, "multiplex", [this](Registers& r) { multiplex(r); });

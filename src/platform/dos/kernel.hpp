@@ -177,6 +177,7 @@ private:
         uint16_t action = 0;  // as 6Ch reports it in CX: 1 opened, 2 created, 3 truncated
     };
     DosResult<Opened> open_file(const OpenRequest& q);
+    DosResult<Opened> add_open_file(OpenFile file, uint16_t handle, uint16_t action);
     DosError create_from_registers(Registers& r, OpenKind kind);
     DosResult<std::string> read_path(GuestAddress at) const;
     // A DOS path from the guest made canonical; wildcards only where allowed.
@@ -348,6 +349,9 @@ private:
     std::vector<MarkedTemporary> marked_temporaries_;
     void mark_temporary(uint16_t handle);
     void let_go_temporary(const struct stat& st);
+    // Counts the kernel's changes to host files' bytes and times (writes, truncations,
+    // new files): bytes read ahead of an earlier count may be out of date.
+    uint64_t host_writes_ = 0;
     int critical_depth_ = 0;
     bool break_raised_ = false;
 };

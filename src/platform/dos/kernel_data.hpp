@@ -60,6 +60,10 @@ inline constexpr uint16_t UTILITY_ENTRY = SPARE_AREA + 4;
 // The stack that the code at a process's own terminate address starts on.
 inline constexpr uint16_t TERMINATE_STACK_TOP = SPARE_AREA + 0x100;
 
+// The XMS driver's handle table (INT 2Fh AX=4309h), behind that stack.
+inline constexpr uint16_t XMS_HANDLE_TABLE = TERMINATE_STACK_TOP;
+inline constexpr uint16_t XMS_HANDLE_TABLE_END = 0x1A00;
+
 inline constexpr GuestAddress at(uint16_t offset) { return {SEGMENT, offset}; }
 
 }  // namespace zorvane::kernel_data

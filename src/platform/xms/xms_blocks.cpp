@@ -65,6 +65,12 @@ bool XmsBlocks::find_gap(uint32_t kib, const Block* except, uint32_t* base) cons
     return true;
 }
 
+XmsBlocks::Slot XmsBlocks::slot(uint16_t handle) const {
+    if (handle == 0 || handle > blocks_.size()) return {false, 0, 0, 0};
+    const Block& b = blocks_[handle - 1];
+    return {b.used, b.locks, b.base_kib, b.size_kib};
+}
+
 uint32_t XmsBlocks::largest_free_kib() const {
     std::vector<const Block*> used;
     for (const auto& b : blocks_)

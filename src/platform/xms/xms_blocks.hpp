@@ -79,6 +79,15 @@ public:
     };
     HandleInfo info(uint16_t handle) const;
 
+    // What the handle's slot holds (handles 1 to MAX_HANDLES).
+    struct Slot {
+        bool used;
+        uint8_t locks;
+        uint32_t base_kib;
+        uint32_t size_kib;
+    };
+    Slot slot(uint16_t handle) const;
+
     uint32_t largest_free_kib() const;
     uint32_t total_free_kib() const;
     uint32_t total_kib() const { return total_kib_; }

@@ -29,9 +29,29 @@ uint32_t pool_kib(const GuestMemory& memory, uint32_t total_kib) {
 
 }  // namespace
 
-XmsDriver::XmsDriver(GuestMemory& memory, uint32_t total_kib)
+XmsDriver::XmsDriver(GuestMemory& memory, uint32_t total_kib, GuestAddress handle_table)
     : memory_(memory),
-      blocks_(memory, memory.size() - pool_kib(memory, total_kib) * 1024, pool_kib(memory, total_kib)) {}
+      handle_table_(handle_table),
+      blocks_(memory, memory.size() - pool_kib(memory, total_kib) * 1024, pool_kib(memory, total_kib)) {
+    write_handle_table();
+}
+
+void XmsDriver::write_handle_table() {
+    namespace t = xms_handle_table;
+    memory_.write8(handle_table_.plus(t::SIGNATURE), t::SIGNATURE_VALUE);
+    memory_.write8(handle_table_.plus(t::DESCRIPTOR_SIZE), t::DESCRIPTOR_BYTES);
+    memory_.write16(handle_table_.plus(t::HANDLE_COUNT), uint16_t(XmsBlocks::MAX_HANDLES));
+    memory_.write32(handle_table_.plus(t::DESCRIPTORS),
+                    far_pointer_value(handle_table_.plus(t::descriptor_offset(1))));
+    for (uint16_t handle = 1; handle <= XmsBlocks::MAX_HANDLES; ++handle) {
+        XmsBlocks::Slot slot = blocks_.slot(handle);
+        GuestAddress d = handle_table_.plus(t::descriptor_offset(handle));
+        memory_.write8(d.plus(t::FLAGS), slot.used ? t::FLAG_USED : t::FLAG_UNUSED);
+        memory_.write8(d.plus(t::LOCKS), slot.locks);
+        memory_.write32(d.plus(t::BASE_KIB), slot.used ? slot.base_kib : 0);
+        memory_.write32(d.plus(t::SIZE_KIB), slot.used ? slot.size_kib : 0);
+    }
+}
 
 void XmsDriver::install(Cpu& cpu) {
     entry_ = cpu.add_service(ServiceKind::FarCall, "XMS driver", [this](Registers& r) { call(r); });
@@ -40,6 +60,12 @@ void XmsDriver::install(Cpu& cpu) {
 bool XmsDriver::multiplex(Registers& r) {
     if (r.ax == 0x4300) {
         r.set_al(0x80);
+        return true;
+    }
+    if (r.ax == 0x4309) {
+        r.set_al(0x80);
+        r.es = handle_table_.segment;
+        r.bx = handle_table_.offset;
         return true;
     }
     if (r.ax == 0x4310) {
@@ -51,6 +77,14 @@ bool XmsDriver::multiplex(Registers& r) {
 }
 
 void XmsDriver::call(Registers& r) {
+    uint8_t function = r.ah();
+    serve(r);
+    // The functions that change a block or its lock count.
+    if (function == 0x09 || function == 0x0A || function == 0x0C || function == 0x0D || function == 0x0F)
+        write_handle_table();
+}
+
+void XmsDriver::serve(Registers& r) {
     switch (r.ah()) {
         case 0x00:  // version
             r.ax = XMS_VERSION;

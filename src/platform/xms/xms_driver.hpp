@@ -7,6 +7,7 @@
 #include "platform/cpu/cpu.hpp"
 #include "platform/machine/guest_memory.hpp"
 #include "platform/xms/xms_blocks.hpp"
+#include "platform/xms/xms_handle_table.hpp"
 
 namespace zorvane {
 
@@ -18,14 +19,18 @@ inline constexpr uint32_t XMS_ALL_EXTENDED_MEMORY = 0xFFFFFFFF;
 class XmsDriver {
 public:
     // A driver that owns the top total_kib KiB of physical memory (at most all of it above
-    // the high memory area; a larger size is cut to that).
-    XmsDriver(GuestMemory& memory, uint32_t total_kib);
+    // the high memory area; a larger size is cut to that). The handle table lies at
+    // handle_table in guest memory (xms_handle_table.hpp's layout, HANDLE_TABLE_SIZE bytes).
+    XmsDriver(GuestMemory& memory, uint32_t total_kib, GuestAddress handle_table);
+    static constexpr uint16_t HANDLE_TABLE_SIZE =
+        uint16_t(xms_handle_table::HEADER_SIZE + XmsBlocks::MAX_HANDLES * xms_handle_table::DESCRIPTOR_BYTES);
 
     // Registers the entry point as a far-call service.
     void install(Cpu& cpu);
     GuestAddress entry_point() const { return entry_; }
 
-    // INT 2Fh: answers AX=4300h and 4310h and returns true; leaves other calls alone.
+    // INT 2Fh: answers AX=4300h, 4309h (the handle table) and 4310h and returns true; leaves other calls
+    // alone.
     bool multiplex(Registers& r);
 
     // One call through the entry point: AX=1 on success, AX=0 and BL = error on failure.
@@ -39,11 +44,14 @@ public:
     }
 
 private:
+    void serve(Registers& r);
+    void write_handle_table();
     // Functions 03h-06h: the gate is on while the global enable or any local enable holds
     // it; AX=0 with BL=94h when a disable leaves it on for another enable.
     void set_a20(Registers& r);
 
     GuestMemory& memory_;
+    GuestAddress handle_table_;
     XmsBlocks blocks_;
     GuestAddress entry_;
     bool global_a20_ = false;

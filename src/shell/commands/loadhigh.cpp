@@ -144,7 +144,8 @@ int reserve_regions(Shell& shell, LoadHigh& lh) {
         uint16_t m = region.start;
         for (int steps = 0; status == 0 && steps < 0x10000 && m < region.end; ++steps) {
             Mcb b = read_mcb(shell, m);
-            if (b.type != 'M') break;
+            // The last block of the chain counts as much as any other.
+            if (b.type != 'M' && b.type != 'Z') break;
             uint16_t next = uint16_t(m + b.size + 1);
             if (b.owner == 0 && b.size != 0) {
                 uint16_t block = dos_alloc_block(shell, b.size, ALLOC_KEEP_STRATEGY);
@@ -181,6 +182,7 @@ int reserve_regions(Shell& shell, LoadHigh& lh) {
                     placed = true;
                 }
             }
+            if (b.type == 'Z') break;
             m = next;
         }
         if (status != 0) break;
@@ -296,21 +298,27 @@ uint16_t loadhigh_command(Shell& shell, std::string_view arguments) {
             status = STATUS_REPORTED;
         }
     }
-    // The context segment leaves its block before the survey (exec_program would free it
-    // only after it), so that the program cannot be given that block either.
-    if (status == 0) save_context_segment(shell);
-    if (status == 0) status = reserve_regions(shell, lh);
+    // The context segment leaves its block and the environment shrinks before the survey
+    // (exec_program would do both only after it), so that the program cannot be given the
+    // room they free in a region it may not use either.
+    KeptEnvironment environment;
+    if (status == 0) {
+        save_context_segment(shell);
+        environment = keep_environment(shell);
+        status = reserve_regions(shell, lh);
+    }
     // A program that ran ends the command with its exit code and no message; only a load
     // that DOS refused is reported, with its error.
     bool ran = false;
     if (status == 0) {
-        status = exec_program_file(shell, *path, lh.arguments, 0);
+        status = exec_program_file(shell, *path, lh.arguments, 0, EnvironmentKept::Yes);
         ran = status == 0;
         if (ran) status = exec_result(shell, 0);
     }
-    restore_context_segment(shell);
-
+    // The environment grows back once the reserved blocks are free again.
     for (uint16_t block : lh.reserved) dos_free_block(shell, block);
+    take_back_environment(shell, environment);
+    restore_context_segment(shell);
     // The link and strategy go back as they were. DOS refuses the link only without upper
     // memory, where there is nothing to put back; a refused strategy is reported as a DOS
     // error unless the command has already failed.

@@ -43,41 +43,62 @@ constexpr uint16_t UPPER_MEMORY_START = 0xA000;
 // How a program ended, AH of INT 21h 4Dh.
 constexpr uint8_t ENDED_BY_CTRL_C = 1;
 
+// A block of `used` bytes by the fit given, in the memory (conventional or upper) the
+// environment lies in; 0 when there is none.
+uint16_t environment_block_by(Shell& shell, uint16_t environment, uint16_t used, uint16_t fit) {
+    uint16_t flags = shell.env_alloc_flags;
+    bool upper = environment >= UPPER_MEMORY_START;
+    shell.env_alloc_flags = uint16_t((flags & ~(ENV_STRATEGY_MASK | ENV_UPPER_MEMORY_FIRST)) | fit |
+                                     (upper ? ENV_UPPER_MEMORY_FIRST : 0));
+    uint16_t block = env_alloc_block(shell, used);
+    shell.env_alloc_flags = flags;
+    if (block != 0 && (block >= UPPER_MEMORY_START) != upper) {
+        dos_free_block(shell, block);
+        return 0;
+    }
+    return block;
+}
+
+bool is_drive_letter(char c) { return ascii_upper(c) >= 'A' && ascii_upper(c) <= 'Z'; }
+
+}  // namespace
+
 // The shell's environment, which a program may free: its bytes are kept while the program
 // runs, and when the block is no longer the shell's afterwards a new one takes them. While
 // the program runs the block holds only what it uses (the variables and the shell's own
 // path behind them), so that its free room is left to the program; afterwards it grows back
 // to its size, in place or moved by the shell's own placement.
-struct KeptEnvironment {
-    uint16_t segment = 0;
-    std::vector<uint8_t> bytes;
-};
 KeptEnvironment keep_environment(Shell& shell) {
     KeptEnvironment kept;
     kept.segment = shell.memory().read16(GuestAddress{shell.psp, psp::ENVIRONMENT});
     if (kept.segment == 0) return kept;
     kept.bytes.resize(block_size_bytes(shell, kept.segment));
     shell.memory().copy_from_guest(GuestAddress{kept.segment, 0}, kept.bytes);
-    // The smaller block goes into a hole below the shell in the same memory when it fits
-    // there, so that the program's block may reach the top (anywhere else it would split
-    // the memory the shell's image gives back).
+    // The smaller block goes where the room it frees is not lost to the program: into a
+    // hole below the shell in the same memory when it fits there, so that the program's
+    // block may reach the top; else to the top of that memory, so that the room it leaves
+    // joins the memory the shell's image gives back. Shrunk where it lies, it would split
+    // that memory.
     uint16_t used = env_used_size(shell, kept.segment);
-    uint16_t flags = shell.env_alloc_flags;
-    shell.env_alloc_flags = uint16_t((flags & ~ENV_STRATEGY_MASK) | ENV_STRATEGY_FIRST_FIT);
-    uint16_t lower = env_alloc_block(shell, used);
-    shell.env_alloc_flags = flags;
-    bool same_memory = (lower < UPPER_MEMORY_START) == (kept.segment < UPPER_MEMORY_START);
-    if (lower != 0 && lower < shell.psp && lower < kept.segment && same_memory &&
+    uint16_t lower = environment_block_by(shell, kept.segment, used, ENV_STRATEGY_FIRST_FIT);
+    if (lower != 0 && lower < shell.psp && lower < kept.segment &&
         env_relocate(shell, 0, RELOC_COPY | RELOC_FREE_OLD, lower) == lower) {
         kept.segment = lower;
-    } else {
-        if (lower != 0) dos_free_block(shell, lower);
-        env_resize(shell, kept.segment, used);
+        return kept;
+    }
+    if (lower != 0) dos_free_block(shell, lower);
+    env_resize(shell, kept.segment, used);
+    uint16_t higher = environment_block_by(shell, kept.segment, used, ENV_STRATEGY_LAST_FIT);
+    if (higher != 0 && higher > kept.segment &&
+        env_relocate(shell, 0, RELOC_COPY | RELOC_FREE_OLD, higher) == higher) {
+        kept.segment = higher;
+    } else if (higher != 0) {
+        dos_free_block(shell, higher);
     }
     return kept;
 }
 
-void take_back(Shell& shell, const KeptEnvironment& kept) {
+void take_back_environment(Shell& shell, const KeptEnvironment& kept) {
     if (kept.segment == 0 || kept.bytes.empty()) return;
     GuestMemory& m = shell.memory();
     uint16_t mcb = uint16_t(kept.segment - 1);
@@ -89,10 +110,6 @@ void take_back(Shell& shell, const KeptEnvironment& kept) {
     if (fresh != 0) m.copy_to_guest(GuestAddress{fresh, 0}, kept.bytes);
     m.write16(GuestAddress{shell.psp, psp::ENVIRONMENT}, fresh);
 }
-
-bool is_drive_letter(char c) { return ascii_upper(c) >= 'A' && ascii_upper(c) <= 'Z'; }
-
-}  // namespace
 
 uint16_t dos_exec(Shell& shell, const std::string& path, GuestAddress parameter_block) {
     // The native call keeps its own stack: nothing the program does to SS:SP reaches it.
@@ -116,8 +133,8 @@ uint16_t exec_program(Shell& shell, const std::string& path, std::string_view ta
     return exec_result(shell, exec_program_file(shell, path, tail, environment));
 }
 
-uint16_t exec_program_file(Shell& shell, const std::string& path, std::string_view tail,
-                           uint16_t environment) {
+uint16_t exec_program_file(Shell& shell, const std::string& path, std::string_view tail, uint16_t environment,
+                           EnvironmentKept kept) {
     GuestMemory& m = shell.memory();
     shell.country.current = false;
     if (shell.scratch_size < EXEC_SCRATCH_NEEDED || path.size() >= EXEC_PATH_ROOM)
@@ -138,7 +155,8 @@ uint16_t exec_program_file(Shell& shell, const std::string& path, std::string_vi
         static_cast<void>(dos::parse_fcb_name(shell, *after, fcb2));
 
     save_context_segment(shell);
-    KeptEnvironment environment_block = keep_environment(shell);
+    KeptEnvironment environment_block;
+    if (kept == EnvironmentKept::No) environment_block = keep_environment(shell);
     uint16_t result;
     if (swap_ready(shell) && shell.session.swap_mode == SWAP_ON) {
         // Through the resident stub: the FCBs, the path and the environment word go into
@@ -163,7 +181,7 @@ uint16_t exec_program_file(Shell& shell, const std::string& path, std::string_vi
     }
     // The program may have left the chain in any state.
     memory_chain_may_have_changed(shell);
-    take_back(shell, environment_block);
+    if (kept == EnvironmentKept::No) take_back_environment(shell, environment_block);
     restore_context_segment(shell);
     return result;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shell/core/shell.hpp"
 
@@ -24,10 +25,23 @@ void run_external(Shell& shell, const std::string& program, std::string_view arg
 // characters; an environment segment of 0 gives the program a copy of the shell's. The
 // result is the value for the error level.
 uint16_t exec_program(Shell& shell, const std::string& path, std::string_view tail, uint16_t environment);
+
+// The shell's environment while a program runs: shrunk to what it holds and placed where
+// the room it frees is not lost to the program; its bytes are kept so that it can grow back
+// (into a new block when the program freed it).
+struct KeptEnvironment {
+    uint16_t segment = 0;
+    std::vector<uint8_t> bytes;
+};
+KeptEnvironment keep_environment(Shell& shell);
+void take_back_environment(Shell& shell, const KeptEnvironment& kept);
+
 // The same run, with the outcome of EXEC itself: 0 (the program ran; exec_result reads its
-// exit code) or the DOS error of the load.
-uint16_t exec_program_file(Shell& shell, const std::string& path, std::string_view tail,
-                           uint16_t environment);
+// exit code) or the DOS error of the load. With EnvironmentKept::Yes the caller has already
+// kept the environment (LOADHIGH, before it surveys the memory) and takes it back itself.
+enum class EnvironmentKept : uint8_t { No, Yes };
+uint16_t exec_program_file(Shell& shell, const std::string& path, std::string_view tail, uint16_t environment,
+                           EnvironmentKept kept = EnvironmentKept::No);
 
 // The error level of an EXEC outcome: a DOS error as it is, else the program's exit code
 // (3 for a program ended by Ctrl-C with code 0, which leaves the break pending).

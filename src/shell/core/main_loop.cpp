@@ -1,6 +1,8 @@
 // The main loop: one line at a time from the start-up command, the running batch files or
 // standard input, through the executor to the dispatcher, which runs internal commands from
 // the table or hands the rest to run_external.
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "platform/dos/layout/device_info.hpp"
@@ -173,19 +175,24 @@ void execute_line(Shell& shell, std::string& line, bool redirect) {
 int check_installable_command(Shell& shell, std::string& name, std::string& line) {
     auto& m = shell.memory();
     // Guest buffers in the scratch area: two bytes of room before each, then 256 bytes.
-    constexpr uint16_t NAME_AT = 2, LINE_AT = 2 + 258;
+    constexpr uint16_t NAME_AT = 2, LINE_AT = 2 + 258, END = LINE_AT + 256;
     if (shell.scratch_size < LINE_AT + 257) return 0;
     GuestAddress base = shell.scratch;
     size_t n = std::min(name.size(), INSTALLABLE_NAME_LENGTH);
     size_t l = std::min(line.size(), MAX_LINE);
-    m.write8(base.plus(NAME_AT - 2), 0xFF);
-    m.write8(base.plus(NAME_AT - 1), uint8_t(n));
-    for (size_t i = 0; i < INSTALLABLE_NAME_LENGTH; ++i)
-        m.write8(base.plus(uint16_t(NAME_AT + i)), i < n ? uint8_t(name[i]) : uint8_t(' '));
-    m.write8(base.plus(LINE_AT - 2), 0xFF);
-    m.write8(base.plus(LINE_AT - 1), uint8_t(l));
-    for (size_t i = 0; i < l; ++i) m.write8(base.plus(uint16_t(LINE_AT + i)), uint8_t(line[i]));
-    if (l < MAX_LINE) m.write8(base.plus(uint16_t(LINE_AT + l)), 0x0D);
+    // Both buffers are built here and written in two copies (the byte between the name and
+    // the line's room, and the line's room past its end but for its last byte, stay).
+    std::array<uint8_t, END> bytes{};
+    bytes[NAME_AT - 2] = 0xFF;
+    bytes[NAME_AT - 1] = uint8_t(n);
+    for (size_t i = 0; i < INSTALLABLE_NAME_LENGTH; ++i) bytes[NAME_AT + i] = i < n ? uint8_t(name[i]) : ' ';
+    bytes[LINE_AT - 2] = 0xFF;
+    bytes[LINE_AT - 1] = uint8_t(l);
+    std::copy_n(line.begin(), l, bytes.begin() + LINE_AT);
+    size_t line_end = LINE_AT + l;
+    if (l < MAX_LINE) bytes[line_end++] = 0x0D;
+    m.copy_to_guest(base, std::span(bytes).first(NAME_AT + INSTALLABLE_NAME_LENGTH));
+    m.copy_to_guest(base.plus(LINE_AT - 2), std::span(bytes).subspan(LINE_AT - 2, line_end - (LINE_AT - 2)));
     m.write8(base.plus(uint16_t(LINE_AT + 255)), 0);
 
     multiplex::InstallableCommand command{base.plus(LINE_AT - 2), base.plus(NAME_AT - 1), uint8_t(l)};
@@ -193,18 +200,15 @@ int check_installable_command(Shell& shell, std::string& name, std::string& line
         multiplex::run_installable_command(shell, command);
         if (m.read8(base.plus(NAME_AT - 1)) == 0) return 1;
     }
-    if (m.read8(base.plus(LINE_AT - 2)) != 0xFF || m.read8(base.plus(uint16_t(LINE_AT + 255))) != 0)
-        throw FatalUnwind{};
-    size_t new_n = std::min<size_t>(m.read8(base.plus(NAME_AT - 1)), INSTALLABLE_NAME_LENGTH);
-    name.clear();
-    for (size_t i = 0; i < new_n; ++i) name.push_back(char(m.read8(base.plus(uint16_t(NAME_AT + i)))));
+    m.copy_from_guest(base, std::span(bytes));
+    if (bytes[LINE_AT - 2] != 0xFF || bytes[LINE_AT + 255] != 0) throw FatalUnwind{};
+    size_t new_n = std::min<size_t>(bytes[NAME_AT - 1], INSTALLABLE_NAME_LENGTH);
+    name.assign(reinterpret_cast<const char*>(bytes.data() + NAME_AT), new_n);
     while (!name.empty() && std::strchr(" \t\r\n\v\f", name.back()) != nullptr) name.pop_back();
-    line.clear();
-    for (size_t i = 0; i < 255; ++i) {
-        uint8_t c = m.read8(base.plus(uint16_t(LINE_AT + i)));
-        if (c == 0x0D || c == 0) break;
-        line.push_back(char(c));
-    }
+    const uint8_t* text = bytes.data() + LINE_AT;
+    size_t length = 0;
+    while (length < 255 && text[length] != 0x0D && text[length] != 0) ++length;
+    line.assign(reinterpret_cast<const char*>(text), length);
     return 0;
 }
 

@@ -39,6 +39,9 @@ const char* const PRODUCT_NAME = "Zorvane";
 
 // The variables the host gives the first shell (--env). One that does not fit grows the
 // block; one that still does not fit is reported and left out.
+// The room of the first shell's environment when /E does not give its size.
+constexpr uint32_t FIRST_ENVIRONMENT_SIZE = 2048;
+
 void set_host_variables(Shell& shell) {
     for (const auto& [name, value] : shell.host.environment) {
         if (set_env_var(shell, name, value) == 0) continue;
@@ -347,8 +350,14 @@ int shell_init(Shell& shell) {
 
     const bool first_shell = is_first_shell(shell);
     shell.env_alloc_flags |= ENV_STARTUP_FLAGS;
+    const uint16_t environment = m.read16(GuestAddress{shell.psp, psp::ENVIRONMENT});
     if (shell.options.requested_env_size > 16 && shell.options.requested_env_size < 32767) {
         env_resize(shell, 0, uint32_t(shell.options.requested_env_size));
+    } else if (first_shell &&
+               (environment == 0 || block_size_bytes(shell, environment) < FIRST_ENVIRONMENT_SIZE)) {
+        // The first shell's environment is the one its variables live in for the whole
+        // session: it gets room for many (while a program runs it holds only what it uses).
+        env_relocate(shell, 0, RELOC_NEW_BLOCK | RELOC_COPY | RELOC_FREE_OLD, FIRST_ENVIRONMENT_SIZE);
     } else if (env_free_size(shell, 0) < 256) {
         env_relocate(shell, 0, RELOC_NEW_BLOCK | RELOC_SIZE_PLUS_USED | RELOC_COPY | RELOC_FREE_OLD, 256);
     }
@@ -358,7 +367,15 @@ int shell_init(Shell& shell) {
         if (set_env_var(shell, comspec_name, *shell.comspec_path) != 0)
             set_env_var(shell, comspec_name, std::nullopt);
     }
-    if (first_shell) set_host_variables(shell);
+    if (first_shell) {
+        // The system drive's programs are found: PATH starts as the directory of the shell's
+        // own file (Z:\ for the system's shell), which --env PATH=... and the PATH command
+        // replace. The room of a fresh environment always holds it.
+        const std::string& own = *shell.comspec_path;
+        const std::string directory = own.substr(0, file_name_part(own));
+        static_cast<void>(set_env_var(shell, "PATH", directory));
+        set_host_variables(shell);
+    }
     shell.shell_initialising = false;
     context_store_init(shell);
     xms_swap_init(shell);

@@ -45,6 +45,10 @@ void scroll_up(DosContext& dos, uint8_t lines, uint8_t attribute, CursorPosition
     dos.port.interrupt(0x10, r);
 }
 
+uint16_t conventional_memory_kib(DosContext& dos) {
+    return dos.memory().read16(GuestAddress{layout::BIOS_DATA_SEGMENT, bios_data::MEMORY_KB});
+}
+
 ScreenShape screen_shape(DosContext& dos) {
     GuestMemory& m = dos.memory();
     ScreenShape shape;

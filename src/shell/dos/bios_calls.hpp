@@ -37,6 +37,8 @@ struct ScreenShape {
     uint8_t active_page = 0;
 };
 ScreenShape screen_shape(DosContext& dos);
+// Conventional memory in KiB, as the BIOS data area gives it (what INT 12h reports).
+uint16_t conventional_memory_kib(DosContext& dos);
 
 // Waits; false when the BIOS does not offer the wait.
 bool wait_milliseconds(DosContext& dos, uint32_t milliseconds);  // INT 15h AH=86h

@@ -83,6 +83,21 @@ bool free(DosContext& dos, GuestAddress entry, uint16_t handle) {
     return r.ax == 1;
 }
 
+FreeMemory free_memory(DosContext& dos, GuestAddress entry) {
+    Registers r;
+    r.set_ah(0x08);
+    dos.port.call_far(entry, r);
+    return {r.dx, r.ax};
+}
+
+std::optional<GuestAddress> handle_table(DosContext& dos) {
+    Registers r;
+    r.ax = 0x4309;
+    dos.port.interrupt(0x2F, r);
+    if (r.al() != 0x80) return std::nullopt;
+    return GuestAddress{r.es, r.bx};
+}
+
 }  // namespace xms
 
 }  // namespace zorvane::shell

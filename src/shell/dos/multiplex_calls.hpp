@@ -45,6 +45,15 @@ bool move(DosContext& dos, GuestAddress entry, const Move& request);  // AH=0Bh
 std::optional<uint16_t> allocate(DosContext& dos, GuestAddress entry, uint16_t kib);  // AH=09h
 bool free(DosContext& dos, GuestAddress entry, uint16_t handle);                      // AH=0Ah
 
+// The free extended memory in KiB: in all, and the largest block.
+struct FreeMemory {
+    uint16_t total_kib = 0;
+    uint16_t largest_kib = 0;
+};
+FreeMemory free_memory(DosContext& dos, GuestAddress entry);  // AH=08h
+// The driver's handle table (xms_handle_table.hpp's layout); nothing when it has none.
+std::optional<GuestAddress> handle_table(DosContext& dos);  // INT 2Fh AX=4309h
+
 }  // namespace xms
 
 }  // namespace zorvane::shell
