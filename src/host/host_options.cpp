@@ -227,6 +227,14 @@ std::optional<HostOptions> parse_host_options(const std::vector<std::string>& ar
             if (!mib) return std::nullopt;
             o.memory_mib = *mib;
             memory_given = true;
+        } else if (name == "--files") {
+            if (!need_value()) return std::nullopt;
+            auto n = parse_number16(value);
+            if (!n || *n < FileTable::MIN_FILES || *n > FileTable::MAX_FILES) {
+                *error = "--files wants a number from 8 to 255, got '" + value + "'";
+                return std::nullopt;
+            }
+            o.files = *n;
         } else if (name == "--country") {
             if (!need_value()) return std::nullopt;
             auto code = parse_number16(value);
@@ -389,6 +397,8 @@ const char* host_usage() {
            "  --xms SIZE                       extended memory of the XMS driver, at the top of\n"
            "                                   memory: KiB, or with K or M (default: all above\n"
            "                                   the high memory area); 0 turns XMS off\n"
+           "  --files N                        files open at once in the whole PC, as\n"
+           "                                   FILES= sets it: 8 to 255 (default 40)\n"
            "  --country N                      country code: 1, 33, 44, 49 or 81 (default 1)\n"
            "  --codepage N                     code page: 437 or 850 (default 437)\n"
            "  --names lower|upper              case of the host names of files and\n"

@@ -10,6 +10,7 @@
 #include "platform/bios/pc_console.hpp"
 #include "platform/cpu/cpu.hpp"
 #include "platform/dos/drives.hpp"
+#include "platform/dos/file_table.hpp"
 #include "platform/machine/guest_memory.hpp"
 #include "platform/xms/xms_driver.hpp"
 
@@ -24,6 +25,7 @@ struct HostOptions {
     // --memory: the PC's physical memory in MiB; when not given, 16 MiB or what --xms needs.
     uint32_t memory_mib = GuestMemory::DEFAULT_MIB;
     uint32_t xms_kib = XMS_ALL_EXTENDED_MEMORY;  // --xms; 0: no XMS driver
+    size_t files = FileTable::DEFAULT_FILES;     // --files: system file table entries (FILES=)
     uint16_t country = 1;
     uint16_t code_page = 437;
     NameCase name_case = NameCase::Lower;  // --names: case of host names DOS creates

@@ -152,6 +152,7 @@ void* machine_thread(void* arg) {
     config.log_calls = o.log_all ? CallLog::All : CallLog::Unserved;
     config.clock = &clock;
     config.xms_kib = o.xms_kib;
+    config.files = o.files;
     config.country = o.country;
     config.code_page = o.code_page;
     config.name_case = o.name_case;

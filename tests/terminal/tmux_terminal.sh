@@ -272,7 +272,8 @@ else
 fi
 
 # 9. A batch file looping through GOTO with no output of its own still sees Ctrl-C and asks
-# whether to end it; Yes ends the run with 130, as an interrupted host program does.
+# whether to end it; the answer stays on the question's line, and Yes ends the run with
+# 130, as an interrupted host program does.
 mkdir -p "$work/batch"
 printf '@echo off\r\n:top\r\ngoto top\r\n' > "$work/batch/loop.bat"
 wrap batch "'$ZORVANE' --drive C='$work/batch' /C loop.bat"
@@ -283,7 +284,9 @@ tmux -S "$sock" send-keys -t run C-c
 wait_for 'Terminate batch job C:.LOOP.BAT (Yes/No/All)?' || fail "batch: no question after Ctrl-C"
 tmux -S "$sock" send-keys -t run y
 if wait_for DONE; then
-  grep -q '^status=130$' <<<"$(tmux -S "$sock" capture-pane -p -t run)" || fail "batch: wrong exit status"
+  screen=$(tmux -S "$sock" capture-pane -p -t run)
+  grep -q '^status=130$' <<<"$screen" || fail "batch: wrong exit status"
+  grep -q 'Terminate batch job C:.LOOP.BAT (Yes/No/All)? y$' <<<"$screen" || fail "batch: the answer is not shown"
   check_restored batch
 else
   fail "batch: the batch file did not end"

@@ -1,4 +1,4 @@
-# Pipes run their stages one after the other through temporary files named CMD<hex> in TEMP, TMP, TEMPDIR, TMPDIR, \TEMP, \TMP, the current directory or the boot drive's root (the next place when one fails), and delete them afterwards.
+# Pipes run their stages one after the other through temporary files named CMD<hex> in TEMP, TMP, TEMPDIR, TMPDIR, \TEMP, \TMP, the current directory or the boot drive's root (the next place when one fails), and delete them afterwards, also when a signal ends the process while a pipe runs.
 $ mkdir -p @TMP@/c @TMP@/d @TMP@/ro && cp @GUEST@/ENVEXEC.COM @TMP@/c/
 # Two and three stages: DATE reads the date that ECHO wrote into the pipe (VER's output goes to ECHO, which does not read it).
 $ zorvane --drive C=@TMP@/c /K rem
@@ -130,3 +130,9 @@ $ mkdir -p @TMP@/q && cp @GUEST@/UPCASE.COM @TMP@/q/ && cd @TMP@/q && zorvane --
 UPCASE.COM
 CMD0
 UPCASE.COM
+# A signal that ends the process while the first stage writes into its pipe file (TYPE reads CON, which waits for input) removes the file.
+$ for sig in TERM HUP; do rm -rf sig && mkdir sig && rm -f in && mkfifo in; zorvane --drive C=sig /K rem <in >/dev/null 2>&1 & pid=$!; exec 3>in; printf 'type con | sort\r\nabc\r\n' >&3; n=0; while [ "$(ls sig | wc -l)" -lt 1 ] && [ $n -lt 300 ]; do sleep 0.1; n=$((n + 1)); done; echo "$sig: $(ls sig) while the pipe runs"; kill -$sig $pid; wait $pid; echo "ended by signal $(($? - 128)), $(ls sig | wc -l) files left"; exec 3>&-; done 2>/dev/null
+TERM: cmd0 while the pipe runs
+ended by signal 15, 0 files left
+HUP: cmd0 while the pipe runs
+ended by signal 1, 0 files left

@@ -75,7 +75,7 @@ $ zorvane --console=headless --screen 40x12 --keys '{Ctrl-C}y' --screen-dump - /
 ^C
 
 Terminate batch job C:\M.BAT (Yes/No/All
-)?
+)? y
 ? exit 130
 # Into a file MORE pages nothing: the text is copied whole.
 $ zorvane /C 'z:\more < lines.txt > out.txt' && tr -d '\r' < out.txt | wc -l && grep -c More out.txt

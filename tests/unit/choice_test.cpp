@@ -133,8 +133,10 @@ TEST(BreakCheck, InsideBatchAsksWhatToEnd) {
         const char* key;
         int result;
         uint16_t abandon;
+        const char* echo;  // the answer as it stays after the question
     };
-    const Case cases[] = {{"y", 1, 0}, {"n", 0, 0}, {"a", 1, 1}, {"xN", 0, 0}, {"", 1, 1}};
+    const Case cases[] = {
+        {"y", 1, 0, "y"}, {"n", 0, 0, "n"}, {"a", 1, 1, "a"}, {"xN", 0, 0, "N"}, {"", 1, 1, ""}};
     for (const Case& c : cases) {
         ChoiceMachine m(c.key);
         m.run([&](Shell& sh) {
@@ -148,7 +150,7 @@ TEST(BreakCheck, InsideBatchAsksWhatToEnd) {
         std::string expected = "Terminate C:\\JOB.BAT (Yes/No/All)? ";
         std::vector<size_t> bells;
         if (std::string(c.key) == "xN") bells.push_back(expected.size());
-        EXPECT_EQ(m.output(), expected + "\r\n") << c.key;
+        EXPECT_EQ(m.output(), expected + c.echo + "\r\n") << c.key;
         EXPECT_EQ(m.bells(), bells) << c.key;
     }
 }
@@ -161,7 +163,7 @@ TEST(BreakCheck, JobNameWhenTheTopContextHasNoPath) {
         write_pending_break(sh, 1);
         EXPECT_EQ(check_break(sh, BreakCheck::BatchLine), 1);
     });
-    EXPECT_EQ(m.output(), "Terminate the batch job (Yes/No/All)? \r\n");
+    EXPECT_EQ(m.output(), "Terminate the batch job (Yes/No/All)? y\r\n");
 }
 
 TEST(BreakCheck, UnfetchableQuestionEndsAllBatchFiles) {
@@ -187,7 +189,7 @@ TEST(BreakCheck, BreakDuringAChoicePromptInsideBatch) {
         EXPECT_EQ(ask_choice(sh, MSG_CHOICE_TRACE), 1);
         EXPECT_EQ(sh.breaks.abandon_all_batch, 0);
     });
-    const std::string before_bell = "Run (Y/N)?  \bTerminate C:\\JOB.BAT (Yes/No/All)? \r\n";
+    const std::string before_bell = "Run (Y/N)?  \bTerminate C:\\JOB.BAT (Yes/No/All)? n\r\n";
     EXPECT_EQ(m.output(), before_bell + "y\b\r\n");
     EXPECT_EQ(m.bells(), std::vector<size_t>{before_bell.size()});
 }

@@ -1,4 +1,5 @@
-// The host options of the memory, the XMS driver, the country and the code page.
+// The host options of the memory, the XMS driver, the system file table, the country and the
+// code page.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -86,6 +87,33 @@ TEST(MemorySizeOption, HoldsTheXmsDriver) {
             EXPECT_NE(error.find("needs --memory"), std::string::npos) << error;
         }
     }
+}
+
+TEST(FilesOption, Table) {
+    struct Case {
+        const char* text;
+        bool ok;
+        size_t files;
+    };
+    const Case cases[] = {
+        {"40", true, 40}, {"8", true, 8},    {"255", true, 255},  {"100", true, 100},
+        {"7", false, 0},  {"0", false, 0},   {"256", false, 0},   {"", false, 0},
+        {"4x", false, 0}, {"-40", false, 0}, {"65576", false, 0},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        auto options = parse_host_options({"--files", c.text}, &error);
+        EXPECT_EQ(options.has_value(), c.ok) << c.text;
+        if (options) {
+            EXPECT_EQ(options->files, c.files) << c.text;
+        } else {
+            EXPECT_NE(error.find("--files"), std::string::npos) << c.text;
+        }
+    }
+    std::string error;
+    auto defaults = parse_host_options({}, &error);
+    ASSERT_TRUE(defaults);
+    EXPECT_EQ(defaults->files, 40u);
 }
 
 TEST(CountryOptions, DefaultsAndChoices) {

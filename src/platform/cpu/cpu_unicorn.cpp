@@ -6,8 +6,9 @@
 // Engines are kept per level and reused (a few beyond the deepest level running), and
 // nesting is bounded. A watchdog thread raises a flag every few milliseconds, and a block
 // hook stops the running engine at the next block start: those are the time slices in
-// which the console and timer run. There is no per-instruction hook. Between slices an
-// engine whose translations have grown too much is exchanged for a fresh one.
+// which the console and timer run. There is no per-instruction hook. An engine whose
+// translations have grown too much is exchanged for a fresh one between its slices, and
+// closed when its level ends.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
@@ -22,6 +23,7 @@
 #include <csetjmp>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <stdexcept>
@@ -50,11 +52,11 @@ constexpr size_t IDLE_ENGINES_KEPT = 8;
 // What an engine maps for its translation buffer (1 GiB) and a margin for the rest.
 constexpr size_t ENGINE_ADDRESS_SPACE = size_t(1088) << 20;
 constexpr auto SLICE = std::chrono::milliseconds(10);
-// Code that keeps being retranslated (it rewrites itself, or runs through memory that
-// changes) fills the engine's translation buffer, which the engine does not survive. The
-// buffer's pages count towards the host's resident memory, so when that has grown by this
-// much since the last renewal, the engine that just stopped is renewed.
-constexpr uint64_t TRANSLATION_GROWTH_BOUND = uint64_t(32) << 20;
+// Code that keeps being retranslated (it rewrites itself, runs through memory that changes,
+// or is a program loaded again and again) fills the engine's translation buffer, which the
+// engine does not survive, and each page of it it has written stays in the host's resident
+// memory. An engine with this much of its buffer written is exchanged for a fresh one.
+constexpr uint64_t TRANSLATION_BOUND = uint64_t(8) << 20;
 
 enum class RunMode { Program, Call };
 
@@ -101,6 +103,49 @@ uint64_t resident_bytes() {
     unsigned long long total = 0, resident = 0;
     if (std::sscanf(text, "%llu %llu", &total, &resident) != 2) return 0;
     return uint64_t(resident) * uint64_t(page);
+}
+
+// A range of the host's address space.
+struct HostRange {
+    uintptr_t begin = 0;
+    uintptr_t end = 0;
+    bool operator==(const HostRange&) const = default;
+};
+
+// The host's mappings that are readable, writable and executable: translation buffers.
+std::vector<HostRange> executable_mappings() {
+    std::vector<HostRange> found;
+    FILE* maps = std::fopen("/proc/self/maps", "re");
+    if (maps == nullptr) return found;
+    char line[512];
+    while (std::fgets(line, sizeof line, maps) != nullptr) {
+        unsigned long begin = 0, end = 0;
+        char perms[5] = {};
+        if (std::sscanf(line, "%lx-%lx %4s", &begin, &end, perms) == 3 && std::strcmp(perms, "rwxp") == 0)
+            found.push_back({uintptr_t(begin), uintptr_t(end)});
+    }
+    std::fclose(maps);
+    return found;
+}
+
+// Whether more than `bound` bytes of a translation buffer are resident. The engine fills
+// the buffer from its start, so the count ends at the first MiB with no page resident, or
+// as soon as it passes the bound.
+bool resident_beyond(HostRange buffer, uint64_t bound) {
+    static const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    constexpr size_t CHUNK_PAGES = 256;
+    unsigned char vec[CHUNK_PAGES];
+    uint64_t bytes = 0;
+    for (uintptr_t at = buffer.begin; at < buffer.end; at += CHUNK_PAGES * page) {
+        size_t length = std::min<uintptr_t>(CHUNK_PAGES * page, buffer.end - at);
+        if (mincore(reinterpret_cast<void*>(at), length, vec) != 0) return false;
+        size_t resident = 0;
+        for (size_t i = 0; i < (length + page - 1) / page; ++i) resident += vec[i] & 1;
+        if (resident == 0) return false;
+        bytes += uint64_t(resident) * page;
+        if (bytes > bound) return true;
+    }
+    return false;
 }
 
 const int REG_IDS[] = {UC_X86_REG_AX, UC_X86_REG_BX, UC_X86_REG_CX, UC_X86_REG_DX,   UC_X86_REG_SI,
@@ -150,6 +195,12 @@ struct UnicornEngine::Impl {
         // An engine stopped from inside the trap stays at it; the trap is then done and
         // must not run again when the engine resumes.
         uint32_t served_trap = 0;
+        // The engine's translation buffer, found when it was opened; when it was not found,
+        // the host's resident memory then stands in for its growth.
+        std::optional<HostRange> translations;
+        uint64_t resident_at_open = 0;
+        // The watchdog's tick at which the level last checked its translations on ending.
+        uint64_t checked_tick = 0;
     };
 
     explicit Impl(GuestMemory& m) : memory(m), services(m) {
@@ -182,6 +233,7 @@ struct UnicornEngine::Impl {
             watchdog_cv.wait_for(lock, SLICE);
             if (stopping) break;
             slice_due.store(true, std::memory_order_relaxed);
+            ticks.fetch_add(1, std::memory_order_relaxed);
         }
     }
 
@@ -315,10 +367,15 @@ struct UnicornEngine::Impl {
             mmap(nullptr, ENGINE_ADDRESS_SPACE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (room == MAP_FAILED) return false;
         munmap(room, ENGINE_ADDRESS_SPACE);
+        std::vector<HostRange> before = executable_mappings();
         uc_engine* uc = nullptr;
         if (uc_open(UC_ARCH_X86, UC_MODE_16, &uc) != UC_ERR_OK) return false;
         level.uc = uc;
         uc_mem_map_ptr(uc, 0, memory.size(), UC_PROT_ALL, memory.engine_buffer());
+        level.translations.reset();
+        for (const HostRange& r : executable_mappings())
+            if (std::find(before.begin(), before.end(), r) == before.end()) level.translations = r;
+        level.resident_at_open = resident_bytes();
         uc_hook h;
         uc_hook_add(uc, &h, UC_HOOK_INTR, reinterpret_cast<void*>(&on_interrupt), &level, 1, 0);
         uc_hook_add(uc, &h, UC_HOOK_INSN, reinterpret_cast<void*>(&on_out), &level, 1, 0, UC_X86_INS_OUT);
@@ -493,13 +550,23 @@ struct UnicornEngine::Impl {
                 continue;
             }
             if (level.returned || (unwind_target >= 0 && unwind_target <= index)) continue;
-            bound_translations(level);
+            if (translations_outgrown(level)) renew_engine(level);
             ++slice_count;
             for (auto& handler : slice_handlers) handler();
         }
         if (level.uc != nullptr) regs = read_registers(level.uc);
         running.store(outer);
         --depth;
+        // A level that ends within its first slice (a program that a batch loop runs again
+        // and again) is checked here, once a tick at most.
+        uint64_t tick = ticks.load(std::memory_order_relaxed);
+        if (level.uc != nullptr && level.checked_tick != tick) {
+            level.checked_tick = tick;
+            if (translations_outgrown(level)) {
+                uc_close(level.uc);
+                level.uc = nullptr;  // the level opens a fresh engine when next used
+            }
+        }
         close_idle_engines();
         return end;
     }
@@ -516,17 +583,13 @@ struct UnicornEngine::Impl {
         return RunEnd::Unwound;
     }
 
-    // Called while the level's engine is stopped (an engine inside a hook must keep its
-    // translations): see TRANSLATION_GROWTH_BOUND. Engines are renewed rather than
+    // Whether the level's engine has written more of its translation buffer than
+    // TRANSLATION_BOUND. It is asked only while the engine is stopped and not inside a
+    // hook (such an engine must keep its translations). Engines are renewed rather than
     // flushed, since the engine's own flush writes over its whole translation buffer.
-    void bound_translations(Level& level) {
-        uint64_t now = resident_bytes();
-        if (now < resident_baseline + TRANSLATION_GROWTH_BOUND) {
-            resident_baseline = std::min(resident_baseline, now);
-            return;
-        }
-        renew_engine(level);
-        resident_baseline = resident_bytes();
+    static bool translations_outgrown(const Level& level) {
+        if (level.translations) return resident_beyond(*level.translations, TRANSLATION_BOUND);
+        return resident_bytes() > level.resident_at_open + TRANSLATION_BOUND;
     }
 
     void unwind_to(int level) {
@@ -545,10 +608,10 @@ struct UnicornEngine::Impl {
     std::function<void(const std::string&)> fault_handler;
     std::vector<std::function<void()>> slice_handlers;
     uint64_t slice_count = 0;
-    uint64_t resident_baseline = resident_bytes();
 
     std::atomic<uc_engine*> running{nullptr};
     std::atomic<bool> slice_due{false};
+    std::atomic<uint64_t> ticks{0};  // the watchdog's slices so far
     std::thread watchdog;
     std::mutex watchdog_mutex;
     std::condition_variable watchdog_cv;

@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "platform/dos/layout/psp.hpp"
 
 namespace zorvane {
@@ -31,7 +33,9 @@ bool HostIdentity::operator==(const HostIdentity& other) const {
            same_time(ctime, other.ctime);
 }
 
-FileTable::FileTable(GuestMemory& memory) : memory_(memory) { files_.resize(SYSTEM_FILES); }
+FileTable::FileTable(GuestMemory& memory, size_t entries) : memory_(memory) {
+    files_.resize(std::clamp(entries, MIN_FILES, MAX_FILES));
+}
 
 FileTable::~FileTable() = default;
 

@@ -75,9 +75,14 @@ inline constexpr size_t PARKED_FILES = 8;
 
 class FileTable {
 public:
-    static constexpr size_t SYSTEM_FILES = 255;
+    // The system file table's size, as FILES= sets it. A job file table names an entry by
+    // one byte, FFh meaning unused, so 255 entries are the most there can be.
+    static constexpr size_t MIN_FILES = 8;
+    static constexpr size_t MAX_FILES = 255;
+    static constexpr size_t DEFAULT_FILES = 40;
 
-    explicit FileTable(GuestMemory& memory);
+    // A table of `entries` entries (MIN_FILES to MAX_FILES).
+    FileTable(GuestMemory& memory, size_t entries);
     ~FileTable();
 
     // Adds an entry with one reference; nothing when the table is full.

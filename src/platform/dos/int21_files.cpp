@@ -315,8 +315,15 @@ void DosKernel::let_go_temporary(const struct stat& st) {
     }
 }
 
+// AL=01h is this kernel's own variant, as with AH=5Ah: a file that must not outlive the
+// host process (the file a pipe passes from one program to the next) goes when the
+// process ends before it was renamed or deleted, whatever ends it that can be caught.
 DosError DosKernel::int21_create_new_file(Registers& r) {  // AH=5Bh
-    return create_from_registers(r, OpenKind::CreateNew);
+    constexpr uint8_t NEW_FILE_MUST_GO = 0x01;
+    const bool must_go = r.al() == NEW_FILE_MUST_GO;
+    DOS_TRY(create_from_registers(r, OpenKind::CreateNew));
+    if (must_go) mark_temporary(r.ax);
+    return DosError::None;
 }
 
 DosError DosKernel::int21_extended_open(Registers& r) {  // AH=6Ch
@@ -544,12 +551,13 @@ DosError DosKernel::int21_force_duplicate_handle(Registers& r) {  // AH=46h
 
 DosError DosKernel::int21_set_handle_count(Registers& r) {  // AH=67h
     // A table of more than 20 handles lives in a block the program owns; 20 or fewer go
-    // back into the PSP. Handles that are open must still fit.
+    // back into the PSP. Handles that are open must still fit. As on DOS, a table may have
+    // up to 65,535 handles, more than the system file table has entries: several handles
+    // may name one entry (INT 21h 45h), and an open beyond the entries fails on its own.
     uint16_t psp_segment = current_psp();
     uint16_t count = memory_.read16(GuestAddress{psp_segment, psp::HANDLE_COUNT});
     GuestAddress table = far_pointer_address(memory_.read32(GuestAddress{psp_segment, psp::HANDLE_TABLE}));
     uint16_t wanted = std::max<uint16_t>(r.bx, psp::DEFAULT_HANDLES);
-    if (wanted > FileTable::SYSTEM_FILES) return DosError::TooManyOpenFiles;
     for (uint16_t h = wanted; h < count; ++h)
         if (memory_.read8(table.linear() + h) != psp::UNUSED_HANDLE) return DosError::TooManyOpenFiles;
     std::vector<uint8_t> handles(wanted, psp::UNUSED_HANDLE);
@@ -557,7 +565,8 @@ DosError DosKernel::int21_set_handle_count(Registers& r) {  // AH=67h
     GuestAddress inside{psp_segment, psp::HANDLES};
     GuestAddress target = inside;
     if (wanted > psp::DEFAULT_HANDLES) {
-        auto block = arena_.allocate(uint16_t((wanted + 15) / 16), psp_segment, allocation_strategy());
+        auto block =
+            arena_.allocate(uint16_t((uint32_t(wanted) + 15) / 16), psp_segment, allocation_strategy());
         if (block.error != DosError::None) return block.error;
         target = GuestAddress{block.segment, 0};
     }

@@ -66,7 +66,7 @@ DosKernel::DosKernel(GuestMemory& memory, Cpu& cpu, ConsoleIo& console, KernelCo
       console_(console),
       config_(std::move(config)),
       arena_(memory, arena_layout(config_.upper_memory)),
-      files_(memory),
+      files_(memory, config_.files),
       own_clock_(config_.clock ? nullptr : std::make_unique<VirtualClock>()),
       clock_(config_.clock ? config_.clock : own_clock_.get()) {}
 

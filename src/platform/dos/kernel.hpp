@@ -48,8 +48,9 @@ struct KernelConfig {
     uint32_t xms_kib = XMS_ALL_EXTENDED_MEMORY;
     uint16_t country = 1;  // country code (INT 21h 38h)
     uint16_t code_page = 437;
-    NameCase name_case = NameCase::Lower;  // the case of host names DOS creates
-    std::string printer;                   // host file that receives PRN output; empty: printer not ready
+    NameCase name_case = NameCase::Lower;     // the case of host names DOS creates
+    std::string printer;                      // host file that receives PRN output; empty: printer not ready
+    size_t files = FileTable::DEFAULT_FILES;  // entries of the system file table (FILES=)
 };
 
 // INT 24h: the answers of a critical-error handler in AL.

@@ -89,7 +89,7 @@ std::optional<std::string> create_temp_file(Shell& shell, std::string_view direc
         std::snprintf(name, sizeof name, "CMD%x", unsigned(counter));
         std::string candidate = *path + name + std::string(suffix);
         if (path_attributes(shell, candidate) != 0) continue;
-        auto handle = dos::create_new(shell, candidate, NORMAL_FILE);
+        auto handle = dos::create_new(shell, candidate, NORMAL_FILE, dos::TempLife::GoesUnlessRenamed);
         if (!handle) return std::nullopt;
         dos::close_owned(shell, *handle);
         return candidate;

@@ -37,7 +37,8 @@ bool open_redirection(Shell& shell, std::string name, RedirectOpen mode, uint16_
 std::optional<std::string> make_pipe_file(Shell& shell);
 
 // A new, empty, closed file named CMD<counter in hex><suffix> in a directory; nothing when
-// the directory does not take one.
+// the directory does not take one. It goes when the host process ends (on a signal too)
+// before it was deleted.
 std::optional<std::string> create_temp_file(Shell& shell, std::string_view directory,
                                             std::string_view suffix);
 

@@ -18,6 +18,14 @@ constexpr uint8_t ANSWER_END_ALL = 3;
 
 enum class Asker : uint8_t { BatchReader, Command };
 
+// How an accepted key shows after the question: a character as itself, Ctrl-C as ^C.
+std::string answer_echo(uint16_t key) {
+    uint8_t c = uint8_t(key);
+    if (c == KEY_CTRL_C) return "^C";
+    if (c >= 0x20 && c <= 0x7E) return std::string(1, char(c));
+    return "";
+}
+
 // Asks message 111 on the console; the user's answer decides what stops. A Yes asked for
 // by a command ends the running batch file too: the batch reader ends it before its next
 // line, as it does itself after a Yes it asked for.
@@ -41,8 +49,9 @@ bool ask_end_batch(DialogueContext& shell, Asker asker) {
     auto args = make_format_args(job);
     write_console_direct(shell, text_line_ends(format_message(message->question(), args, &shell.memory())));
     uint8_t answer = 0;
+    std::optional<uint16_t> key;
     while (answer == 0) {
-        auto key = read_key(shell);
+        key = read_key(shell);
         // With the input at its end, nobody can answer: every batch file ends.
         if (!key) {
             answer = ANSWER_END_ALL;
@@ -51,7 +60,8 @@ bool ask_end_batch(DialogueContext& shell, Asker asker) {
         answer = choice_answer(*message, *key);
         if (answer == 0) bios::beep(shell);
     }
-    write_console_direct(shell, "\r\n");
+    // The answer stays on the line as it was typed, as DOS echoes it.
+    write_console_direct(shell, key ? answer_echo(*key) + "\r\n" : "\r\n");
     write_pending_break(shell, 0);
     if (answer == ANSWER_CONTINUE) return false;
     b.interrupted = true;

@@ -250,8 +250,10 @@ DosResult<uint16_t> create(DosContext& dos, std::string_view path, uint16_t attr
     return create_file(dos, int21_ax(Int21::create_file), path, attributes);
 }
 
-DosResult<uint16_t> create_new(DosContext& dos, std::string_view path, uint16_t attributes) {
-    return create_file(dos, int21_ax(Int21::create_new_file), path, attributes);
+DosResult<uint16_t> create_new(DosContext& dos, std::string_view path, uint16_t attributes, TempLife life) {
+    return create_file(dos,
+                       int21_ax(Int21::create_new_file, life == TempLife::GoesUnlessRenamed ? 0x01 : 0x00),
+                       path, attributes);
 }
 
 DosResult<uint16_t> open(DosContext& dos, std::string_view path, uint8_t mode) {

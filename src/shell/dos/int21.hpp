@@ -113,11 +113,17 @@ inline constexpr uint8_t OPEN_READ = 0x00;
 inline constexpr uint8_t OPEN_WRITE = 0x01;
 inline constexpr uint8_t OPEN_READ_WRITE = 0x02;
 
+// What becomes of a temporary file if the PC ends with it still there: it stays, as DOS
+// leaves one, or it goes unless it was renamed or deleted before (a file made to take
+// another's name, or a pipe's file, which never should be left).
+enum class TempLife { Stays, GoesUnlessRenamed };
+
 DosResult<uint16_t> create(DosContext& dos, std::string_view path, uint16_t attributes);  // AH=3Ch
 // As create, but fails when the name exists.
-DosResult<uint16_t> create_new(DosContext& dos, std::string_view path, uint16_t attributes);  // AH=5Bh
-DosResult<uint16_t> open(DosContext& dos, std::string_view path, uint8_t mode);               // AH=3Dh
-DosStatus close(DosContext& dos, uint16_t handle);                                            // AH=3Eh
+DosResult<uint16_t> create_new(DosContext& dos, std::string_view path, uint16_t attributes,
+                               TempLife life = TempLife::Stays);                 // AH=5Bh
+DosResult<uint16_t> open(DosContext& dos, std::string_view path, uint8_t mode);  // AH=3Dh
+DosStatus close(DosContext& dos, uint16_t handle);                               // AH=3Eh
 // Closes a handle the shell opened for its own use once it is done with it. The handle is
 // the shell's, so a failure can only mean it is closed already; the shell goes on either
 // way, and a caller for whom the close is part of the work uses close() instead.
@@ -147,9 +153,6 @@ struct TempFile {
     uint16_t handle = 0;
     std::string path;
 };
-// What becomes of a temporary file if the PC ends with it still there: it stays, as DOS
-// leaves one, or it goes (a file made to take another's name, which never should be left).
-enum class TempLife { Stays, GoesUnlessRenamed };
 DosResult<TempFile> create_temp_file(DosContext& dos, std::string_view directory,
                                      TempLife life = TempLife::Stays);  // AH=5Ah
 // Date and time words of an open file.
