@@ -1,7 +1,8 @@
 // Fuzz target: a batch file read line by line as the batch reader reads it (line ends,
 // carriage returns, Ctrl-Z, NULs, over-long lines) over random bytes, fed in random-sized
-// pieces, and each line's label and FOR syntax. Offsets that FOR's parser returns must lie
-// within the text, in order.
+// pieces, and each line's label and FOR syntax. No line holds a line feed or more than
+// the limit, every read makes progress; offsets that FOR's parser returns must lie within
+// the text, in order.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -28,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             return n;
         };
         TextLine line = read_text_line(read_more);
-        if (line.text.size() > MAX_BATCH_LINE) std::abort();
+        if (line.text.size() > MAX_BATCH_LINE || line.text.find('\n') != std::string::npos) std::abort();
         if (line.kind == TextLine::Kind::EndOfFile) break;
         if (line.consumed == 0 && line.kind == TextLine::Kind::Line) std::abort();  // no progress
         position += line.consumed;

@@ -1,5 +1,6 @@
 // Fuzz target: the redirection and pipe syntax of a command line. What it takes out and
-// what it leaves must come from the line: no stage or name longer than the line itself.
+// what it leaves must come from the line: no stage or name longer than the line itself,
+// and no stage holds a redirection character outside quotes.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -11,7 +12,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto r = zorvane::shell::parse_redirections(line);
     if (r.stages.empty()) std::abort();
     size_t total = 0;
-    for (const auto& s : r.stages) total += s.size();
+    for (const auto& stage : r.stages) {
+        total += stage.size();
+        char quote = 0;
+        for (char c : stage) {
+            if (quote != 0) {
+                if (c == quote) quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (zorvane::shell::is_redirection_char(c)) {
+                std::abort();
+            }
+        }
+    }
     if (r.input_name) total += r.input_name->size();
     if (r.output_name) total += r.output_name->size();
     if (total > size) std::abort();

@@ -48,12 +48,12 @@ void exercise(shell::Shell& sh, const std::string& line) {
     uint16_t number = 0;
     std::optional<std::string> text;
     shell::OptionHandler handler = [&](shell::DialogueContext& s, std::string_view name, char letter,
-                                       int sign, std::optional<std::string_view> value) -> int16_t {
+                                       int sign, std::optional<std::string_view> value) -> OptionStatus {
         switch (letter) {
             case 'A': return shell::opt_bool(s, name, sign, value, flag);
             case 'N': return shell::opt_number(s, name, sign, value, number);
             case 'S': return shell::opt_string(s, name, sign, value, text);
-            default: return shell::OPT_FAILED;
+            default: return shell::OptionStatus::Failed;
         }
     };
     shell::scan_command_line(sh, line.c_str(), handler);

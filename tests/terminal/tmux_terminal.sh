@@ -3,6 +3,7 @@
 # screen comes out, and the terminal's settings are the same afterwards (on a normal end,
 # on the stop key (also for a PC halted with interrupts off), on SIGTERM and on SIGABRT). Exits 77 (skipped) when tmux is not installed.
 set -u
+HERE=$(cd "$(dirname "$0")" && pwd)
 ZORVANE=$1
 GUEST=$2
 if ! command -v tmux >/dev/null 2>&1; then
@@ -27,9 +28,9 @@ fail() {
 
 # Waits until the pane shows a line matching $1 (up to 15 s).
 wait_for() {
-  for _ in $(seq 150); do
+  for _ in $(seq 300); do
     if tmux -S "$sock" capture-pane -p -t run 2>/dev/null | grep -q -- "$1"; then return 0; fi
-    sleep 0.1
+    sleep 0.05
   done
   return 1
 }
@@ -41,11 +42,35 @@ start() {
   tmux -S "$sock" -f /dev/null new-session -d -s run -x "${2:-80}" -y "${3:-24}" "bash $work/$1.sh"
 }
 
+# Waits until the PC waits for a key (up to 15 s): zorvane in the pane has the terminal in
+# raw mode, has read every byte sent to it and sleeps (tests/terminal/wait_idle.pl). With
+# COLUMNS ROWS, the terminal must have that size too, so that a resize has reached it.
+# A key sent then is read in its turn, not echoed by the terminal, and not run together
+# with the one before into one escape sequence.
+wait_idle() {
+  # shellcheck disable=SC2046
+  perl "$HERE/wait_idle.pl" $(tmux -S "$sock" display-message -p -t run '#{pane_pid} #{pane_tty}') "$@"
+}
+
+# Sends keys, then waits until the PC has taken them and waits for more.
+keys() { tmux -S "$sock" send-keys -t run "$@"; wait_idle; }
+
+# Resizes the terminal and waits until the PC has taken the new size.
+resize() { tmux -S "$sock" resize-window -t run -x "$1" -y "$2"; wait_idle "$1" "$2"; }
+
+# The number of lines of the pane and its scrollback that match $1, and a wait until it
+# is $2 (up to 10 s).
+count() { tmux -S "$sock" capture-pane -p -S -200 -t run | grep -c -- "$1"; }
+wait_count() {
+  for _ in $(seq 200); do [ "$(count "$1")" = "$2" ] && return 0; sleep 0.05; done
+  return 1
+}
+
 # Waits until the pane's first line matches $1 (up to 15 s).
 wait_for_top() {
-  for _ in $(seq 150); do
+  for _ in $(seq 300); do
     if tmux -S "$sock" capture-pane -p -t run 2>/dev/null | head -1 | grep -q -- "$1"; then return 0; fi
-    sleep 0.1
+    sleep 0.05
   done
   return 1
 }
@@ -73,15 +98,16 @@ check_restored() {
 # decoded into BIOS codes.
 wrap keys "'$ZORVANE' --drive C='$GUEST' --shell 'C:\\KEYS.COM'"
 start keys
-wait_for 'before the PC' || fail "keys: the shell did not start"
-sleep 0.5
-tmux -S "$sock" send-keys -t run a
+wait_idle || fail "keys: the program does not wait for keys"
+keys a
 wait_for '^0061 *$' || fail "keys: the first key was not shown"
-sleep 0.1
+for _ in $(seq 100); do
+  [ "$(tmux -S "$sock" display-message -p -t run '#{cursor_x}')" = 5 ] && break
+  sleep 0.05
+done
 [ "$(tmux -S "$sock" display-message -p -t run '#{cursor_x}')" = 5 ] ||
   fail "keys: the terminal's cursor is not where the BIOS cursor is (column 5)"
-tmux -S "$sock" send-keys -t run Up F3 M-x C-Left
-sleep 0.3
+keys Up F3 M-x C-Left
 tmux -S "$sock" send-keys -t run Escape
 if wait_for DONE; then
   screen=$(tmux -S "$sock" capture-pane -p -t run)
@@ -96,11 +122,9 @@ fi
 # 1b. A paste: many more keys at once than the BIOS buffer holds, none lost.
 wrap paste "'$ZORVANE' --drive C='$GUEST' --shell 'C:\\KEYS.COM'"
 start paste
-wait_for 'before the PC' || fail "paste: the shell did not start"
-sleep 0.5
+wait_idle || fail "paste: the program does not wait for keys"
 pasted=abcdefghijklmnopqrstuvwxyz0123456789
-tmux -S "$sock" send-keys -t run -l "$pasted"
-sleep 0.3
+keys -l "$pasted"
 tmux -S "$sock" send-keys -t run Escape
 if wait_for DONE; then
   want=$(for ((i = 0; i < ${#pasted}; i++)); do printf '00%02X ' "'${pasted:i:1}"; done)
@@ -137,7 +161,7 @@ stop_key() {
   wrap "$1" "'$ZORVANE' --drive C='$GUEST' --shell 'C:\\$2'"
   start "$1"
   wait_for "$3" || fail "$1: the program did not start"
-  sleep 0.5
+  wait_idle || fail "$1: the PC does not wait"
   tmux -S "$sock" send-keys -t run C-]
   if wait_for DONE; then
     screen=$(tmux -S "$sock" capture-pane -p -t run)
@@ -156,8 +180,8 @@ wrap term "'$ZORVANE' --drive C='$GUEST' --shell 'C:\\KEYS.COM' </dev/tty & echo
 start term
 wait_for 'before the PC' || fail "term: the shell did not start"
 for _ in $(seq 50); do [ -s "$work/pid" ] && break; sleep 0.1; done
-sleep 0.5
-tmux -S "$sock" send-keys -t run a
+wait_idle || fail "term: the program does not wait for keys"
+keys a
 wait_for '^0061' || fail "term: the key was not shown"
 kill -TERM "$(cat "$work/pid")"
 if wait_for DONE; then
@@ -174,7 +198,7 @@ wrap abort "ulimit -c 0; '$ZORVANE' --drive C='$GUEST' --shell 'C:\\KEYS.COM' </
 start abort
 wait_for 'before the PC' || fail "abort: the shell did not start"
 for _ in $(seq 50); do [ -s "$work/abort.pid" ] && break; sleep 0.1; done
-sleep 0.5
+wait_idle || fail "abort: the program does not wait for keys"
 kill -ABRT "$(cat "$work/abort.pid")"
 if wait_for DONE; then
   check_restored abort
@@ -186,22 +210,17 @@ fi
 # hold (1x1 and 500 columns included).
 wrap size "'$ZORVANE' --screen terminal --drive C='$GUEST' --shell 'C:\\SIZE.COM'"
 start size
-wait_for 'before the PC' || fail "size: the shell did not start"
-sleep 0.5
-tmux -S "$sock" send-keys -t run x
+wait_idle || fail "size: the program does not wait for keys"
+keys x
 wait_for '^80x24$' || fail "size: the screen is not 80x24 at first"
-tmux -S "$sock" resize-window -t run -x 100 -y 30
-sleep 0.5
-tmux -S "$sock" send-keys -t run x
+resize 100 30
+keys x
 wait_for '^100x30$' || fail "size: the screen did not follow the terminal to 100x30"
 # Sizes beyond what the BIOS data area and video memory hold are clamped.
-tmux -S "$sock" resize-window -t run -x 1 -y 1
-sleep 0.3
-tmux -S "$sock" send-keys -t run x
-sleep 0.3
-tmux -S "$sock" resize-window -t run -x 500 -y 50
-sleep 0.5
-tmux -S "$sock" send-keys -t run x
+resize 1 1
+keys x
+resize 500 50
+keys x
 wait_for '^255x50$' || fail "size: a 500-column terminal is not clamped to 255 columns"
 tmux -S "$sock" send-keys -t run Escape
 if wait_for DONE; then
@@ -230,17 +249,17 @@ mkdir -p "$work/drive" && : > "$work/drive/UNIQUE.TXT"
 wrap editor "cd '$work/drive' && '$ZORVANE' --history none /K rem"
 start editor
 wait_for 'C:\\>' || fail "editor: no prompt"
-keys() { tmux -S "$sock" send-keys -t run "$@"; sleep 0.15; }
+wait_idle || fail "editor: the shell does not wait for keys"
 keys -l 'echo wxyz'; keys -H 1b 5b 44 1b 5b 44; keys -l 1; keys -H 1b 5b 34 7e; keys -l 2; keys Enter
 wait_for '^wx1yz2$' || fail "editor: Left (CSI D) and End (ESC [ 4 ~) did not edit the line"
 keys -l 'echo gone'; keys C-c; keys -l 'echo back'; keys Enter
 wait_for '^back$' || fail "editor: the line after Ctrl-C did not run"
-keys -H 1b 4f 41; keys Escape; sleep 0.3; keys -H 1b 5b 5b 43; keys Enter
+keys -H 1b 4f 41; keys Escape; keys -H 1b 5b 5b 43; keys Enter
 keys -l 'echo abc'; keys -H 1b 5b 48 1b 5b 32 7e; keys -l ECHO; keys Enter
 keys -l 'echo un'; keys Tab; keys Enter
 wait_for '^unique.txt$' || fail "editor: Tab did not complete the file name"
 keys -l 'echo abx'; keys -H 7f; keys -l c; keys -H 1b 5b 44 1b 5b 33 7e; keys Enter
-keys -l exit; keys Enter
+keys -l exit; tmux -S "$sock" send-keys -t run Enter
 if wait_for DONE; then
   screen=$(tmux -S "$sock" capture-pane -p -t run)
   expected=$(printf '%s\n' 'C:\>echo wx1yz2' wx1yz2 '' 'C:\>echo back' back '' 'C:\>echo wx1yz2' wx1yz2 '' \
@@ -257,14 +276,15 @@ fi
 wrap resize "'$ZORVANE' --screen terminal --history none /K rem"
 start resize
 wait_for 'C:\\>' || fail "resize: no prompt"
+wait_idle || fail "resize: the shell does not wait for keys"
 long=$(printf 'abcdefghij%.0s' 1 2 3 4 5 6)
-keys -l "echo $long"; sleep 0.2
-tmux -S "$sock" resize-window -t run -x 30 -y 10; sleep 0.4
+keys -l "echo $long"
+resize 30 10
 keys Home; keys Right Right Right Right Right; keys -l '++'; keys End; keys -l '=='
-tmux -S "$sock" resize-window -t run -x 100 -y 30; sleep 0.4
+resize 100 30
 keys -H 7f; keys Enter
 wait_for "^++$long=\$" || fail "resize: the line edited across two resizes did not run as edited"
-keys -l exit; keys Enter
+keys -l exit; tmux -S "$sock" send-keys -t run Enter
 if wait_for DONE; then
   check_restored resize
 else
@@ -275,11 +295,10 @@ fi
 # whether to end it; the answer stays on the question's line, and Yes ends the run with
 # 130, as an interrupted host program does.
 mkdir -p "$work/batch"
-printf '@echo off\r\n:top\r\ngoto top\r\n' > "$work/batch/loop.bat"
+printf '@echo off\r\necho looping\r\n:top\r\ngoto top\r\n' > "$work/batch/loop.bat"
 wrap batch "'$ZORVANE' --drive C='$work/batch' /C loop.bat"
 start batch
-wait_for 'before the PC' || fail "batch: the shell did not start"
-sleep 0.5
+wait_for '^looping$' || fail "batch: the batch file did not start"
 tmux -S "$sock" send-keys -t run C-c
 wait_for 'Terminate batch job C:.LOOP.BAT (Yes/No/All)?' || fail "batch: no question after Ctrl-C"
 tmux -S "$sock" send-keys -t run y
@@ -314,8 +333,7 @@ wait_for_top '^TOPLEFT$' || fail "corners: a resize did not show the screen agai
 tmux -S "$sock" resize-window -t run -x 60 -y 20
 wait_for 'is smaller than the PC' || fail "corners: no notice in a terminal smaller than the screen"
 wait_for '^size 80x25' || fail "corners: the rows around the cursor are not shown in a small terminal"
-tmux -S "$sock" resize-window -t run -x 50 -y 15
-sleep 0.3
+resize 50 15
 wait_for '^size 80x25' || fail "corners: the second small size does not show the screen"
 tmux -S "$sock" capture-pane -p -t run | grep -q 'smaller' && fail "corners: the notice came twice"
 tmux -S "$sock" resize-window -t run -x 120 -y 40
@@ -332,8 +350,8 @@ screen_option() {
   wrap "$1" "'$ZORVANE' --screen $2 --drive C='$GUEST' --shell 'C:\\SIZE.COM'"
   start "$1" 120 40
   wait_for 'before the PC' || fail "$1: the program did not start"
-  sleep 0.3
-  tmux -S "$sock" send-keys -t run x
+  wait_idle || fail "$1: the program does not wait for keys"
+  keys x
   wait_for "^$3\$" || fail "$1: the screen is not $3 with --screen $2"
   tmux -S "$sock" send-keys -t run Escape
   if wait_for DONE; then check_restored "$1"; else fail "$1: the program did not end"; fi
@@ -369,25 +387,25 @@ if wait_for DONE; then check_restored ansioff; else fail "ansioff: the shell did
 wrap spin "'$ZORVANE' --history none --drive C='$GUEST' /K rem"
 start spin
 wait_for 'C:\\>' || fail "spin: no prompt"
-send() { tmux -S "$sock" send-keys -t run "$@"; sleep 0.15; }
-send -l SPIN; send Enter
+wait_idle || fail "spin: the shell does not wait for keys"
+# While the program spins, keys go in without a wait: zorvane is busy then.
+send() { tmux -S "$sock" send-keys -t run "$@"; }
+keys -l SPIN; send Enter
 wait_for '^spinning' || fail "spin: the program did not start"
 send C-c
 wait_for '^\^C$' || fail "spin: the untaken Ctrl-C is not shown"
 send C-c; send C-c
 wait_for 'Program ended from the keyboard' || fail "spin: three Ctrl-C did not end the program"
-send -l 'echo still here'; send Enter
+wait_idle || fail "spin: the shell does not wait for keys after the program"
+keys -l 'echo still here'; send Enter
 wait_for '^still here$' || fail "spin: the shell did not go on after the program was ended"
-send -l SPIN; send Enter
-sleep 0.5
+wait_idle || fail "spin: the shell does not wait for keys"
+keys -l SPIN; send Enter
+wait_count '^spinning' 2 || fail "spin: the program did not start again"
 send 'C-\' b; send 'C-\' b
-for _ in $(seq 100); do
-  [ "$(tmux -S "$sock" capture-pane -p -t run | grep -c 'Program ended from the keyboard')" = 2 ] && break
-  sleep 0.1
-done
-[ "$(tmux -S "$sock" capture-pane -p -t run | grep -c 'Program ended from the keyboard')" = 2 ] ||
-  fail "spin: two Ctrl-Break did not end the program"
-send -l exit; send Enter
+wait_count 'Program ended from the keyboard' 2 || fail "spin: two Ctrl-Break did not end the program"
+wait_idle || fail "spin: the shell does not wait for keys after the second program"
+keys -l exit; send Enter
 if wait_for DONE; then
   check_restored spin
 else
@@ -402,12 +420,8 @@ mkdir -p "$work/keysdrive/sub" && printf 'inside\r\n' > "$work/keysdrive/sub/inn
 wrap doskey "cd '$work/keysdrive' && '$ZORVANE' --history none /K rem"
 start doskey
 wait_for 'C:\\>' || fail "doskey: no prompt"
-count() { tmux -S "$sock" capture-pane -p -S -200 -t run | grep -c -- "$1"; }
-wait_count() {
-  for _ in $(seq 100); do [ "$(count "$1")" = "$2" ] && return 0; sleep 0.1; done
-  return 1
-}
-send() { tmux -S "$sock" send-keys -t run "$@"; sleep 0.15; }
+wait_idle || fail "doskey: the shell does not wait for keys"
+send() { keys "$@"; }
 send -l 'echo alpha'; send Enter; wait_for '^alpha$' || fail "doskey: the first line did not run"
 send -l 'echo beta'; send Enter; wait_for '^beta$' || fail "doskey: the second line did not run"
 send F7
@@ -429,7 +443,7 @@ wait_for 'type sub\\INNER.TXT' || fail "doskey: the line does not show the compl
 send M-F7; send F7; send -l 'echo cleared'; send Enter
 wait_for '^cleared$' || fail "doskey: the line after Alt-F7 did not run"
 wait_count '^  1: echo alpha$' 1 || fail "doskey: F7 still listed lines after Alt-F7"
-send C-d
+tmux -S "$sock" send-keys -t run C-d
 if wait_for DONE; then
   grep -q '^status=0$' <<<"$(tmux -S "$sock" capture-pane -p -t run)" || fail "doskey: wrong exit status after Ctrl-D"
   check_restored doskey

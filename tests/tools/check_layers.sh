@@ -34,37 +34,37 @@ fail() { echo "$1"; status=1; }
 # (Includes without a folder, such as the build's generated headers, are not ranked.)
 folders=(platform/machine platform/cpu "platform/bios platform/xms" platform/dos resident shell utilities host
          generators)
-folder_of() {
-    local path=$1
-    case $path in
-        platform/*/*) path=${path#platform/}; echo "platform/${path%%/*}" ;;
-        */*) echo "${path%%/*}" ;;
-        *) echo "" ;;
-    esac
-}
-folder_rank() {
-    local i f
-    for i in "${!folders[@]}"; do
-        for f in ${folders[$i]}; do [[ $f == "$1" ]] && { echo "$i"; return; }; done
-    done
-    echo -1
-}
-while IFS= read -r file; do
-    folder=$(folder_of "${file#"$src"/}")
-    own=$(folder_rank "$folder")
-    if (( own < 0 )); then
-        fail "$file: src/$folder is no folder of the stack in tests/tools/check_layers.sh"
-        continue
-    fi
-    while IFS= read -r included; do
-        target=$(folder_of "$included")
-        [[ -z $target || $target == "$folder" ]] && continue
-        rank=$(folder_rank "$target")
-        (( rank < 0 )) && continue
-        (( rank < own )) ||
-            fail "$file: src/$folder includes $included from src/$target, which is not below it (a loop in the stack)"
-    done < <(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file")
-done < <(find "$src" -name '*.cpp' -o -name '*.hpp' | sort)
+while IFS= read -r found; do
+    fail "$found"
+done < <(find "$src" \( -name '*.cpp' -o -name '*.hpp' \) -print0 | sort -z |
+         xargs -0 awk -v src="$src" -v stack="$(printf '%s\n' "${folders[@]}")" '
+    # The folder of a path below src: platform/NAME for the platform, else its first part.
+    function folder(path,    parts, n) {
+        n = split(path, parts, "/")
+        if (parts[1] == "platform" && n >= 3) return "platform/" parts[2]
+        return n >= 2 ? parts[1] : ""
+    }
+    BEGIN {
+        levels = split(stack, level, "\n")
+        for (i = 1; i <= levels; i++) {
+            count = split(level[i], names, " ")
+            for (j = 1; j <= count; j++) rank[names[j]] = i
+        }
+    }
+    FNR == 1 {
+        own_folder = folder(substr(FILENAME, length(src) + 2))
+        own = (own_folder in rank) ? rank[own_folder] : 0
+        if (own == 0) print FILENAME ": src/" own_folder " is no folder of the stack in tests/tools/check_layers.sh"
+    }
+    own > 0 && /^#include "/ {
+        included = $0
+        sub(/^#include "/, "", included)
+        sub(/".*/, "", included)
+        target = folder(included)
+        if (target == "" || target == own_folder || !(target in rank)) next
+        if (rank[target] >= own)
+            print FILENAME ": src/" own_folder " includes " included " from src/" target ", which is not below it (a loop in the stack)"
+    }')
 
 while IFS= read -r file; do
     rel=${file#"$src"/shell/}
@@ -86,8 +86,12 @@ while IFS= read -r file; do
                 fi
                 ;;
             platform/*)
-                [[ $included =~ $allowed_platform ]] ||
-                    fail "$file: the shell includes $included; it reaches the machine through its port"
+                if [[ $layer == text ]]; then
+                    fail "$file: the text layer includes $included; it is text alone, and is given what it reads"
+                else
+                    [[ $included =~ $allowed_platform ]] ||
+                        fail "$file: the shell includes $included; it reaches the machine through its port"
+                fi
                 ;;
             host/*) fail "$file: the shell includes the launcher's $included" ;;
         esac

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the layer check on small trees made here: a tree whose includes keep the stack
 # passes, and each tree with one include that breaks it (a loop between folders, a
-# lower shell layer reaching a higher one, a raw interrupt above the DOS layer) fails
+# lower shell layer reaching a higher one, the text layer reaching the machine, a raw
+# interrupt above the DOS layer) fails
 # with a message naming the file.
 # Usage: check_layers_test.sh CHECK_LAYERS_SH
 set -u
@@ -65,6 +66,9 @@ case_ "a utility includes a generator" \
     utilities/utility_entry.hpp '#include "generators/defines.hpp"' "src/utilities includes generators/defines.hpp"
 case_ "the text layer includes the core" \
     shell/text/words.hpp '#include "shell/core/main_loop.hpp"' "the text layer includes shell/core/main_loop.hpp"
+case_ "the text layer reads guest memory itself" \
+    shell/text/words.hpp '#include "platform/machine/guest_memory.hpp"' \
+    "the text layer includes platform/machine/guest_memory.hpp"
 case_ "a raw interrupt in the core" \
     shell/core/main_loop.cpp 'void f() { dos::raise(0x21); }' "a raw interrupt outside src/shell/dos"
 make_tree

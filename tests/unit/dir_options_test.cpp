@@ -136,9 +136,9 @@ TEST(DirOptions, NameColumnsAndYear) {
     }
     uint16_t date_2026 = uint16_t(46 << 9 | 1 << 5 | 1);
     uint16_t date_1999 = uint16_t(19 << 9 | 1 << 5 | 1);
-    EXPECT_EQ(listing_year(date_2026, true), 2026);
-    EXPECT_EQ(listing_year(date_2026, false), 26);
-    EXPECT_EQ(listing_year(date_1999, false), 99);
+    EXPECT_EQ(listing_year(date_2026, YearDigits::Four), 2026);
+    EXPECT_EQ(listing_year(date_2026, YearDigits::Two), 26);
+    EXPECT_EQ(listing_year(date_1999, YearDigits::Two), 99);
 }
 
 }  // namespace

@@ -100,14 +100,15 @@ TEST_F(Environment, CasedSetterUpperCasesNewNamesAndKeepsStoredSpellings) {
     in_process([&] {
         make(4, z("ABC=1\0ABC=2\0Path=x\0\0\0\0", 22));
         std::string dup = "abc", value = "9";
-        EXPECT_EQ(set_env_var_cased(*sh, false, dup, value),
+        EXPECT_EQ(set_env_var_cased(*sh, VariableCase::Matched, dup, value),
                   0);  // duplicates: upper-cased, the first replaced
         EXPECT_EQ(dup, "ABC");
         std::string path = "PATH";
-        EXPECT_EQ(set_env_var_cased(*sh, false, path, value), 0);
+        EXPECT_EQ(set_env_var_cased(*sh, VariableCase::Matched, path, value), 0);
         EXPECT_EQ(path, "Path");
         std::string kept = "abc";
-        EXPECT_EQ(set_env_var_cased(*sh, true, kept, value), 0);  // keep-case appends a second spelling
+        EXPECT_EQ(set_env_var_cased(*sh, VariableCase::AsTyped, kept, value),
+                  0);  // keep-case appends a second spelling
         EXPECT_EQ(bytes(28), z("ABC=9\0ABC=2\0Path=9\0abc=9\0\0\0\0", 28));
     });
 }
@@ -116,15 +117,16 @@ TEST_F(Environment, CasedSetterAppendsReplacesAndDeletesByTheStoredSpelling) {
     in_process([&] {
         make(4, z("Path=x\0AB=1\0\0\0\0", 16));
         std::string fresh = "new", value = "2";
-        EXPECT_EQ(set_env_var_cased(*sh, false, fresh, value), 0);  // not there: appended upper-cased
+        EXPECT_EQ(set_env_var_cased(*sh, VariableCase::Matched, fresh, value),
+                  0);  // not there: appended upper-cased
         EXPECT_EQ(fresh, "NEW");
         std::string exact = "AB";
-        EXPECT_EQ(set_env_var_cased(*sh, false, exact, value), 0);  // grows in place
+        EXPECT_EQ(set_env_var_cased(*sh, VariableCase::Matched, exact, value), 0);  // grows in place
         std::string other = "pATH";
-        EXPECT_EQ(set_env_var_cased(*sh, false, other, std::nullopt), 0);  // deletes Path
+        EXPECT_EQ(set_env_var_cased(*sh, VariableCase::Matched, other, std::nullopt), 0);  // deletes Path
         EXPECT_EQ(other, "Path");
         std::string none = "gone";
-        EXPECT_EQ(set_env_var_cased(*sh, false, none, std::nullopt), 0);  // nothing to delete
+        EXPECT_EQ(set_env_var_cased(*sh, VariableCase::Matched, none, std::nullopt), 0);  // nothing to delete
         EXPECT_EQ(bytes(14), z("AB=2\0NEW=2\0\0\0\0", 14));
         EXPECT_EQ(env_used_size(*sh, 0), 14);
     });

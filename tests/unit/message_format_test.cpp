@@ -1,6 +1,7 @@
 // The catalogue's printf formatter: the DOS C forms, and arguments that are missing or of
 // the wrong kind.
 #include "shell/text/message_format.hpp"
+#include "shell/dos/far_strings.hpp"
 
 #include <gtest/gtest.h>
 
@@ -78,19 +79,19 @@ TEST(MessageFormat, FarStringsStayInsideTheirSegment) {
     const char text[] = "far text";
     memory.copy_to_guest(GuestAddress{0x1000, 0x10},
                          std::span(reinterpret_cast<const uint8_t*>(text), sizeof text));
-    auto a = make_format_args(FarString{GuestAddress{0x1000, 0x10}});
-    EXPECT_EQ(format_message("[%Fs]", a, &memory), "[far text]");
-    EXPECT_EQ(format_message("[%s]", a, &memory), "[far text]");
-    EXPECT_EQ(format_message("[%.3Fs]", a, &memory), "[far]");
+    auto a = make_format_args(FarString{0x1000, 0x10});
+    EXPECT_EQ(format_message("[%Fs]", a, guest_far_strings(memory)), "[far text]");
+    EXPECT_EQ(format_message("[%s]", a, guest_far_strings(memory)), "[far text]");
+    EXPECT_EQ(format_message("[%.3Fs]", a, guest_far_strings(memory)), "[far]");
     // No terminator up to the end of the segment: the text stops there.
     memory.fill(GuestAddress{0x2000, 0xFFF0}.linear(), 'x', 0x20);
-    auto b = make_format_args(FarString{GuestAddress{0x2000, 0xFFF0}});
-    EXPECT_EQ(format_message("%Fs", b, &memory), std::string(16, 'x'));
+    auto b = make_format_args(FarString{0x2000, 0xFFF0});
+    EXPECT_EQ(format_message("%Fs", b, guest_far_strings(memory)), std::string(16, 'x'));
     // The last byte of a segment near the top of guest memory: one byte, no more.
     memory.write8(GuestAddress{0xFFFF, 0xFFFF}, 'y');
     memory.write8(GuestAddress{0xFFFF, 0xFFFF}.linear() + 1, 'z');
-    auto c = make_format_args(FarString{GuestAddress{0xFFFF, 0xFFFF}});
-    EXPECT_EQ(format_message("%Fs", c, &memory), "y");
+    auto c = make_format_args(FarString{0xFFFF, 0xFFFF});
+    EXPECT_EQ(format_message("%Fs", c, guest_far_strings(memory)), "y");
 }
 
 TEST(MessageFormat, HugeWidthsAreBounded) {

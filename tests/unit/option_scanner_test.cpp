@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "shell/dialogue/catalogue.hpp"
+#include "shell/dialogue/option_table.hpp"
 #include "shell/messages/resource_format.hpp"
 #include "test_machine.hpp"
 
@@ -211,14 +212,14 @@ TEST(OptionScanner, OptionsReachTheHandler) {
         m.run([&](Shell& sh) {
             sh.command_help_id = 195;
             OptionHandler handler = [&](DialogueContext& s, std::string_view name, char letter, int sign,
-                                        std::optional<std::string_view> value) -> int16_t {
+                                        std::optional<std::string_view> value) -> OptionStatus {
                 calls += describe(name, letter, sign, value);
-                if (letter == 'K' || letter == 'Z') return OPT_KEEP;
+                if (letter == 'K' || letter == 'Z') return OptionStatus::Keep;
                 if (name == "bad") {
                     error_message(s, 1, name);
-                    return OPT_FAILED;
+                    return OptionStatus::Failed;
                 }
-                return OPT_OK;
+                return OptionStatus::Ok;
             };
             auto line = scan_command_line(sh, c.line, handler);
             if (c.arguments == nullptr) {
@@ -252,39 +253,88 @@ TEST(OptionScanner, Setters) {
     ScanMachine m;
     m.run([&](Shell& sh) {
         bool flag = false;
-        EXPECT_EQ(opt_bool(sh, "Y", 0, std::nullopt, flag), OPT_OK);
+        EXPECT_EQ(opt_bool(sh, "Y", 0, std::nullopt, flag), OptionStatus::Ok);
         EXPECT_TRUE(flag);
-        EXPECT_EQ(opt_bool(sh, "Y", 0, std::nullopt, flag), OPT_OK);
+        EXPECT_EQ(opt_bool(sh, "Y", 0, std::nullopt, flag), OptionStatus::Ok);
         EXPECT_FALSE(flag);  // given twice without a sign: back where it started
-        EXPECT_EQ(opt_bool(sh, "Y", 1, std::nullopt, flag), OPT_OK);
-        EXPECT_EQ(opt_bool(sh, "Y", 1, std::nullopt, flag), OPT_OK);
+        EXPECT_EQ(opt_bool(sh, "Y", 1, std::nullopt, flag), OptionStatus::Ok);
+        EXPECT_EQ(opt_bool(sh, "Y", 1, std::nullopt, flag), OptionStatus::Ok);
         EXPECT_TRUE(flag);
-        EXPECT_EQ(opt_bool(sh, "Y", -1, std::nullopt, flag), OPT_OK);
+        EXPECT_EQ(opt_bool(sh, "Y", -1, std::nullopt, flag), OptionStatus::Ok);
         EXPECT_FALSE(flag);
-        EXPECT_EQ(opt_bool(sh, "Y", 0, std::string_view(""), flag), OPT_FAILED);
+        EXPECT_EQ(opt_bool(sh, "Y", 0, std::string_view(""), flag), OptionStatus::Failed);
 
         uint16_t n = 7;
-        EXPECT_EQ(opt_number(sh, "E", 0, std::string_view("1024"), n), OPT_OK);
+        EXPECT_EQ(opt_number(sh, "E", 0, std::string_view("1024"), n), OptionStatus::Ok);
         EXPECT_EQ(n, 1024);
-        EXPECT_EQ(opt_number(sh, "E", 0, std::nullopt, n), OPT_FAILED);
-        EXPECT_EQ(opt_number(sh, "E", 0, std::string_view(""), n), OPT_FAILED);
-        EXPECT_EQ(opt_number(sh, "E", 0, std::string_view("12k"), n), OPT_FAILED);
+        EXPECT_EQ(opt_number(sh, "E", 0, std::nullopt, n), OptionStatus::Failed);
+        EXPECT_EQ(opt_number(sh, "E", 0, std::string_view(""), n), OptionStatus::Failed);
+        EXPECT_EQ(opt_number(sh, "E", 0, std::string_view("12k"), n), OptionStatus::Failed);
         EXPECT_EQ(n, 1024);
-        EXPECT_EQ(opt_number(sh, "E", 0, std::string_view("70000"), n), OPT_FAILED);
-        EXPECT_EQ(opt_number(sh, "E", 0, std::string_view("99999999999"), n), OPT_FAILED);
+        EXPECT_EQ(opt_number(sh, "E", 0, std::string_view("70000"), n), OptionStatus::Failed);
+        EXPECT_EQ(opt_number(sh, "E", 0, std::string_view("99999999999"), n), OptionStatus::Failed);
         EXPECT_EQ(n, 1024);
-        EXPECT_EQ(opt_number(sh, "E", 0, std::string_view("65535"), n), OPT_OK);
+        EXPECT_EQ(opt_number(sh, "E", 0, std::string_view("65535"), n), OptionStatus::Ok);
         EXPECT_EQ(n, 65535);
 
         std::optional<std::string> s;
-        EXPECT_EQ(opt_string(sh, "P", 0, std::nullopt, s), OPT_FAILED);
+        EXPECT_EQ(opt_string(sh, "P", 0, std::nullopt, s), OptionStatus::Failed);
         EXPECT_FALSE(s);
-        EXPECT_EQ(opt_string(sh, "P", 0, std::string_view(""), s), OPT_OK);
+        EXPECT_EQ(opt_string(sh, "P", 0, std::string_view(""), s), OptionStatus::Ok);
         EXPECT_EQ(s, "");
-        EXPECT_EQ(opt_string(sh, "P", 0, std::string_view("X.BAT"), s), OPT_OK);
+        EXPECT_EQ(opt_string(sh, "P", 0, std::string_view("X.BAT"), s), OptionStatus::Ok);
         EXPECT_EQ(s, "X.BAT");
     });
     EXPECT_EQ(m.pc.console().output, "<3:Y><4:E><4:E><5:E><5:E><5:E><4:P>");
+}
+
+struct TableSettings {
+    bool wide = false;
+    uint16_t lines = 0;
+    std::optional<std::string> name;
+};
+
+const OptionRow<TableSettings> TABLE_OPTIONS[] = {
+    {"W", &TableSettings::wide},
+    {"LINES", &TableSettings::lines},
+    {"N", &TableSettings::name},
+    {"K", KeptInPlace{}},
+};
+
+TEST(OptionScanner, OptionTableFillsTheFieldsItNames) {
+    ScanMachine m;
+    m.run([&](Shell& sh) {
+        TableSettings settings;
+        auto line = scan_command_line(sh, "a /w /Lines:25 /N:x.txt /K b /-W /+w",
+                                      option_table_handler(TABLE_OPTIONS, settings));
+        ASSERT_TRUE(line);
+        EXPECT_EQ(join(line->arguments), "[a][/K][b]");  // a kept option stays in place
+        EXPECT_EQ(line->option_count, 5u);
+        EXPECT_TRUE(settings.wide);  // on, off with "-", on with "+"
+        EXPECT_EQ(settings.lines, 25);
+        EXPECT_EQ(settings.name, "x.txt");
+
+        // What the table does not name is refused, or goes to the command's own handler.
+        EXPECT_FALSE(scan_command_line(sh, "/Q", option_table_handler(TABLE_OPTIONS, settings)));
+        EXPECT_FALSE(scan_command_line(sh, "/LINE:3", option_table_handler(TABLE_OPTIONS, settings)));
+        std::string others;
+        OptionHandler with_others = option_table_handler(
+            TABLE_OPTIONS, settings,
+            [&](DialogueContext&, std::string_view name, char, int, std::optional<std::string_view>) {
+                others += std::string(name) + ";";
+                return OptionStatus::Ok;
+            });
+        EXPECT_TRUE(scan_command_line(sh, "/Q /w /Z:1", with_others));
+        EXPECT_EQ(others, "Q;Z;");
+        EXPECT_FALSE(settings.wide);
+
+        // Each field's kind checks its value as the setters do.
+        EXPECT_FALSE(scan_command_line(sh, "/W:1", with_others));
+        EXPECT_FALSE(scan_command_line(sh, "/LINES:x", with_others));
+        EXPECT_FALSE(scan_command_line(sh, "/N", with_others));
+        EXPECT_EQ(settings.lines, 25);
+    });
+    EXPECT_EQ(m.pc.console().output, "<1:Q><1:LINE><3:W><5:LINES><4:N>");
 }
 
 TEST(OptionScanner, OptionVariableThenCommandLine) {
@@ -292,19 +342,19 @@ TEST(OptionScanner, OptionVariableThenCommandLine) {
     m.run([&](Shell& sh) {
         bool wide = false, pause = false;
         OptionHandler handler = [&](DialogueContext& s, std::string_view name, char letter, int sign,
-                                    std::optional<std::string_view> value) -> int16_t {
+                                    std::optional<std::string_view> value) -> OptionStatus {
             if (letter == 'W') return opt_bool(s, name, sign, value, wide);
             if (letter == 'P') return opt_bool(s, name, sign, value, pause);
             error_message(s, 1, name);
-            return OPT_FAILED;
+            return OptionStatus::Failed;
         };
-        EXPECT_EQ(scan_option_variable(sh, "/W /P", handler), OPT_OK);
+        EXPECT_EQ(scan_option_variable(sh, "/W /P", handler), OptionStatus::Ok);
         auto line = scan_command_line(sh, "*.TXT /W /+P", handler);
         ASSERT_TRUE(line);
         EXPECT_EQ(join(line->arguments), "[*.TXT]");
         EXPECT_FALSE(wide);  // toggled by both: cancelled
         EXPECT_TRUE(pause);  // forced on
-        EXPECT_EQ(scan_option_variable(sh, "/Q", handler), OPT_FAILED);
+        EXPECT_EQ(scan_option_variable(sh, "/Q", handler), OptionStatus::Failed);
     });
     EXPECT_EQ(m.pc.console().output, "<1:Q>");
 }
@@ -312,33 +362,33 @@ TEST(OptionScanner, OptionVariableThenCommandLine) {
 TEST(OptionScanner, LeadingOptions) {
     struct Case {
         const char* text;
-        int16_t status;
+        OptionStatus status;
         const char* rest;
         const char* calls;
     };
     const Case cases[] = {
-        {"/T 12:00", OPT_OK, "12:00", "{T,T,0}"},
-        {"  /D  /T", OPT_OK, "", "{D,D,0}{T,T,0}"},
-        {"12:00 /T", OPT_OK, "12:00 /T", ""},
-        {"/K rest \"quoted /x\"", OPT_OK, "rest \"quoted /x\"", "{K,K,0}"},
-        {"/T /bad x", OPT_FAILED, "/bad x", "{T,T,0}{bad,0,0}"},
-        {"", OPT_OK, "", ""},
+        {"/T 12:00", OptionStatus::Ok, "12:00", "{T,T,0}"},
+        {"  /D  /T", OptionStatus::Ok, "", "{D,D,0}{T,T,0}"},
+        {"12:00 /T", OptionStatus::Ok, "12:00 /T", ""},
+        {"/K rest \"quoted /x\"", OptionStatus::Ok, "rest \"quoted /x\"", "{K,K,0}"},
+        {"/T /bad x", OptionStatus::Failed, "/bad x", "{T,T,0}{bad,0,0}"},
+        {"", OptionStatus::Ok, "", ""},
     };
     for (const Case& c : cases) {
         ScanMachine m;
         std::string calls;
         m.run([&](Shell& sh) {
             OptionHandler handler = [&](DialogueContext&, std::string_view name, char letter, int sign,
-                                        std::optional<std::string_view> value) -> int16_t {
+                                        std::optional<std::string_view> value) -> OptionStatus {
                 calls += describe(name, letter, sign, value);
-                if (letter == 'K') return OPT_KEEP;
-                return name == "bad" ? OPT_FAILED : OPT_OK;
+                if (letter == 'K') return OptionStatus::Keep;
+                return name == "bad" ? OptionStatus::Failed : OptionStatus::Ok;
             };
             const char* p = c.text;
             EXPECT_EQ(scan_leading_options(sh, p, handler), c.status) << c.text;
             EXPECT_STREQ(p, c.rest) << c.text;
             const char* null_text = nullptr;
-            EXPECT_EQ(scan_leading_options(sh, null_text, handler), OPT_OK);
+            EXPECT_EQ(scan_leading_options(sh, null_text, handler), OptionStatus::Ok);
             EXPECT_STREQ(null_text, "");
         });
         EXPECT_EQ(calls, c.calls) << c.text;

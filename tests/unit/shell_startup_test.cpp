@@ -47,13 +47,14 @@ struct ShellOptions : test::MachineTest {
             body();
         });
     }
-    int scan(const char* text, const char** rest = nullptr) {
+    OptionStatus scan(const char* text, const char** rest = nullptr) {
         const char* p = text;
-        int status = scan_leading_options(*sh, p,
-                                          [this](DialogueContext&, std::string_view name, char letter,
-                                                 int sign, std::optional<std::string_view> value) {
-                                              return shell_option_handler(*sh, name, letter, sign, value);
-                                          });
+        OptionStatus status =
+            scan_leading_options(*sh, p,
+                                 [this](DialogueContext&, std::string_view name, char letter, int sign,
+                                        std::optional<std::string_view> value) {
+                                     return shell_option_handler(*sh, name, letter, sign, value);
+                                 });
         if (rest) *rest = p;
         return status;
     }
@@ -61,7 +62,7 @@ struct ShellOptions : test::MachineTest {
 
 TEST_F(ShellOptions, TogglesNumbersAndStrings) {
     in_process([&] {
-        EXPECT_EQ(scan("/D /E:512 /LOW /msg /SWAP /F /! /Y"), OPT_OK);
+        EXPECT_EQ(scan("/D /E:512 /LOW /msg /SWAP /F /! /Y"), OptionStatus::Ok);
         EXPECT_EQ(sh->options.skip_autoexec, 1);
         EXPECT_EQ(sh->options.requested_env_size, 512);
         EXPECT_EQ(sh->options.option_low, 1);
@@ -70,7 +71,7 @@ TEST_F(ShellOptions, TogglesNumbersAndStrings) {
         EXPECT_EQ(sh->options.option_f, 1);
         EXPECT_EQ(sh->options.option_bang, 0);  // starts at 1
         EXPECT_EQ(sh->session.trace_mode, 1);
-        EXPECT_EQ(scan("/-D /+LOW"), OPT_OK);
+        EXPECT_EQ(scan("/-D /+LOW"), OptionStatus::Ok);
         EXPECT_EQ(sh->options.skip_autoexec, 0);
         EXPECT_EQ(sh->options.option_low, 1);
     });
@@ -78,11 +79,11 @@ TEST_F(ShellOptions, TogglesNumbersAndStrings) {
 
 TEST_F(ShellOptions, PermanentShellWithAndWithoutAFile) {
     in_process([&] {
-        set_may_exit(*sh, 1);
-        EXPECT_EQ(scan("/P"), OPT_OK);
-        EXPECT_EQ(may_exit(*sh), 0);
+        set_may_exit(*sh, MayExit::Yes);
+        EXPECT_EQ(scan("/P"), OptionStatus::Ok);
+        EXPECT_EQ(may_exit(*sh), MayExit::No);
         EXPECT_FALSE(sh->options.autoexec_name);
-        EXPECT_EQ(scan("/P:\\START.BAT"), OPT_OK);
+        EXPECT_EQ(scan("/P:\\START.BAT"), OptionStatus::Ok);
         EXPECT_EQ(sh->options.autoexec_name, std::optional<std::string>("\\START.BAT"));
     });
 }
@@ -90,13 +91,13 @@ TEST_F(ShellOptions, PermanentShellWithAndWithoutAFile) {
 TEST_F(ShellOptions, CommandOptionsStopTheScanAtTheirWord) {
     in_process([&] {
         const char* rest = nullptr;
-        EXPECT_EQ(scan("/D /Cdir /W", &rest), OPT_STOP_COMMAND);
+        EXPECT_EQ(scan("/D /Cdir /W", &rest), OptionStatus::StopCommand);
         EXPECT_STREQ(rest, "/Cdir /W");
         EXPECT_EQ(sh->options.init_exit_code, 7);
         sh->options.init_exit_code = 0;
-        EXPECT_EQ(scan("/K echo", &rest), OPT_STOP_COMMAND);
+        EXPECT_EQ(scan("/K echo", &rest), OptionStatus::StopCommand);
         EXPECT_EQ(sh->options.init_exit_code, 0);
-        EXPECT_EQ(scan("/COPY", &rest), OPT_STOP_COMMAND);
+        EXPECT_EQ(scan("/COPY", &rest), OptionStatus::StopCommand);
         EXPECT_STREQ(rest, "/COPY");
     });
 }
@@ -116,11 +117,11 @@ TEST_F(ShellOptions, BadOptionsAreRefusedWithTheirMessage) {
         };
         for (const Case& c : cases) {
             console.output.clear();
-            int status = scan(c.text);
+            OptionStatus status = scan(c.text);
             if (*c.message)
-                EXPECT_EQ(status, OPT_FAILED) << c.text;
+                EXPECT_EQ(status, OptionStatus::Failed) << c.text;
             else
-                EXPECT_EQ(status, OPT_OK) << c.text;
+                EXPECT_EQ(status, OptionStatus::Ok) << c.text;
             EXPECT_EQ(console.output, c.message) << c.text;
         }
     });
@@ -303,7 +304,7 @@ TEST_F(ShellInit, RecordsComspecLinksTheProcessAndRunsTheCommand) {
                   far_pointer_value(GuestAddress{sh->psp, sh->resident.resident_terminate}));
         EXPECT_EQ(memory.read32(GuestAddress{0, 0x23 * 4}),
                   far_pointer_value(GuestAddress{sh->psp, sh->resident.ctrl_c_handler}));
-        EXPECT_EQ(may_exit(*sh), 1);
+        EXPECT_EQ(may_exit(*sh), MayExit::Yes);
         EXPECT_EQ(memory.read32(sh->resident.swap(resident::EXEC_TAIL)),
                   far_pointer_value(GuestAddress{sh->psp, 0x80}));
         EXPECT_EQ(console.output, "\r\n");  // the line break after the command

@@ -9,7 +9,7 @@
 #include "shell/dialogue/catalogue.hpp"
 #include "shell/dialogue/choice.hpp"
 #include "shell/dialogue/keyboard.hpp"
-#include "shell/dialogue/option_scanner.hpp"
+#include "shell/dialogue/option_table.hpp"
 #include "shell/dos/handle_io.hpp"
 #include "shell/messages/message_ids.hpp"
 #include "shell/text/ascii.hpp"
@@ -17,33 +17,41 @@
 
 namespace zorvane::shell {
 
+namespace {
+
+struct CallOptions {
+    bool swap = false;
+    bool no_swap = false;
+    bool trace = false;
+};
+
+constexpr OptionRow<CallOptions> CALL_OPTIONS[] = {
+    {"S", &CallOptions::swap},
+    {"N", &CallOptions::no_swap},
+    {"Y", &CallOptions::trace},
+};
+
+}  // namespace
+
 uint16_t call_command(Shell& shell, std::string_view arguments) {
     BatchContext* placeholder = batch_push(shell);
     if (placeholder == nullptr) return 1;
-    bool swap = false, no_swap = false, trace = shell.session.trace_mode != 0;
-    OptionHandler options = [&](DialogueContext& sh, std::string_view name, char letter, int sign,
-                                std::optional<std::string_view> value) -> int16_t {
-        switch (letter) {
-            case 'S': return opt_bool(sh, name, sign, value, swap);
-            case 'N': return opt_bool(sh, name, sign, value, no_swap);
-            case 'Y': return opt_bool(sh, name, sign, value, trace);
-            default: error_message(sh, MSG_UNKNOWN_OPTION, name); return OPT_FAILED;
-        }
-    };
+    CallOptions options;
+    options.trace = shell.session.trace_mode != 0;
     const std::string text(arguments);
     const char* command = text.c_str();
-    int16_t status = scan_leading_options(shell, command, options);
+    OptionStatus status = scan_leading_options(shell, command, option_table_handler(CALL_OPTIONS, options));
     // /Y toggles the trace mode, which lasts until the shell next reads the keyboard.
-    if (trace != (shell.session.trace_mode != 0)) shell.session.trace_mode = trace ? 1 : 0;
-    if (status != OPT_OK) {
+    if (options.trace != (shell.session.trace_mode != 0)) shell.session.trace_mode = options.trace ? 1 : 0;
+    if (status != OptionStatus::Ok) {
         batch_unlink(shell, placeholder);
-        return uint16_t(status);
+        return command_status(status);
     }
-    if (swap) set_swap_mode(shell, SWAP_ON);
-    if (no_swap) set_swap_mode(shell, SWAP_OFF);
+    if (options.swap) set_swap_mode(shell, SwapMode::On);
+    if (options.no_swap) set_swap_mode(shell, SwapMode::Off);
     std::string line = command;
-    execute_line(shell, line, false);
-    set_swap_mode(shell, SWAP_OFF);
+    execute_line(shell, line, LineRedirections::Keep);
+    set_swap_mode(shell, SwapMode::Off);
     // A batch file that took the placeholder over runs from it now; anything else leaves
     // no trace of the CALL on the stack.
     for (BatchContext* c = shell.current_batch.get(); c != nullptr; c = c->next.get()) {

@@ -24,12 +24,6 @@ constexpr long HISTORY_SIZE_LOWEST = 256;
 constexpr long HISTORY_SIZE_HIGHEST = 32768;
 const char* const HISTORY_SIZE_TEXT = "HISTORY: To change to size of the history is not implemented, yet\n";
 
-int16_t refuse_every_option(DialogueContext& shell, std::string_view name, char, int,
-                            std::optional<std::string_view>) {
-    error_message(shell, MSG_UNKNOWN_OPTION, name);
-    return OPT_FAILED;
-}
-
 void trim_leading_white_space(std::string& text) {
     size_t n = 0;
     while (n < text.size() && is_white_space(text[n])) ++n;
@@ -58,7 +52,7 @@ uint16_t change_as_cdd(Shell& shell, const char* command_word, const std::string
 uint16_t alias_command(Shell& shell, std::string_view arguments) {
     std::string argument_text(arguments);
     const char* text = argument_text.c_str();
-    if (scan_leading_options(shell, text, refuse_every_option) != OPT_OK) return 1;
+    if (scan_leading_options(shell, text, nullptr) != OptionStatus::Ok) return 1;
     text = skip_delimiters(text);
     if (*text == 0) {
         context_list_aliases(shell);

@@ -18,7 +18,7 @@
 #include "shell/commands/file_commands.hpp"
 #include "shell/dialogue/catalogue.hpp"
 #include "shell/dialogue/choice.hpp"
-#include "shell/dialogue/option_scanner.hpp"
+#include "shell/dialogue/option_table.hpp"
 #include "shell/dos/file_names.hpp"
 #include "shell/dos/handle_io.hpp"
 #include "shell/dos/int21.hpp"
@@ -43,6 +43,15 @@ struct CopySettings {
     bool mode_binary = false;
 
     uint8_t current_mode() const { return mode_ascii ? COPY_ASCII : mode_binary ? COPY_BINARY : 0; }
+};
+
+// COPY's switches; /A and /B stay in place, as they apply to the name beside them (see
+// mode_option).
+constexpr OptionRow<CopySettings> COPY_OPTIONS[] = {
+    {"A", KeptInPlace{}},
+    {"B", KeptInPlace{}},
+    {"V", &CopySettings::verify},
+    {"Y", &CopySettings::overwrite_all},
 };
 
 // A DOS handle closed when its owner goes.
@@ -101,10 +110,10 @@ public:
 
     CopySettings settings;
 
-    int16_t option(DialogueContext& sh, std::string_view name, char letter, int sign,
-                   std::optional<std::string_view> value);
-    int16_t mode_option(DialogueContext& sh, std::string_view name, char letter, int sign,
+    OptionStatus option(DialogueContext& sh, std::string_view name, char letter, int sign,
                         std::optional<std::string_view> value);
+    OptionStatus mode_option(DialogueContext& sh, std::string_view name, char letter, int sign,
+                             std::optional<std::string_view> value);
     bool expand_directories(std::vector<CopyGroup>& groups);
     bool copy_one_group(const CopyGroup& group, const std::string& destination);
 
@@ -141,27 +150,22 @@ private:
     Shell& shell_;
 };
 
-int16_t CopyRun::option(DialogueContext& sh, std::string_view name, char letter, int sign,
-                        std::optional<std::string_view> value) {
-    switch (letter) {
-        case 'A':
-        case 'B': return OPT_KEEP;
-        case 'V': return opt_bool(sh, name, sign, value, settings.verify);
-        case 'Y': return opt_bool(sh, name, sign, value, settings.overwrite_all);
-        default: error_message(sh, MSG_UNKNOWN_OPTION, name); return OPT_FAILED;
-    }
+OptionStatus CopyRun::option(DialogueContext& sh, std::string_view name, char, int sign,
+                             std::optional<std::string_view> value) {
+    if (auto status = fill_named_option(COPY_OPTIONS, settings, sh, name, sign, value)) return *status;
+    return refuse_unknown_option(sh, name);
 }
 
-int16_t CopyRun::mode_option(DialogueContext& sh, std::string_view name, char letter, int sign,
-                             std::optional<std::string_view> value) {
+OptionStatus CopyRun::mode_option(DialogueContext& sh, std::string_view name, char letter, int sign,
+                                  std::optional<std::string_view> value) {
     bool& flag = letter == 'A' ? settings.mode_ascii : settings.mode_binary;
     bool& other = letter == 'A' ? settings.mode_binary : settings.mode_ascii;
     if (letter != 'A' && letter != 'B') {
         error_message(sh, MSG_UNKNOWN_OPTION, name);
-        return OPT_FAILED;
+        return OptionStatus::Failed;
     }
-    int16_t status = opt_bool(sh, name, sign, value, flag);
-    if (status == OPT_OK && flag) other = false;
+    OptionStatus status = opt_bool(sh, name, sign, value, flag);
+    if (status == OptionStatus::Ok && flag) other = false;
     return status;
 }
 
@@ -493,14 +497,13 @@ uint16_t copy_command(Shell& shell, std::string_view argument_text) {
     auto line = scan_with_option_variable(shell, "COPYCMD", arguments, handler);
     if (!line) return 1;
 
-    CopyArguments parsed = parse_copy_words(line->arguments, run.settings.current_mode(),
-                                            [&](std::string_view word) -> std::optional<uint8_t> {
-                                                std::string text(word);
-                                                const char* p = text.c_str();
-                                                if (scan_leading_options(shell, p, mode_handler) != OPT_OK)
-                                                    return std::nullopt;
-                                                return run.settings.current_mode();
-                                            });
+    CopyArguments parsed = parse_copy_words(
+        line->arguments, run.settings.current_mode(), [&](std::string_view word) -> std::optional<uint8_t> {
+            std::string text(word);
+            const char* p = text.c_str();
+            if (scan_leading_options(shell, p, mode_handler) != OptionStatus::Ok) return std::nullopt;
+            return run.settings.current_mode();
+        });
     switch (parsed.error) {
         case CopyGrammarError::None: break;
         case CopyGrammarError::ModeRefused: return 1;

@@ -9,7 +9,7 @@
 #include "shell/dialogue/catalogue.hpp"
 #include "shell/dialogue/choice.hpp"
 #include "shell/dialogue/country_format.hpp"
-#include "shell/dialogue/option_scanner.hpp"
+#include "shell/dialogue/option_table.hpp"
 #include "shell/dos/country_services.hpp"
 #include "shell/dos/handle_io.hpp"
 #include "shell/dos/int21.hpp"
@@ -43,15 +43,15 @@ std::string read_reply(Shell& shell) {
     return line;
 }
 
-// The /D and /T switch of both commands.
-OptionHandler never_ask_handler(bool& never_ask) {
-    return [&never_ask](DialogueContext& shell, std::string_view name, char letter, int sign,
-                        std::optional<std::string_view> value) -> int16_t {
-        if (letter == 'D' || letter == 'T') return opt_bool(shell, name, sign, value, never_ask);
-        error_message(shell, MSG_UNKNOWN_OPTION, name);
-        return OPT_FAILED;
-    };
-}
+// The /D and /T switch of both commands: never ask for a new date or time.
+struct DateTimeOptions {
+    bool never_ask = false;
+};
+
+constexpr OptionRow<DateTimeOptions> DATE_TIME_OPTIONS[] = {
+    {"D", &DateTimeOptions::never_ask},
+    {"T", &DateTimeOptions::never_ask},
+};
 
 struct DateTimeCommand {
     uint16_t show_message;
@@ -71,12 +71,15 @@ void ask_date(Shell& shell) {
 void ask_time(Shell& shell) { print_message(shell, MSG_ASK_TIME); }
 
 uint16_t run_date_time(Shell& shell, std::string_view args, const DateTimeCommand& command) {
-    bool never_ask = false;
+    DateTimeOptions options;
     ensure_country_info(shell);
     std::string text_buffer(args);
     const char* rest = text_buffer.c_str();
-    if (int16_t status = scan_leading_options(shell, rest, never_ask_handler(never_ask)); status != OPT_OK)
-        return uint16_t(status);
+    if (OptionStatus status =
+            scan_leading_options(shell, rest, option_table_handler(DATE_TIME_OPTIONS, options));
+        status != OptionStatus::Ok)
+        return command_status(status);
+    const bool never_ask = options.never_ask;
     std::string reply = rest;
     trim_trailing_spaces(reply);
     bool have_text = !reply.empty();

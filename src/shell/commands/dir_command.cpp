@@ -16,9 +16,10 @@
 #include "shell/dialogue/choice.hpp"
 #include "shell/dialogue/country_format.hpp"
 #include "shell/dialogue/current_directory.hpp"
-#include "shell/dialogue/option_scanner.hpp"
+#include "shell/dialogue/option_table.hpp"
 #include "shell/dos/bios_calls.hpp"
 #include "shell/dos/country_services.hpp"
+#include "shell/dos/far_strings.hpp"
 #include "shell/dos/file_names.hpp"
 #include "shell/dos/handle_io.hpp"
 #include "shell/dos/int21.hpp"
@@ -55,6 +56,14 @@ struct DirSettings {
     AttributeFilter filter;
     uint16_t page_lines = 0;
     bool summary_shown = false;
+};
+
+// DIR's switches; /A and /O, which take attribute and sort letters, are read by the
+// listing itself.
+constexpr OptionRow<DirSettings> DIR_OPTIONS[] = {
+    {"Y", &DirSettings::year4}, {"4", &DirSettings::year4}, {"S", &DirSettings::recursive},
+    {"P", &DirSettings::paged}, {"W", &DirSettings::wide},  {"B", &DirSettings::bare},
+    {"L", &DirSettings::lower},
 };
 
 // Counters of one level: 64 bits, so that 2 GiB files and large trees add up truly.
@@ -105,15 +114,15 @@ public:
 
     DirSettings settings;
 
-    int16_t option(DialogueContext& sh, std::string_view name, char letter, int sign,
-                   std::optional<std::string_view> value);
+    OptionStatus option(DialogueContext& sh, std::string_view name, char letter, int sign,
+                        std::optional<std::string_view> value);
     uint16_t list_argument(const std::string& argument, uint64_t& directories);
     uint16_t print_volume_header(uint8_t drive);
     void flush();
 
 private:
-    int16_t set_attribute_filter(std::string_view text);
-    int16_t set_sort_order(std::string_view text);
+    OptionStatus set_attribute_filter(std::string_view text);
+    OptionStatus set_sort_order(std::string_view text);
     uint16_t list_directory(std::string& path, size_t prefix, const std::string& pattern, Totals& caller);
     uint16_t print_entry(const FindRecord& entry, const std::string& directory);
     uint16_t sort_and_print(uint16_t segment, uint16_t count, const std::string& directory);
@@ -126,7 +135,7 @@ private:
     template <typename... Args>
     void emit_message(uint16_t number, const Args&... args) {
         auto packed = make_format_args(args...);
-        emit(format_message(message_format(number), packed, &shell_.memory()));
+        emit(format_message(message_format(number), packed, guest_far_strings(shell_.memory())));
     }
     template <typename... Args>
     void error(uint16_t number, const Args&... args) {
@@ -186,8 +195,8 @@ std::string DirListing::stamp_text(uint16_t date, uint16_t time) {
     uint32_t key = (uint32_t(date) << 16) | time;
     auto it = stamps_.find(key);
     if (it != stamps_.end()) return it->second;
-    auto d = format_date(shell_, 0, listing_year(date, settings.year4 != 0), uint16_t((date >> 5) & 0x0F),
-                         uint16_t(date & 0x1F));
+    auto d = format_date(shell_, 0, listing_year(date, settings.year4 ? YearDigits::Four : YearDigits::Two),
+                         uint16_t((date >> 5) & 0x0F), uint16_t(date & 0x1F));
     auto t = format_time(shell_, 1, uint16_t(time >> 11), uint16_t((time >> 5) & 0x3F), -1, 0);
     if (!d || !t) {
         failed_formatting_ = true;
@@ -196,38 +205,32 @@ std::string DirListing::stamp_text(uint16_t date, uint16_t time) {
     return stamps_[key] = *d + " " + *t;
 }
 
-int16_t DirListing::set_attribute_filter(std::string_view text) {
+OptionStatus DirListing::set_attribute_filter(std::string_view text) {
     auto parsed = parse_attribute_filter(text);
     if (parsed.bad_at) {
         error(MSG_MALFORMED_OPTION, std::string(text.substr(*parsed.bad_at)));
-        return OPT_FAILED;
+        return OptionStatus::Failed;
     }
     settings.filter = parsed.setting;
-    return OPT_OK;
+    return OptionStatus::Ok;
 }
 
-int16_t DirListing::set_sort_order(std::string_view text) {
+OptionStatus DirListing::set_sort_order(std::string_view text) {
     auto parsed = parse_sort_order(text);
     if (parsed.bad_at) {
         error(MSG_MALFORMED_OPTION, std::string(text.substr(*parsed.bad_at)));
-        return OPT_FAILED;
+        return OptionStatus::Failed;
     }
     shell_.files.dir_sort_keys = parsed.setting.keys;
     shell_.files.dir_group_dirs = parsed.setting.group_dirs;
     settings.sort_active = parsed.setting.active();
-    return OPT_OK;
+    return OptionStatus::Ok;
 }
 
-int16_t DirListing::option(DialogueContext& sh, std::string_view name, char letter, int sign,
-                           std::optional<std::string_view> value) {
+OptionStatus DirListing::option(DialogueContext& sh, std::string_view name, char letter, int sign,
+                                std::optional<std::string_view> value) {
+    if (auto status = fill_named_option(DIR_OPTIONS, settings, sh, name, sign, value)) return *status;
     switch (letter) {
-        case '4':
-        case 'Y': return opt_bool(sh, name, sign, value, settings.year4);
-        case 'S': return opt_bool(sh, name, sign, value, settings.recursive);
-        case 'P': return opt_bool(sh, name, sign, value, settings.paged);
-        case 'W': return opt_bool(sh, name, sign, value, settings.wide);
-        case 'B': return opt_bool(sh, name, sign, value, settings.bare);
-        case 'L': return opt_bool(sh, name, sign, value, settings.lower);
         case 'A':
         case 'O':
             if (sign != 0) break;
@@ -243,7 +246,7 @@ int16_t DirListing::option(DialogueContext& sh, std::string_view name, char lett
             break;
     }
     error(MSG_UNKNOWN_OPTION, name);
-    return OPT_FAILED;
+    return OptionStatus::Failed;
 }
 
 uint16_t DirListing::print_volume_header(uint8_t drive) {

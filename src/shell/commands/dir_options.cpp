@@ -126,9 +126,9 @@ NameColumns name_columns(std::string_view name) {
     return {std::string(name.substr(0, dot)), std::string(name.substr(dot + 1))};
 }
 
-uint16_t listing_year(uint16_t date, bool four_digits) {
+uint16_t listing_year(uint16_t date, YearDigits digits) {
     uint16_t year = uint16_t(date / 512 + 80);
-    return four_digits ? uint16_t(year + 1900) : uint16_t(year % 100);
+    return digits == YearDigits::Four ? uint16_t(year + 1900) : uint16_t(year % 100);
 }
 
 }  // namespace zorvane::shell

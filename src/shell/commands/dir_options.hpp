@@ -69,7 +69,9 @@ struct NameColumns {
 };
 NameColumns name_columns(std::string_view name);
 
-// The year of a DOS date word: four digits, or the two digits of the year within its century.
-uint16_t listing_year(uint16_t date, bool four_digits);
+// The year of a DOS date word: four digits (DIR /4, /Y), or the two digits of the year
+// within its century.
+enum class YearDigits : uint8_t { Two, Four };
+uint16_t listing_year(uint16_t date, YearDigits digits);
 
 }  // namespace zorvane::shell

@@ -5,7 +5,7 @@
 #include "shell/commands/env_commands.hpp"
 #include "shell/dialogue/catalogue.hpp"
 #include "shell/dialogue/choice.hpp"
-#include "shell/dialogue/option_scanner.hpp"
+#include "shell/dialogue/option_table.hpp"
 #include "shell/dialogue/variables.hpp"
 #include "shell/dos/handle_io.hpp"
 #include "shell/environment/environment.hpp"
@@ -58,23 +58,36 @@ std::string read_answer_line(DialogueContext& shell, size_t room) {
 
 }  // namespace
 
+namespace {
+
+struct SetOptions {
+    bool keep_case = false;
+    bool prompt = false;
+};
+
+constexpr OptionRow<SetOptions> SET_OPTIONS[] = {
+    {"C", &SetOptions::keep_case},
+    {"P", &SetOptions::prompt},
+};
+
+}  // namespace
+
 uint16_t set_command(Shell& shell, std::string_view arguments) {
-    bool keep_case = false, prompt = false;
+    SetOptions options;
     std::string argument_text(arguments);
     const char* text = argument_text.c_str();
-    int16_t status = scan_leading_options(shell, text,
-                                          [&](DialogueContext& sh, std::string_view name, char letter,
-                                              int sign, std::optional<std::string_view> value) -> int16_t {
-                                              switch (letter) {
-                                                  case 'C': return opt_bool(sh, name, sign, value, keep_case);
-                                                  case 'P': return opt_bool(sh, name, sign, value, prompt);
-                                                  case 'I': environment_report(sh); return OPT_HELP_SHOWN;
-                                                  default:
-                                                      error_message(sh, MSG_UNKNOWN_OPTION, name);
-                                                      return OPT_FAILED;
-                                              }
-                                          });
-    if (status != OPT_OK) return 1;
+    // /I reports the environment block and ends the command.
+    OptionStatus status =
+        scan_leading_options(shell, text,
+                             option_table_handler(SET_OPTIONS, options,
+                                                  [](DialogueContext& sh, std::string_view name, char letter,
+                                                     int, std::optional<std::string_view>) {
+                                                      if (letter != 'I')
+                                                          return refuse_unknown_option(sh, name);
+                                                      environment_report(sh);
+                                                      return OptionStatus::HelpShown;
+                                                  }));
+    if (status != OptionStatus::Ok) return 1;
     std::string rest = text;
     if (rest.empty()) {
         list_environment(shell);
@@ -87,13 +100,14 @@ uint16_t set_command(Shell& shell, std::string_view arguments) {
     }
     std::string name = rest.substr(0, eq);
     std::string value = rest.substr(eq + 1);
-    if (prompt) {
+    if (options.prompt) {
         write_shown(shell, STDOUT_HANDLE, value);
         value = read_answer_line(shell, SET_ANSWER_ROOM);
         if (check_break(shell, BreakCheck::Command)) return 3;
     }
     bool erase = only_white_space(value);
-    return uint16_t(set_env_var_cased(shell, keep_case, name,
+    return uint16_t(set_env_var_cased(shell,
+                                      options.keep_case ? VariableCase::AsTyped : VariableCase::Matched, name,
                                       erase ? std::nullopt : std::optional<std::string_view>(value)));
 }
 

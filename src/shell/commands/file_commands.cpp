@@ -14,7 +14,7 @@
 #include "shell/dialogue/choice.hpp"
 #include "shell/dialogue/country_format.hpp"
 #include "shell/dialogue/current_directory.hpp"
-#include "shell/dialogue/option_scanner.hpp"
+#include "shell/dialogue/option_table.hpp"
 #include "shell/dialogue/program_search.hpp"
 #include "shell/dos/country_services.hpp"
 #include "shell/dos/file_names.hpp"
@@ -92,7 +92,7 @@ void report_dos_error(Shell& shell, std::string_view subject, DosError error) {
 std::optional<ScannedLine> scan_with_option_variable(Shell& shell, std::string variable,
                                                      const char* arguments, const OptionHandler& handler) {
     std::string preset = get_env_var(shell, variable).value_or("");
-    if (scan_option_variable(shell, preset.c_str(), handler) != OPT_OK) return std::nullopt;
+    if (scan_option_variable(shell, preset.c_str(), handler) != OptionStatus::Ok) return std::nullopt;
     return scan_command_line(shell, arguments, handler);
 }
 
@@ -105,19 +105,27 @@ void print_count_message(Shell& shell, uint16_t count, uint16_t base) {
         print_message(shell, uint16_t(base + 2), uint16_t(count));
 }
 
+namespace {
+
+struct DelOptions {
+    bool prompt_each = false;
+    bool verbose = false;
+};
+
+constexpr OptionRow<DelOptions> DEL_OPTIONS[] = {
+    {"P", &DelOptions::prompt_each},
+    {"V", &DelOptions::verbose},
+};
+
+}  // namespace
+
 uint16_t del_command(Shell& shell, std::string_view argument_text) {
     std::string argument_copy(argument_text);
     const char* arguments = argument_copy.c_str();
-    bool prompt_each = false;
-    bool verbose = false;
-    auto line = scan_command_line(shell, arguments,
-                                  [&](DialogueContext& sh, std::string_view name, char letter, int sign,
-                                      std::optional<std::string_view> value) -> int16_t {
-                                      if (letter == 'P') return opt_bool(sh, name, sign, value, prompt_each);
-                                      if (letter == 'V') return opt_bool(sh, name, sign, value, verbose);
-                                      error_message(sh, MSG_UNKNOWN_OPTION, name);
-                                      return OPT_FAILED;
-                                  });
+    DelOptions options;
+    auto line = scan_command_line(shell, arguments, option_table_handler(DEL_OPTIONS, options));
+    bool& prompt_each = options.prompt_each;
+    const bool verbose = options.verbose;
     if (!line) return 2;
     uint16_t status = 0;
     uint16_t deleted = 0;

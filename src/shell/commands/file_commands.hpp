@@ -31,8 +31,8 @@ inline bool has_wildcards(std::string_view name) {
 
 // An option handler that hands each option to a member function of a command's state.
 template <typename T>
-OptionHandler option_handler_of(T& state, int16_t (T::*member)(DialogueContext&, std::string_view, char, int,
-                                                               std::optional<std::string_view>)) {
+OptionHandler option_handler_of(T& state, OptionStatus (T::*member)(DialogueContext&, std::string_view, char,
+                                                                    int, std::optional<std::string_view>)) {
     return [&state, member](DialogueContext& sh, std::string_view name, char letter, int sign,
                             std::optional<std::string_view> value) {
         return (state.*member)(sh, name, letter, sign, value);

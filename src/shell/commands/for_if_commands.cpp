@@ -43,7 +43,7 @@ uint16_t if_command(Shell& shell, std::string_view arguments) {
         error_message(shell, MSG_IF_NO_COMMAND);
         return 0;
     }
-    execute_line(shell, line, false);
+    execute_line(shell, line, LineRedirections::Keep);
     return 0;
 }
 

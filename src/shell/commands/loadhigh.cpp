@@ -8,7 +8,7 @@
 #include "shell/core/context_store.hpp"
 #include "shell/core/external_programs.hpp"
 #include "shell/dialogue/catalogue.hpp"
-#include "shell/dialogue/option_scanner.hpp"
+#include "shell/dialogue/option_table.hpp"
 #include "shell/dialogue/program_search.hpp"
 #include "shell/dos/file_names.hpp"
 #include "shell/dos/int21.hpp"
@@ -103,21 +103,17 @@ int parse_region_list(Shell& shell, LoadHigh& lh) {
     return *p == 0 ? 0 : STATUS_SYNTAX;
 }
 
+// /L:regions and /S.
+constexpr OptionRow<LoadHigh> LOADHIGH_OPTIONS[] = {
+    {"L", &LoadHigh::region_list},
+    {"S", &LoadHigh::shrink_to_minimum},
+};
+
 int parse_loadhigh_args(Shell& shell, LoadHigh& lh, std::string_view arguments) {
     std::string text(arguments);
     const char* p = text.c_str();
-    int16_t status =
-        scan_leading_options(shell, p,
-                             [&lh](DialogueContext& dialogue, std::string_view name, char letter, int sign,
-                                   std::optional<std::string_view> value) -> int16_t {
-                                 if (letter == 'L')
-                                     return opt_string(dialogue, name, sign, value, lh.region_list);
-                                 if (letter == 'S')
-                                     return opt_bool(dialogue, name, sign, value, lh.shrink_to_minimum);
-                                 error_message(dialogue, MSG_UNKNOWN_OPTION, name);
-                                 return OPT_FAILED;
-                             });
-    if (status != OPT_OK) return STATUS_REPORTED;
+    OptionStatus status = scan_leading_options(shell, p, option_table_handler(LOADHIGH_OPTIONS, lh));
+    if (status != OptionStatus::Ok) return STATUS_REPORTED;
     if (lh.region_list) {
         if (int s = parse_region_list(shell, lh); s != 0) return s;
     }

@@ -7,7 +7,7 @@
 #include "shell/core/shell_core.hpp"
 #include "shell/core/xms_swap.hpp"
 #include "shell/dialogue/catalogue.hpp"
-#include "shell/dialogue/option_scanner.hpp"
+#include "shell/dialogue/option_table.hpp"
 #include "shell/dos/bios_calls.hpp"
 #include "shell/dos/file_names.hpp"
 #include "shell/dos/handle_io.hpp"
@@ -38,16 +38,12 @@ struct VerOptions {
     bool show_text_c = false;
 };
 
-int16_t ver_option(DialogueContext& shell, VerOptions& o, std::string_view name, char letter, int sign,
-                   std::optional<std::string_view> value) {
-    switch (letter) {
-        case 'R': return opt_bool(shell, name, sign, value, o.show_dos_version);
-        case 'W': return opt_bool(shell, name, sign, value, o.show_text_w);
-        case 'D': return opt_bool(shell, name, sign, value, o.show_text_d);
-        case 'C': return opt_bool(shell, name, sign, value, o.show_text_c);
-        default: error_message(shell, MSG_UNKNOWN_OPTION, name); return OPT_FAILED;
-    }
-}
+constexpr OptionRow<VerOptions> VER_OPTIONS[] = {
+    {"R", &VerOptions::show_dos_version},
+    {"W", &VerOptions::show_text_w},
+    {"D", &VerOptions::show_text_d},
+    {"C", &VerOptions::show_text_c},
+};
 
 }  // namespace
 
@@ -123,20 +119,16 @@ uint16_t ver_command(Shell& shell, std::string_view arguments) {
     VerOptions o;
     const std::string text(arguments);
     const char* p = text.c_str();
+    const OptionHandler options = option_table_handler(VER_OPTIONS, o);
     for (;;) {
         p = skip_delimiters(p);
         if (*p == 0) break;
         const char* end = skip_word(p);
         std::string word = unquote_copy(p, end);
         p = end;
-        int status = scan_one_option(
-            shell,
-            [&o](DialogueContext& sh, std::string_view name, char letter, int sign,
-                 std::optional<std::string_view> value) {
-                return ver_option(sh, o, name, letter, sign, value);
-            },
-            word);
-        if (status != OPT_OK && status != OPT_KEEP && status != OPT_NOT_AN_OPTION) return 1;
+        OptionStatus status = scan_one_option(shell, options, word);
+        if (status != OptionStatus::Ok && status != OptionStatus::Keep && status != OptionStatus::NotAnOption)
+            return 1;
     }
     if (o.show_dos_version) {
         dos::Version v = dos::get_version(shell);
@@ -176,7 +168,7 @@ uint16_t command_summary(Shell& shell, std::string_view) {
          {MSG_FEATURES_FIRST, MSG_FEATURE_ALIASES, MSG_FEATURE_HISTORY, MSG_FEATURE_COMPLETION,
           MSG_FEATURE_DIRECTORY_STACK, MSG_FEATURE_LAST_DIRECTORY, MSG_FEATURE_INSTALLABLE})
         print_message(shell, number);
-    if (shell.session.swap_mode != SWAP_UNAVAILABLE && shell.options.default_swap_mode)
+    if (shell.session.swap_mode != SwapMode::Unavailable && shell.options.default_swap_mode)
         print_message(shell, MSG_FEATURES_SWAP);
     for (uint16_t number : {MSG_FEATURE_COUNTRY, MSG_FEATURE_CLOCK}) print_message(shell, number);
     // The system drive's utilities are named when they are there.

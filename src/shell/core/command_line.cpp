@@ -206,7 +206,7 @@ bool read_command_line(Shell& shell, std::string& line) {
     line = std::move(edited.text);
     if (edited.end_requested) {
         // Ctrl-D on an empty line ends the shell as EXIT does, where it may end.
-        if (may_exit(shell) != 0)
+        if (may_exit(shell) != MayExit::No)
             line = "exit";
         else
             print_message(shell, MSG_PERMANENT_SHELL);

@@ -255,7 +255,7 @@ void context_list_kind(Shell& shell, uint8_t kind, uint16_t empty_message) {
     uint16_t count = 0;
     walk_entries(shell, seg, [&](uint16_t off, const std::string& entry) {
         if (!is_item_of(entry, kind)) return false;
-        print_format(shell, "%Fs\n", FarString{GuestAddress{seg, uint16_t(off + 1)}});
+        print_format(shell, "%Fs\n", FarString{seg, uint16_t(off + 1)});
         ++count;
         return false;
     });
@@ -268,7 +268,7 @@ void context_list_kind(Shell& shell, uint8_t kind, uint16_t empty_message) {
 void context_list_aliases(Shell& shell) {
     uint16_t seg = shell.context.context_segment;
     walk_entries(shell, seg, [&](uint16_t off, const std::string& entry) {
-        if (uint8_t(entry[0]) > 0x20) print_format(shell, "%Fs\n", FarString{GuestAddress{seg, off}});
+        if (uint8_t(entry[0]) > 0x20) print_format(shell, "%Fs\n", FarString{seg, off});
         return false;
     });
 }

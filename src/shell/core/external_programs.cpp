@@ -158,7 +158,7 @@ uint16_t exec_program_file(Shell& shell, const std::string& path, std::string_vi
     KeptEnvironment environment_block;
     if (kept == EnvironmentKept::No) environment_block = keep_environment(shell);
     uint16_t result;
-    if (swap_ready(shell) && shell.session.swap_mode == SWAP_ON) {
+    if (swap_ready(shell) && shell.session.swap_mode == SwapMode::On) {
         // Through the resident stub: the FCBs, the path and the environment word go into
         // the swap area, whose parameter block points at them.
         std::vector<uint8_t> bytes(FCB_SIZE);

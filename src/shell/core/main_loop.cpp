@@ -72,7 +72,7 @@ void note_command_status(Shell& shell, uint16_t status) {
     if (status != 0) shell.session.command_status = HOST_STATUS_FAILED;
 }
 
-int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial_line) {
+void main_loop(Shell& shell, LoopMode mode, const std::optional<std::string>& initial_line) {
     bool initial_used = false;
     for (;;) {
         shell.session.line_from_keyboard = false;
@@ -81,10 +81,10 @@ int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial
         if (initial_line && !initial_used) {
             line = *initial_line;
             initial_used = true;
-        } else if (may_exit(shell) == 1 && shell.session.exit_requested) {
+        } else if (may_exit(shell) == MayExit::Yes && shell.session.exit_requested) {
             // An EXIT run by the start-up command (or by a batch file it started) ends a
             // shell that may end before it takes another line, from a batch file or not.
-            return 0;
+            return;
         } else if (auto batch_line = read_batch_line(shell)) {
             take_interruption(shell);
             from_batch = true;
@@ -93,17 +93,17 @@ int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial
         } else {
             // A batch file that a break question ended leaves its status behind.
             take_interruption(shell);
-            if (once) return 0;
-            if (shell.session.input_ended) return 0;
+            if (mode == LoopMode::Once) return;
+            if (shell.session.input_ended) return;
             if (stdin_is_nul(shell)) {
                 shell.session.input_ended = true;
-                return 0;
+                return;
             }
             // A break still pending from the last line (a program ended by Ctrl-C) is used
             // up here: the user is asked for a new line, and it must not cancel that.
             check_break(shell, BreakCheck::Command);
             shell.session.line_from_keyboard = true;
-            if (!read_command_line(shell, line)) return 0;
+            if (!read_command_line(shell, line)) return;
             shell.session.trace_mode = 0;
         }
         shell.command_help_id = 0;
@@ -141,42 +141,44 @@ int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial
                 }
                 if (!expanded.empty() && *skip_delimiters(expanded.c_str()) != 0) {
                     trace_line(shell, from_batch, skip_delimiters(expanded.c_str()));
-                    set_swap_mode(shell, shell.options.default_swap_mode ? SWAP_ON : SWAP_OFF);
+                    set_swap_mode(shell, shell.options.default_swap_mode ? SwapMode::On : SwapMode::Off);
                     if (trace_this) ++shell.session.trace_mode;
                     shell.session.status_before_line = shell.session.command_status;
                     shell.session.command_status = 0;
                     shell.breaks.interrupted = false;
                     // The redirections of an IF line whose command is FOR belong to the
                     // loop's command, which FOR keeps whole.
-                    execute_line(shell, expanded, !if_line_runs_for(expanded));
+                    execute_line(
+                        shell, expanded,
+                        if_line_runs_for(expanded) ? LineRedirections::Keep : LineRedirections::Apply);
                     take_interruption(shell);
                     if (trace_this) --shell.session.trace_mode;
                     if ((echo_this || shell.echo_on) && !shell.session.clean_output) print_text(shell, "\n");
                 }
             }
         }
-        if (may_exit(shell) == 1 && shell.session.exit_requested) return 0;
+        if (may_exit(shell) == MayExit::Yes && shell.session.exit_requested) return;
     }
 }
 
-void execute_line(Shell& shell, std::string& line, bool redirect) {
+void execute_line(Shell& shell, std::string& line, LineRedirections redirections) {
     expand_aliases(shell, line, ALIAS_LINE_SIZE);
     if (shell.session.trace_mode) {
         print_prompt(shell);
         write_text(shell, STDOUT_HANDLE, line);
         if (ask_choice(shell, MSG_CHOICE_TRACE) != 1) return;
     }
-    if (redirect)
+    if (redirections == LineRedirections::Apply)
         run_redirected_line(shell, line);
     else
         dispatch_command(shell, line);
 }
 
-int check_installable_command(Shell& shell, std::string& name, std::string& line) {
+bool check_installable_command(Shell& shell, std::string& name, std::string& line) {
     auto& m = shell.memory();
     // Guest buffers in the scratch area: two bytes of room before each, then 256 bytes.
     constexpr uint16_t NAME_AT = 2, LINE_AT = 2 + 258, END = LINE_AT + 256;
-    if (shell.scratch_size < LINE_AT + 257) return 0;
+    if (shell.scratch_size < LINE_AT + 257) return false;
     GuestAddress base = shell.scratch;
     size_t n = std::min(name.size(), INSTALLABLE_NAME_LENGTH);
     size_t l = std::min(line.size(), MAX_LINE);
@@ -198,7 +200,7 @@ int check_installable_command(Shell& shell, std::string& name, std::string& line
     multiplex::InstallableCommand command{base.plus(LINE_AT - 2), base.plus(NAME_AT - 1), uint8_t(l)};
     if (multiplex::installable_command_claimed(shell, command)) {
         multiplex::run_installable_command(shell, command);
-        if (m.read8(base.plus(NAME_AT - 1)) == 0) return 1;
+        if (m.read8(base.plus(NAME_AT - 1)) == 0) return true;
     }
     m.copy_from_guest(base, std::span(bytes));
     if (bytes[LINE_AT - 2] != 0xFF || bytes[LINE_AT + 255] != 0) throw FatalUnwind{};
@@ -209,7 +211,7 @@ int check_installable_command(Shell& shell, std::string& name, std::string& line
     size_t length = 0;
     while (length < 255 && text[length] != 0x0D && text[length] != 0) ++length;
     line.assign(reinterpret_cast<const char*>(text), length);
-    return 0;
+    return false;
 }
 
 uint16_t dispatch_command(Shell& shell, const std::string& text) {
@@ -231,7 +233,7 @@ uint16_t dispatch_command(Shell& shell, const std::string& text) {
     if (!name.empty()) {
         // An installable extension may take the command or rewrite the name and the line;
         // the position after the name stays where it was.
-        if (check_installable_command(shell, name, line) == 1) return 0;
+        if (check_installable_command(shell, name, line)) return 0;
         if (p > line.size()) p = line.size();
         row = find_internal_command(shell.commands, name);
     }

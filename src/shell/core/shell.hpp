@@ -59,6 +59,10 @@ struct StartupOptions {
     bool show_banner = true;
 };
 
+// How the next program runs: straight (Off) or through the resident swap stub (On);
+// Unavailable while swapping is not possible at all.
+enum class SwapMode : uint8_t { Off, On, Unavailable };
+
 // What the main loop and the commands change while the shell runs.
 struct SessionState {
     bool exit_requested = false;
@@ -72,9 +76,9 @@ struct SessionState {
     uint8_t command_status = 0;
     uint8_t status_before_line = 0;      // command_status when the running line began
     std::optional<uint8_t> exit_status;  // EXIT n: the status the shell ends with
-    uint16_t swap_mode = 2;              // SWAP_ON, SWAP_OFF or SWAP_UNAVAILABLE (core/xms_swap.hpp)
-    bool cleanup_done = false;           // the PSP links are put back
-    bool clean_output = false;           // the host's clean output holds for this shell's /C run
+    SwapMode swap_mode = SwapMode::Unavailable;
+    bool cleanup_done = false;  // the PSP links are put back
+    bool clean_output = false;  // the host's clean output holds for this shell's /C run
     // Handles that become standard input and output when the current line ends: the
     // originals while a line runs redirected, or a new console from CTTY.
     std::optional<uint16_t> saved_stdin;

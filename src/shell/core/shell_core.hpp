@@ -8,6 +8,7 @@
 
 #include "platform/cpu/registers.hpp"
 #include "shell/core/shell.hpp"
+#include "shell/dialogue/option_scanner.hpp"
 
 namespace zorvane::shell {
 
@@ -20,14 +21,16 @@ void run_shell_process(Shell& shell, const Registers& regs);
 struct FatalUnwind {};
 
 // Start-up and end.
-inline constexpr int OPT_STOP_COMMAND = 6;
 int shell_main(Shell& shell);
 int shell_init(Shell& shell);
-int16_t shell_option_handler(Shell& shell, std::string_view name, char letter, int sign,
-                             std::optional<std::string_view> value);
+OptionStatus shell_option_handler(Shell& shell, std::string_view name, char letter, int sign,
+                                  std::optional<std::string_view> value);
 // The command tail of the shell's PSP; a tail longer than 126 bytes is reported and ignored.
 std::string read_command_tail(Shell& shell);
-void locate_shell_file(Shell& shell, int verbose, const std::string& text);
+// Whether locate_shell_file says what it did and why it failed (a name on the command
+// line), or is silent (the name its parent passed in the environment).
+enum class LocateReport : uint8_t { Silent, Verbose };
+void locate_shell_file(Shell& shell, LocateReport report, const std::string& text);
 void shell_cleanup(Shell& shell);
 // Ends the shell's process with INT 21h 4Ch; never returns (throws ProcessUnwound).
 [[noreturn]] void shell_exit(Shell& shell, int status);
@@ -37,15 +40,25 @@ void print_banner(Shell& shell);
 // Whether this shell is the PC's first program (the one that reports to the host).
 bool is_first_shell(Shell& shell);
 
-// The resident byte may_exit: 1 the shell may end, 0 it is permanent.
-uint8_t may_exit(Shell& shell);
-void set_may_exit(Shell& shell, uint8_t value);
+// The resident byte may_exit, with the values the resident block uses: Yes the shell may
+// end, No it is permanent. (A value guest code stored there is neither.)
+enum class MayExit : uint8_t { No = 0, Yes = 1 };
+MayExit may_exit(Shell& shell);
+void set_may_exit(Shell& shell, MayExit value);
 
 // The main loop, the executor and the dispatcher.
-int main_loop(Shell& shell, bool once, const std::optional<std::string>& initial_line);
-void execute_line(Shell& shell, std::string& line, bool redirect);
+// How long the main loop runs: Once runs the initial line and the batch files it starts,
+// then returns; Interactive goes on to read lines until EXIT or the end of input.
+enum class LoopMode : uint8_t { Once, Interactive };
+void main_loop(Shell& shell, LoopMode mode, const std::optional<std::string>& initial_line);
+// Apply takes the line's redirections and pipes here; Keep runs the line as it stands,
+// leaving them to its command (a CALL, and the command of an IF whose command is FOR).
+enum class LineRedirections : uint8_t { Apply, Keep };
+void execute_line(Shell& shell, std::string& line, LineRedirections redirections);
 uint16_t dispatch_command(Shell& shell, const std::string& line);
-int check_installable_command(Shell& shell, std::string& name, std::string& line);
+// Offers the command to the installable-command handlers (INT 2Fh AEh): true when one ran
+// it; otherwise the name and line are the ones a handler may have changed.
+bool check_installable_command(Shell& shell, std::string& name, std::string& line);
 
 // An internal command's status as the line's host status: 0 leaves it, a failure makes
 // it HOST_STATUS_FAILED (a break that stopped the command makes the line interrupted when

@@ -13,7 +13,7 @@
 #include "shell/core/shell_core.hpp"
 #include "shell/core/xms_swap.hpp"
 #include "shell/dialogue/catalogue.hpp"
-#include "shell/dialogue/option_scanner.hpp"
+#include "shell/dialogue/option_table.hpp"
 #include "shell/dialogue/resources.hpp"
 #include "shell/dialogue/variables.hpp"
 #include "shell/dos/bios_calls.hpp"
@@ -161,87 +161,81 @@ void run_shell_process(Shell& shell, const Registers& regs) {
     }
 }
 
-uint8_t may_exit(Shell& shell) { return shell.memory().read8(shell.resident.swap(resident::MAY_EXIT)); }
+MayExit may_exit(Shell& shell) {
+    return MayExit(shell.memory().read8(shell.resident.swap(resident::MAY_EXIT)));
+}
 
-void set_may_exit(Shell& shell, uint8_t value) {
-    shell.memory().write8(shell.resident.swap(resident::MAY_EXIT), value);
+void set_may_exit(Shell& shell, MayExit value) {
+    shell.memory().write8(shell.resident.swap(resident::MAY_EXIT), uint8_t(value));
 }
 
 int shell_main(Shell& shell) {
     try {
-        if (shell_init(shell) == 0) main_loop(shell, false, std::nullopt);
+        if (shell_init(shell) == 0) main_loop(shell, LoopMode::Interactive, std::nullopt);
     } catch (const FatalUnwind&) {
     }
-    if (may_exit(shell) == 0) refuse_termination(shell);
+    if (may_exit(shell) == MayExit::No) refuse_termination(shell);
     return shell.session.exit_status.value_or(0);
 }
 
-int16_t shell_option_handler(Shell& shell, std::string_view name, char letter, int sign,
-                             std::optional<std::string_view> value) {
+namespace {
+
+// The shell's own switches that set a field alone; the others are read below.
+constexpr OptionRow<StartupOptions> STARTUP_OPTIONS[] = {
+    {"!", &StartupOptions::option_bang},
+    {"D", &StartupOptions::skip_autoexec},
+    {"F", &StartupOptions::option_f},
+    {"L", &StartupOptions::option_l_value},
+    {"LOW", &StartupOptions::option_low},
+    {"MSG", &StartupOptions::keep_messages},
+    {"SWAP", &StartupOptions::default_swap_mode},
+    {"U", &StartupOptions::option_u_value},
+};
+
+}  // namespace
+
+OptionStatus shell_option_handler(Shell& shell, std::string_view name, char letter, int sign,
+                                  std::optional<std::string_view> value) {
+    if (auto status = fill_named_option(STARTUP_OPTIONS, shell.options, shell, name, sign, value))
+        return *status;
     char key = letter != 0 ? letter : ascii_upper(name.empty() ? char(0) : name[0]);
     bool long_name = letter == 0;
     switch (key) {
         case '?':
             if (long_name) break;
             shell.options.show_help = 1;
-            return OPT_OK;
-        case '!':
-            if (long_name) break;
-            return opt_bool(shell, name, sign, value, shell.options.option_bang);
-        case 'C': shell.options.init_exit_code = 7; return OPT_STOP_COMMAND;
-        case 'K': return OPT_STOP_COMMAND;
-        case 'D':
-            if (long_name) break;
-            return opt_bool(shell, name, sign, value, shell.options.skip_autoexec);
+            return OptionStatus::Ok;
+        // /C and /K end the options, however the word goes on: the rest is the command.
+        case 'C': shell.options.init_exit_code = 7; return OptionStatus::StopCommand;
+        case 'K': return OptionStatus::StopCommand;
         case 'E': {
             if (long_name) break;
             uint16_t n = 0;
-            int status = opt_number(shell, name, sign, value, n);
-            if (status == OPT_OK) shell.options.requested_env_size = int16_t(n);
+            OptionStatus status = opt_number(shell, name, sign, value, n);
+            if (status == OptionStatus::Ok) shell.options.requested_env_size = int16_t(n);
             return status;
         }
-        case 'F':
-            if (long_name) break;
-            return opt_bool(shell, name, sign, value, shell.options.option_f);
-        case 'L':
-            if (long_name) {
-                if (equal_ignoring_case(name, "LOW"))
-                    return opt_bool(shell, name, sign, value, shell.options.option_low);
-                break;
-            }
-            return opt_number(shell, name, sign, value, shell.options.option_l_value);
-        case 'M':
-            if (long_name && equal_ignoring_case(name, "MSG"))
-                return opt_bool(shell, name, sign, value, shell.options.keep_messages);
-            break;
-        case 'S':
-            if (long_name && equal_ignoring_case(name, "SWAP"))
-                return opt_bool(shell, name, sign, value, shell.options.default_swap_mode);
-            break;
         case 'P': {
             if (long_name) break;
-            int status = OPT_OK;
+            OptionStatus status = OptionStatus::Ok;
             if (value) status = opt_string(shell, name, sign, value, shell.options.autoexec_name);
-            set_may_exit(shell, 0);
+            set_may_exit(shell, MayExit::No);
             return status;
         }
-        case 'U':
-            if (long_name) break;
-            return opt_number(shell, name, sign, value, shell.options.option_u_value);
         case 'Y': {
             if (long_name) break;
             bool trace = shell.session.trace_mode != 0;
-            int16_t status = opt_bool(shell, name, sign, value, trace);
+            OptionStatus status = opt_bool(shell, name, sign, value, trace);
             shell.session.trace_mode = trace ? 1 : 0;
             return status;
         }
         default: break;
     }
-    error_message(shell, MSG_UNKNOWN_OPTION, name);
-    return OPT_FAILED;
+    return refuse_unknown_option(shell, name);
 }
 
-void locate_shell_file(Shell& shell, int verbose, const std::string& text) {
+void locate_shell_file(Shell& shell, LocateReport report, const std::string& text) {
+    const bool verbose = report == LocateReport::Verbose;
     if (text.empty() || text.size() >= 0x7FFF) {
         if (verbose) error_message(shell, MSG_SYNTAX_ERROR);
         return;
@@ -297,31 +291,32 @@ int shell_init(Shell& shell) {
         uint16_t seg = env_segment(shell, 0);
         uint16_t size = block_size_bytes(shell, seg);
         auto text = p < size ? m.read_asciiz(GuestAddress{seg, p}, size_t(size - p - 1)) : std::nullopt;
-        if (text) locate_shell_file(shell, 0, *text);
+        if (text) locate_shell_file(shell, LocateReport::Silent, *text);
     }
     env_clear_extra_strings(shell, 0);
 
     std::string tail = read_command_tail(shell);
-    set_may_exit(shell, 1);
+    set_may_exit(shell, MayExit::Yes);
 
     std::optional<std::string> command;
     std::optional<std::string> console_device;
     int words = 0;
     const char* text = tail.c_str();
     for (;;) {
-        int status = scan_leading_options(shell, text,
-                                          [&shell](DialogueContext&, std::string_view name, char letter,
-                                                   int sign, std::optional<std::string_view> value) {
-                                              return shell_option_handler(shell, name, letter, sign, value);
-                                          });
-        if (status == OPT_STOP_COMMAND) {
+        OptionStatus status =
+            scan_leading_options(shell, text,
+                                 [&shell](DialogueContext&, std::string_view name, char letter, int sign,
+                                          std::optional<std::string_view> value) {
+                                     return shell_option_handler(shell, name, letter, sign, value);
+                                 });
+        if (status == OptionStatus::StopCommand) {
             if (*text == '/')
                 command = std::string(text + 2);
             else
                 error_message(shell, MSG_QUOTED_C_OR_K);
             break;
         }
-        if (status != OPT_OK) {
+        if (status != OptionStatus::Ok) {
             shell.options.show_help = 1;
             break;
         }
@@ -331,7 +326,7 @@ int shell_init(Shell& shell) {
         text = end;
         ++words;
         if (words == 1) {
-            locate_shell_file(shell, 1, word);
+            locate_shell_file(shell, LocateReport::Verbose, word);
         } else if (words == 2) {
             console_device = word;
         } else {
@@ -394,9 +389,10 @@ int shell_init(Shell& shell) {
     const bool quiet = first_shell && shell.host.quiet;
     if (quiet) shell.options.show_banner = 0;
     if (shell.options.show_help) print_message(shell, MSG_SHELL_USAGE);
-    if ((shell.options.show_help || shell.session.exit_requested) && may_exit(shell) == 1) return 7;
+    if ((shell.options.show_help || shell.session.exit_requested) && may_exit(shell) == MayExit::Yes)
+        return 7;
 
-    if (may_exit(shell) == 0) {
+    if (may_exit(shell) == MayExit::No) {
         shell.options.init_exit_code = 0;
         std::string name = shell.options.autoexec_name.value_or("\\autoexec.bat");
         shell.options.show_banner = 0;
@@ -404,7 +400,7 @@ int shell_init(Shell& shell) {
         if (shell.options.skip_autoexec) {
             print_message(shell, MSG_STARTUP_SKIPPED, name);
         } else if (path_attributes(shell, name) != 0) {
-            main_loop(shell, true, name);
+            main_loop(shell, LoopMode::Once, name);
         } else {
             if (shell.options.autoexec_name) error_message(shell, MSG_FILE_NOT_FOUND, name);
             run_internal_command(shell, "DATE", "");
@@ -416,13 +412,14 @@ int shell_init(Shell& shell) {
     if (shell.options.init_exit_code == 0) load_lasting_history(shell);
     // An interactive first shell runs the user's start-up batch file before anything else
     // (a permanent shell has its own).
-    if (first_shell && shell.host.autoexec && shell.options.init_exit_code != 7 && may_exit(shell) == 1)
-        main_loop(shell, true, *shell.host.autoexec);
+    if (first_shell && shell.host.autoexec && shell.options.init_exit_code != 7 &&
+        may_exit(shell) == MayExit::Yes)
+        main_loop(shell, LoopMode::Once, *shell.host.autoexec);
     if (command) {
         // What a /C run writes to a host pipe or file is its commands' output alone.
         shell.session.clean_output =
             first_shell && shell.host.clean_output && shell.options.init_exit_code == 7;
-        main_loop(shell, true, *command);
+        main_loop(shell, LoopMode::Once, *command);
         return shell.options.init_exit_code;
     }
     if (shell.options.show_banner) {

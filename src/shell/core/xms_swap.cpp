@@ -40,7 +40,7 @@ void follow_image(Shell& shell, uint16_t delta, GuestAddress stack) {
 
 void xms_swap_init(Shell& shell) {
     if (shell.swap.xms_state != XmsState::NotSetUp) return;
-    shell.session.swap_mode = SWAP_UNAVAILABLE;
+    shell.session.swap_mode = SwapMode::Unavailable;
     shell.swap.xms_state = XmsState::Failed;
     shell.swap.image_segment = shell.psp;
     if (shell.resident.enter_swap_stub == 0 || shell.resident.swap_call == 0) return;
@@ -53,7 +53,8 @@ void xms_swap_init(Shell& shell) {
     GuestMemory& m = shell.memory();
     // The block keeps everything up to the end of the resident part, rounded up to a
     // paragraph; only a permanent shell (fixed by now) keeps the text it halts with.
-    uint16_t end = may_exit(shell) == 0 ? shell.resident.permanent_resident_end : shell.resident.resident_end;
+    uint16_t end =
+        may_exit(shell) == MayExit::No ? shell.resident.permanent_resident_end : shell.resident.resident_end;
     uint16_t resident_paragraphs = uint16_t((shell.resident.segment - shell.psp) + (uint32_t(end) + 15) / 16);
     uint16_t image_paragraphs = block_paragraphs(shell, shell.psp);
     m.write16(shell.resident.swap(resident::RESIDENT_PARAGRAPHS), resident_paragraphs);
@@ -69,7 +70,7 @@ void xms_swap_init(Shell& shell) {
     m.write16(shell.resident.swap(resident::MOVE_DESTINATION_HANDLE), *handle);
     m.write32(shell.resident.swap(resident::MOVE_DESTINATION_OFFSET), uint32_t(catalogue_paragraphs) * 16);
     m.write32(shell.resident.swap(resident::XMS_ENTRY), far_pointer_value(*entry));
-    shell.session.swap_mode = SWAP_OFF;
+    shell.session.swap_mode = SwapMode::Off;
     shell.options.default_swap_mode = true;
     shell.swap.xms_state = XmsState::Ready;
 
@@ -89,8 +90,8 @@ void xms_swap_init(Shell& shell) {
 
 bool swap_ready(const Shell& shell) { return shell.swap.xms_state == XmsState::Ready; }
 
-void set_swap_mode(Shell& shell, uint16_t mode) {
-    if (shell.session.swap_mode != SWAP_UNAVAILABLE) shell.session.swap_mode = mode;
+void set_swap_mode(Shell& shell, SwapMode mode) {
+    if (shell.session.swap_mode != SwapMode::Unavailable) shell.session.swap_mode = mode;
 }
 
 uint16_t run_swapped(Shell& shell) {

@@ -9,12 +9,6 @@
 
 namespace zorvane::shell {
 
-// swap_mode: the next program runs without swapping (0) or through the swap stub (1);
-// 2 while swapping is not possible at all.
-inline constexpr uint16_t SWAP_OFF = 0;
-inline constexpr uint16_t SWAP_ON = 1;
-inline constexpr uint16_t SWAP_UNAVAILABLE = 2;
-
 // Once, at start-up: loads the catalogue, finds the XMS driver, allocates the block, fills
 // the swap area and copies the catalogue to the block. Without a driver or a block,
 // programs run without swapping for the rest of the shell's life.
@@ -22,9 +16,9 @@ void xms_swap_init(Shell& shell);
 
 bool swap_ready(const Shell& shell);
 
-// Sets swap_mode for the next command (SWAP_ON or SWAP_OFF), as CALL /S and /N do; it
-// stays SWAP_UNAVAILABLE when swapping is not possible.
-void set_swap_mode(Shell& shell, uint16_t mode);
+// Sets swap_mode for the next command (On or Off), as CALL /S and /N do; it stays
+// Unavailable when swapping is not possible.
+void set_swap_mode(Shell& shell, SwapMode mode);
 
 // Runs the program whose path, FCBs and environment word exec_program has put into the
 // swap area, through the resident stub: 0 or the DOS error of EXEC. The shell's memory

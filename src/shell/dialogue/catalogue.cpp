@@ -165,7 +165,7 @@ std::optional<FetchedMessage> fetch_message(DialogueContext& shell, uint16_t num
 void show_message(DialogueContext& shell, uint16_t handle, uint16_t number, std::span<const FormatArg> args) {
     auto message = fetch_message(shell, number);
     if (!message) return;
-    write_text(shell, handle, format_message(message->text, args, &shell.memory()));
+    write_text(shell, handle, format_message(message->text, args, guest_far_strings(shell.memory())));
 }
 
 }  // namespace zorvane::shell

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "shell/dialogue/dialogue_context.hpp"
+#include "shell/dos/far_strings.hpp"
 #include "shell/dos/handle_io.hpp"
 #include "shell/text/message_format.hpp"
 
@@ -56,7 +57,7 @@ void error_message(DialogueContext& shell, uint16_t number, const Args&... args)
 template <typename... Args>
 void print_format(DialogueContext& shell, std::string_view format, const Args&... args) {
     auto packed = make_format_args(args...);
-    write_text(shell, STDOUT_HANDLE, format_message(format, packed, &shell.memory()));
+    write_text(shell, STDOUT_HANDLE, format_message(format, packed, guest_far_strings(shell.memory())));
 }
 
 }  // namespace zorvane::shell

@@ -3,6 +3,7 @@
 
 #include "shell/dialogue/keyboard.hpp"
 #include "shell/dos/bios_calls.hpp"
+#include "shell/dos/far_strings.hpp"
 #include "shell/dos/handle_io.hpp"
 #include "shell/dos/memory_services.hpp"
 #include "shell/messages/message_ids.hpp"
@@ -47,7 +48,8 @@ bool ask_end_batch(DialogueContext& shell, Asker asker) {
         job = "<<unknown>>";
     }
     auto args = make_format_args(job);
-    write_console_direct(shell, text_line_ends(format_message(message->question(), args, &shell.memory())));
+    write_console_direct(
+        shell, text_line_ends(format_message(message->question(), args, guest_far_strings(shell.memory()))));
     uint8_t answer = 0;
     std::optional<uint16_t> key;
     while (answer == 0) {
@@ -121,7 +123,8 @@ uint8_t ask_choice_with(DialogueContext& shell, uint16_t number, std::span<const
     auto message = split_choice_message(shell, number);
     if (!message) return 0;
     if (!message->question().empty())
-        write_text(shell, STDOUT_HANDLE, format_message(message->question(), args, &shell.memory()));
+        write_text(shell, STDOUT_HANDLE,
+                   format_message(message->question(), args, guest_far_strings(shell.memory())));
     uint8_t answer = 0;
     while (answer == 0) {
         auto key = read_choice_key(shell);

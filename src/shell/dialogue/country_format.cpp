@@ -3,6 +3,7 @@
 
 #include "shell/dialogue/catalogue.hpp"
 #include "shell/dos/country_services.hpp"
+#include "shell/dos/far_strings.hpp"
 #include "shell/dos/int21.hpp"
 #include "shell/messages/message_ids.hpp"
 
@@ -13,7 +14,7 @@ namespace {
 template <typename... Args>
 std::string printf_text(DialogueContext& shell, std::string_view format, const Args&... args) {
     auto packed = make_format_args(args...);
-    return format_message(format, packed, &shell.memory());
+    return format_message(format, packed, guest_far_strings(shell.memory()));
 }
 
 }  // namespace

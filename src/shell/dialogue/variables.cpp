@@ -26,9 +26,9 @@ int set_env_var(DialogueContext& shell, std::string_view name, std::optional<std
     return report_set(shell, name, env_set_entry(shell, 0, name, value));
 }
 
-int set_env_var_cased(DialogueContext& shell, bool keep_case, std::string& name,
+int set_env_var_cased(DialogueContext& shell, VariableCase name_case, std::string& name,
                       std::optional<std::string_view> value) {
-    if (keep_case) return set_env_var(shell, name, value);
+    if (name_case == VariableCase::AsTyped) return set_env_var(shell, name, value);
     return report_set(shell, name, env_set_entry_matching(shell, name, value));
 }
 

@@ -14,10 +14,11 @@ namespace zorvane::shell {
 // No value deletes. 0 done, 4 the environment is full (message 24 unless start-up runs),
 // 10 there is no environment (message 26).
 int set_env_var(DialogueContext& shell, std::string_view name, std::optional<std::string_view> value);
-// SET's setter: unless keep_case, a name that does not match one stored entry without
-// regard to case is upper-cased in place by the country's case table; a matching one takes
-// the stored spelling.
-int set_env_var_cased(DialogueContext& shell, bool keep_case, std::string& name,
+// How SET stores a name: Matched, a name that does not match one stored entry without
+// regard to case is upper-cased in place by the country's case table and a matching one
+// takes the stored spelling; AsTyped (SET /C), the name is stored as it stands.
+enum class VariableCase : uint8_t { Matched, AsTyped };
+int set_env_var_cased(DialogueContext& shell, VariableCase name_case, std::string& name,
                       std::optional<std::string_view> value);
 // An empty value deletes too.
 int set_or_delete_env_var(DialogueContext& shell, std::string_view name,

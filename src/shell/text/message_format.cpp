@@ -17,20 +17,6 @@ struct Directive {
 // Widths beyond this are not written in full; no catalogue text needs more.
 constexpr size_t MAX_FIELD = 512;
 
-std::string far_text(const GuestMemory* memory, GuestAddress a, size_t limit) {
-    std::string s;
-    if (memory == nullptr) return s;
-    uint32_t end_of_segment = 0x10000 - a.offset;
-    for (uint32_t i = 0; i < end_of_segment && s.size() < limit; ++i) {
-        uint32_t linear = a.linear() + i;
-        if (!GuestMemory::range_ok(linear, 1)) break;
-        uint8_t c = memory->read8(linear);
-        if (c == 0) break;
-        s += char(c);
-    }
-    return s;
-}
-
 void pad_into(std::string& out, const Directive& d, std::string body, char pad = ' ') {
     if (body.size() >= d.width) {
         out += body;
@@ -92,7 +78,7 @@ void format_number(std::string& out, const Directive& d, const FormatArg& arg) {
 }  // namespace
 
 std::string format_message(std::string_view format, std::span<const FormatArg> args,
-                           const GuestMemory* memory) {
+                           const FarStringReader& read_far) {
     size_t zero = format.find('\0');
     if (zero != std::string_view::npos) format = format.substr(0, zero);
     std::string out;
@@ -167,7 +153,7 @@ std::string format_message(std::string_view format, std::span<const FormatArg> a
             case 's': {
                 size_t limit = d.has_precision ? d.precision : size_t(0x10000);
                 std::string text = arg.kind == FormatArg::Kind::FarText
-                                       ? far_text(memory, arg.far, limit)
+                                       ? (read_far ? read_far(arg.far, limit) : std::string())
                                        : std::string(arg.text.substr(0, std::min(limit, arg.text.size())));
                 size_t nul = text.find('\0');
                 if (nul != std::string::npos) text.resize(nul);

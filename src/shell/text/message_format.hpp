@@ -5,20 +5,26 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
-#include "platform/machine/guest_memory.hpp"
-
 namespace zorvane::shell {
 
-// A 0-terminated string in guest memory, for %Fs (or %s).
+// A 0-terminated string in guest memory, for %Fs (or %s): where it starts.
 struct FarString {
-    GuestAddress address;
+    uint16_t segment = 0;
+    uint16_t offset = 0;
 };
+
+// Reads a far string: its text up to the zero byte, at most limit bytes, never beyond its
+// segment. The formatter knows no memory; the caller that formats far strings passes the
+// reader of the memory they are in (shell/dos/far_strings.hpp).
+using FarStringReader = std::function<std::string(FarString text, size_t limit)>;
 
 struct FormatArg {
     enum class Kind : uint8_t {
@@ -32,7 +38,7 @@ struct FormatArg {
     };
     Kind kind = Kind::Text;
     std::string_view text;
-    GuestAddress far{};
+    FarString far{};
     uint32_t value = 0;
 };
 
@@ -44,7 +50,7 @@ inline FormatArg to_format_arg(const char* s) {
 }
 inline FormatArg to_format_arg(std::string_view s) { return {FormatArg::Kind::Text, s}; }
 inline FormatArg to_format_arg(const std::string& s) { return {FormatArg::Kind::Text, s}; }
-inline FormatArg to_format_arg(FarString s) { return {FormatArg::Kind::FarText, {}, s.address}; }
+inline FormatArg to_format_arg(FarString s) { return {FormatArg::Kind::FarText, {}, s}; }
 inline FormatArg to_format_arg(char c) { return {FormatArg::Kind::Char, {}, {}, uint8_t(c)}; }
 inline FormatArg to_format_arg(unsigned char v) { return {FormatArg::Kind::Word, {}, {}, v}; }
 inline FormatArg to_format_arg(unsigned short v) { return {FormatArg::Kind::Word, {}, {}, v}; }
@@ -61,9 +67,9 @@ std::array<FormatArg, sizeof...(Args)> make_format_args(const Args&... args) {
     return {to_format_arg(args)...};
 }
 
-// Formats the text up to its first zero byte. Far strings are read from the memory given
-// (none: they print as empty), never beyond their segment.
+// Formats the text up to its first zero byte. Far strings are read with the reader given
+// (none: they print as empty).
 std::string format_message(std::string_view format, std::span<const FormatArg> args,
-                           const GuestMemory* memory);
+                           const FarStringReader& read_far);
 
 }  // namespace zorvane::shell

@@ -1,4 +1,4 @@
-// libFuzzer entry: parse_for on any text after the word FOR. Besides not crashing, a line
+// Fuzz target: parse_for on any text after the word FOR. Besides not crashing, a line
 // it accepts has its parts in order inside the text: a variable of percent signs and one
 // letter, a set closed by ")", and a command that is not empty.
 #include <cstddef>
