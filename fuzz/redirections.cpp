@@ -1,6 +1,6 @@
 // Fuzz target: the redirection and pipe syntax of a command line. What it takes out and
 // what it leaves must come from the line: no stage or name longer than the line itself,
-// and no stage holds a redirection character outside quotes.
+// and no stage holds a redirection character outside double quotes.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -14,15 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t total = 0;
     for (const auto& stage : r.stages) {
         total += stage.size();
-        char quote = 0;
+        // Only double quotes quote: an apostrophe is an ordinary character.
+        bool quoted = false;
         for (char c : stage) {
-            if (quote != 0) {
-                if (c == quote) quote = 0;
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-            } else if (zorvane::shell::is_redirection_char(c)) {
+            if (c == '"')
+                quoted = !quoted;
+            else if (!quoted && zorvane::shell::is_redirection_char(c))
                 std::abort();
-            }
         }
     }
     if (r.input_name) total += r.input_name->size();

@@ -185,6 +185,7 @@ void* machine_thread(void* arg) {
         shell::HostSettings settings;
         // A terminal or a key script is someone typing; a stream is a pipe or a file.
         settings.keyboard_console = keyboard;
+        settings.console_input_is_data = backend->input_is_data();
         settings.clean_output = !keyboard && !isatty(STDOUT_FILENO);
         settings.quiet = o.quiet;
         settings.environment = std::move(variables);

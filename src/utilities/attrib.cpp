@@ -54,12 +54,6 @@ std::vector<Found> find_all(UtilityContext& u, const std::string& pattern, uint1
     return found;
 }
 
-std::string join(std::string_view directory, std::string_view name) {
-    std::string path(directory);
-    if (!path.empty() && path.back() != '\\' && path.back() != ':') path += '\\';
-    return path + std::string(name);
-}
-
 class Attrib {
 public:
     Attrib(UtilityContext& u, Change change, bool recurse) : u_(u), change_(change), recurse_(recurse) {}
@@ -67,16 +61,16 @@ public:
     // The number of files matched in the directory (and below with /S).
     unsigned walk(const std::string& directory, const std::string& pattern) {
         unsigned matched = 0;
-        for (const Found& f : find_all(u_, join(directory, pattern), CHANGEABLE & ~file_attr::ARCHIVE)) {
+        for (const Found& f : find_all(u_, join_path(directory, pattern), CHANGEABLE & ~file_attr::ARCHIVE)) {
             if ((f.attributes & file_attr::DIRECTORY) != 0) continue;
             ++matched;
-            handle(join(directory, f.name), f.attributes);
+            handle(join_path(directory, f.name), f.attributes);
         }
         if (recurse_) {
-            for (const Found& d : find_all(u_, join(directory, "*.*"),
+            for (const Found& d : find_all(u_, join_path(directory, "*.*"),
                                            file_attr::DIRECTORY | file_attr::HIDDEN | file_attr::SYSTEM)) {
                 if ((d.attributes & file_attr::DIRECTORY) == 0) continue;
-                matched += walk(join(directory, d.name), pattern);
+                matched += walk(join_path(directory, d.name), pattern);
             }
         }
         return matched;

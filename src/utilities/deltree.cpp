@@ -17,8 +17,6 @@ namespace dos = shell::dos;
 constexpr uint8_t OK = 0;
 constexpr uint8_t FAILED = 1;
 constexpr uint8_t BROKEN_OFF = 2;
-constexpr uint8_t CTRL_C = 0x03;
-constexpr uint8_t CTRL_Z = 0x1A;
 constexpr uint16_t ALL_ENTRIES =
     file_attr::READ_ONLY | file_attr::HIDDEN | file_attr::SYSTEM | file_attr::DIRECTORY;
 
@@ -51,12 +49,6 @@ std::vector<Found> find_all(UtilityContext& u, const std::string& pattern) {
     return found;
 }
 
-std::string join(std::string_view directory, std::string_view name) {
-    std::string path(directory);
-    if (!path.empty() && path.back() != '\\' && path.back() != ':') path += '\\';
-    return path + std::string(name);
-}
-
 // Deletes one file, whatever its attributes; the error of the delete.
 DosStatus delete_any_file(UtilityContext& u, const std::string& path, uint8_t attributes) {
     if ((attributes & (file_attr::READ_ONLY | file_attr::HIDDEN | file_attr::SYSTEM)) != 0)
@@ -67,8 +59,8 @@ DosStatus delete_any_file(UtilityContext& u, const std::string& path, uint8_t at
 // Deletes a directory's contents and then the directory; the first error, said.
 bool delete_tree(UtilityContext& u, const std::string& path) {
     bool ok = true;
-    for (const Found& f : find_all(u, join(path, "*.*"))) {
-        std::string inner = join(path, f.name);
+    for (const Found& f : find_all(u, join_path(path, "*.*"))) {
+        std::string inner = join_path(path, f.name);
         if ((f.attributes & file_attr::DIRECTORY) != 0) {
             ok = delete_tree(u, inner) && ok;
         } else if (DosStatus s = delete_any_file(u, inner, f.attributes); !s) {
@@ -82,24 +74,6 @@ bool delete_tree(UtilityContext& u, const std::string& path) {
         return false;
     }
     return true;
-}
-
-// Asks the question; true for Y, false for N, nothing when the input ended or Ctrl-C came.
-std::optional<bool> confirm(UtilityContext& u, const std::string& question) {
-    say(u, question);
-    for (;;) {
-        auto key = dos::read_char_checked(u);
-        uint8_t c = key ? *key : CTRL_Z;
-        if (c == CTRL_Z || c == CTRL_C) {
-            say(u, "\n");
-            return std::nullopt;
-        }
-        char upper = shell::ascii_upper(char(c));
-        if (upper == 'Y' || upper == 'N') {
-            say(u, std::string(1, char(c)) + "\n");
-            return upper == 'Y';
-        }
-    }
 }
 
 }  // namespace
@@ -145,9 +119,9 @@ uint8_t deltree_main(UtilityContext& u, std::string_view tail) {
                 std::string question =
                     is_directory ? "Delete directory \"" + path + "\" and all its subdirectories? [yn] "
                                  : "Delete file \"" + path + "\"? [yn] ";
-                auto answer = confirm(u, question);
+                auto answer = utilities::ask(u, question, "YN", KeyEcho::AsTyped);
                 if (!answer) return BROKEN_OFF;
-                if (!*answer) continue;
+                if (*answer == 'N') continue;
             }
             say(u, "Deleting " + path + "...\n");
             if (is_directory) {

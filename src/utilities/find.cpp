@@ -4,6 +4,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "shell/dos/country_services.hpp"
 #include "shell/dos/handle_io.hpp"
 #include "shell/dos/int21.hpp"
@@ -47,8 +51,89 @@ bool holds(const Settings& s, std::string_view line, std::string& folded) {
     return folded.find(s.needle) != std::string::npos;
 }
 
+std::string_view without_line_end(std::string_view line) {
+    if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
+}
+
+// The lines of `b` (whole lines, the last one perhaps without its line end) that hold the
+// byte c, each given to found(start, end) with its line end: one pass over the bytes, 16
+// at a time where the processor compares that many at once.
+template <typename Found>
+void lines_holding_byte(std::string_view b, char c, Found found) {
+    const char* p = b.data();
+    const size_t n = b.size();
+    size_t line_start = 0;
+    bool seen = false;
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i line_feeds = _mm_set1_epi8('\n');
+    const __m128i wanted = _mm_set1_epi8(c);
+    for (; i + 16 <= n; i += 16) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        unsigned ends = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, line_feeds)));
+        unsigned hits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)));
+        while (ends != 0) {
+            unsigned bit = unsigned(__builtin_ctz(ends));
+            unsigned up_to = (2u << bit) - 1;  // the bits up to and with this line end
+            if (seen || (hits & up_to) != 0) found(line_start, i + bit + 1);
+            seen = false;
+            hits &= ~up_to;
+            ends &= ends - 1;
+            line_start = i + bit + 1;
+        }
+        seen = seen || hits != 0;
+    }
+#endif
+    for (; i < n; ++i) {
+        if (p[i] == c) seen = true;
+        if (p[i] == '\n') {
+            if (seen) found(line_start, i + 1);
+            seen = false;
+            line_start = i + 1;
+        }
+    }
+    if (seen && line_start < n) found(line_start, n);
+}
+
+// The search for the lines that hold the string, as it is, without their numbers: it
+// runs over many lines at once, from one place the string stands to the next, and passes
+// over the lines between without looking at each.
+DosResult<uint32_t> search_lines_holding(UtilityContext& u, const Settings& s, uint16_t handle, Output& out) {
+    LineReader reader(u, handle);
+    uint32_t matched = 0;
+    while (auto block = reader.next_lines()) {
+        std::string_view b = *block;
+        if (s.needle.size() == 1) {
+            lines_holding_byte(b, s.needle[0], [&](size_t start, size_t end) {
+                ++matched;
+                if (!s.count_only) out.line(without_line_end(b.substr(start, end - start)));
+            });
+            continue;
+        }
+        size_t at = 0;
+        while (at < b.size()) {
+            size_t hit = b.find(s.needle, at);
+            if (hit == std::string_view::npos) break;
+            size_t end = b.find('\n', hit);
+            end = end == std::string_view::npos ? b.size() : end + 1;
+            ++matched;
+            if (!s.count_only) {
+                size_t start = b.substr(at, hit - at).rfind('\n');
+                start = start == std::string_view::npos ? at : at + start + 1;
+                out.line(without_line_end(b.substr(start, end - start)));
+            }
+            at = end;
+        }
+    }
+    if (reader.error() != DosError::None) return reader.error();
+    return matched;
+}
+
 // Searches one input; the number of lines that matched, or the read error.
 DosResult<uint32_t> search(UtilityContext& u, const Settings& s, uint16_t handle, Output& out) {
+    if (!s.invert && !s.ignore_case && !s.numbers) return search_lines_holding(u, s, handle, out);
     LineReader reader(u, handle);
     uint32_t matched = 0;
     uint32_t number = 0;

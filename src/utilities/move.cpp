@@ -18,8 +18,6 @@ namespace dos = shell::dos;
 
 constexpr uint8_t OK = 0;
 constexpr uint8_t FAILED = 1;
-constexpr uint8_t CTRL_C = 0x03;
-constexpr uint8_t CTRL_Z = 0x1A;
 
 constexpr std::string_view USAGE =
     "Moves files and renames files and directories.\n"
@@ -29,21 +27,6 @@ constexpr std::string_view USAGE =
     "\n"
     "  /Y   replaces existing files without asking\n"
     "  /-Y  asks before it replaces an existing file\n";
-
-std::string join(std::string_view directory, std::string_view name) {
-    std::string path(directory);
-    if (!path.empty() && path.back() != '\\' && path.back() != ':') path += '\\';
-    return path + std::string(name);
-}
-
-bool is_directory(UtilityContext& u, std::string_view path) {
-    if (!path.empty() && (path.back() == '\\' || path.back() == ':')) return true;
-    auto full = dos::true_name(u, path);
-    if (!full) return false;
-    if (full->size() == 3 && (*full)[1] == ':') return true;
-    auto a = dos::get_attributes(u, *full);
-    return a && (*a & file_attr::DIRECTORY) != 0;
-}
 
 std::vector<std::string> matching_files(UtilityContext& u, const std::string& pattern) {
     std::vector<std::string> names;
@@ -55,23 +38,6 @@ std::vector<std::string> matching_files(UtilityContext& u, const std::string& pa
             u.memory().read_asciiz(dta.plus(find_record::NAME), find_record::NAME_SIZE).value_or(""));
     dos::set_dta(u, old_dta);
     return names;
-}
-
-std::optional<char> ask(UtilityContext& u, std::string_view question, std::string_view keys) {
-    say(u, question);
-    for (;;) {
-        auto key = dos::read_char_checked(u);
-        uint8_t c = key ? *key : CTRL_Z;
-        if (c == CTRL_Z || c == CTRL_C) {
-            say(u, "\n");
-            return std::nullopt;
-        }
-        char upper = shell::ascii_upper(char(c));
-        if (keys.find(upper) != std::string_view::npos) {
-            say(u, std::string(1, upper) + "\n");
-            return upper;
-        }
-    }
 }
 
 class Mover {
@@ -200,7 +166,7 @@ uint8_t move_main(UtilityContext& u, std::string_view tail) {
     Mover mover(u, ask_overwrite);
     for (const std::string& file : files) {
         std::string name = file.substr(shell::file_name_part(file));
-        std::string target = into_directory ? join(destination, name) : destination;
+        std::string target = into_directory ? join_path(destination, name) : destination;
         if (!mover.move(file, target)) return FAILED;
     }
     return mover.failed() ? FAILED : OK;

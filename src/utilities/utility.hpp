@@ -110,6 +110,10 @@ public:
 
     // The next line, without its line end; nothing at the end of the input or on an error.
     std::optional<std::string_view> next();
+    // All the whole lines read so far and not yet taken, with their line ends (the last
+    // line of the input may have none); nothing at the end of the input or on an error.
+    // For searches that run over many lines at once.
+    std::optional<std::string_view> next_lines();
     DosError error() const { return error_; }
 
 private:
@@ -130,6 +134,21 @@ DosResult<std::string> read_all(UtilityContext& u, uint16_t handle, TextEnd end)
 // The files a name stands for: the name itself, or the files its wildcards match (with
 // the directory part as typed), in the order DOS finds them.
 std::vector<std::string> named_files(UtilityContext& u, const std::string& name);
+
+// A directory and a name as one path: "C:\DIR" and "X" give "C:\DIR\X", "C:" gives "C:X".
+std::string join_path(std::string_view directory, std::string_view name);
+// Whether the path names a directory (a drive's root too; "." and ".." as DOS resolves them).
+bool is_directory(UtilityContext& u, std::string_view path);
+
+// One key read through DOS (the keyboard, a key script or a pipe); Ctrl-Z when the input
+// has ended.
+uint8_t read_answer_key(UtilityContext& u);
+// Shows the question and reads keys until one of `keys` (upper case) comes, which it shows
+// in upper case or as typed; the key in upper case, or nothing when the input ended or
+// Ctrl-C came.
+enum class KeyEcho : uint8_t { Upper, AsTyped };
+std::optional<char> ask(UtilityContext& u, std::string_view question, std::string_view keys,
+                        KeyEcho echo = KeyEcho::Upper);
 
 // Whether a handle is a character device (the console, NUL) rather than a file.
 bool is_device(UtilityContext& u, uint16_t handle);

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "platform/dos/layout/device_info.hpp"
+#include "platform/dos/layout/file_attributes.hpp"
 #include "platform/dos/layout/find_record.hpp"
 #include "shell/dos/handle_io.hpp"
 #include "shell/dos/int21.hpp"
@@ -16,6 +17,7 @@ namespace zorvane::utilities {
 namespace {
 
 constexpr char CTRL_Z = 0x1A;
+constexpr uint8_t CTRL_C = 0x03;
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -215,6 +217,25 @@ std::optional<std::string_view> LineReader::next() {
     return line;
 }
 
+std::optional<std::string_view> LineReader::next_lines() {
+    // Bytes after start_ already known to hold no line feed, as in next().
+    size_t scanned = 0;
+    for (;;) {
+        size_t lf = buffer_.find_last_of('\n');
+        if (lf != std::string::npos && lf >= start_ + scanned) {
+            std::string_view lines(buffer_.data() + start_, lf + 1 - start_);
+            start_ = lf + 1;
+            return lines;
+        }
+        scanned = buffer_.size() - start_;
+        if (!fill()) break;
+    }
+    if (start_ >= buffer_.size()) return std::nullopt;
+    std::string_view rest(buffer_.data() + start_, buffer_.size() - start_);
+    start_ = buffer_.size();
+    return rest;
+}
+
 DosResult<std::string> read_all(UtilityContext& u, uint16_t handle, TextEnd end) {
     std::string all;
     for (;;) {
@@ -247,6 +268,44 @@ std::vector<std::string> named_files(UtilityContext& u, const std::string& name)
     }
     shell::dos::set_dta(u, old_dta);
     return files;
+}
+
+std::string join_path(std::string_view directory, std::string_view name) {
+    std::string path(directory);
+    if (!path.empty() && path.back() != '\\' && path.back() != ':') path += '\\';
+    return path + std::string(name);
+}
+
+bool is_directory(UtilityContext& u, std::string_view path) {
+    if (!path.empty() && (path.back() == '\\' || path.back() == ':')) return true;
+    // The canonical form: "." and ".." resolved, and a drive's root (which has no
+    // attributes of its own) seen as "X:\".
+    auto full = shell::dos::true_name(u, path);
+    if (!full) return false;
+    if (full->size() == 3 && (*full)[1] == ':') return true;
+    auto a = shell::dos::get_attributes(u, *full);
+    return a && (*a & file_attr::DIRECTORY) != 0;
+}
+
+uint8_t read_answer_key(UtilityContext& u) {
+    auto key = shell::dos::read_char_checked(u);
+    return key ? *key : uint8_t(CTRL_Z);
+}
+
+std::optional<char> ask(UtilityContext& u, std::string_view question, std::string_view keys, KeyEcho echo) {
+    say(u, question);
+    for (;;) {
+        uint8_t key = read_answer_key(u);
+        if (key == uint8_t(CTRL_Z) || key == CTRL_C) {
+            say(u, "\n");
+            return std::nullopt;
+        }
+        char upper = shell::ascii_upper(char(key));
+        if (keys.find(upper) != std::string_view::npos) {
+            say(u, std::string(1, echo == KeyEcho::Upper ? upper : char(key)) + "\n");
+            return upper;
+        }
+    }
 }
 
 bool is_device(UtilityContext& u, uint16_t handle) {

@@ -27,7 +27,6 @@ constexpr uint8_t BROKEN_OFF = 2;
 constexpr uint8_t BAD_START = 4;
 constexpr uint8_t WRITE_ERROR = 5;
 constexpr uint8_t CTRL_C = 0x03;
-constexpr uint8_t CTRL_Z = 0x1A;
 
 constexpr std::string_view USAGE =
     "Copies files and directory trees.\n"
@@ -93,48 +92,6 @@ std::vector<Entry> list(UtilityContext& u, const std::string& pattern, Search ki
     return entries;
 }
 
-std::string join(std::string_view directory, std::string_view name) {
-    std::string path(directory);
-    if (!path.empty() && path.back() != '\\' && path.back() != ':') path += '\\';
-    return path + std::string(name);
-}
-
-bool is_directory(UtilityContext& u, std::string_view path) {
-    if (!path.empty() && (path.back() == '\\' || path.back() == ':')) return true;
-    // The canonical form: "." and ".." resolved, and a drive's root (which has no
-    // attributes of its own) seen as "X:\".
-    auto full = dos::true_name(u, path);
-    if (!full) return false;
-    if (full->size() == 3 && (*full)[1] == ':') return true;
-    auto a = dos::get_attributes(u, *full);
-    return a && (*a & file_attr::DIRECTORY) != 0;
-}
-
-// Reads one key through DOS (the keyboard, a key script or a pipe); Ctrl-Z when the input
-// has ended.
-uint8_t read_answer_key(UtilityContext& u) {
-    auto key = dos::read_char_checked(u);
-    return key ? *key : CTRL_Z;
-}
-
-// Asks a question until one of the keys (upper case) comes; the key, or nothing when the
-// input ended or Ctrl-C came.
-std::optional<char> ask(UtilityContext& u, std::string_view question, std::string_view keys) {
-    say(u, question);
-    for (;;) {
-        uint8_t key = read_answer_key(u);
-        if (key == CTRL_Z || key == CTRL_C) {
-            say(u, "\n");
-            return std::nullopt;
-        }
-        char upper = shell::ascii_upper(char(key));
-        if (keys.find(upper) != std::string_view::npos) {
-            say(u, std::string(1, upper) + "\n");
-            return upper;
-        }
-    }
-}
-
 // Parses a date as the country writes it (month, day and year in its order, any
 // punctuation between) into a DOS date word.
 std::optional<uint16_t> parse_date(UtilityContext& u, std::string_view text) {
@@ -172,8 +129,15 @@ private:
     // Where the files go: a directory, or (for a destination that names a file) that file.
     bool prepare_destination(const std::string& destination);
     void copy_directory(const std::string& from, const std::string& pattern, const std::string& to);
-    void copy_file(const std::string& from, const Entry& entry, const std::string& to_directory);
-    bool make_directory(const std::string& path);
+    // What is known of the target directory: whether this run made it (so that none of
+    // its files exists yet) and whether it is the source directory itself.
+    struct TargetDirectory {
+        bool made_now = false;
+        bool is_source = false;
+    };
+    void copy_file(const std::string& from, const Entry& entry, const std::string& to_directory,
+                   const TargetDirectory& target);
+    bool make_directory(const std::string& path, bool* made_now = nullptr);
     void fail(uint8_t code, std::string_view text) {
         complain(u_, text);
         if (code > status_) status_ = code;
@@ -190,7 +154,8 @@ private:
     uint8_t status_ = COPIED;
 };
 
-bool Copier::make_directory(const std::string& path) {
+bool Copier::make_directory(const std::string& path, bool* made_now) {
+    if (made_now) *made_now = false;
     if (is_directory(u_, path)) return true;
     // The directories above it first.
     size_t slash = path.find_last_of('\\');
@@ -201,10 +166,14 @@ bool Copier::make_directory(const std::string& path) {
         fail(BAD_START, "Unable to create directory - " + path + "\n");
         return false;
     }
+    if (made_now) *made_now = true;
     return true;
 }
 
 bool Copier::prepare_destination(const std::string& destination) {
+    // A destination that ends in "\" says it is a directory: it is made when it is not there.
+    if (destination.size() > 1 && destination.back() == '\\' && destination[destination.size() - 2] != ':')
+        return make_directory(destination.substr(0, destination.size() - 1));
     if (is_directory(u_, destination)) return true;
     auto attributes = dos::get_attributes(u_, destination);
     if (attributes) {
@@ -233,19 +202,28 @@ bool Copier::prepare_destination(const std::string& destination) {
     return make_directory(destination);
 }
 
-void Copier::copy_file(const std::string& from_directory, const Entry& entry,
-                       const std::string& to_directory) {
+void Copier::copy_file(const std::string& from_directory, const Entry& entry, const std::string& to_directory,
+                       const TargetDirectory& directory) {
     if (stopped_) return;
-    std::string source = join(from_directory, entry.name);
-    std::string target = to_file_ ? target_file_ : join(to_directory, entry.name);
+    std::string source = join_path(from_directory, entry.name);
+    std::string target = to_file_ ? target_file_ : join_path(to_directory, entry.name);
     if (!s_.prompt_each) say(u_, source + "\n");
-    auto source_name = dos::true_name(u_, source);
-    auto target_name = dos::true_name(u_, target);
-    if (source_name && target_name && shell::equal_ignoring_case(*source_name, *target_name)) {
+    bool onto_itself = directory.is_source;
+    if (to_file_) {
+        auto source_name = dos::true_name(u_, source);
+        auto target_name = dos::true_name(u_, target);
+        onto_itself = source_name && target_name && shell::equal_ignoring_case(*source_name, *target_name);
+    }
+    if (onto_itself) {
         fail(BAD_START, "File cannot be copied onto itself\n");
         return;
     }
-    if (auto existing = dos::get_attributes(u_, target)) {
+    // In a directory this run has just made there is no file to replace.
+    std::optional<uint16_t> existing;
+    if (to_file_ || !directory.made_now) {
+        if (auto a = dos::get_attributes(u_, target)) existing = *a;
+    }
+    if (existing) {
         if (s_.ask_overwrite && !overwrite_all_) {
             auto answer = ask(u_, "Overwrite " + target + " (Yes/No/All)?", "YNA");
             if (!answer) {
@@ -273,13 +251,21 @@ void Copier::copy_file(const std::string& from_directory, const Entry& entry,
 
 void Copier::copy_directory(const std::string& from, const std::string& pattern, const std::string& to) {
     bool made = false;
+    TargetDirectory target;
     auto ensure_target = [&]() {
         if (made || to_file_) return true;
-        made = make_directory(to);
+        made = make_directory(to, &target.made_now);
+        if (made && !target.made_now) {
+            // The same directory under both names: each file would be copied onto itself.
+            auto source_name = dos::true_name(u_, from.empty() ? "." : from);
+            auto target_name = dos::true_name(u_, to);
+            target.is_source =
+                source_name && target_name && shell::equal_ignoring_case(*source_name, *target_name);
+        }
         return made;
     };
     if (s_.empty_directories && !ensure_target()) return;
-    for (const Entry& e : list(u_, join(from, pattern), Search::Files)) {
+    for (const Entry& e : list(u_, join_path(from, pattern), Search::Files)) {
         if (stopped_) return;
         if ((s_.archive_only || s_.clear_archive) && (e.attributes & file_attr::ARCHIVE) == 0) continue;
         if (s_.since && e.date < *s_.since) continue;
@@ -287,7 +273,7 @@ void Copier::copy_directory(const std::string& from, const std::string& pattern,
         ++found_;
         if (s_.prompt_each) {
             // Asked before its directory is made, so that a tree of refused files makes none.
-            auto answer = ask(u_, join(from, e.name) + " (Y/N)?", "YN");
+            auto answer = ask(u_, join_path(from, e.name) + " (Y/N)?", "YN");
             if (!answer) {
                 stopped_ = true;
                 status_ = BROKEN_OFF;
@@ -296,13 +282,13 @@ void Copier::copy_directory(const std::string& from, const std::string& pattern,
             if (*answer == 'N') continue;
         }
         if (!ensure_target()) return;
-        copy_file(from, e, to);
+        copy_file(from, e, to, target);
         if (status_ == WRITE_ERROR) stopped_ = true;
     }
     if (!s_.subdirectories) return;
-    for (const Entry& d : list(u_, join(from, "*.*"), Search::Directories)) {
+    for (const Entry& d : list(u_, join_path(from, "*.*"), Search::Directories)) {
         if (stopped_) return;
-        copy_directory(join(from, d.name), pattern, join(to, d.name));
+        copy_directory(join_path(from, d.name), pattern, join_path(to, d.name));
     }
 }
 
@@ -319,8 +305,8 @@ uint8_t Copier::run() {
         // A source without a directory is in the current one, and is shown as typed.
         if (from.size() > 1 && from.back() == '\\' && from[from.size() - 2] != ':') from.pop_back();
     }
-    if (list(u_, join(from, pattern), Search::Files).empty() &&
-        (!s_.subdirectories || list(u_, join(from, "*.*"), Search::Directories).empty())) {
+    if (list(u_, join_path(from, pattern), Search::Files).empty() &&
+        (!s_.subdirectories || list(u_, join_path(from, "*.*"), Search::Directories).empty())) {
         if (!from.empty() && !is_directory(u_, from)) {
             fail(BAD_START, "Invalid path - " + from + "\n");
             return status_;

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs zorvane's terminal back end on a real pseudo-terminal inside tmux: keys go in, the
 # screen comes out, and the terminal's settings are the same afterwards (on a normal end,
-# on the stop key (also for a PC halted with interrupts off), on SIGTERM and on SIGABRT). Exits 77 (skipped) when tmux is not installed.
+# on the stop key (also for a PC halted with interrupts off), on SIGTERM and on SIGABRT).
+# Exits 77 (skipped) when tmux is not installed.
+# Usage: tmux_terminal.sh ZORVANE GUEST_DIR [SECTION...]
 set -u
 HERE=$(cd "$(dirname "$0")" && pwd)
 ZORVANE=$1
@@ -18,6 +20,16 @@ cleanup() {
 }
 trap cleanup EXIT
 failures=0
+# The sections to run (keys paste video stop term abort size lines editor resize batch
+# corners screen ansi spin doskey): the words after the two arguments, or all of them.
+sections=" ${*:3} "
+for section in ${*:3}; do
+  case " keys paste video stop term abort size lines editor resize batch corners screen ansi spin doskey " in
+    *" $section "*) ;;
+    *) echo "no section $section"; exit 2 ;;
+  esac
+done
+want() { [ "$sections" = "  " ] || [[ $sections == *" $1 "* ]]; }
 
 fail() {
   echo "FAIL: $*"
@@ -96,6 +108,7 @@ check_restored() {
 
 # 1. Keys in: a letter, an arrow, a function key, Alt and Ctrl combinations and Esc,
 # decoded into BIOS codes.
+if want keys; then
 wrap keys "'$ZORVANE' --drive C='$GUEST' --shell 'C:\\KEYS.COM'"
 start keys
 wait_idle || fail "keys: the program does not wait for keys"
@@ -118,8 +131,10 @@ if wait_for DONE; then
 else
   fail "keys: the program did not end"
 fi
+fi
 
 # 1b. A paste: many more keys at once than the BIOS buffer holds, none lost.
+if want paste; then
 wrap paste "'$ZORVANE' --drive C='$GUEST' --shell 'C:\\KEYS.COM'"
 start paste
 wait_idle || fail "paste: the program does not wait for keys"
@@ -135,9 +150,11 @@ if wait_for DONE; then
 else
   fail "paste: the program did not end"
 fi
+fi
 
 # 2. Screen out: BIOS video output, colours, a direct video-memory write and code-page glyphs,
 # on a screen of the terminal's size.
+if want video; then
 wrap video "'$ZORVANE' --screen terminal --drive C='$GUEST' --shell 'C:\\VIDEO.COM'"
 start video
 if wait_for DONE; then
@@ -153,10 +170,12 @@ if wait_for DONE; then
 else
   fail "video: the program did not end"
 fi
+fi
 
 # 3. The stop key ends a program that waits for keys for ever, and a PC halted with
 # interrupts off (which waits without the CPU).
 # stop_key NAME PROGRAM READY: runs PROGRAM, waits for READY on the screen, sends Ctrl-].
+if want stop; then
 stop_key() {
   wrap "$1" "'$ZORVANE' --drive C='$GUEST' --shell 'C:\\$2'"
   start "$1"
@@ -173,9 +192,11 @@ stop_key() {
 }
 stop_key stop KEYS.COM 'before the PC'
 stop_key halted CLIHLT.COM 'halting with interrupts off'
+fi
 
 # 4. SIGTERM while the PC waits for a key, its cursor after text on its row: the terminal
 # is given back, with the line ended, so that what the host writes next starts a line.
+if want term; then
 wrap term "'$ZORVANE' --drive C='$GUEST' --shell 'C:\\KEYS.COM' </dev/tty & echo \$! > '$work/pid'; wait \$!"
 start term
 wait_for 'before the PC' || fail "term: the shell did not start"
@@ -191,9 +212,11 @@ if wait_for DONE; then
 else
   fail "term: the PC did not end on SIGTERM"
 fi
+fi
 
 # 4b. SIGABRT from outside while the PC waits for a key (an abort that is not the CPU
 # engine's): the terminal is given back as well.
+if want abort; then
 wrap abort "ulimit -c 0; '$ZORVANE' --drive C='$GUEST' --shell 'C:\\KEYS.COM' </dev/tty & echo \$! > '$work/abort.pid'; wait \$!"
 start abort
 wait_for 'before the PC' || fail "abort: the shell did not start"
@@ -205,9 +228,11 @@ if wait_for DONE; then
 else
   fail "abort: the PC did not end on SIGABRT"
 fi
+fi
 
 # 5. With --screen terminal the screen follows the terminal's size, within what the PC can
 # hold (1x1 and 500 columns included).
+if want size; then
 wrap size "'$ZORVANE' --screen terminal --drive C='$GUEST' --shell 'C:\\SIZE.COM'"
 start size
 wait_idle || fail "size: the program does not wait for keys"
@@ -228,8 +253,10 @@ if wait_for DONE; then
 else
   fail "size: the program did not end"
 fi
+fi
 
 # 6. Output scrolls as a shell's does: every line reaches the terminal's scrollback, in order.
+if want lines; then
 wrap lines "'$ZORVANE' --drive C='$GUEST' --shell 'C:\\LINES.COM'"
 start lines
 if wait_for DONE; then
@@ -240,11 +267,13 @@ if wait_for DONE; then
 else
   fail "lines: the program did not end"
 fi
+fi
 
 # 7. The command-line editor at the prompt, with the keys as terminals send them: xterm's
 # CSI arrows and Home, the VT keypad's "ESC [ n ~" End, Insert and Delete, the application
 # cursor keys' SS3 Up, the Linux console's "ESC [ [ C" F3, DEL for Backspace, Tab, Esc, and
 # Ctrl-C, which clears the line in place.
+if want editor; then
 mkdir -p "$work/drive" && : > "$work/drive/UNIQUE.TXT"
 wrap editor "cd '$work/drive' && '$ZORVANE' --history none /K rem"
 start editor
@@ -270,9 +299,11 @@ if wait_for DONE; then
 else
   fail "editor: the shell did not end"
 fi
+fi
 
 # 8. A screen that follows the terminal, resized while a line is edited: the line is shown
 # again and edits go on.
+if want resize; then
 wrap resize "'$ZORVANE' --screen terminal --history none /K rem"
 start resize
 wait_for 'C:\\>' || fail "resize: no prompt"
@@ -290,10 +321,12 @@ if wait_for DONE; then
 else
   fail "resize: the shell did not end"
 fi
+fi
 
 # 9. A batch file looping through GOTO with no output of its own still sees Ctrl-C and asks
 # whether to end it; the answer stays on the question's line, and Yes ends the run with
 # 130, as an interrupted host program does.
+if want batch; then
 mkdir -p "$work/batch"
 printf '@echo off\r\necho looping\r\n:top\r\ngoto top\r\n' > "$work/batch/loop.bat"
 wrap batch "'$ZORVANE' --drive C='$work/batch' /C loop.bat"
@@ -310,11 +343,13 @@ if wait_for DONE; then
 else
   fail "batch: the batch file did not end"
 fi
+fi
 
 # 10. The PC's screen is 80x25 whatever the terminal's size: a program made for it writes
 # at the right place in a 120x40 terminal (its top left, from the line the PC started on),
 # the lines before it stay, and a resize shows it again at once, without a key; a terminal
 # too small for it says so once.
+if want corners; then
 wrap corners "'$ZORVANE' --drive C='$GUEST' --shell 'C:\\CORNERS.COM'"
 start corners 120 40
 wait_for 'BOTTOMRIGHT$' || fail "corners: the program's screen is not shown"
@@ -343,9 +378,11 @@ if wait_for DONE; then
 else
   fail "corners: the program did not end"
 fi
+fi
 
 # 11. --screen sets the PC's screen in the terminal too, and --screen terminal takes the
 # terminal's size.
+if want screen; then
 screen_option() {
   wrap "$1" "'$ZORVANE' --screen $2 --drive C='$GUEST' --shell 'C:\\SIZE.COM'"
   start "$1" 120 40
@@ -358,9 +395,11 @@ screen_option() {
 }
 screen_option fixed 100x30 100x30
 screen_option follow terminal 120x40
+fi
 
 # 12. ANSI escape sequences through DOS: a prompt in colour, and with --ansi off the ESC
 # shown as a character.
+if want ansi; then
 wrap ansi "'$ZORVANE' --history none /K 'prompt \$e[1;33m\$p\$g\$e[0m'"
 start ansi
 wait_for 'C:\\>' || fail "ansi: no prompt"
@@ -380,10 +419,12 @@ wait_for '←\[1;33mC:\\>←\[0m' || fail "ansioff: the prompt's ESC is not show
 tmux -S "$sock" send-keys -t run -l exit
 tmux -S "$sock" send-keys -t run Enter
 if wait_for DONE; then check_restored ansioff; else fail "ansioff: the shell did not end"; fi
+fi
 
 # 13. A way out of a busy program: one that makes no DOS calls never sees Ctrl-C. The first
 # press that no one takes shows ^C; the third within a second ends the program as a Ctrl-C
 # abort does, and the shell goes on. Ctrl-Break twice (Ctrl-\ b) does the same.
+if want spin; then
 wrap spin "'$ZORVANE' --history none --drive C='$GUEST' /K rem"
 start spin
 wait_for 'C:\\>' || fail "spin: no prompt"
@@ -411,11 +452,13 @@ if wait_for DONE; then
 else
   fail "spin: the shell did not end"
 fi
+fi
 
 # 14. DOSKEY's and bash's keys at the prompt: F7 lists the history, F8 finds in it, F9
 # recalls a line by number, Ctrl-W, Ctrl-A, Ctrl-E, Ctrl-K, Ctrl-U and Ctrl-Left/Right
 # edit, a second Tab goes on inside the directory the first completed, Alt-F7 clears the
 # history, and Ctrl-D on the empty line ends the shell as EXIT does.
+if want doskey; then
 mkdir -p "$work/keysdrive/sub" && printf 'inside\r\n' > "$work/keysdrive/sub/inner.txt"
 wrap doskey "cd '$work/keysdrive' && '$ZORVANE' --history none /K rem"
 start doskey
@@ -449,6 +492,7 @@ if wait_for DONE; then
   check_restored doskey
 else
   fail "doskey: Ctrl-D on the empty line did not end the shell"
+fi
 fi
 
 if [ "$failures" -ne 0 ]; then exit 1; fi

@@ -99,8 +99,6 @@ File cannot be copied onto itself - a.txt
 # The console in text mode until Ctrl-Z; a file to the printer.
 $ printf 'first line\nsecond\032ignored\n' | zorvane --drive C=@TMP@/c /C 'copy con typed.txt'
 con => typed.txt
-first line
-second^Zignored
 $ od -An -c @TMP@/c/typed.txt
    f   i   r   s   t       l   i   n   e  \r  \n   s   e   c   o
    n   d
@@ -109,7 +107,7 @@ a.txt => prn
 $ od -An -c @TMP@/printed
    o   n   e  \r  \n
 # The overwrite question is asked only for a line typed at the keyboard; No keeps the file, Yes replaces it; in a /C line (not typed) it does not ask, and the replaced file keeps its permissions.
-$ printf 'copy b.txt old.txt\rncopy a.txt b2.txt\rcopy b.txt b2.txt\ry\r' | zorvane --drive C=@TMP@/c /K 'echo off'
+$ printf 'copy b.txt old.txt\r\nncopy a.txt b2.txt\r\ncopy b.txt b2.txt\r\ny\r\n' | zorvane --drive C=@TMP@/c /K 'echo off'
 copy b.txt old.txt
 Overwrite old.txt (Yes/No/All)? n
 copy a.txt b2.txt

@@ -69,15 +69,11 @@ sub
 # Ctrl-C while the console is copied: the new file is not left behind, an existing one keeps its contents.
 $ printf 'abc\n\003more\n' | zorvane --drive C=@TMP@/c /C 'copy con new.txt'
 con => new.txt
-abc
 ^C
-more
 ? exit 130
 $ printf 'abc\n\003more\n' | zorvane --drive C=@TMP@/c /C 'copy con old.txt'
 con => old.txt
-abc
 ^C
-more
 ? exit 130
 $ od -An -c @TMP@/c/old.txt && ls @TMP@/c
    k   e   e   p       m   e  \r  \n

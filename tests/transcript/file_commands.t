@@ -186,7 +186,6 @@ $ ls @TMP@/c | grep '^p'
 p2.txt
 $ printf 'typed\n' | zorvane --drive C=@TMP@/c /C 'type con'
 typed
-typed
 # WHICH searches PATH with the extensions COM, EXE and BAT.
 $ printf 'set PATH=C:\\BIN\r\nwhich tool run nosuch\r\n' | zorvane --drive C=@TMP@/c /K 'echo off'
 set PATH=C:\BIN

@@ -8,9 +8,9 @@ $ y=$(printf '%0194d' 0 | tr 0 y); { for i in $(seq 400); do printf 'set A=%s%03
 $ y=$(printf '%0249d' 0 | tr 0 y); printf 'echo %s\r\necho y%s\r\n' "$y" "$y" | zorvane 2>@TMP@/err | grep -c '^yy*$'; cat @TMP@/err
 1
 Command line too long
-# A program that reads CON through handle 0 gets the whole line of 300 characters and its CR LF.
+# A program that reads CON through handle 0 gets the whole line of 300 characters and its LF.
 $ printf '%0300d\n' 0 | zorvane --drive C=@GUEST@ --shell 'C:\READCON.COM' | tail -n 1
-reads=2 bytes=302
+reads=2 bytes=301
 # INT 21h 0Ah takes what fits its buffer and refuses the rest; 2,000 refused characters from a pipe cost no time on the host's clock.
 $ y=$(printf '%02000d' 0 | tr 0 y); printf '%s\r' "$y" | zorvane --drive C=@GUEST@ --shell 'C:\INPUT.COM' | tr '\r' '|'
 yyyyyyyyy|[yyyyyyyyy]

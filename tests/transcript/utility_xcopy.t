@@ -100,3 +100,21 @@ $ zorvane /C 'z:\xcopy /?' | head -3
 Copies files and directory trees.
 
 XCOPY source [destination] [/A | /M] [/D:date] [/P] [/S [/E]] [/V] [/W] [/Y | /-Y]
+# A destination that ends in "\" is a directory, made without the question.
+$ zorvane /C 'z:\xcopy src\a.txt made\ /y' 2>&1; ls made
+Reading source file(s)...
+src\A.TXT
+1 File(s) copied
+a.txt
+# A Ctrl-C that comes while a file is copied, with BREAK on, ends XCOPY (and MOVE to another drive) with nothing of that file left behind: no part of it and no temporary file. BRKWRITE puts the key into the keyboard during the first write to a file.
+$ cp @GUEST@/BRKWRITE.COM @GUEST@/RUN.COM . && head -c 100000 /dev/zero | tr '\0' x > big.dat && zorvane /C 'BRKWRITE z:\xcopy.com big.dat out\ /y'; echo; ls -A out
+Reading source file(s)...
+BIG.DAT
+^C
+ended type 1 code 0
+
+$ mkdir other && zorvane --drive D=other /C 'BRKWRITE z:\move.com big.dat d:\'; echo; ls -A other; wc -c < big.dat
+^C
+ended type 1 code 0
+
+100000

@@ -2,7 +2,11 @@
 // stream's host text.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <span>
 #include <string>
+#include <vector>
 
 #include "platform/bios/headless_backend.hpp"
 #include "platform/bios/stream_backend.hpp"
@@ -35,6 +39,64 @@ TEST_F(Screen, TeletypeWrapsAndScrolls) {
     EXPECT_EQ(c.row, 2);
     // The cursor lives in the BIOS data area.
     EXPECT_EQ(memory.read16(GuestAddress{0x40, bios_data::CURSOR_POSITIONS}), 0x0203);
+}
+
+// Counts the whole-page scrolls the screen reports.
+struct ScrollCounter : ScreenListener {
+    int before = 0, after = 0;
+    void before_scroll() override { ++before; }
+    void scrolled_up(int lines) override { after += lines; }
+};
+
+TEST_F(Screen, WritesInPlaceAndThroughThePageCopyAgree) {
+    // A write that scrolls at most twice goes to the cells in place, a longer one through
+    // a copy of the page; written a byte at a time, every write goes in place. Both ways
+    // must leave the same cells, cursor and scroll reports.
+    const std::string cases[] = {
+        "one\r\ntwo\r\nthree\r\n",
+        "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\nend",
+        "a\nb\nc\nd\ne\nf\bF\rG",
+        "full row!!\r\nrow\r\n\r\n",
+    };
+    for (int attribute : {-1, 0x1F}) {
+        for (const std::string& text : cases) {
+            std::vector<uint8_t> cells[2];
+            TextScreen::Position cursor[2];
+            int scrolls[2][2];
+            for (int way = 0; way < 2; ++way) {
+                screen.reset(3, true);
+                type("top\r\nmiddle\r\nbottom");
+                ScrollCounter counter;
+                screen.set_listener(&counter);
+                const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+                if (way == 0) {
+                    screen.teletype(0, {bytes, text.size()}, Tabs::Expand, attribute);
+                } else {
+                    for (size_t i = 0; i < text.size(); ++i)
+                        screen.teletype(0, {bytes + i, 1}, Tabs::Expand, attribute);
+                }
+                screen.set_listener(nullptr);
+                cells[way] = screen.page_cells(0);
+                cursor[way] = screen.cursor(0);
+                scrolls[way][0] = counter.before;
+                scrolls[way][1] = counter.after;
+            }
+            EXPECT_EQ(cells[0], cells[1]) << text << " " << attribute;
+            EXPECT_EQ(cursor[0].column, cursor[1].column) << text;
+            EXPECT_EQ(cursor[0].row, cursor[1].row) << text;
+            EXPECT_EQ(scrolls[0][0], scrolls[1][0]) << text;
+            EXPECT_EQ(scrolls[0][1], scrolls[1][1]) << text;
+        }
+    }
+    // One of them, as it reads: the attribute reaches the characters written, and a row
+    // scrolled in takes the attribute of the cell at the cursor (the x's, for the last).
+    screen.reset(3, true);
+    type("top\r\nmiddle\r\nbottom");
+    screen.teletype(0, std::span(reinterpret_cast<const uint8_t*>("\r\nx\r\n"), 5), Tabs::Expand, 0x1F);
+    EXPECT_EQ(text(), "bottom\nx\n");
+    EXPECT_EQ(screen.read_cell(0, {0, 1}), 0x1F00 | 'x');
+    EXPECT_EQ(screen.read_cell(0, {0, 2}), 0x1F00 | ' ');
+    EXPECT_EQ(screen.read_cell(0, {5, 1}), 0x0700 | ' ');
 }
 
 TEST_F(Screen, TabsBackspaceAndCarriageReturn) {
@@ -232,6 +294,69 @@ TEST(StreamInput, LineEndsBecomeEnter) {
     for (auto& k : keys) codes.push_back(k.code);
     EXPECT_EQ(codes, (std::vector<uint16_t>{0x1E61, 0x1C0D, 0x3062, 0x1C0D, 0x2E63, 0x1C0D, 0x0082, 0x00FF,
                                             0x00C9, 0x1C0D}));
+}
+
+TEST(StreamInput, DataComesAsARawReadWouldGiveIt) {
+    // Input from a pipe read as data: every byte as it stands, UTF-8 as the code page's
+    // byte (also when a sequence is cut between two writes to the pipe), a byte that is
+    // not UTF-8 as it stands, and a Ctrl-C left to be typed.
+    struct Case {
+        StreamOutput mode;
+        std::vector<std::string> writes;
+        std::string data;          // what reads of up to 64 bytes give, up to a Ctrl-C
+        bool ctrl_c_next = false;  // a Ctrl-C stops them
+    };
+    const Case cases[] = {
+        {StreamOutput::Text, {"a\r\nb\n\t\b\x1b\x1a"}, "a\r\nb\n\t\b\x1b\x1a"},
+        {StreamOutput::Text, {std::string("x\0y", 3)}, std::string("x\0y", 3)},
+        {StreamOutput::Text, {"caf\xc3", "\xa9!"}, "caf\x82!"},
+        {StreamOutput::Text, {"\xc9\n\xff"}, "\xc9\n\xff"},
+        {StreamOutput::Text, {"\xe2\x95"}, "\xe2\x95"},  // cut off by the end of input
+        {StreamOutput::Raw, {"caf\xc3\xa9"}, "caf\xc3\xa9"},
+        {StreamOutput::Text,
+         {"ab\x03"
+          "cd"},
+         "ab",
+         true},
+        {StreamOutput::Raw, {"\x03"}, "", true},
+    };
+    for (const Case& c : cases) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        StreamBackend b(fds[0], stdout, stderr, c.mode);
+        EXPECT_TRUE(b.input_is_data());
+        std::string got;
+        uint8_t buffer[64];
+        for (const std::string& w : c.writes) {
+            ASSERT_EQ(write(fds[1], w.data(), w.size()), ssize_t(w.size()));
+            size_t n = b.read_data(buffer, 0);
+            got.append(reinterpret_cast<const char*>(buffer), n);
+        }
+        close(fds[1]);
+        for (size_t n; (n = b.read_data(buffer, 0)) > 0;)
+            got.append(reinterpret_cast<const char*>(buffer), n);
+        EXPECT_EQ(got, c.data) << c.data;
+        EXPECT_EQ(b.input_ended(), !c.ctrl_c_next) << c.data;
+        if (c.ctrl_c_next) {
+            // The Ctrl-C comes as a key.
+            std::vector<KeyEvent> keys;
+            b.poll_input(keys, 0);
+            ASSERT_FALSE(keys.empty()) << c.data;
+            EXPECT_EQ(uint8_t(keys[0].code), 0x03) << c.data;
+        }
+        close(fds[0]);
+    }
+    // A read no bigger than one byte still gets a character that UTF-8 gave.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    StreamBackend b(fds[0], stdout, stderr, StreamOutput::Text);
+    ASSERT_EQ(write(fds[1], "\xc3\xa9z", 3), 3);
+    close(fds[1]);
+    std::string got;
+    uint8_t one[1];
+    for (size_t n; (n = b.read_data(one, 0)) > 0;) got.append(reinterpret_cast<const char*>(one), n);
+    EXPECT_EQ(got, "\x82z");
+    close(fds[0]);
 }
 
 TEST(ScreenSize, ParsesColumnsByRows) {

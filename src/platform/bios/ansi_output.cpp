@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace zorvane {
 
@@ -19,6 +20,12 @@ constexpr uint8_t CGA_COLOUR[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 void AnsiOutput::write(std::span<const uint8_t> bytes) {
     size_t run = 0;  // start of the plain text not written yet
     for (size_t i = 0; i < bytes.size(); ++i) {
+        if (state_ == State::Text) {
+            // Plain text up to the next ESC is passed over in one search.
+            const void* esc = std::memchr(bytes.data() + i, ESC, bytes.size() - i);
+            if (esc == nullptr) break;
+            i = size_t(static_cast<const uint8_t*>(esc) - bytes.data());
+        }
         uint8_t c = bytes[i];
         switch (state_) {
             case State::Text:

@@ -63,12 +63,25 @@ void PcConsole::video_service(Registers& r) {
             break;
         case 0x09:  // write character and attribute, CX times
             screen_.write_repeated(r.bh(), r.al(), r.bl(), r.cx);
+            text_at_cursor(r.bh(), r.al(), r.cx);
             break;
         case 0x0A:  // write character only, CX times
             screen_.write_repeated(r.bh(), r.al(), -1, r.cx);
+            text_at_cursor(r.bh(), r.al(), r.cx);
             break;
         case 0x0E: {  // teletype output
             uint8_t c = r.al();
+            const uint8_t page = screen_.active_page();
+            const Position at = screen_.cursor(page);
+            if (cursor_write_ && error_dialogue_ == ErrorDialogue::Off && cursor_write_->page == page &&
+                cursor_write_->column == at.column && cursor_write_->row == at.row &&
+                cursor_write_->character == c) {
+                // The character the program just wrote here: the stream has it already.
+                cursor_write_.reset();
+                screen_.teletype(page, {&c, 1}, Tabs::AsIs);
+                stream_row_ = screen_.cursor(page).row;
+                break;
+            }
             teletype({&c, 1}, Tabs::AsIs);
             break;
         }
@@ -121,7 +134,8 @@ void PcConsole::video_service(Registers& r) {
                                  c < 0x20 && (c == 7 || c == 8 || c == 10 || c == 13) ? -1 : attr);
                 text.push_back(c);
             }
-            if (page == screen_.active_page()) backend_.text_output(text);
+            if (page == screen_.active_page())
+                stream_text(text, Placed::AtCursor, r.dh(), screen_.cursor(page).row);
             if (!move_cursor) screen_.set_cursor(page, saved);
             break;
         }

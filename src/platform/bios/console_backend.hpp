@@ -2,6 +2,7 @@
 // terminal, host pipes and files, or memory for tests).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -26,6 +27,15 @@ public:
     // Whether input comes live from a user (and so must be read even while no program
     // wants keys) rather than from a script or a pipe.
     virtual bool live_input() const { return false; }
+    // Whether input comes from a host pipe or file: a program that reads the console
+    // device then gets it as data, as from a redirected file, without echo or editing.
+    virtual bool input_is_data() const { return false; }
+    // Host input as data, when input_is_data(): the bytes (in the PC's code page) that a
+    // raw read of the keys they type would give, as many as have come, up to out.size();
+    // never a Ctrl-C (03h), which is left to be typed as a key and so reaches the break
+    // checks. Waits at most timeout_ms for the first byte; 0 when none came or a Ctrl-C
+    // is next.
+    virtual size_t read_data(std::span<uint8_t> /*out*/, int /*timeout_ms*/) { return 0; }
     // The screen size the host offers at start, and later when it changes (a screen that
     // follows the host takes it).
     virtual std::pair<int, int> initial_size() = 0;

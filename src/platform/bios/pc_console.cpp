@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <thread>
 
+#include <time.h>
+
 #include "platform/machine/bios_data.hpp"
 #include "platform/machine/layout.hpp"
 
@@ -443,10 +445,14 @@ void PcConsole::discard_input() {
 }
 
 bool PcConsole::check_break() {
-    // Called on many DOS calls: the host is asked for input at most once a millisecond.
-    static thread_local std::chrono::steady_clock::time_point last_poll;
-    auto now = std::chrono::steady_clock::now();
-    if (now - last_poll >= std::chrono::milliseconds(1)) {
+    // Called on many DOS calls: the host is asked for input at most once a tick of the
+    // host's coarse clock (a few milliseconds), which costs far less to read than a
+    // precise one.
+    static thread_local int64_t last_poll = -1;
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+    const int64_t now = int64_t(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    if (now != last_poll) {
         last_poll = now;
         pump(0);
     } else {
@@ -567,43 +573,91 @@ void PcConsole::refuse_key() {
         backend_.tone(BELL_HERTZ);
 }
 
+std::optional<uint8_t> PcConsole::next_raw_byte() {
+    if (!raw_owed_.empty()) {
+        uint8_t b = raw_owed_.front();
+        raw_owed_.pop_front();
+        return b;
+    }
+    if (pending_scan_ >= 0) {
+        uint8_t scan = uint8_t(pending_scan_);
+        pending_scan_ = -1;
+        return scan;
+    }
+    auto k = take_key_with_source();
+    if (!k) return std::nullopt;
+    last_take_raw_ = true;
+    if (k->source.length > 0) {
+        for (uint8_t i = 1; i < k->source.length; ++i) raw_owed_.push_back(k->source.bytes[i]);
+        return k->source.bytes[0];
+    }
+    uint8_t ascii = uint8_t(k->code);
+    uint8_t scan = uint8_t(k->code >> 8);
+    if (k->code == 0x0000) {
+        ascii = 0x03;
+    } else if ((ascii == 0x00 || ascii == 0xE0) && scan != 0) {
+        ascii = 0x00;
+        pending_scan_ = scan;
+    }
+    return ascii;
+}
+
 size_t PcConsole::read_raw(std::span<uint8_t> out) {
     // The bytes as they come, without echo or editing, until the buffer is full or the
     // input ends: an extended key is 0 and its scan code, Ctrl-Break is Ctrl-C, and a key
     // a stream typed gives the host bytes it came from.
     size_t n = 0;
     while (n < out.size()) {
-        if (!raw_owed_.empty()) {
-            out[n++] = raw_owed_.front();
-            raw_owed_.pop_front();
-            continue;
-        }
-        if (pending_scan_ >= 0) {
-            out[n++] = uint8_t(pending_scan_);
-            pending_scan_ = -1;
-            continue;
-        }
         // Waiting may bring host bytes that belong to the key taken before.
-        bool key = wait_for_key();
-        if (!raw_owed_.empty()) continue;
-        if (!key) break;
-        auto k = take_key_with_source();
-        if (!k) break;
-        last_take_raw_ = true;
-        if (k->source.length > 0) {
-            out[n++] = k->source.bytes[0];
-            for (uint8_t i = 1; i < k->source.length; ++i) raw_owed_.push_back(k->source.bytes[i]);
-            continue;
+        if (raw_owed_.empty() && pending_scan_ < 0 && !wait_for_key() && raw_owed_.empty()) break;
+        auto b = next_raw_byte();
+        if (!b) break;
+        out[n++] = *b;
+    }
+    return n;
+}
+
+size_t PcConsole::read_cooked(std::span<uint8_t> out) {
+    if (backend_.input_is_data()) return read_data(out);
+    return ConsoleIo::read_cooked(out);
+}
+
+size_t PcConsole::read_data(std::span<uint8_t> out) {
+    // Input from a host pipe or file is data, as from a redirected file: its bytes as a
+    // raw read gives them, nothing echoed, nothing edited, a read filled up to its count
+    // or the end of input. A Ctrl-C stays a break, as on the console; the bytes before it
+    // come first, in a read of their own. What waits as keys comes before what the back
+    // end still holds.
+    size_t n = 0;
+    while (n < out.size()) {
+        if (raw_owed_.empty() && pending_scan_ < 0) {
+            move_host_keys();
+            auto k = peek_key();
+            if (break_pending_ || (k && (*k == 0x0000 || uint8_t(*k) == 0x03))) {
+                if (n > 0) break;
+                if (break_pending_)
+                    discard_input();
+                else
+                    take_key();
+                echo("^C\r\n");
+                break_request_ = true;
+                break;
+            }
+            if (!k) {
+                size_t got = backend_.read_data(out.subspan(n), 0);
+                n += got;
+                if (got > 0) continue;
+                // Nothing as data: a Ctrl-C is next, which is typed, or no input has
+                // come yet.
+                if (stop_requested_ || cpu_.unwinding() || input_ended()) break;
+                pump(10);
+                run_timer_ticks(false);
+                continue;
+            }
         }
-        uint8_t ascii = uint8_t(k->code);
-        uint8_t scan = uint8_t(k->code >> 8);
-        if (k->code == 0x0000) {
-            ascii = 0x03;
-        } else if ((ascii == 0x00 || ascii == 0xE0) && scan != 0) {
-            ascii = 0x00;
-            pending_scan_ = scan;
-        }
-        out[n++] = ascii;
+        auto b = next_raw_byte();
+        if (!b) break;
+        out[n++] = *b;
     }
     return n;
 }
@@ -637,11 +691,13 @@ std::optional<uint8_t> PcConsole::read() {
 // --- output and screen -------------------------------------------------------------
 
 void PcConsole::teletype(std::span<const uint8_t> bytes, Tabs tabs) {
-    screen_.teletype(screen_.active_page(), bytes, tabs);
+    const uint8_t page = screen_.active_page();
+    const int row = screen_.cursor(page).row;
+    screen_.teletype(page, bytes, tabs);
     if (error_dialogue_ == ErrorDialogue::On)
         backend_.error_output(bytes);
     else
-        backend_.text_output(bytes);
+        stream_text(bytes, Placed::Teletype, row, screen_.cursor(screen_.active_page()).row);
 }
 
 void PcConsole::write(std::span<const uint8_t> bytes) {
@@ -649,8 +705,37 @@ void PcConsole::write(std::span<const uint8_t> bytes) {
         teletype(bytes, Tabs::Expand);
         return;
     }
+    const int row = screen_.cursor(screen_.active_page()).row;
     ansi_->write(bytes);
+    stream_text(bytes, Placed::Teletype, row, screen_.cursor(screen_.active_page()).row);
+}
+
+void PcConsole::stream_text(std::span<const uint8_t> bytes, Placed placed, int start_row, int end_row) {
+    cursor_write_.reset();
+    if (bytes.empty()) return;
+    // Text a program placed at the cursor on another row than the one the stream's open
+    // line is on starts a line of its own, as it does on the screen; so does teletype
+    // text that follows such text on another row.
+    if (stream_line_open_ && start_row != stream_row_ && (placed == Placed::AtCursor || stream_at_cursor_)) {
+        static const uint8_t line_end[] = {'\r', '\n'};
+        backend_.text_output(line_end);
+    }
     backend_.text_output(bytes);
+    stream_row_ = end_row;
+    stream_line_open_ = bytes.back() != '\n';
+    stream_at_cursor_ = placed == Placed::AtCursor;
+}
+
+void PcConsole::text_at_cursor(uint8_t page, uint8_t character, uint16_t count) {
+    if (page != screen_.active_page() || count == 0) return;
+    // A run of blanks paints cells (a colour, a cleared line): it is no text.
+    if (count > 1 && (character == ' ' || character == 0)) return;
+    const TextScreen::Position at = screen_.cursor(page);
+    const size_t cells =
+        size_t(screen_.columns()) * screen_.rows() - (size_t(at.row) * screen_.columns() + at.column);
+    const std::vector<uint8_t> text(std::min<size_t>(count, cells), character);
+    stream_text(text, Placed::AtCursor, at.row, at.row);
+    if (count == 1) cursor_write_ = CursorWrite{page, at.column, at.row, character};
 }
 
 void PcConsole::write_error(std::span<const uint8_t> bytes) {

@@ -67,6 +67,7 @@ public:
     void write(std::span<const uint8_t> bytes) override;
     void write_error(std::span<const uint8_t> bytes) override;
     std::optional<uint8_t> read() override;
+    size_t read_cooked(std::span<uint8_t> out) override;
     size_t read_raw(std::span<uint8_t> out) override;
     void flush() override;
     ConsoleChar read_char(KeyWait wait, BreakCheck check) override;
@@ -135,8 +136,20 @@ private:
     void video_service(Registers& r);
     void keyboard_service(Registers& r);
     void teletype(std::span<const uint8_t> bytes, Tabs tabs);
+    // Text for the host's output stream: teletype text, or text written at the cursor
+    // (INT 10h 09h, 0Ah and 13h), which a stream can only show in the order it comes. It
+    // starts on the screen's row start_row and ends on end_row.
+    enum class Placed { Teletype, AtCursor };
+    void stream_text(std::span<const uint8_t> bytes, Placed placed, int start_row, int end_row);
+    // INT 10h 09h and 0Ah: `count` copies of a character at the cursor of a page.
+    void text_at_cursor(uint8_t page, uint8_t character, uint16_t count);
     void echo(std::string_view text);
     ConsoleLine read_line(size_t max_length, LineFull full);
+    size_t read_data(std::span<uint8_t> out);
+    // The next byte of a raw read: one owed from the key before, the scan code of an
+    // extended key, or the first byte of the next key in the buffer (the others are then
+    // owed); nothing when the buffer is empty.
+    std::optional<uint8_t> next_raw_byte();
     void refuse_key();
     std::optional<TakenKey> take_key_with_source();
     bool store_key(uint16_t code, HostBytes source);
@@ -180,6 +193,18 @@ private:
     std::string halted_for_ever_;
     bool installed_ = false;
     ErrorDialogue error_dialogue_ = ErrorDialogue::Off;  // teletype text is error text
+    // What the output stream was given last: the row it ended on, whether its last line
+    // is still open (no line end yet), and whether it was written at the cursor.
+    int stream_row_ = -1;
+    bool stream_line_open_ = false;
+    bool stream_at_cursor_ = false;
+    // The last character written at the cursor alone: a teletype write of the same
+    // character at the same place then only moves past it, as programs that colour their
+    // text write each character twice (INT 10h 09h, then 0Eh).
+    struct CursorWrite {
+        uint8_t page, column, row, character;
+    };
+    std::optional<CursorWrite> cursor_write_;
     uint32_t last_clock_tick_ = 0;
     uint32_t last_slice_address_ = 0;  // where the guest stood at the end of the last slice
     bool in_timer_ = false;

@@ -16,7 +16,11 @@ namespace zorvane {
 
 namespace {
 constexpr size_t OUTPUT_FLUSH_BYTES = 1 << 16;
-}
+constexpr size_t INPUT_READ_BYTES = 1 << 16;
+// Keys typed from one poll: the rest of what was read waits, so that input a program
+// takes as data does not go through the keyboard first.
+constexpr size_t KEYS_PER_POLL = 256;
+}  // namespace
 
 namespace {
 
@@ -65,6 +69,15 @@ void append_host_text(std::string& out, std::span<const uint8_t> bytes, uint16_t
     bool cr = *pending_cr;
     for (size_t i = 0; i < n; ++i) {
         uint8_t c = bytes[i];
+        if (!cr && c >= 0x20 && c < 0x80) {
+            // A run of printable ASCII, which stands for itself, in one copy.
+            size_t end = i + 1;
+            while (end < n && bytes[end] >= 0x20 && bytes[end] < 0x80) ++end;
+            std::memcpy(w, bytes.data() + i, end - i);
+            w += end - i;
+            i = end - 1;
+            continue;
+        }
         if (cr) {
             cr = false;
             if (c != '\n') *w++ = '\r';
@@ -85,7 +98,11 @@ void append_host_text(std::string& out, std::span<const uint8_t> bytes, uint16_t
 }
 
 StreamBackend::StreamBackend(int input_fd, FILE* output, FILE* error_output, StreamOutput mode)
-    : input_fd_(input_fd), output_{output}, error_{error_output}, mode_(mode) {}
+    : input_fd_(input_fd),
+      input_is_data_(!isatty(input_fd)),
+      output_{output},
+      error_{error_output},
+      mode_(mode) {}
 
 StreamBackend::~StreamBackend() { flush_output(); }
 
@@ -185,24 +202,113 @@ void StreamBackend::decode_input(std::span<const uint8_t> bytes, std::vector<Key
     }
 }
 
-void StreamBackend::poll_input(std::vector<KeyEvent>& out, int timeout_ms) {
-    if (ended_) return;
-    flush_output();
+bool StreamBackend::fill_input(int timeout_ms) {
+    if (input_at_ < input_.size()) return true;
+    if (ended_) return false;
     pollfd p{input_fd_, POLLIN, 0};
-    int n = ::poll(&p, 1, timeout_ms);
-    if (n <= 0) return;
-    uint8_t bytes[4096];
-    ssize_t got = ::read(input_fd_, bytes, sizeof bytes);
-    if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
-    if (got <= 0) {
+    if (::poll(&p, 1, timeout_ms) <= 0) return false;
+    input_.resize(INPUT_READ_BYTES);
+    input_at_ = 0;
+    ssize_t got = ::read(input_fd_, input_.data(), input_.size());
+    if (got < 0 && (errno == EINTR || errno == EAGAIN))
+        got = 0;
+    else if (got <= 0)
         ended_ = true;
-        // Input that ends inside a UTF-8 sequence: its bytes are typed as they stand.
-        for (uint8_t h : held_) out.push_back({KeyEvent::Kind::Key, bios_code_for_byte(h)});
-        held_.clear();
-        utf8_.reset();
+    input_.resize(size_t(std::max<ssize_t>(got, 0)));
+    return !input_.empty();
+}
+
+void StreamBackend::poll_input(std::vector<KeyEvent>& out, int timeout_ms) {
+    if (input_ended()) return;
+    flush_output();
+    // Bytes decoded as data that no read took are typed first.
+    for (char c : data_owed_) out.push_back({KeyEvent::Kind::Key, bios_code_for_byte(uint8_t(c))});
+    data_owed_.clear();
+    if (!fill_input(timeout_ms)) {
+        if (ended_) {
+            // Input that ends inside a UTF-8 sequence: its bytes are typed as they stand.
+            for (uint8_t h : held_) out.push_back({KeyEvent::Kind::Key, bios_code_for_byte(h)});
+            held_.clear();
+            utf8_.reset();
+        }
         return;
     }
-    decode_input({bytes, size_t(got)}, out);
+    size_t n = std::min(input_.size() - input_at_, KEYS_PER_POLL);
+    decode_input({input_.data() + input_at_, n}, out);
+    input_at_ += n;
+}
+
+size_t StreamBackend::read_data(std::span<uint8_t> out, int timeout_ms) {
+    size_t n = 0;
+    auto give_owed = [&] {
+        size_t k = std::min(data_owed_.size(), out.size() - n);
+        std::memcpy(out.data() + n, data_owed_.data(), k);
+        data_owed_.erase(0, k);
+        n += k;
+    };
+    while (n < out.size()) {
+        if (!data_owed_.empty()) {
+            give_owed();
+            continue;
+        }
+        if (!fill_input(n == 0 ? timeout_ms : 0)) {
+            if (ended_ && !held_.empty()) {
+                // Input that ends inside a UTF-8 sequence: its bytes as they stand.
+                data_owed_ = held_;
+                held_.clear();
+                utf8_.reset();
+                continue;
+            }
+            break;
+        }
+        const uint8_t* in = input_.data() + input_at_;
+        const uint8_t b = in[0];
+        if (!utf8_.pending() && (b < 0x80 || mode_ == StreamOutput::Raw)) {
+            // A run of bytes that stand for themselves, up to a Ctrl-C.
+            const size_t room = std::min(input_.size() - input_at_, out.size() - n);
+            size_t k = 0;
+            if (mode_ == StreamOutput::Raw) {
+                const void* ctrl_c = std::memchr(in, 0x03, room);
+                k = ctrl_c != nullptr ? size_t(static_cast<const uint8_t*>(ctrl_c) - in) : room;
+            } else {
+                while (k < room && in[k] != 0x03 && in[k] < 0x80) ++k;
+            }
+            if (k == 0) break;  // a Ctrl-C: it is typed
+            std::memcpy(out.data() + n, in, k);
+            n += k;
+            input_at_ += k;
+            after_input_cr_ = in[k - 1] == '\r';
+            continue;
+        }
+        // UTF-8 becomes the code-page byte of its character, as when it is typed.
+        after_input_cr_ = false;
+        char32_t c = 0;
+        if (utf8_.pending()) {
+            switch (utf8_.feed(b, &c)) {
+                case Utf8Decoder::Result::Pending:
+                    held_.push_back(char(b));
+                    ++input_at_;
+                    continue;
+                case Utf8Decoder::Result::Character:
+                    held_.clear();
+                    ++input_at_;
+                    if (auto byte = code_page_byte(code_page_, c)) data_owed_.push_back(char(*byte));
+                    continue;
+                case Utf8Decoder::Result::Invalid:
+                    // Not UTF-8 after all: the held bytes as they stand, and this byte
+                    // starts afresh.
+                    data_owed_ = held_;
+                    held_.clear();
+                    continue;
+            }
+        }
+        ++input_at_;
+        if (utf8_.feed(b, &c) == Utf8Decoder::Result::Pending)
+            held_.push_back(char(b));
+        else
+            data_owed_.push_back(char(b));  // a byte that cannot start UTF-8
+    }
+    return n;
 }
 
 }  // namespace zorvane

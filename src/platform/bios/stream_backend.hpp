@@ -1,10 +1,11 @@
 // The stream back end, for pipes and files: teletype text goes to the host as text (CR LF
 // as LF, code-page characters as UTF-8) or as the exact bytes, and host input bytes are
-// typed as keys (a line end is Enter).
+// typed as keys (a line end is Enter) or, from a pipe or file, read as data.
 #pragma once
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/bios/console_backend.hpp"
 
@@ -19,7 +20,11 @@ public:
     ~StreamBackend() override;
 
     void poll_input(std::vector<KeyEvent>& out, int timeout_ms) override;
-    bool input_ended() const override { return ended_; }
+    bool input_ended() const override {
+        return ended_ && input_at_ == input_.size() && held_.empty() && data_owed_.empty();
+    }
+    bool input_is_data() const override { return input_is_data_; }
+    size_t read_data(std::span<uint8_t> out, int timeout_ms) override;
     std::pair<int, int> initial_size() override { return {80, 25}; }
     void text_output(std::span<const uint8_t> bytes) override;
     void error_output(std::span<const uint8_t> bytes) override;
@@ -39,17 +44,24 @@ private:
     void append(HostStream& stream, std::span<const uint8_t> bytes);
     void switch_to(HostStream& stream);
     void flush_output();
+    // Makes sure host input is waiting in input_, reading it when none is; false when
+    // none came within timeout_ms or the input has ended.
+    bool fill_input(int timeout_ms);
 
     int input_fd_;
+    bool input_is_data_;
     HostStream output_;
     HostStream error_;
     HostStream* current_ = &output_;  // the stream the buffer holds text for
     StreamOutput mode_;
     uint16_t code_page_ = CODE_PAGE_US;
-    bool ended_ = false;
+    bool ended_ = false;           // the host input is at its end (input_ may still hold bytes)
+    std::vector<uint8_t> input_;   // host input read and not yet typed or taken as data
+    size_t input_at_ = 0;          // the next byte of input_
     bool after_input_cr_ = false;  // input: a CR was Enter; an LF right behind it is not
     Utf8Decoder utf8_;
-    std::string held_;  // bytes of an unfinished UTF-8 sequence
+    std::string held_;       // bytes of an unfinished UTF-8 sequence
+    std::string data_owed_;  // input decoded as data that a read had no room for
     std::string buffer_;
 };
 

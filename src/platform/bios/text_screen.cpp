@@ -2,6 +2,7 @@
 #include "platform/bios/text_screen.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "platform/machine/bios_data.hpp"
@@ -181,40 +182,82 @@ void TextScreen::scroll(uint8_t page, Position tl, Position br, int lines, uint8
     if (whole && listener_ && up && lines < height) listener_->scrolled_up(lines);
 }
 
-bool TextScreen::teletype_in_place(uint8_t page, std::span<const uint8_t> bytes) {
-    // Only what needs no scroll and no tone: characters that stay within the row, CR, BS
-    // and LF above the bottom row. The check runs before anything is written.
+bool TextScreen::teletype_in_place(uint8_t page, std::span<const uint8_t> bytes, int attribute) {
+    // Only characters, CR, BS and LF, with few scrolls: each scroll moves the page once
+    // in guest memory, which beats copying it out and back only while they are few. The
+    // check runs before anything is written.
     const int cols = columns(), rws = rows();
     const Position start = cursor(page);
     int col = start.column, row = start.row;
+    int scrolls = 0;
+    auto down = [&] {
+        if (row + 1 < rws)
+            ++row;
+        else
+            ++scrolls;
+    };
     for (uint8_t c : bytes) {
         if (c >= 0x20) {
-            if (col + 1 >= cols) return false;
-            ++col;
+            if (++col >= cols) col = 0, down();
         } else if (c == 0x0D) {
             col = 0;
         } else if (c == 0x08) {
             if (col > 0) --col;
         } else if (c == 0x0A) {
-            if (row + 1 >= rws) return false;
-            ++row;
+            down();
         } else {
             return false;
         }
+        if (scrolls > MAX_SCROLLS_IN_PLACE) return false;
     }
     const uint32_t base = page_linear(page);
+    const uint32_t row_bytes = uint32_t(cols) * 2;
+    const bool notify = listener_ != nullptr && page == active_page();
+    const bool store_before_scroll = notify && listener_->wants_content_before_scroll();
+    // Cells of one row are worked on here: read, changed and written back in one copy.
+    std::array<uint8_t, size_t(MAX_SCREEN_COLUMNS) * 2> cells;
+    auto cell = [&] { return base + uint32_t(row) * row_bytes + uint32_t(col) * 2; };
+    auto new_line = [&] {
+        if (row + 1 < rws) {
+            ++row;
+            return;
+        }
+        // The new line takes the attribute of the cell at the cursor, as the BIOS does.
+        const uint8_t fill = memory_.read8(cell() + 1);
+        if (store_before_scroll) set_cursor(page, {uint8_t(col), uint8_t(row)});
+        if (notify) listener_->before_scroll();
+        memory_.copy_within(base, base + row_bytes, size_t(rws - 1) * row_bytes);
+        for (uint32_t i = 0; i < row_bytes; i += 2) cells[i] = ' ', cells[i + 1] = fill;
+        memory_.copy_to_guest(base + uint32_t(rws - 1) * row_bytes, std::span(cells).first(row_bytes));
+        if (notify) listener_->scrolled_up(1);
+    };
     col = start.column;
     row = start.row;
-    for (uint8_t c : bytes) {
+    const size_t n = bytes.size();
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t c = bytes[i];
         if (c >= 0x20) {
-            memory_.write8(base + (uint32_t(row) * uint32_t(cols) + uint32_t(col)) * 2, c);
-            ++col;
+            // A run of characters within the row.
+            size_t end = i + 1;
+            const size_t room = size_t(cols - col);
+            while (end < n && end - i < room && bytes[end] >= 0x20) ++end;
+            const std::span<uint8_t> run = std::span(cells).first((end - i) * 2);
+            const uint32_t at = cell();
+            memory_.copy_from_guest(at, run);
+            for (size_t k = 0; k < end - i; ++k) {
+                run[k * 2] = bytes[i + k];
+                if (attribute >= 0) run[k * 2 + 1] = uint8_t(attribute);
+            }
+            memory_.copy_to_guest(at, run);
+            col += int(end - i);
+            i = end - 1;
+            if (col >= cols) col = 0, new_line();
         } else if (c == 0x0D) {
             col = 0;
         } else if (c == 0x08) {
             if (col > 0) --col;
         } else {
-            ++row;
+            new_line();
         }
     }
     set_cursor(page, {uint8_t(col), uint8_t(row)});
@@ -222,15 +265,17 @@ bool TextScreen::teletype_in_place(uint8_t page, std::span<const uint8_t> bytes)
 }
 
 void TextScreen::teletype(uint8_t page, std::span<const uint8_t> bytes, Tabs tabs, int attribute) {
-    // A short write that needs no scroll (the single character of INT 21h 02h or INT 10h
-    // 0Eh, mostly) goes straight to its cells: it costs per byte, not per page.
-    if (attribute < 0 && bytes.size() <= SHORT_TELETYPE && teletype_in_place(page, bytes)) return;
+    // A write of a line or two (the single character of INT 21h 02h or INT 10h 0Eh, a
+    // line a program writes) goes straight to its cells: it costs per byte, and a page
+    // move for each scroll.
+    if (teletype_in_place(page, bytes, attribute)) return;
     // The page is worked on in a native copy whose rows form a ring, and stored once: a
     // long write then costs one pass over its bytes and one row cleared per scrolled line.
     const int cols = columns(), rws = rows();
     const uint32_t base = page_linear(page);
     const size_t row_bytes = size_t(cols) * 2;
-    std::vector<uint8_t> cells(row_bytes * size_t(rws));
+    std::vector<uint8_t>& cells = ring_;
+    cells.resize(row_bytes * size_t(rws));
     memory_.copy_from_guest(base, cells);
     Position p = cursor(page);
     int col = p.column, row = p.row;
@@ -241,14 +286,12 @@ void TextScreen::teletype(uint8_t page, std::span<const uint8_t> bytes, Tabs tab
     uint8_t* line = slot(row);
 
     auto store = [&] {
-        // Rows back in screen order, then one copy (each copy into guest memory costs a
-        // check of translated code over it).
-        if (top != 0) {
-            std::rotate(cells.begin(), cells.begin() + std::ptrdiff_t(size_t(top) * row_bytes), cells.end());
-            top = 0;
-            line = slot(row);
-        }
-        memory_.copy_to_guest(base, cells);
+        // The ring goes back in screen order in at most two copies, the slots from the
+        // first row on and then those before it; the ring itself stays as it is.
+        const std::span<const uint8_t> ring(cells);
+        const size_t first = size_t(top) * row_bytes;
+        memory_.copy_to_guest(base, ring.subspan(first));
+        if (first != 0) memory_.copy_to_guest(base + uint32_t(ring.size() - first), ring.first(first));
         set_cursor(page, {uint8_t(col), uint8_t(row)});
     };
     std::vector<uint8_t> blank;

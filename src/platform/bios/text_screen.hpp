@@ -76,18 +76,19 @@ public:
     // Teletype output: BEL sounds, BS, CR and LF move, other bytes are shown; the screen
     // scrolls at the bottom. With Tabs::Expand a tab moves to the next multiple of 8.
     void teletype(uint8_t page, std::span<const uint8_t> bytes, Tabs tabs, int attribute = -1);
-    // Writes of up to this many bytes try the way in place first.
-    static constexpr size_t SHORT_TELETYPE = 64;
+    // Writes that scroll at most this often go to their cells in place.
+    static constexpr int MAX_SCROLLS_IN_PLACE = 2;
 
     // The page's cells (character, attribute pairs), row by row.
     std::vector<uint8_t> page_cells(uint8_t page) const;
 
 private:
-    // Teletype output written cell by cell where it needs no scroll and no tone; false,
-    // with nothing written, when it does.
-    bool teletype_in_place(uint8_t page, std::span<const uint8_t> bytes);
+    // Teletype output written cell by cell in guest memory where it needs no tone, no
+    // tab and few scrolls; false, with nothing written, when it does.
+    bool teletype_in_place(uint8_t page, std::span<const uint8_t> bytes, int attribute);
     GuestMemory& memory_;
     ScreenListener* listener_ = nullptr;
+    std::vector<uint8_t> ring_;  // teletype's copy of a page, kept for the next write
 };
 
 }  // namespace zorvane

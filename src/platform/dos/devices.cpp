@@ -129,20 +129,14 @@ DosResult<uint16_t> DosKernel::device_write(OpenFile& f, std::span<const uint8_t
 
 DosResult<uint16_t> DosKernel::device_read(OpenFile& f, std::span<uint8_t> out) {
     if (f.device != DeviceId::Con) return uint16_t(0);  // the others are at their end
-    console_.flush();
     // Raw mode reads the bytes as they come, without echo; cooked mode a line at a time,
-    // as the cooked console device gives it.
+    // as the cooked console device gives it (which shows what was written before it
+    // waits for input).
     if (f.device_mode & device_info::RAW) {
+        console_.flush();
         return uint16_t(console_.read_raw(out));
     }
-    size_t n = 0;
-    while (n < out.size()) {
-        auto c = console_.read();
-        if (!c) break;
-        out[n++] = *c;
-        if (*c == '\n') break;
-    }
-    return uint16_t(n);
+    return uint16_t(console_.read_cooked(out));
 }
 
 uint16_t DosKernel::device_information(const OpenFile& f) const {

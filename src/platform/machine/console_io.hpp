@@ -4,6 +4,7 @@
 // so that hooks, CTTY and redirection see them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -43,6 +44,20 @@ public:
     // The next input byte of a cooked line (echoed, ended by CR LF); nothing at the end of
     // input, or when Ctrl-C cut the line off (then take_break_request() is true).
     virtual std::optional<uint8_t> read() = 0;
+    // A read of the cooked CON device: bytes up to and with the end of a line, at most
+    // out.size(); 0 at the end of input or when Ctrl-C cut the line off. A console whose
+    // input is a host pipe or file gives its bytes as data here, without echo or editing.
+    virtual size_t read_cooked(std::span<uint8_t> out) {
+        flush();
+        size_t n = 0;
+        while (n < out.size()) {
+            auto c = read();
+            if (!c) break;
+            out[n++] = *c;
+            if (*c == '\n') break;
+        }
+        return n;
+    }
     // Raw CON input: bytes without echo, editing or break checks, until `out` is full or
     // the input ends; returns how many.
     virtual size_t read_raw(std::span<uint8_t> /*out*/) { return 0; }

@@ -6,6 +6,7 @@
 #include "platform/machine/verify.hpp"
 #include "platform/machine/virtual_clock.hpp"
 
+#include "shell/core/command_line.hpp"
 #include "shell/dialogue/catalogue.hpp"
 #include "shell/dialogue/choice.hpp"
 #include "shell/dialogue/country_format.hpp"
@@ -32,14 +33,7 @@ bool only_white_space(const char* p) {
 // One line from standard input, at most MAX_REPLY characters kept; empty at the end of input.
 std::string read_reply(Shell& shell) {
     std::string line;
-    for (;;) {
-        auto n = dos::read(shell, dos::STDIN, shell.scratch, 1);
-        if (!n || *n == 0) break;
-        char c = char(shell.memory().read8(shell.scratch));
-        if (c == '\n') break;
-        if (c == '\r') continue;
-        if (line.size() < MAX_REPLY) line += c;
-    }
+    read_input_line(shell, line, MAX_REPLY);
     return line;
 }
 

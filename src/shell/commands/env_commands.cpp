@@ -3,6 +3,7 @@
 
 #include "platform/dos/layout/psp.hpp"
 #include "shell/commands/env_commands.hpp"
+#include "shell/core/command_line.hpp"
 #include "shell/dialogue/catalogue.hpp"
 #include "shell/dialogue/choice.hpp"
 #include "shell/dialogue/option_table.hpp"
@@ -41,19 +42,6 @@ void environment_report(DialogueContext& shell) {
     uint16_t unused = env == 0 ? 0 : env_free_size(shell, env);
     print_text(shell, "Size of environment segment: " + std::to_string(size) +
                           " bytes; unused: " + std::to_string(unused) + "\n");
-}
-
-// One line from standard input, at most `room` characters, without its line end; empty at
-// the end of the input.
-std::string read_answer_line(DialogueContext& shell, size_t room) {
-    std::string line;
-    for (;;) {
-        auto c = read_byte(shell, STDIN_HANDLE);
-        if (!c || *c == '\n') break;
-        if (line.size() < room) line.push_back(char(*c));
-    }
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
-    return line;
 }
 
 }  // namespace
@@ -102,7 +90,7 @@ uint16_t set_command(Shell& shell, std::string_view arguments) {
     std::string value = rest.substr(eq + 1);
     if (options.prompt) {
         write_shown(shell, STDOUT_HANDLE, value);
-        value = read_answer_line(shell, SET_ANSWER_ROOM);
+        read_input_line(shell, value, SET_ANSWER_ROOM);
         if (check_break(shell, BreakCheck::Command)) return 3;
     }
     bool erase = only_white_space(value);

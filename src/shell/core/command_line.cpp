@@ -174,30 +174,50 @@ bool stdin_is_console(Shell& shell) {
 
 bool read_plain_line(Shell& shell, std::string& line) {
     if (shell.echo_on) print_prompt(shell);
-    line.clear();
-    bool any = false;
-    for (;;) {
-        auto c = read_byte(shell, STDIN_HANDLE);
-        if (!c) {
-            shell.session.input_ended = true;
-            // The prompt shown for a line that never came gets its line end, so that the
-            // output ends with a whole line.
-            if (!any && shell.echo_on) print_text(shell, "\n");
-            break;
-        }
-        any = true;
-        if (*c == '\n') break;
-        if (*c == '\r' || *c == 0) continue;
-        // A line longer than the limit keeps one character too many, so that it is
-        // refused with its message rather than run cut short.
-        if (line.size() <= MAX_LINE) line.push_back(char(*c));
-    }
-    return any;
+    // A line longer than the limit keeps one character too many, so that it is refused
+    // with its message rather than run cut short.
+    InputLine read = read_input_line(shell, line, MAX_LINE + 1);
+    if (read == InputLine::Line) return true;
+    shell.session.input_ended = true;
+    // The prompt shown for a line that never came gets its line end, so that the output
+    // ends with a whole line.
+    if (read == InputLine::Ended && shell.echo_on) print_text(shell, "\n");
+    return read == InputLine::LastLine;
 }
 
 }  // namespace
 
 bool reads_from_keyboard(Shell& shell) { return shell.host.keyboard_console && stdin_is_console(shell); }
+
+InputLine read_input_line(Shell& shell, std::string& line, size_t room) {
+    line.clear();
+    // A line that comes as data from the console is shown as the console shows a line
+    // typed: control characters as ^X, and its line end.
+    const bool show = shell.host.console_input_is_data && stdin_is_console(shell);
+    std::string shown;
+    bool any = false;
+    bool line_end = false;
+    for (;;) {
+        auto c = read_byte(shell, STDIN_HANDLE);
+        if (!c) break;
+        any = true;
+        if (*c == '\n') {
+            line_end = true;
+            break;
+        }
+        if (*c == '\r' || *c == 0) continue;
+        if (show && *c < 0x20) {
+            shown += '^';
+            shown += char(*c + 0x40);
+        } else if (show) {
+            shown += char(*c);
+        }
+        if (line.size() < room) line.push_back(char(*c));
+    }
+    if (show && (line_end || !shown.empty())) print_text(shell, shown + (line_end ? "\n" : ""));
+    if (line_end) return InputLine::Line;
+    return any ? InputLine::LastLine : InputLine::Ended;
+}
 
 bool read_command_line(Shell& shell, std::string& line) {
     if (!reads_from_keyboard(shell)) return read_plain_line(shell, line);

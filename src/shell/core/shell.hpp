@@ -124,6 +124,10 @@ struct HostSettings {
     // The console takes its keys from a user (a terminal or a key script), not from a pipe:
     // the command line is then read with the editor.
     bool keyboard_console = false;
+    // The console's input is a host pipe or file, which a read of the console device gets
+    // as data, with no echo: a shell that reads its command lines there shows each line
+    // it read, as the console shows a line typed.
+    bool console_input_is_data = false;
     // Where the history that lasts is kept; null: nowhere.
     std::shared_ptr<LastingHistory> lasting_history;
 
