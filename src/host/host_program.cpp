@@ -91,10 +91,13 @@ bool map_host_program(std::vector<std::string>& shell_arguments, std::vector<Dri
     const std::string word = shell_arguments[at];
     if (!runnable_name(word) || word.find('/') == std::string::npos) return true;
     // A word with a slash only in front may be a shell option; it is a host path when such
-    // a file exists, or when it has a folder in it.
+    // a file exists, or when it has a folder in it. A word that names no file and holds a
+    // blank is a whole command line given as one argument (`/C "fc /b a.com b.com"`): its
+    // slashes are switches, and the shell runs it.
     struct stat st {};
     bool exists = ::stat(word.c_str(), &st) == 0;
     if (!exists && word.find('/', 1) == std::string::npos) return true;
+    if (!exists && word.find_first_of(" \t") != std::string::npos) return true;
     if (!usable_host_file(word, "program", error)) return false;
     char letter = 'C';
     if (drive_taken(drives, letter)) {

@@ -67,6 +67,13 @@ SUB          <DIR>          01-01-24 12:00a
 ~  +1 dir\(s\) +[\d,.]+ bytes free
 $ zorvane --drive C=@TMP@/c /C 'dir /ah /b'
 HIDDEN~1
+# A bare listing that filters on the read-only attribute still sees it.
+$ zorvane --drive C=@TMP@/c /C 'dir /ar /b /s'
+C:\C
+$ zorvane --drive C=@TMP@/c /C 'dir /a-r-d /b'
+HIDDEN~1
+A.TXT
+BIG.DOC
 $ zorvane --drive C=@TMP@/c /C 'dir /a:x'
 Invalid option word - x
 ? exit 1

@@ -36,3 +36,12 @@ zorvane: program has no DOS name (8.3 letters, digits and signs): ./dos/long nam
 # A word with only a leading slash is an option unless such a file exists.
 $ zorvane /X.COM < /dev/null 2>&1 | head -1
 Invalid switch - /X.COM
+# A command line given as one word names no file: the shell runs it, its slashes are switches.
+$ zorvane /C 'echo a/b x.com'
+a/b x.com
+? exit 0
+$ printf 'a\r\n' > P.COM && printf 'b\r\n' > Q.COM && zorvane --drive C=. /C 'z:\fc /b p.com q.com'
+Comparing files P.COM and Q.COM
+00000000: 61 62
+
+? exit 1

@@ -131,5 +131,23 @@ TEST(FileReopen, ReadingAPartAgainReadsTheHostFile) {
     });
 }
 
+TEST(FileReopen, AReadAtTheEndLooksAtTheHostAgain) {
+    Machine pc;
+    host_write(pc.dir() / "A.TXT", TEXT);
+    pc.run([&](Shell& sh) {
+        // The whole file was read ahead; opened again unchanged, its end is where it was.
+        EXPECT_EQ(read_once(sh, "A.TXT", 0, 100), TEXT);
+        EXPECT_EQ(read_once(sh, "A.TXT", 4, 100), TEXT.substr(4));
+        auto handle = dos::open(sh, "A.TXT", dos::OPEN_READ);
+        ASSERT_TRUE(handle);
+        EXPECT_EQ(read_bytes(sh, *handle, 100), TEXT);
+        // Added to on the host while it is open: a read at the end finds the new bytes.
+        std::ofstream(pc.dir() / "A.TXT", std::ios::binary | std::ios::app) << "more";
+        EXPECT_EQ(read_bytes(sh, *handle, 100), "more");
+        EXPECT_EQ(read_bytes(sh, *handle, 100), "");
+        EXPECT_TRUE(dos::close(sh, *handle));
+    });
+}
+
 }  // namespace
 }  // namespace zorvane::shell

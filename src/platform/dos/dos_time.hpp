@@ -50,8 +50,16 @@ inline time_t from_dos_time(uint16_t date, uint16_t time) {
     if (local.tm_mon < 0 || local.tm_mon > 11 || local.tm_mday == 0 || local.tm_hour > 23 ||
         local.tm_min > 59 || local.tm_sec > 59)
         return -1;
-    local.tm_isdst = -1;
-    return mktime(&local);
+    // As mktime, without its look at the host's time-zone file on every call: the offset
+    // from UTC is the one local time has at that moment (asked twice, for a time next to a
+    // change of the offset).
+    time_t as_utc = timegm(&local);
+    if (as_utc == -1) return -1;
+    tm probe{};
+    if (localtime_r(&as_utc, &probe) == nullptr) return -1;
+    time_t t = as_utc - probe.tm_gmtoff;
+    if (localtime_r(&t, &probe) == nullptr) return -1;
+    return as_utc - probe.tm_gmtoff;
 }
 
 }  // namespace zorvane

@@ -399,6 +399,7 @@ std::shared_ptr<const Listing> DriveTable::cached_listing(int drive_index, const
         if (l.dev == st.st_dev && l.ino == st.st_ino && same_time(l.mtime, st.st_mtim) &&
             same_time(l.ctime, st.st_ctim)) {
             auto hit = *it;
+            hit->checked_in_call = call_;
             cache_.erase(it);
             cache_.push_front(hit);
             return hit;
@@ -415,12 +416,22 @@ std::shared_ptr<const Listing> DriveTable::read_listing(int drive_index, const s
     if (!fd.valid() || fstat(fd.get(), &st) != 0) return nullptr;
     auto fresh = load_listing(drive_index, host_dir, fd.release(), st);
     if (!fresh) return nullptr;  // fd closed with the failed listing
+    fresh->checked_in_call = call_;
     cache_.push_front(fresh);
     if (cache_.size() > LISTING_CACHE_SIZE) cache_.pop_back();
     return fresh;
 }
 
+std::shared_ptr<const Listing> DriveTable::checked_this_call(int drive_index, const std::string& host_dir) {
+    if (call_ == 0) return nullptr;
+    for (const auto& l : cache_)
+        if (l->drive == drive_index && l->host_dir == host_dir)
+            return l->checked_in_call == call_ ? l : nullptr;
+    return nullptr;
+}
+
 std::shared_ptr<const Listing> DriveTable::listing(int drive_index, const std::string& host_dir) {
+    if (auto hit = checked_this_call(drive_index, host_dir)) return hit;
     // The root is the drive's own descriptor: a stat of it tells whether the cached root
     // listing still holds, with no lookup. Any other directory is looked up beneath the
     // root afresh, so that a cached listing is used only while its directory is there.
@@ -438,6 +449,7 @@ std::shared_ptr<const Listing> DriveTable::listing(int drive_index, const std::s
 
 std::shared_ptr<const Listing> DriveTable::child_listing(const Listing& parent, const DirEntry& entry) {
     std::string host_dir = join_host(parent.host_dir, entry.host);
+    if (auto hit = checked_this_call(parent.drive, host_dir)) return hit;
     if (entry.link) return listing(parent.drive, host_dir);
     // The parent was found beneath the root just now; its entry, looked at without
     // following a symlink, is a directory inside it, as one step of the component walk.
@@ -491,7 +503,7 @@ void DriveTable::note_added(const Listing* dir, const std::string& host_name, bo
     refresh_times(*l);
 }
 
-void DriveTable::note_removed(const Listing* dir, const std::string& host_name) {
+void DriveTable::note_removed(const Listing* dir, const std::string& host_name, Times times) {
     Listing* l = cached(dir);
     if (l == nullptr) return;
     for (auto it = l->by_dos.begin(); it != l->by_dos.end(); ++it) {
@@ -500,7 +512,7 @@ void DriveTable::note_removed(const Listing* dir, const std::string& host_name) 
         e.dos.clear();
         e.host.clear();
         l->by_dos.erase(it);
-        refresh_times(*l);
+        if (times == Times::Refresh) refresh_times(*l);
         return;
     }
     cache_.remove_if([&](const std::shared_ptr<Listing>& c) { return c.get() == l; });
@@ -621,13 +633,15 @@ int DriveTable::rename(const Location& from, const Location& to_parent, const st
     if (from.entry->directory || from.entry->link) {
         invalidate(from.drive);  // listings below it have moved
     } else {
-        note_removed(from.parent.get(), from.entry->host);
+        // Within one directory, the new entry's change gives the listing its times.
+        bool same_dir = from.parent.get() == to_parent.parent.get();
+        note_removed(from.parent.get(), from.entry->host, same_dir ? Times::Later : Times::Refresh);
         note_added(to_parent.parent.get(), host_name, false);
     }
     return 0;
 }
 
-int DriveTable::replace(const Location& from, const Location& existing) {
+int DriveTable::replace(const Location& from, const Location& existing, std::optional<mode_t> from_mode) {
     const Drive* d = drive(from.drive);
     if (d == nullptr || !d->has_medium()) return ENOENT;
     if (d->read_only()) return EROFS;
@@ -638,7 +652,9 @@ int DriveTable::replace(const Location& from, const Location& existing) {
         return errno;
     if (S_ISLNK(st.st_mode)) return replace_link_target(from, existing);
     if (!S_ISREG(st.st_mode)) return EISDIR;
-    if (int rc = set_mode(from, st.st_mode & 07777); rc != 0) return rc;
+    if (from_mode != (st.st_mode & 07777)) {
+        if (int rc = set_mode(from, st.st_mode & 07777); rc != 0) return rc;
+    }
     int rc = int(syscall(SYS_renameat2, from.parent->dir_fd.get(), from.entry->host.c_str(),
                          existing.parent->dir_fd.get(), existing.entry->host.c_str(), 0)) == 0
                  ? 0

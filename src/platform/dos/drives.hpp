@@ -98,6 +98,7 @@ struct Listing {
     dev_t dev = 0;
     ino_t ino = 0;
     timespec mtime{}, ctime{};
+    uint64_t checked_in_call = 0;  // the DOS call that last found it up to date (0: none)
 
     Listing() = default;
     Listing(const Listing&) = delete;
@@ -162,6 +163,24 @@ public:
     // Drops cached listings of a drive (after a change made through the kernel).
     void invalidate(int drive_index);
 
+    // The lookups of one DOS call check each cached listing against its directory once:
+    // a path named twice in a call (a rename's two names in one directory) or a file and
+    // its directory is not checked again. Calls nest (a program's calls inside an EXEC);
+    // after an inner call the outer one checks afresh. Outside a call every lookup checks.
+    class CallScope {
+    public:
+        explicit CallScope(DriveTable& table) : table_(table), outer_(table.call_) {
+            table.call_ = ++table.last_call_;
+        }
+        ~CallScope() { table_.call_ = outer_ != 0 ? ++table_.last_call_ : 0; }
+        CallScope(const CallScope&) = delete;
+        CallScope& operator=(const CallScope&) = delete;
+
+    private:
+        DriveTable& table_;
+        uint64_t outer_;
+    };
+
     // Opens a host path beneath the drive root; the lookup cannot leave the root. On a
     // read-only drive any flag that could change the file fails with EROFS.
     int open_beneath(int drive_index, const std::string& host_relative, int flags, int mode) const;
@@ -175,7 +194,9 @@ public:
     int rename(const Location& from, const Location& to_parent, const std::string& host_name);
     // Moves a file over an existing file in one step, giving it the replaced file's host
     // permissions, so that the old contents are there until the new ones are complete.
-    int replace(const Location& from, const Location& existing);
+    // `from_mode`: the moved file's permissions when the caller has just looked (nothing
+    // to change when they are the replaced file's already).
+    int replace(const Location& from, const Location& existing, std::optional<mode_t> from_mode);
     int set_mode(const Location& what, mode_t mode);
     // Creates a new file (fails if the name exists); returns a descriptor or -errno.
     int create_file(const Location& where, const std::string& host_name, int flags);
@@ -187,6 +208,8 @@ private:
     // The cached listing of a directory whose stat is st, when it still holds.
     std::shared_ptr<const Listing> cached_listing(int drive_index, const std::string& host_dir,
                                                   const struct stat& st);
+    // The cached listing of a directory when this DOS call has already checked it.
+    std::shared_ptr<const Listing> checked_this_call(int drive_index, const std::string& host_dir);
     // Reads a directory afresh (looked up beneath the root) and caches its listing.
     std::shared_ptr<const Listing> read_listing(int drive_index, const std::string& host_dir);
     // The listing of a subdirectory of a listing found beneath the root in this lookup.
@@ -195,8 +218,11 @@ private:
     // directory is not read again after each new file: an entry added at the end, or one
     // marked as gone (positions of running searches stay valid). Falls back to dropping
     // the drive's listings.
+    // Times::Later leaves the listing's times for a change that follows in the same
+    // directory to take.
+    enum class Times : uint8_t { Refresh, Later };
     void note_added(const Listing* dir, const std::string& host_name, bool directory);
-    void note_removed(const Listing* dir, const std::string& host_name);
+    void note_removed(const Listing* dir, const std::string& host_name, Times times = Times::Refresh);
     Listing* cached(const Listing* dir);
     int replace_link_target(const Location& from, const Location& link);
 
@@ -205,6 +231,8 @@ private:
     uint16_t code_page_ = 437;
     // Cached listings, most recently used first; bounded.
     std::list<std::shared_ptr<Listing>> cache_;
+    uint64_t call_ = 0;       // the DOS call being served (0: none)
+    uint64_t last_call_ = 0;  // the number the last call was given
 };
 
 }  // namespace zorvane

@@ -84,7 +84,10 @@ std::optional<std::pair<UniqueFd, ReadAhead>> FileTable::take_parked(const HostI
         std::optional<std::pair<UniqueFd, ReadAhead>> taken;
         if (it->identity == id) {
             taken.emplace(std::move(it->fd), std::move(it->ahead));
-            taken->second.next = 0;  // the file was just found unchanged: any part may be read
+            // The file was just found unchanged: any part may be read, and its end is
+            // where it was.
+            taken->second.next = 0;
+            taken->second.confirmed = true;
         }
         parked_.erase(it);  // a file that changed since is opened afresh
         return taken;

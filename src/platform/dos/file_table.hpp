@@ -41,16 +41,22 @@ struct HostIdentity {
 // for the file as it was when they were read, while the kernel has written no file since
 // (`writes`, its count of writes then). They serve only reads that go forwards (from
 // `next` on) through the open that read them, or through a later open that found the file
-// in the same state: a program that reads a part again reads the host file again.
+// in the same state: a program that reads a part again reads the host file again. Bytes
+// that reached the file's end answer one read past it (a short read) when the open has
+// just found the file unchanged (`confirmed`): a later read at the end looks at the host
+// again, which may have added to the file.
 inline constexpr size_t READ_AHEAD_BYTES = 8192;
 struct ReadAhead {
     std::vector<uint8_t> bytes;
     uint32_t start = 0;
     uint32_t next = 0;
     uint64_t writes = 0;
+    bool to_end = false;     // the bytes end where the file ended when they were read
+    bool confirmed = false;  // this open found the file as it was when they were read
     bool holds(uint32_t position, size_t count, uint64_t writes_now) const {
-        return !bytes.empty() && writes_now == writes && position >= next && position >= start &&
-               position - start + count <= bytes.size();
+        if (bytes.empty() || writes_now != writes || position < next || position < start) return false;
+        size_t from = position - start;
+        return from + count <= bytes.size() || (to_end && confirmed && from <= bytes.size());
     }
 };
 

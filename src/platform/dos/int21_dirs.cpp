@@ -261,7 +261,7 @@ std::optional<DosKernel::FoundEntry> DosKernel::next_match(SearchSlot& slot, con
             found.fcb = label_fcb(d->config.label);
             if (!attribute_matches(search, found.attributes) || !dos_names::fcb_match(pattern, found.fcb))
                 continue;
-            fstat(dir.dir_fd.get(), &st);
+            if (!slot.names_only) fstat(dir.dir_fd.get(), &st);
             found.name = label_name(d->config.label);
         } else if (*index <= 2) {
             if (slot.root) continue;
@@ -270,22 +270,28 @@ std::optional<DosKernel::FoundEntry> DosKernel::next_match(SearchSlot& slot, con
             found.fcb = dos_names::to_fcb(found.name);
             if (!attribute_matches(search, found.attributes) || !dos_names::fcb_match(pattern, found.fcb))
                 continue;
-            fstat(dir.dir_fd.get(), &st);
+            if (!slot.names_only) fstat(dir.dir_fd.get(), &st);
         } else {
             const DirEntry& e = dir.entries[*index - 3];
             if (e.dos.empty() || !dos_names::fcb_match(pattern, e.fcb)) continue;
-            if (!drives_.stat_entry(dir, e, &st)) continue;  // gone since the listing was read
-            found.attributes = attributes_of(e, st);
+            if (slot.names_only) {
+                found.attributes = listed_attributes(e);
+            } else {
+                if (!drives_.stat_entry(dir, e, &st)) continue;  // gone since the listing was read
+                found.attributes = attributes_of(e, st);
+            }
             if (!attribute_matches(search, found.attributes)) continue;
             found.name = e.dos;
             found.fcb = e.fcb;
         }
-        DosDateTime t = to_dos_time(st.st_mtime);
-        found.time = t.time;
-        found.date = t.date;
-        found.size = (found.attributes & (file_attr::DIRECTORY | file_attr::VOLUME))
-                         ? 0
-                         : uint32_t(std::min<off_t>(st.st_size, 0xFFFFFFFF));
+        if (!slot.names_only) {
+            DosDateTime t = to_dos_time(st.st_mtime);
+            found.time = t.time;
+            found.date = t.date;
+            found.size = (found.attributes & (file_attr::DIRECTORY | file_attr::VOLUME))
+                             ? 0
+                             : uint32_t(std::min<off_t>(st.st_size, 0xFFFFFFFF));
+        }
         ++*index;
         slot.used = ++search_clock_;
         return found;
@@ -368,6 +374,7 @@ size_t DosKernel::claim_search_slot(std::optional<std::pair<uint8_t, uint16_t>> 
     slot.dir = std::move(dir);
     slot.root = root;
     slot.directory = 0;
+    slot.names_only = false;
     slot.used = ++search_clock_;
     return slot_index;
 }
@@ -396,6 +403,7 @@ DosError DosKernel::int21_find_first(Registers& r) {  // AH=4Eh
     size_t slot_index = claim_search_slot(reuse, loc.parent, path.parent().empty());
     SearchSlot& slot = searches_[slot_index];
     slot.directory = directory_number(*loc.parent);
+    slot.names_only = (r.cx & find_record::NAMES_ONLY) != 0;
 
     dos_names::Fcb pattern = dos_names::to_fcb(path.name());
     uint8_t reserved[21] = {};

@@ -93,10 +93,15 @@ DosResult<DosKernel::Writable> DosKernel::check_writable(int drive, DiskArea are
     return Writable::Ignored;
 }
 
-uint8_t DosKernel::attributes_of(const DirEntry& e, const struct stat& st) const {
+uint8_t DosKernel::listed_attributes(const DirEntry& e) const {
     uint8_t a = e.directory ? file_attr::DIRECTORY : file_attr::ARCHIVE;
-    if (!e.directory && (st.st_mode & 0222) == 0) a |= file_attr::READ_ONLY;
     if (!e.host.empty() && e.host[0] == '.') a |= file_attr::HIDDEN;
+    return a;
+}
+
+uint8_t DosKernel::attributes_of(const DirEntry& e, const struct stat& st) const {
+    uint8_t a = listed_attributes(e);
+    if (!e.directory && (st.st_mode & 0222) == 0) a |= file_attr::READ_ONLY;
     return a;
 }
 
@@ -174,8 +179,7 @@ DosResult<DosKernel::Opened> DosKernel::open_file(const OpenRequest& q) {
         UniqueFd fd;
         if (op == CreateFile) {
             DOS_TRY(check_writable(path->drive, DiskArea::Directory));
-            int rc =
-                drives_.create_file(loc, drives_.new_host_name(path->name()), O_RDWR | O_NONBLOCK | O_NOCTTY);
+            int rc = drives_.create_file(loc, drives_.new_host_name(path->name()), O_RDWR | O_NOCTTY);
             if (rc < 0) return from_errno(-rc);
             fd.reset(rc);
             if (q.attributes & file_attr::READ_ONLY) {
@@ -222,8 +226,9 @@ DosResult<DosKernel::Opened> DosKernel::open_file(const OpenRequest& q) {
         struct stat st {};
         if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return DosError::AccessDenied;
         // Of the status flags only O_NONBLOCK was set (so that a FIFO could not hold the
-        // open); clearing them all clears it without asking for them first.
-        fcntl(fd.get(), F_SETFL, 0);
+        // open); clearing them all clears it without asking for them first. A file made
+        // new here cannot be a FIFO and is opened without it.
+        if (op != CreateFile) fcntl(fd.get(), F_SETFL, 0);
         file.fd = std::move(fd);
         file.identity = HostIdentity::of(st);
         file.read_only_drive = d->read_only();
@@ -428,9 +433,13 @@ DosResult<uint16_t> DosKernel::file_read(OpenFile& f, std::span<uint8_t> out) {
         a.bytes.resize(size_t(n));
         a.start = f.position;
         a.writes = host_writes_;
+        a.to_end = size_t(n) < READ_AHEAD_BYTES;
+        a.confirmed = false;
     }
     size_t from = f.position - a.start;
     size_t n = std::min(out.size(), a.bytes.size() - from);
+    // A read that the end of the bytes cut short relied on the open's look at the file.
+    if (n < out.size()) a.confirmed = false;
     std::copy_n(a.bytes.begin() + std::ptrdiff_t(from), n, out.begin());
     f.position += uint32_t(n);
     a.next = f.position;
@@ -642,7 +651,11 @@ DosError DosKernel::rename_file(const DosPath& from, const DosPath& to, RenameMo
             (attributes_of(*target.entry, st) & file_attr::READ_ONLY))
             return DosError::AccessDenied;
         DOS_TRY(check_writable(from.drive, DiskArea::Directory));
-        DosError e = renamed(from_errno(drives_.replace(source, target)));
+        // The moved file's own permissions (not a link's target's) need no change when
+        // they are the replaced file's.
+        std::optional<mode_t> moved_mode;
+        if (known && !source.entry->link) moved_mode = moved.st_mode & 07777;
+        DosError e = renamed(from_errno(drives_.replace(source, target, moved_mode)));
         if (e == DosError::None) files_.drop_parked(uint64_t(st.st_dev), uint64_t(st.st_ino));
         return e;
     }

@@ -223,6 +223,7 @@ void DosKernel::int21(Registers& r) {
             memory.write8(flag, uint8_t(memory.read8(flag) + by));
         }
     } in_dos{memory_};
+    DriveTable::CallScope lookups{drives_};
     for (;;) {
         DosError error = DosError::None;
         break_raised_ = false;

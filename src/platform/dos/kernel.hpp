@@ -191,6 +191,8 @@ private:
     DosResult<Writable> check_writable(int drive, DiskArea area,
                                        IgnoreAnswer ignore = IgnoreAnswer::NotOffered);
     uint8_t attributes_of(const DirEntry& e, const struct stat& st) const;
+    // The attributes an entry's listing gives without the file's status: all but read-only.
+    uint8_t listed_attributes(const DirEntry& e) const;
     bool sharing_conflict(uint64_t dev, uint64_t ino, uint8_t mode) const;
     DosResult<uint16_t> file_write(OpenFile& f, std::span<const uint8_t> bytes);
     DosResult<uint16_t> file_read(OpenFile& f, std::span<uint8_t> out);
@@ -226,7 +228,8 @@ private:
         uint64_t used = 0;
         std::shared_ptr<const Listing> dir;
         bool root = false;
-        uint16_t directory = 0;  // the directory's number (0: none)
+        uint16_t directory = 0;   // the directory's number (0: none)
+        bool names_only = false;  // find first with find_record::NAMES_ONLY: no stat per entry
     };
     static constexpr size_t SEARCH_SLOTS = 64;
     DosError find_next_entry(GuestAddress dta, SearchSlot& slot);

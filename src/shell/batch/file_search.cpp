@@ -1,13 +1,15 @@
 // FOR's directory searches through the shared find first/next services.
 #include "shell/batch/file_search.hpp"
 
+#include "platform/dos/layout/find_record.hpp"
 #include "shell/dos/file_names.hpp"
 
 namespace zorvane::shell {
 
 namespace {
 
-constexpr uint16_t NORMAL_FILES = 0;
+// Normal files, by name alone: a FOR loop uses nothing else of them.
+constexpr uint16_t NORMAL_FILES = find_record::NAMES_ONLY;
 
 // The record's place for one call: the end of the scratch buffer, behind any path.
 std::optional<GuestAddress> record_place(DosContext& shell) {

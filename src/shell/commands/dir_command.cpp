@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/layout/find_record.hpp"
 #include "shell/commands/command_table.hpp"
 #include "shell/commands/dir_options.hpp"
 #include "shell/commands/file_commands.hpp"
@@ -124,6 +125,9 @@ private:
     OptionStatus set_attribute_filter(std::string_view text);
     OptionStatus set_sort_order(std::string_view text);
     uint16_t list_directory(std::string& path, size_t prefix, const std::string& pattern, Totals& caller);
+    // The kernel's names-only search when the listing shows nothing else of an entry: a
+    // bare listing sorted neither by size nor by date, with no read-only filter.
+    uint16_t names_only_search() const;
     uint16_t print_entry(const FindRecord& entry, const std::string& directory);
     uint16_t sort_and_print(uint16_t segment, uint16_t count, const std::string& directory);
     void print_summary(uint64_t files, uint64_t bytes);
@@ -203,6 +207,13 @@ std::string DirListing::stamp_text(uint16_t date, uint16_t time) {
         return {};
     }
     return stamps_[key] = *d + " " + *t;
+}
+
+uint16_t DirListing::names_only_search() const {
+    if (!settings.bare || (settings.filter.mask & file_attr::READ_ONLY)) return 0;
+    for (uint8_t key : shell_.files.dir_sort_keys)
+        if (key & (SORT_SIZE | SORT_DATE)) return 0;
+    return find_record::NAMES_ONLY;
 }
 
 OptionStatus DirListing::set_attribute_filter(std::string_view text) {
@@ -372,7 +383,7 @@ uint16_t DirListing::list_directory(std::string& path, size_t prefix, const std:
     std::optional<HeldSearch> search;
     if (path.size() < DOS_PATH_ROOM) {
         search.emplace(shell_, record.at());
-        found = search->first(path, settings.filter.search_attr);
+        found = search->first(path, uint16_t(settings.filter.search_attr | names_only_search()));
     }
     path.resize(prefix);
     // The heading names the directory without its final "\", but a root keeps it (X:\).
@@ -450,7 +461,8 @@ uint16_t DirListing::list_directory(std::string& path, size_t prefix, const std:
             path += "*.*";
             HeldSearch walk(shell_, record.at());
             auto sub = path.size() < DOS_PATH_ROOM
-                           ? walk.first(path, uint16_t(settings.filter.search_attr | file_attr::DIRECTORY))
+                           ? walk.first(path, uint16_t(settings.filter.search_attr | file_attr::DIRECTORY |
+                                                       find_record::NAMES_ONLY))
                            : std::nullopt;
             path.resize(prefix);
             for (; sub && status == STATUS_OK; sub = walk.next())

@@ -29,4 +29,10 @@ inline constexpr uint16_t NAME_SIZE = 13;
 
 inline constexpr uint16_t SIZE = 43;
 
+// This kernel's own variant of find first: with this bit in the high byte of CX (which DOS
+// leaves unused), the search reports names and the attributes a directory listing gives
+// (directory, hidden, archive) without looking at each file: no read-only bit, and time,
+// date and size 0. A listing of names alone costs no host call per entry so.
+inline constexpr uint16_t NAMES_ONLY = 0x8000;
+
 }  // namespace zorvane::find_record
