@@ -443,7 +443,10 @@ struct Pair {
     // Invalid opcodes both engines refused (exception 6 here).
     int invalid_opcodes = 0;
 
-    Pair() { bus.core = &core; }
+    explicit Pair(BlockCacheUse use = BlockCacheUse::On) {
+        bus.core = &core;
+        core.set_block_cache(use);
+    }
 
     void fill_memory(uint64_t seed) {
         Rng rng(seed);
@@ -452,11 +455,18 @@ struct Pair {
             std::memcpy(own_mem.p + i, &v, 4);
         }
         std::memcpy(ref_mem.p, own_mem.p, MEMORY_SIZE);
+        core.code_changed(0, MEMORY_SIZE);
     }
     void put_code(uint32_t linear, const std::vector<uint8_t>& bytes) {
         std::memcpy(own_mem.p + linear, bytes.data(), bytes.size());
         std::memcpy(ref_mem.p + linear, bytes.data(), bytes.size());
         ref.code_changed(linear, uint32_t(bytes.size()));
+        core.code_changed(linear, bytes.size());
+    }
+    // Both engines are given memory behind their backs, and told.
+    void take_reference_memory() {
+        std::memcpy(own_mem.p, ref_mem.p, MEMORY_SIZE);
+        core.code_changed(0, MEMORY_SIZE);
     }
 
     void fail(const std::string& where, const std::string& what) {
@@ -504,7 +514,7 @@ struct Pair {
                  page_end = std::min<uint32_t>(MEMORY_SIZE, (start + info.length + 0xFFFu) & ~0xFFFu);
         bool rewrote_own_page = std::memcmp(own_mem.p + page, ref_mem.p + page, page_end - page) != 0;
         if (rewrote_own_page && info.transfers) {
-            std::memcpy(own_mem.p, ref_mem.p, MEMORY_SIZE);
+            take_reference_memory();
             s = before;
             return false;
         }
@@ -537,7 +547,7 @@ struct Pair {
         if (reference_stuck) {
             // Self-modifying code the reference did not step, or an exception it does not
             // step into: the stream ends here.
-            std::memcpy(own_mem.p, ref_mem.p, MEMORY_SIZE);
+            take_reference_memory();
             s = theirs;
             return false;
         }
@@ -568,7 +578,7 @@ struct Pair {
         return own_fault == Fault::None && exit != Exit::Halted;
     }
 
-    void resync(const State&) { std::memcpy(own_mem.p, ref_mem.p, MEMORY_SIZE); }
+    void resync(const State&) { take_reference_memory(); }
 
     void compare_memory(const std::string& where) {
         if (std::memcmp(own_mem.p, ref_mem.p, MEMORY_SIZE) == 0) return;
@@ -581,7 +591,7 @@ struct Pair {
                 break;
             }
         }
-        std::memcpy(own_mem.p, ref_mem.p, MEMORY_SIZE);
+        take_reference_memory();
     }
 };
 
@@ -686,8 +696,12 @@ std::string where_seed(uint64_t seed, int n) {
 constexpr uint64_t MEMORY_SEED = 7;
 constexpr int STREAMS = 2000;
 
-TEST(CpuDifferential, RandomInstructionStreamsAgreeWithUnicorn) {
-    Pair pair;
+// With decoded blocks (each instruction its block's first, run alone) and with the plain
+// interpreter.
+class CpuDifferentialStreams : public ::testing::TestWithParam<BlockCacheUse> {};
+
+TEST_P(CpuDifferentialStreams, RandomInstructionStreamsAgreeWithUnicorn) {
+    Pair pair(GetParam());
     pair.fill_memory(MEMORY_SEED);
     int compared = 0;
     for (uint64_t seed = 1; seed <= STREAMS; ++seed) {
@@ -720,6 +734,11 @@ TEST(CpuDifferential, RandomInstructionStreamsAgreeWithUnicorn) {
     EXPECT_LT(pair.limit_faults, STREAMS / 10);
     EXPECT_GT(pair.invalid_opcodes, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(, CpuDifferentialStreams, ::testing::Values(BlockCacheUse::On, BlockCacheUse::Off),
+                         [](const ::testing::TestParamInfo<BlockCacheUse>& p) {
+                             return p.param == BlockCacheUse::On ? "DecodedBlocks" : "Plain";
+                         });
 
 // Cases that once differed, each a seed for the register state and the instruction bytes.
 TEST(CpuDifferential, KeptRegressionCasesAgreeWithUnicorn) {
@@ -812,6 +831,7 @@ TEST_P(CpuDifferentialGuestPrograms, RunAlikeOnBothEngines) {
         pair.own_mem.p[psp + 1] = 0x20;
         std::memcpy(pair.own_mem.p + psp + 0x100, image.data(), image.size());
         std::memcpy(pair.ref_mem.p, pair.own_mem.p, MEMORY_SIZE);
+        pair.core.code_changed(0, MEMORY_SIZE);
         State s;
         for (int i = 0; i < 6; ++i) {
             s.sreg[i] = i == FS || i == GS ? 0 : 0x1000;

@@ -199,6 +199,32 @@ TEST_F(CpuTest, LongServiceIsEnteredOnce) {
     EXPECT_EQ(calls, 1);
 }
 
+// A native service that rewrites guest code with single writes (as DOS does when it fixes up
+// a loaded program): the own engine's decoded code over the bytes goes, so the loop's second
+// pass runs the new instruction. Unicorn is told of bulk copies only.
+TEST(OwnCpuCode, NativeWritesReachCodeDecodedBefore) {
+    GuestMemory memory;
+    Cpu cpu{memory, CpuEngine::Own};
+    int level = -1;
+    GuestAddress patch = cpu.add_service(ServiceKind::Interrupt, "patch", [&](Registers&) {
+        memory.write8(GuestAddress{CODE, 0x105}, 0x48);  // inc ax becomes dec ax
+    });
+    GuestAddress end =
+        cpu.add_service(ServiceKind::Interrupt, "end", [&](Registers&) { cpu.unwind_to(level); });
+    memory.write32(layout::ivt_entry(0x60), far_pointer_value(patch));
+    memory.write32(layout::ivt_entry(0x61), far_pointer_value(end));
+    // mov cx,2; xor ax,ax; again: inc ax; int 60h; loop again; int 61h
+    memory.copy_to_guest(GuestAddress{CODE, 0x100}, std::vector<uint8_t>{0xB9, 0x02, 0x00, 0x31, 0xC0, 0x40,
+                                                                         0xCD, 0x60, 0xE2, 0xFB, 0xCD, 0x61});
+    Registers r;
+    r.cs = CODE;
+    r.ip = 0x100;
+    r.ss = STACK;
+    r.sp = 0xFFFE;
+    cpu.run_program(r, [&](int l) { level = l; });
+    EXPECT_EQ(r.ax, 0);  // 1 after the first pass, and the second one's DEC
+}
+
 // Our own engine nests a level of guest code as a saved register set, so how deep guest code
 // nests is bounded by the host stack the native callers use. On a thread with little stack
 // beyond the engine's reserve, a hook chain that calls back into native code that raises

@@ -38,7 +38,12 @@ struct InterpreterTest : ::testing::Test {
         core.set_reg16(ESP, 0xFFFE);
     }
     ~InterpreterTest() override { std::free(mem); }
-    void code(std::vector<uint8_t> bytes) { std::memcpy(mem + 0x10100, bytes.data(), bytes.size()); }
+    // The test writes the interpreter's memory behind its back, so it says so: decoded code
+    // over the bytes must go.
+    void code(std::vector<uint8_t> bytes) {
+        std::memcpy(mem + 0x10100, bytes.data(), bytes.size());
+        core.code_changed(0x10100, bytes.size());
+    }
 };
 
 TEST_F(InterpreterTest, ForwardMoveOntoItselfRepeatsThePattern) {
@@ -66,6 +71,86 @@ TEST_F(InterpreterTest, RepetitionCutByTheBudgetGoesOnWhereItStopped) {
     EXPECT_EQ(mem[0x10400 + 2000], 0);
     EXPECT_EQ(core.reg16(ECX), 0);
     EXPECT_EQ(core.reg16(EDI), 0x400 + 2000);
+}
+
+// Code that rewrites code, each case with and without decoded blocks: a store must reach
+// the instructions it rewrote, even those decoded already (run before, or later in the
+// block the store is in). The register checked differs when a stale decoding runs.
+struct SelfModifyingCase {
+    const char* name;
+    std::vector<uint8_t> code;  // at 1000:0100, ending in HLT
+    Gpr reg;
+    uint16_t expected;
+};
+
+const SelfModifyingCase SELF_MODIFYING_CASES[] = {
+    // mov cx,5; xor bl,bl; again: inc byte [patch+1]; patch: mov al,0; add bl,al; loop again
+    {"a loop that raises the immediate of its next instruction",
+     {0xB9, 0x05, 0x00, 0x30, 0xDB, 0xFE, 0x06, 0x0A, 0x01, 0xB0, 0x00, 0x00, 0xC3, 0xE2, 0xF6, 0xF4},
+     EBX,
+     15},
+    // xor ax,ax; mov byte [next],40h (inc ax); next: nop; hlt
+    {"a byte store over an instruction later in its own block",
+     {0x31, 0xC0, 0xC6, 0x06, 0x07, 0x01, 0x40, 0x90, 0xF4},
+     EAX,
+     1},
+    // xor ax,ax; mov word [next],4040h; next: nop; nop; hlt
+    {"a word store over two instructions later in its own block",
+     {0x31, 0xC0, 0xC7, 0x06, 0x08, 0x01, 0x40, 0x40, 0x90, 0x90, 0xF4},
+     EAX,
+     2},
+    // mov sp,10Ah; mov ax,4040h; push ax (onto the next two bytes); nop; nop; nop; hlt
+    {"a push onto the code ahead",
+     {0xBC, 0x0A, 0x01, 0xB8, 0x40, 0x40, 0x50, 0x90, 0x90, 0x90, 0xF4},
+     EAX,
+     0x4042},
+    // mov bp,2; xor ax,ax; pass: call fn; mov si,new; mov di,fn; mov cx,2; cld; rep movsb;
+    // dec bp; jnz pass; hlt; fn (120h): inc ax; ret; new (130h): dec ax; ret
+    {"REP MOVSB over a routine run before",
+     {0xBD, 0x02, 0x00, 0x31, 0xC0, 0xE8, 0x18, 0x00, 0xBE, 0x30, 0x01, 0xBF, 0x20, 0x01, 0xB9, 0x02, 0x00,
+      0xFC, 0xF3, 0xA4, 0x4D, 0x75, 0xEE, 0xF4, 0,    0,    0,    0,    0,    0,    0,    0,    0x40, 0xC3,
+      0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0x48, 0xC3},
+     EAX,
+     0},
+    // mov bp,2; xor bx,bx; pass: call fn; mov al,4Bh (dec bx); mov di,fn; mov cx,2; cld;
+    // rep stosb; dec bp; jnz pass; hlt; fn (120h): inc bx; inc bx; ret
+    {"REP STOSB over a routine run before",
+     {0xBD, 0x02, 0x00, 0x31, 0xDB, 0xE8, 0x18, 0x00, 0xB0, 0x4B, 0xBF, 0x20,
+      0x01, 0xB9, 0x02, 0x00, 0xFC, 0xF3, 0xAA, 0x4D, 0x75, 0xEF, 0xF4, 0,
+      0,    0,    0,    0,    0,    0,    0,    0,    0x43, 0x43, 0xC3},
+     EBX,
+     0},
+};
+
+TEST_F(InterpreterTest, StoresIntoCodeReachTheInstructionsTheyRewrote) {
+    for (BlockCacheUse use : {BlockCacheUse::On, BlockCacheUse::Off}) {
+        core.set_block_cache(use);
+        for (const SelfModifyingCase& c : SELF_MODIFYING_CASES) {
+            SCOPED_TRACE(std::string(c.name) + (use == BlockCacheUse::On ? ", decoded blocks" : ", plain"));
+            std::memset(mem + 0x10000, 0, 0x10000);
+            core.code_changed(0x10000, 0x10000);
+            code(c.code);
+            core.state = State{};
+            for (Sreg s : {ES, CS, SS, DS}) core.load_segment(s, 0x1000);
+            core.state.eip = 0x100;
+            core.set_reg16(ESP, 0xFFFE);
+            EXPECT_EQ(core.run(1000), Exit::Halted);
+            EXPECT_EQ(core.reg16(c.reg), c.expected);
+        }
+    }
+    EXPECT_GT(core.code_invalidations(), 0u);
+}
+
+// The same program twice at one address, told apart only by code_changed(): a block
+// decoded from the first must not run for the second.
+TEST_F(InterpreterTest, CodeChangedByItsOwnerIsDecodedAgain) {
+    code({0xB8, 0x01, 0x00, 0xF4});  // mov ax,1; hlt
+    EXPECT_EQ(core.run(100), Exit::Halted);
+    EXPECT_EQ(core.reg16(EAX), 1);
+    code({0xB8, 0x02, 0x00, 0xF4});  // mov ax,2; hlt
+    core.state.eip = 0x100;
+    EXPECT_EQ(core.run(100), Exit::Halted);
+    EXPECT_EQ(core.reg16(EAX), 2);
 }
 
 TEST_F(InterpreterTest, NoSliceEndsBetweenALoadOfSSAndTheNextInstruction) {
@@ -157,6 +242,7 @@ TEST_F(InterpreterTest, ExceptionsEnterTheirVectorAtTheInstructionWithTheRegiste
         std::memset(mem + 0x10000, 0, 0x10000);
         code(c.code);
         mem[0x10100 + c.code.size()] = 0xF4;
+        core.code_changed(0x10000, 0x10000);
         core.state = State{};
         for (Sreg s : {ES, CS, SS, DS, FS, GS}) core.load_segment(s, 0x1000);
         core.state.eip = 0x100;
@@ -392,6 +478,7 @@ TEST_F(InterpreterTest, FpuCasesBehaveAsOnA486) {
         program.push_back(0xF4);
         code(program);
         if (!c.data.empty()) std::memcpy(mem + 0x10200, c.data.data(), c.data.size());
+        core.code_changed(0x10000, 0x10000);
         core.state.eip = 0x100;
         core.fpu.reset();
         bus.vectors.clear();

@@ -9,6 +9,7 @@
 #include <deque>
 #include <memory>
 
+#include "platform/cpu/block_cache.hpp"
 #include "platform/cpu/cpu_engine.hpp"
 #include "platform/cpu/cpu_services.hpp"
 #include "platform/cpu/x86_interpreter.hpp"
@@ -32,7 +33,14 @@ enum class RunMode { Program, Call };
 class OwnEngine final : public Cpu::Engine, private x86::Bus {
 public:
     OwnEngine(GuestMemory& memory, CpuModel model)
-        : memory_(memory), services_(memory), core_(memory.engine_buffer(), *this, model) {}
+        : memory_(memory), services_(memory), core_(memory.engine_buffer(), *this, model) {
+        // Native writes to guest memory (program loads, XMS moves, DOS structures) reach
+        // the decoded code through these.
+        memory.add_code_change_listener(
+            [this](uint32_t linear, size_t length) { core_.code_changed(linear, length); });
+        memory.watch_code_lines(core_.code_lines(), x86::BlockCache::LINE_SHIFT, x86::MEMORY_SIZE);
+    }
+    ~OwnEngine() override { memory_.watch_code_lines(nullptr, 0, 0); }
 
     GuestAddress add_service(ServiceKind kind, std::string name, ServiceHandler handler) override {
         return services_.add(kind, std::move(name), std::move(handler));

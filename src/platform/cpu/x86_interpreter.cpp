@@ -7,6 +7,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "platform/cpu/block_cache.hpp"
 #include "platform/cpu/exceptions.hpp"
 
 namespace zorvane::x86 {
@@ -120,6 +121,22 @@ inline uint32_t szp_flags(uint32_t res, uint32_t top) {
 
 }  // namespace
 
+Interpreter::Interpreter(uint8_t* memory, Bus& bus, CpuModel model)
+    : mem_(memory), bus_(bus), model_(model), blocks_(std::make_unique<BlockCache>()) {}
+
+Interpreter::~Interpreter() = default;
+
+void Interpreter::set_block_cache(BlockCacheUse use) {
+    cache_use_ = use;
+    if (use == BlockCacheUse::Off) blocks_->clear();
+}
+
+void Interpreter::code_changed(uint32_t linear, size_t length) { guest_wrote(linear, length); }
+
+const uint8_t* Interpreter::code_lines() const { return blocks_->lines(); }
+
+uint64_t Interpreter::code_invalidations() const { return blocks_->invalidations(); }
+
 uint32_t Interpreter::flags() {
     materialize(state);
     return state.flags | F_RESERVED_ONE;
@@ -142,6 +159,12 @@ void Interpreter::enter_interrupt(uint8_t vector) {
     push(uint16_t(f));
     push(state.sreg[CS]);
     push(uint16_t(state.eip));
+    uint16_t sp = state.r.w[ESP * 2];
+    if (sp <= 0xFFFA) {
+        guest_wrote(state.base[SS] + sp, 6);
+    } else {
+        for (unsigned i = 0; i < 6; ++i) guest_wrote(state.base[SS] + uint16_t(sp + i), 1);
+    }
     uint32_t target;
     std::memcpy(&target, mem_ + vector * 4u, 4);
     state.flags &= ~(F_IF | F_TF);
@@ -171,6 +194,26 @@ struct Interpreter::Exec {
     unsigned ea_seg = DS;
     uint32_t ea_off = 0;
 
+    // The block being run: the record of the instruction in flight and the end of the part
+    // to run (drawn in to just behind the instruction in flight when it rewrites its own
+    // block). `legacy` is set while an instruction runs through step() instead.
+    Block* block = nullptr;
+    const Decoded* cur = nullptr;
+    const Decoded* end = nullptr;
+    bool legacy = false;
+    // A block that ends in a near branch goes on into the block it links to, while the
+    // budget allows and at most `chain_left` more times, without coming back to the run
+    // loop: `chain_budget` is the part of the budget still free for further blocks, and
+    // `retired` counts the instructions of the blocks the chain has finished.
+    int64_t chain_budget = 0;
+    int64_t retired = 0;
+    int chain_left = 0;
+    const uint64_t* generation = nullptr;
+    // The run this one is nested in (through the bus), if any.
+    Exec* outer = nullptr;
+    // The lines of memory decoded code lies in (BlockCache::lines()).
+    const uint8_t* const lines;
+
     // What a 486 adds is there.
     const bool i486;
     // The EFLAGS bits POPFD and IRETD may change.
@@ -181,6 +224,8 @@ struct Interpreter::Exec {
           s(cpu.state),
           mem(cpu.mem_),
           bus(cpu.bus_),
+          generation(&cpu.blocks_->generation()),
+          lines(cpu.blocks_->lines()),
           i486(cpu.model_ == CpuModel::I486),
           popfd_mask(i486 ? POPF_MASK | F_AC | F_ID : POPF_MASK) {}
 
@@ -231,10 +276,13 @@ struct Interpreter::Exec {
         return v;
     }
     template <class T>
-    void wr(uint32_t lin, T v) {
+    [[gnu::always_inline]] void wr(uint32_t lin, T v) {
         if (lin > MEMORY_SIZE - sizeof(T)) [[unlikely]]
             fault(Fault::OutsideMemory);
         std::memcpy(mem + lin, &v, sizeof(T));
+        if ((lines[lin >> BlockCache::LINE_SHIFT] | lines[(lin + sizeof(T) - 1) >> BlockCache::LINE_SHIFT]) !=
+            0) [[unlikely]]
+            c.guest_wrote(lin, sizeof(T));
     }
 
     // --- registers
@@ -779,6 +827,7 @@ struct Interpreter::Exec {
                 uint32_t from = s.base[src_seg] + si, to = s.base[ES] + di;
                 if (to <= from || to >= from + bytes) {
                     std::memmove(mem + to, mem + from, bytes);
+                    c.guest_wrote(to, bytes);
                     s.r.w[ESI * 2] = uint16_t(si + bytes);
                     s.r.w[EDI * 2] = uint16_t(di + bytes);
                     s.r.w[ECX * 2] = uint16_t(s.r.w[ECX * 2] - n);
@@ -812,6 +861,7 @@ struct Interpreter::Exec {
                 } else {
                     for (uint32_t i = 0; i < n; ++i) std::memcpy(to + i * sizeof(T), &v, sizeof(T));
                 }
+                c.guest_wrote(s.base[ES] + di, bytes);
                 s.r.w[EDI * 2] = uint16_t(di + bytes);
                 s.r.w[ECX * 2] = uint16_t(s.r.w[ECX * 2] - n);
                 c.remaining_ -= n;
@@ -836,10 +886,63 @@ struct Interpreter::Exec {
             },
             false);
     }
+    // REPE and REPNE CMPSB and SCASB going forward within their segments: the repetitions
+    // the budget allows up to the one that ends the repeat run as one scan, leaving what
+    // they leave (the registers, the flags of the last compare, the count). `b` is null for
+    // SCASB, which compares with AL. What remains (the budget or a segment end reached)
+    // goes on one repetition at a time.
+    void scan_bytes(const uint8_t* a, const uint8_t* b, uint8_t al) {
+        uint32_t n = s.r.w[ECX * 2];
+        if (int64_t(n) > c.remaining_) n = uint32_t(c.remaining_ > 0 ? c.remaining_ : 0);
+        uint32_t si = s.r.w[ESI * 2], di = s.r.w[EDI * 2];
+        n = std::min(n, 0x10000 - di);
+        if (b != nullptr) n = std::min(n, 0x10000 - si);
+        if (n == 0) return;
+        bool while_equal = rep == 0xF3;
+        uint32_t i = 0;
+        if (b == nullptr) {
+            const uint8_t* to = a + di;
+            if (!while_equal) {
+                const void* hit = std::memchr(to, al, n);
+                i = hit != nullptr ? uint32_t(static_cast<const uint8_t*>(hit) - to) : n;
+            } else {
+                while (i < n && to[i] == al) ++i;
+            }
+        } else {
+            const uint8_t* x = a + si;
+            const uint8_t* y = b + di;
+            if (while_equal) {
+                while (i + 8 <= n && std::memcmp(x + i, y + i, 8) == 0) i += 8;
+                while (i < n && x[i] == y[i]) ++i;
+            } else {
+                while (i < n && x[i] != y[i]) ++i;
+            }
+        }
+        uint32_t k = i < n ? i + 1 : n;  // the repetitions run: through the one that ended it
+        uint8_t last_a = b == nullptr ? al : a[si + k - 1];
+        uint8_t last_b = b == nullptr ? a[di + k - 1] : b[di + k - 1];
+        alu<uint8_t>(7, last_a, last_b);
+        if (b != nullptr) s.r.w[ESI * 2] = uint16_t(si + k);
+        s.r.w[EDI * 2] = uint16_t(di + k);
+        s.r.w[ECX * 2] = uint16_t(s.r.w[ECX * 2] - k);
+        c.remaining_ -= k;
+        c.executed_ += k;
+    }
+    bool scan_fast() const { return rep != 0 && !addr32 && (s.flags & F_DF) == 0; }
+
     template <class T>
     void cmps() {
         unsigned src_seg = data_seg();
         int d = step_size<T>();
+        if constexpr (sizeof(T) == 1) {
+            if (scan_fast()) {
+                uint16_t before = s.r.w[ECX * 2];
+                scan_bytes(mem + s.base[src_seg], mem + s.base[ES], 0);
+                uint16_t done = uint16_t(before - s.r.w[ECX * 2]);
+                // Ended by a compare, or by the count: the instruction is done.
+                if (done != 0 && (s.r.w[ECX * 2] == 0 || flag_zf(s) != (rep == 0xF3))) return;
+            }
+        }
         repeat<T>(
             [&] {
                 T a = rd<T>(at<T>(src_seg, str_index(ESI)));
@@ -853,6 +956,14 @@ struct Interpreter::Exec {
     template <class T>
     void scas() {
         int d = step_size<T>();
+        if constexpr (sizeof(T) == 1) {
+            if (scan_fast()) {
+                uint16_t before = s.r.w[ECX * 2];
+                scan_bytes(mem + s.base[ES], nullptr, s.r.b[0]);
+                uint16_t done = uint16_t(before - s.r.w[ECX * 2]);
+                if (done != 0 && (s.r.w[ECX * 2] == 0 || flag_zf(s) != (rep == 0xF3))) return;
+            }
+        }
         repeat<T>(
             [&] {
                 T b = rd<T>(at<T>(ES, str_index(EDI)));
@@ -961,6 +1072,9 @@ struct Interpreter::Exec {
 
     // Runs one instruction.
     [[gnu::always_inline]] inline void step();
+    // The same, out of line, for the records that leave an instruction to it (one copy of
+    // the opcode switch in the run loop, one here).
+    [[gnu::noinline]] void step_alone();
     // After a load of SS the next instruction runs at once, with no interrupt or slice end
     // between them, so that the SP load that follows it completes the switch of stacks.
     bool shadow = false;
@@ -1725,6 +1839,8 @@ prefix:
     goto again;
 }
 
+void Interpreter::Exec::step_alone() { step(); }
+
 template <class T>
 void Interpreter::Exec::step_0f_sized(uint8_t op) {
     constexpr unsigned bits = sizeof(T) * 8;
@@ -1908,7 +2024,9 @@ void Interpreter::Exec::cmpxchg() {
             std::memcpy(to, e.mem + place(offset, bytes), bytes);
         }
         void write(uint32_t offset, const void* from, unsigned bytes) override {
-            std::memcpy(e.mem + place(offset, bytes), from, bytes);
+            uint32_t to = place(offset, bytes);
+            std::memcpy(e.mem + to, from, bytes);
+            e.c.guest_wrote(to, bytes);
         }
     } operand(*this);
     uint8_t modrm_byte = uint8_t((mod << 6) | (reg << 3) | rm);
@@ -1974,6 +2092,1128 @@ void Interpreter::Exec::step_0f() {
 
 #undef SIZED
 
+// --- Decoded blocks
+//
+// A block is decoded once into records (block_cache.hpp) and run from them: each record's
+// handler does one instruction with its operands known in advance. The commonest
+// instructions have handlers of their own, specialized by operand size and form; any other
+// instruction ends the block with a record that runs it through step() from the bytes, so
+// the two ways share one definition of every rare instruction.
+
+namespace {
+
+using Exec = Interpreter::Exec;
+
+// Where an r/m operand is: a register, or memory addressed in 16 or 32 bits.
+enum class Form : uint8_t { Reg, Mem16, Mem32 };
+
+// Runs the next record of the block, unless the block's part to run ends here: the
+// records of a block call one another in turn (as tail calls), so that a block runs without
+// a loop between its instructions.
+[[gnu::always_inline]] inline void go_on(Exec& e, const Decoded& d) {
+    const Decoded* n = &d + 1;
+    if (n < e.end) [[likely]] {
+        e.cur = n;
+        n->run(e, *n);
+    }
+}
+
+template <Form F>
+[[gnu::always_inline]] inline uint32_t effective(Exec& e, const Decoded& d) {
+    if constexpr (F == Form::Mem32) {
+        return (e.s.r.d[d.base] & d.base_mask) + ((e.s.r.d[d.index] & d.index_mask) << d.scale) + d.disp;
+    } else {
+        return ((e.s.r.w[d.base * 2] & d.base_mask) + (e.s.r.w[d.index * 2] & d.index_mask) + d.disp) &
+               0xFFFF;
+    }
+}
+
+// The r/m operand of type T.
+template <class T, Form F>
+struct Rm {
+    [[gnu::always_inline]] static uint32_t where(Exec& e, const Decoded& d) {
+        if constexpr (F == Form::Reg)
+            return 0;
+        else
+            return e.at<T>(d.seg, effective<F>(e, d));
+    }
+    [[gnu::always_inline]] static T read(Exec& e, const Decoded& d, uint32_t& at) {
+        if constexpr (F == Form::Reg) {
+            return e.R<T>(d.rm);
+        } else {
+            at = where(e, d);
+            return e.rd<T>(at);
+        }
+    }
+    [[gnu::always_inline]] static T read(Exec& e, const Decoded& d) {
+        uint32_t at = 0;
+        return read(e, d, at);
+    }
+    [[gnu::always_inline]] static void write(Exec& e, const Decoded& d, uint32_t at, T v) {
+        if constexpr (F == Form::Reg)
+            e.R<T>(d.rm) = v;
+        else
+            e.wr<T>(at, v);
+    }
+};
+
+template <class T>
+[[gnu::always_inline]] inline void push(Exec& e, T v) {
+    if constexpr (sizeof(T) == 4)
+        e.push32(v);
+    else
+        e.push16(v);
+}
+template <class T>
+[[gnu::always_inline]] inline T pop(Exec& e) {
+    if constexpr (sizeof(T) == 4)
+        return e.pop32();
+    else
+        return e.pop16();
+}
+
+// ALU operations: 0-7 as in the opcode (ADD OR ADC SBB AND SUB XOR CMP), 8 for TEST.
+constexpr unsigned TEST_OP = 8;
+constexpr bool alu_stores(unsigned op) { return op != 7 && op != TEST_OP; }
+template <class T, unsigned OP>
+[[gnu::always_inline]] inline T alu_do(Exec& e, T a, T b) {
+    if constexpr (OP == TEST_OP)
+        return e.alu<T>(4, a, b);
+    else
+        return e.alu<T>(OP, a, b);
+}
+
+template <class T, unsigned OP, Form F>
+void alu_rm_r_body(Exec& e, const Decoded& d) {
+    uint32_t at = 0;
+    T a = Rm<T, F>::read(e, d, at);
+    T r = alu_do<T, OP>(e, a, e.R<T>(d.reg));
+    if constexpr (alu_stores(OP)) Rm<T, F>::write(e, d, at, r);
+}
+template <class T, unsigned OP, Form F>
+void alu_rm_r(Exec& e, const Decoded& d) {
+    alu_rm_r_body<T, OP, F>(e, d);
+    go_on(e, d);
+}
+template <class T, unsigned OP, Form F>
+void alu_r_rm_body(Exec& e, const Decoded& d) {
+    T b = Rm<T, F>::read(e, d);
+    T r = alu_do<T, OP>(e, e.R<T>(d.reg), b);
+    if constexpr (alu_stores(OP)) e.R<T>(d.reg) = r;
+}
+template <class T, unsigned OP, Form F>
+void alu_r_rm(Exec& e, const Decoded& d) {
+    alu_r_rm_body<T, OP, F>(e, d);
+    go_on(e, d);
+}
+template <class T, unsigned OP, Form F>
+void alu_rm_imm_body(Exec& e, const Decoded& d) {
+    uint32_t at = 0;
+    T a = Rm<T, F>::read(e, d, at);
+    T r = alu_do<T, OP>(e, a, T(d.imm));
+    if constexpr (alu_stores(OP)) Rm<T, F>::write(e, d, at, r);
+}
+template <class T, unsigned OP, Form F>
+void alu_rm_imm(Exec& e, const Decoded& d) {
+    alu_rm_imm_body<T, OP, F>(e, d);
+    go_on(e, d);
+}
+template <class T, bool DEC, Form F>
+void inc_dec_body(Exec& e, const Decoded& d) {
+    uint32_t at = 0;
+    T a = Rm<T, F>::read(e, d, at);
+    Rm<T, F>::write(e, d, at, DEC ? e.dec<T>(a) : e.inc<T>(a));
+}
+template <class T, bool DEC, Form F>
+void inc_dec(Exec& e, const Decoded& d) {
+    inc_dec_body<T, DEC, F>(e, d);
+    go_on(e, d);
+}
+template <class T, Form F>
+void not_rm(Exec& e, const Decoded& d) {
+    uint32_t at = 0;
+    T a = Rm<T, F>::read(e, d, at);
+    Rm<T, F>::write(e, d, at, T(~a));
+    go_on(e, d);
+}
+template <class T, Form F>
+void neg_rm(Exec& e, const Decoded& d) {
+    uint32_t at = 0;
+    T a = Rm<T, F>::read(e, d, at);
+    T r = T(0 - a);
+    e.lazy<T>(LZ_SUB, 0, a, r);
+    Rm<T, F>::write(e, d, at, r);
+    go_on(e, d);
+}
+// Shifts and rotates by an immediate (COUNT 0), by 1 (COUNT 1) or by CL (COUNT 2).
+template <class T, unsigned COUNT, Form F>
+void shift_rm(Exec& e, const Decoded& d) {
+    uint32_t at = 0;
+    T a = Rm<T, F>::read(e, d, at);
+    unsigned n = COUNT == 0 ? d.imm : COUNT == 1 ? 1u : e.s.r.b[4];
+    Rm<T, F>::write(e, d, at, e.shift<T>(d.reg, a, n));
+    go_on(e, d);
+}
+
+template <class T, Form F>
+void mov_rm_r(Exec& e, const Decoded& d) {
+    Rm<T, F>::write(e, d, Rm<T, F>::where(e, d), e.R<T>(d.reg));
+    go_on(e, d);
+}
+template <class T, Form F>
+void mov_r_rm(Exec& e, const Decoded& d) {
+    e.R<T>(d.reg) = Rm<T, F>::read(e, d);
+    go_on(e, d);
+}
+template <class T, Form F>
+void mov_rm_imm(Exec& e, const Decoded& d) {
+    Rm<T, F>::write(e, d, Rm<T, F>::where(e, d), T(d.imm));
+    go_on(e, d);
+}
+template <class T>
+void mov_r_imm(Exec& e, const Decoded& d) {
+    e.R<T>(d.reg) = T(d.imm);
+    go_on(e, d);
+}
+// MOV between the accumulator and a direct address (A0-A3).
+template <class T, bool LOAD>
+void mov_moffs(Exec& e, const Decoded& d) {
+    uint32_t at = e.at<T>(d.seg, d.disp);
+    if constexpr (LOAD)
+        e.R<T>(EAX) = e.rd<T>(at);
+    else
+        e.wr<T>(at, e.R<T>(EAX));
+    go_on(e, d);
+}
+template <bool OP32, Form F>
+void mov_rm_sreg(Exec& e, const Decoded& d) {
+    if constexpr (F == Form::Reg && OP32)
+        e.R<uint32_t>(d.rm) = e.s.sreg[d.reg];
+    else
+        Rm<uint16_t, F>::write(e, d, Rm<uint16_t, F>::where(e, d), e.s.sreg[d.reg]);
+    go_on(e, d);
+}
+template <Form F>
+void mov_sreg_rm(Exec& e, const Decoded& d) {
+    e.load_seg(d.reg, Rm<uint16_t, F>::read(e, d));
+    go_on(e, d);
+}
+template <class T, Form F>
+void lea(Exec& e, const Decoded& d) {
+    e.R<T>(d.reg) = T(effective<F>(e, d));
+    go_on(e, d);
+}
+template <class T, Form F>
+void xchg_rm_r(Exec& e, const Decoded& d) {
+    uint32_t at = 0;
+    T a = Rm<T, F>::read(e, d, at);
+    Rm<T, F>::write(e, d, at, e.R<T>(d.reg));
+    e.R<T>(d.reg) = a;
+    go_on(e, d);
+}
+template <class T, class S, bool SIGNED, Form F>
+void mov_extend(Exec& e, const Decoded& d) {
+    S v = Rm<S, F>::read(e, d);
+    if constexpr (SIGNED)
+        e.R<T>(d.reg) = T(std::make_signed_t<T>(std::make_signed_t<S>(v)));
+    else
+        e.R<T>(d.reg) = T(v);
+    go_on(e, d);
+}
+template <class T>
+void xchg_acc(Exec& e, const Decoded& d) {
+    std::swap(e.R<T>(EAX), e.R<T>(d.reg));
+    go_on(e, d);
+}
+template <bool OP32>
+void convert_acc(Exec& e, const Decoded& d) {  // CBW, CWDE
+    if constexpr (OP32)
+        e.s.r.d[EAX] = uint32_t(int32_t(int16_t(e.s.r.w[0])));
+    else
+        e.s.r.w[0] = uint16_t(int16_t(int8_t(e.s.r.b[0])));
+    go_on(e, d);
+}
+template <bool OP32>
+void convert_dx(Exec& e, const Decoded& d) {  // CWD, CDQ
+    if constexpr (OP32)
+        e.s.r.d[EDX] = (e.s.r.d[EAX] & 0x80000000u) ? 0xFFFFFFFFu : 0;
+    else
+        e.s.r.w[EDX * 2] = (e.s.r.w[0] & 0x8000) ? 0xFFFF : 0;
+    go_on(e, d);
+}
+void nop(Exec& e, const Decoded& d) { go_on(e, d); }
+
+template <class T>
+void push_reg(Exec& e, const Decoded& d) {
+    push<T>(e, e.R<T>(d.reg));
+    go_on(e, d);
+}
+template <class T>
+void pop_reg(Exec& e, const Decoded& d) {
+    T v = pop<T>(e);
+    e.R<T>(d.reg) = v;
+    go_on(e, d);
+}
+template <class T>
+void push_imm(Exec& e, const Decoded& d) {
+    push<T>(e, T(d.imm));
+    go_on(e, d);
+}
+template <class T>
+void push_sreg(Exec& e, const Decoded& d) {
+    push<T>(e, T(e.s.sreg[d.reg]));
+    go_on(e, d);
+}
+template <class T>
+void pop_sreg(Exec& e, const Decoded& d) {
+    e.load_seg(d.reg, uint16_t(pop<T>(e)));
+    go_on(e, d);
+}
+template <class T, Form F>
+void push_rm(Exec& e, const Decoded& d) {
+    push<T>(e, Rm<T, F>::read(e, d));
+    go_on(e, d);
+}
+
+// The end of a block at a near branch (EIP set): the linked block for the new IP runs next
+// when the chain may go on, else the run loop takes over.
+[[gnu::always_inline]] inline void leave(Exec& e, const Decoded& d) {
+    const Block* b = e.block;
+    uint16_t ip = uint16_t(e.s.eip);
+    Block* next;
+    if (b->links[0].ip == ip && b->links[0].generation == *e.generation)
+        next = b->links[0].to;
+    else if (b->links[1].ip == ip && b->links[1].generation == *e.generation)
+        next = b->links[1].to;
+    else
+        return;
+    if (next->size > e.chain_budget || e.chain_left <= 0 || &d + 1 != b->finish) return;
+    e.chain_budget -= next->size;
+    --e.chain_left;
+    e.retired += b->size;
+    e.block = next;
+    e.end = next->finish;
+    e.cur = next->begin;
+    next->begin->run(e, *next->begin);
+}
+
+// Control transfers end a block; each leaves EIP at where the next one starts.
+template <unsigned CC>
+void jcc(Exec& e, const Decoded& d) {
+    bool taken;
+    if constexpr ((CC & 0x0E) == 0x04)
+        taken = flag_zf(e.s) != ((CC & 1) != 0);
+    else
+        taken = e.cond(CC);
+    e.s.eip = taken ? d.imm : d.next;
+    leave(e, d);
+}
+void jmp(Exec& e, const Decoded& d) {
+    e.s.eip = d.imm;
+    leave(e, d);
+}
+template <class T>
+void call_near(Exec& e, const Decoded& d) {
+    push<T>(e, T(d.next));
+    e.s.eip = d.imm;
+    leave(e, d);
+}
+template <class T>
+void ret_near(Exec& e, const Decoded& d) {
+    uint32_t target = pop<T>(e);
+    e.SP() = uint16_t(e.SP() + d.imm2);
+    e.s.eip = target & 0xFFFF;
+    leave(e, d);
+}
+template <class T, Form F>
+void call_rm(Exec& e, const Decoded& d) {
+    uint32_t target = Rm<T, F>::read(e, d);
+    push<T>(e, T(d.next));
+    e.s.eip = target & 0xFFFF;
+    leave(e, d);
+}
+template <class T, Form F>
+void jmp_rm(Exec& e, const Decoded& d) {
+    e.s.eip = Rm<T, F>::read(e, d) & 0xFFFF;
+    leave(e, d);
+}
+// LOOPNE (0), LOOPE (1), LOOP (2) with CX or ECX as the count.
+template <unsigned KIND, bool A32>
+void loop(Exec& e, const Decoded& d) {
+    uint32_t n = (A32 ? e.s.r.d[ECX] : e.s.r.w[ECX * 2]) - 1;
+    if constexpr (A32)
+        e.s.r.d[ECX] = n;
+    else
+        e.s.r.w[ECX * 2] = uint16_t(n);
+    bool go = A32 ? n != 0 : uint16_t(n) != 0;
+    if constexpr (KIND == 0) go = go && !flag_zf(e.s);
+    if constexpr (KIND == 1) go = go && flag_zf(e.s);
+    e.s.eip = go ? d.imm : d.next;
+    leave(e, d);
+}
+template <bool A32>
+void jcxz(Exec& e, const Decoded& d) {
+    e.s.eip = (A32 ? e.s.r.d[ECX] : e.s.r.w[ECX * 2]) == 0 ? d.imm : d.next;
+    leave(e, d);
+}
+
+// An instruction that sets the flags and the conditional jump behind it, in one record:
+// the flags are known where the jump tests them. The jump's own record follows, for the
+// count and for EIP; a run cut between the two stops after the first.
+template <Handler BODY, unsigned CC>
+void fused_jcc(Exec& e, const Decoded& d) {
+    BODY(e, d);
+    const Decoded* j = &d + 1;
+    if (j >= e.end) [[unlikely]]
+        return;
+    e.cur = j;
+    jcc<CC>(e, *j);
+}
+template <Handler BODY>
+inline constexpr Handler FUSED[16] = {
+    &fused_jcc<BODY, 0>,  &fused_jcc<BODY, 1>,  &fused_jcc<BODY, 2>,  &fused_jcc<BODY, 3>,
+    &fused_jcc<BODY, 4>,  &fused_jcc<BODY, 5>,  &fused_jcc<BODY, 6>,  &fused_jcc<BODY, 7>,
+    &fused_jcc<BODY, 8>,  &fused_jcc<BODY, 9>,  &fused_jcc<BODY, 10>, &fused_jcc<BODY, 11>,
+    &fused_jcc<BODY, 12>, &fused_jcc<BODY, 13>, &fused_jcc<BODY, 14>, &fused_jcc<BODY, 15>};
+
+void cmc(Exec& e, const Decoded& d) {
+    e.s.flags = e.mflags() ^ F_CF;
+    go_on(e, d);
+}
+void clc(Exec& e, const Decoded& d) {
+    e.s.flags = e.mflags() & ~F_CF;
+    go_on(e, d);
+}
+void stc(Exec& e, const Decoded& d) {
+    e.s.flags = e.mflags() | F_CF;
+    go_on(e, d);
+}
+void cli(Exec& e, const Decoded& d) {
+    e.s.flags &= ~F_IF;
+    go_on(e, d);
+}
+void sti(Exec& e, const Decoded& d) {
+    e.s.flags |= F_IF;
+    go_on(e, d);
+}
+void cld(Exec& e, const Decoded& d) {
+    e.s.flags &= ~F_DF;
+    go_on(e, d);
+}
+void std_(Exec& e, const Decoded& d) {
+    e.s.flags |= F_DF;
+    go_on(e, d);
+}
+
+// String instructions run on the interpreter's own, with the prefixes the record keeps.
+enum class Str : uint8_t { Movs, Cmps, Stos, Lods, Scas };
+template <class T, Str K>
+void string_op(Exec& e, const Decoded& d) {
+    e.start_ip = d.ip;
+    e.ip = d.next;
+    e.rep = d.rep;
+    e.op32 = d.op32;
+    e.addr32 = d.addr32;
+    e.seg_ovr = d.seg;
+    if constexpr (K == Str::Movs) e.movs<T>();
+    if constexpr (K == Str::Cmps) e.cmps<T>();
+    if constexpr (K == Str::Stos) e.stos<T>();
+    if constexpr (K == Str::Lods) e.lods<T>();
+    if constexpr (K == Str::Scas) e.scas<T>();
+    e.s.eip = e.ip & 0xFFFF;
+    if (d.rep == 0) go_on(e, d);
+}
+
+// Any other instruction: decoded again from its bytes by step(). It ends the block.
+void by_step(Exec& e, const Decoded& d) {
+    e.s.eip = d.ip;
+    e.legacy = true;
+    e.step_alone();
+    e.legacy = false;
+}
+
+#define BY_FORM(NAME, ...)                                                          \
+    (form == Form::Reg     ? Handler(&NAME<__VA_ARGS__ __VA_OPT__(, ) Form::Reg>)   \
+     : form == Form::Mem16 ? Handler(&NAME<__VA_ARGS__ __VA_OPT__(, ) Form::Mem16>) \
+                           : Handler(&NAME<__VA_ARGS__ __VA_OPT__(, ) Form::Mem32>))
+// By the operand width: bytes when `byte`, else 16 or 32 bits as the prefix says.
+#define BY_WIDTH_FORM(NAME, ...)                                 \
+    (byte   ? BY_FORM(NAME, uint8_t __VA_OPT__(, ) __VA_ARGS__)  \
+     : op32 ? BY_FORM(NAME, uint32_t __VA_OPT__(, ) __VA_ARGS__) \
+            : BY_FORM(NAME, uint16_t __VA_OPT__(, ) __VA_ARGS__))
+#define BY_SIZE(NAME) (op32 ? Handler(&NAME<uint32_t>) : Handler(&NAME<uint16_t>))
+
+template <unsigned OP>
+Handler alu_handler(unsigned kind, bool byte, bool op32, Form form) {
+    switch (kind) {
+        case 0: return BY_WIDTH_FORM(alu_rm_r, OP);
+        case 1: return BY_WIDTH_FORM(alu_r_rm, OP);
+        default: return BY_WIDTH_FORM(alu_rm_imm, OP);
+    }
+}
+// kind: 0 r/m,r  1 r,r/m  2 r/m,imm
+Handler alu_for(unsigned op, unsigned kind, bool byte, bool op32, Form form) {
+    switch (op) {
+        case 0: return alu_handler<0>(kind, byte, op32, form);
+        case 1: return alu_handler<1>(kind, byte, op32, form);
+        case 2: return alu_handler<2>(kind, byte, op32, form);
+        case 3: return alu_handler<3>(kind, byte, op32, form);
+        case 4: return alu_handler<4>(kind, byte, op32, form);
+        case 5: return alu_handler<5>(kind, byte, op32, form);
+        case 6: return alu_handler<6>(kind, byte, op32, form);
+        case 7: return alu_handler<7>(kind, byte, op32, form);
+        default: return alu_handler<TEST_OP>(kind, byte, op32, form);
+    }
+}
+Handler jcc_for(unsigned cc) {
+    static constexpr Handler TABLE[16] = {&jcc<0>,  &jcc<1>,  &jcc<2>,  &jcc<3>, &jcc<4>,  &jcc<5>,
+                                          &jcc<6>,  &jcc<7>,  &jcc<8>,  &jcc<9>, &jcc<10>, &jcc<11>,
+                                          &jcc<12>, &jcc<13>, &jcc<14>, &jcc<15>};
+    return TABLE[cc & 15];
+}
+// The fused forms (FUSED) of the flag-setting instructions loops test most: AND, SUB, CMP
+// and TEST on bytes and words in registers or 16-bit-addressed memory, and INC and DEC of
+// a word register. Nothing for the others.
+template <unsigned OP, class T>
+const Handler* alu_fused_sized(unsigned kind, Form form) {
+    bool mem = form == Form::Mem16;
+    switch (kind) {
+        case 0:
+            return mem ? FUSED<&alu_rm_r_body<T, OP, Form::Mem16>> : FUSED<&alu_rm_r_body<T, OP, Form::Reg>>;
+        case 1:
+            return mem ? FUSED<&alu_r_rm_body<T, OP, Form::Mem16>> : FUSED<&alu_r_rm_body<T, OP, Form::Reg>>;
+        default:
+            return mem ? FUSED<&alu_rm_imm_body<T, OP, Form::Mem16>>
+                       : FUSED<&alu_rm_imm_body<T, OP, Form::Reg>>;
+    }
+}
+template <unsigned OP>
+const Handler* alu_fused_op(unsigned kind, bool byte, Form form) {
+    return byte ? alu_fused_sized<OP, uint8_t>(kind, form) : alu_fused_sized<OP, uint16_t>(kind, form);
+}
+const Handler* alu_fused_for(unsigned op, unsigned kind, bool byte, bool op32, Form form) {
+    if (op32 || form == Form::Mem32) return nullptr;
+    switch (op) {
+        case 4: return alu_fused_op<4>(kind, byte, form);
+        case 5: return alu_fused_op<5>(kind, byte, form);
+        case 7: return alu_fused_op<7>(kind, byte, form);
+        case TEST_OP: return alu_fused_op<TEST_OP>(kind, byte, form);
+        default: return nullptr;
+    }
+}
+
+template <Str K>
+Handler string_for_width(bool byte, bool op32) {
+    return byte   ? Handler(&string_op<uint8_t, K>)
+           : op32 ? Handler(&string_op<uint32_t, K>)
+                  : Handler(&string_op<uint16_t, K>);
+}
+
+// Reads the bytes of one block's instructions; an instruction whose bytes would pass the
+// end of the code segment is left to step(), which wraps them.
+struct Reader {
+    const uint8_t* mem;
+    uint32_t base;
+    uint32_t ip;
+    bool wrapped = false;
+
+    uint8_t f8() {
+        if (ip > 0xFFFF) {
+            wrapped = true;
+            return 0;
+        }
+        return mem[base + ip++];
+    }
+    uint16_t f16() {
+        uint16_t lo = f8();
+        return uint16_t(lo | (f8() << 8));
+    }
+    uint32_t f32() {
+        uint32_t lo = f16();
+        return lo | (uint32_t(f16()) << 16);
+    }
+};
+
+// Reads a ModRM operand into the record: its registers and, for memory, the address recipe
+// and segment. Tells the operand's form.
+Form read_modrm(Reader& in, Decoded& d, int seg_ovr, bool a32) {
+    uint8_t m = in.f8();
+    unsigned mod = m >> 6;
+    d.reg = (m >> 3) & 7;
+    d.rm = m & 7;
+    if (mod == 3) return Form::Reg;
+    unsigned seg = DS;
+    uint32_t disp = 0;
+    auto use = [&d](unsigned base, int index) {
+        d.base = uint8_t(base);
+        d.base_mask = 0xFFFFFFFFu;
+        if (index >= 0) {
+            d.index = uint8_t(index);
+            d.index_mask = 0xFFFFFFFFu;
+        }
+    };
+    if (!a32) {
+        switch (d.rm) {
+            case 0: use(EBX, ESI); break;
+            case 1: use(EBX, EDI); break;
+            case 2:
+                use(EBP, ESI);
+                seg = SS;
+                break;
+            case 3:
+                use(EBP, EDI);
+                seg = SS;
+                break;
+            case 4: use(ESI, -1); break;
+            case 5: use(EDI, -1); break;
+            case 6:
+                if (mod == 0) {
+                    disp = in.f16();
+                } else {
+                    use(EBP, -1);
+                    seg = SS;
+                }
+                break;
+            default: use(EBX, -1); break;
+        }
+        if (mod == 1)
+            disp += uint32_t(int32_t(int8_t(in.f8())));
+        else if (mod == 2)
+            disp += in.f16();
+    } else {
+        if (d.rm == 4) {
+            uint8_t sib = in.f8();
+            unsigned index = (sib >> 3) & 7, b = sib & 7;
+            if (index != 4) {
+                d.index = uint8_t(index);
+                d.index_mask = 0xFFFFFFFFu;
+                d.scale = uint8_t(sib >> 6);
+            }
+            if (b == 5 && mod == 0) {
+                disp = in.f32();
+            } else {
+                d.base = uint8_t(b);
+                d.base_mask = 0xFFFFFFFFu;
+                if (b == ESP || b == EBP) seg = SS;
+            }
+        } else if (d.rm == 5 && mod == 0) {
+            disp = in.f32();
+        } else {
+            use(d.rm, -1);
+            if (d.rm == EBP) seg = SS;
+        }
+        if (mod == 1)
+            disp += uint32_t(int32_t(int8_t(in.f8())));
+        else if (mod == 2)
+            disp += in.f32();
+    }
+    d.disp = disp;
+    d.seg = uint8_t(seg_ovr >= 0 ? unsigned(seg_ovr) : seg);
+    return a32 ? Form::Mem32 : Form::Mem16;
+}
+
+enum class After : uint8_t { Go, End, Step };
+
+// What decode_one() tells besides the record: the fused forms of the instruction with each
+// conditional jump, or the condition of a conditional jump.
+struct Fusion {
+    const Handler* with_jcc = nullptr;
+    int jcc = -1;
+};
+
+// Decodes one instruction at in.ip into d. Go: the block goes on behind it; End: it ends
+// the block (a branch, or one that may stop the run); Step: step() runs it, from its bytes.
+After decode_one(Reader& in, Decoded& d, bool i486, Fusion& fusion) {
+    d.ip = uint16_t(in.ip);
+    int seg_ovr = -1;
+    bool op32 = false, a32 = false;
+    uint8_t rep = 0;
+    unsigned prefixes = 0;
+    uint8_t op;
+    for (;;) {
+        op = in.f8();
+        switch (op) {
+            case 0x26: seg_ovr = ES; break;
+            case 0x2E: seg_ovr = CS; break;
+            case 0x36: seg_ovr = SS; break;
+            case 0x3E: seg_ovr = DS; break;
+            case 0x64: seg_ovr = FS; break;
+            case 0x65: seg_ovr = GS; break;
+            case 0x66: op32 = true; break;
+            case 0x67: a32 = true; break;
+            case 0xF0: break;
+            case 0xF2:
+            case 0xF3: rep = op; break;
+            default: goto opcode;
+        }
+        if (++prefixes >= MAX_INSTRUCTION_BYTES - 1) return After::Step;
+    }
+opcode:
+    d.op32 = op32;
+    d.addr32 = a32;
+    Form form = Form::Reg;
+    bool byte = false;
+    auto modrm = [&] { form = read_modrm(in, d, seg_ovr, a32); };
+    auto imm_v = [&]() -> uint32_t { return op32 ? in.f32() : in.f16(); };
+    auto rel_target = [&](uint32_t disp) { return (in.ip + disp) & 0xFFFF; };
+    After after = After::Go;
+    (void)i486;
+
+    if (op < 0x40 && (op & 7) < 6) {
+        unsigned alu = op >> 3, kind = op & 7;
+        byte = (kind & 1) == 0;
+        if (kind < 4) {
+            modrm();
+            d.run = alu_for(alu, kind >> 1, byte, op32, form);
+            fusion.with_jcc = alu_fused_for(alu, kind >> 1, byte, op32, form);
+        } else {
+            d.rm = EAX;
+            d.imm = byte ? in.f8() : imm_v();
+            d.run = alu_for(alu, 2, byte, op32, Form::Reg);
+            fusion.with_jcc = alu_fused_for(alu, 2, byte, op32, Form::Reg);
+        }
+    } else if (op >= 0x40 && op <= 0x4F) {
+        d.rm = op & 7;
+        if (!op32)
+            fusion.with_jcc = (op & 8) ? FUSED<&inc_dec_body<uint16_t, true, Form::Reg>>
+                                       : FUSED<&inc_dec_body<uint16_t, false, Form::Reg>>;
+        d.run = (op & 8) ? (op32 ? Handler(&inc_dec<uint32_t, true, Form::Reg>)
+                                 : Handler(&inc_dec<uint16_t, true, Form::Reg>))
+                         : (op32 ? Handler(&inc_dec<uint32_t, false, Form::Reg>)
+                                 : Handler(&inc_dec<uint16_t, false, Form::Reg>));
+    } else if (op >= 0x50 && op <= 0x57) {
+        d.reg = op & 7;
+        d.run = BY_SIZE(push_reg);
+    } else if (op >= 0x58 && op <= 0x5F) {
+        d.reg = op & 7;
+        d.run = BY_SIZE(pop_reg);
+    } else if (op >= 0x70 && op <= 0x7F) {
+        int8_t disp = int8_t(in.f8());
+        d.imm = rel_target(uint32_t(int32_t(disp)));
+        d.run = jcc_for(op & 15);
+        fusion.jcc = op & 15;
+        after = After::End;
+    } else if (op >= 0x91 && op <= 0x97) {
+        d.reg = op & 7;
+        d.run = BY_SIZE(xchg_acc);
+    } else if (op >= 0xB0 && op <= 0xB7) {
+        d.reg = op & 7;
+        d.imm = in.f8();
+        d.run = &mov_r_imm<uint8_t>;
+    } else if (op >= 0xB8 && op <= 0xBF) {
+        d.reg = op & 7;
+        d.imm = imm_v();
+        d.run = BY_SIZE(mov_r_imm);
+    } else {
+        switch (op) {
+            case 0x06:
+            case 0x0E:
+            case 0x16:
+            case 0x1E:
+                d.reg = uint8_t(op >> 3);
+                d.run = BY_SIZE(push_sreg);
+                break;
+            case 0x07:
+            case 0x1F:
+                d.reg = uint8_t(op >> 3);
+                d.run = BY_SIZE(pop_sreg);
+                break;
+            case 0x0F: {
+                uint8_t op2 = in.f8();
+                if (op2 >= 0x80 && op2 <= 0x8F) {
+                    uint32_t disp = op32 ? in.f32() : uint32_t(int32_t(int16_t(in.f16())));
+                    d.imm = rel_target(disp);
+                    d.run = jcc_for(op2 & 15);
+                    fusion.jcc = op2 & 15;
+                    after = After::End;
+                    break;
+                }
+                switch (op2) {
+                    case 0xA0:
+                    case 0xA8:
+                        d.reg = op2 == 0xA0 ? FS : GS;
+                        d.run = BY_SIZE(push_sreg);
+                        break;
+                    case 0xA1:
+                    case 0xA9:
+                        d.reg = op2 == 0xA1 ? FS : GS;
+                        d.run = BY_SIZE(pop_sreg);
+                        break;
+                    case 0xB6:
+                        modrm();
+                        d.run = op32 ? BY_FORM(mov_extend, uint32_t, uint8_t, false)
+                                     : BY_FORM(mov_extend, uint16_t, uint8_t, false);
+                        break;
+                    case 0xB7:
+                        modrm();
+                        d.run = op32 ? BY_FORM(mov_extend, uint32_t, uint16_t, false)
+                                     : BY_FORM(mov_extend, uint16_t, uint16_t, false);
+                        break;
+                    case 0xBE:
+                        modrm();
+                        d.run = op32 ? BY_FORM(mov_extend, uint32_t, uint8_t, true)
+                                     : BY_FORM(mov_extend, uint16_t, uint8_t, true);
+                        break;
+                    case 0xBF:
+                        modrm();
+                        d.run = op32 ? BY_FORM(mov_extend, uint32_t, uint16_t, true)
+                                     : BY_FORM(mov_extend, uint16_t, uint16_t, true);
+                        break;
+                    default: return After::Step;
+                }
+                break;
+            }
+            case 0x68:
+                d.imm = imm_v();
+                d.run = BY_SIZE(push_imm);
+                break;
+            case 0x6A:
+                d.imm = uint32_t(int32_t(int8_t(in.f8())));
+                d.run = BY_SIZE(push_imm);
+                break;
+            case 0x80:
+            case 0x82:
+            case 0x81:
+            case 0x83:
+                byte = (op & 1) == 0;
+                modrm();
+                d.imm = byte ? in.f8() : op == 0x83 ? uint32_t(int32_t(int8_t(in.f8()))) : imm_v();
+                d.run = alu_for(d.reg, 2, byte, op32, form);
+                fusion.with_jcc = alu_fused_for(d.reg, 2, byte, op32, form);
+                break;
+            case 0x84:
+            case 0x85:
+                byte = op == 0x84;
+                modrm();
+                d.run = alu_for(TEST_OP, 0, byte, op32, form);
+                fusion.with_jcc = alu_fused_for(TEST_OP, 0, byte, op32, form);
+                break;
+            case 0x86:
+            case 0x87:
+                byte = op == 0x86;
+                modrm();
+                d.run = BY_WIDTH_FORM(xchg_rm_r);
+                break;
+            case 0x88:
+            case 0x89:
+                byte = op == 0x88;
+                modrm();
+                d.run = BY_WIDTH_FORM(mov_rm_r);
+                break;
+            case 0x8A:
+            case 0x8B:
+                byte = op == 0x8A;
+                modrm();
+                d.run = BY_WIDTH_FORM(mov_r_rm);
+                break;
+            case 0x8C:
+                modrm();
+                if (d.reg > GS) return After::Step;
+                d.run = op32 ? BY_FORM(mov_rm_sreg, true) : BY_FORM(mov_rm_sreg, false);
+                break;
+            case 0x8D:
+                modrm();
+                if (form == Form::Reg) return After::Step;
+                d.run = op32 ? BY_FORM(lea, uint32_t) : BY_FORM(lea, uint16_t);
+                break;
+            case 0x8E:
+                modrm();
+                // A load of SS holds off what follows until the next instruction; CS is no
+                // destination.
+                if (d.reg == CS || d.reg == SS || d.reg > GS) return After::Step;
+                d.run = BY_FORM(mov_sreg_rm);
+                break;
+            case 0x90: d.run = &nop; break;
+            case 0x98: d.run = op32 ? Handler(&convert_acc<true>) : Handler(&convert_acc<false>); break;
+            case 0x99: d.run = op32 ? Handler(&convert_dx<true>) : Handler(&convert_dx<false>); break;
+            case 0xA0:
+            case 0xA1:
+            case 0xA2:
+            case 0xA3: {
+                d.disp = a32 ? in.f32() : in.f16();
+                d.seg = uint8_t(seg_ovr >= 0 ? unsigned(seg_ovr) : unsigned(DS));
+                bool load = op < 0xA2;
+                if (op == 0xA0 || op == 0xA2)
+                    d.run = load ? Handler(&mov_moffs<uint8_t, true>) : Handler(&mov_moffs<uint8_t, false>);
+                else if (op32)
+                    d.run = load ? Handler(&mov_moffs<uint32_t, true>) : Handler(&mov_moffs<uint32_t, false>);
+                else
+                    d.run = load ? Handler(&mov_moffs<uint16_t, true>) : Handler(&mov_moffs<uint16_t, false>);
+                break;
+            }
+            case 0xA4:
+            case 0xA5:
+            case 0xA6:
+            case 0xA7:
+            case 0xAA:
+            case 0xAB:
+            case 0xAC:
+            case 0xAD:
+            case 0xAE:
+            case 0xAF: {
+                byte = (op & 1) == 0;
+                d.rep = rep;
+                d.seg = uint8_t(seg_ovr >= 0 ? unsigned(seg_ovr) : unsigned(DS));
+                Str k = op <= 0xA5   ? Str::Movs
+                        : op <= 0xA7 ? Str::Cmps
+                        : op <= 0xAB ? Str::Stos
+                        : op <= 0xAD ? Str::Lods
+                                     : Str::Scas;
+                switch (k) {
+                    case Str::Movs: d.run = string_for_width<Str::Movs>(byte, op32); break;
+                    case Str::Cmps: d.run = string_for_width<Str::Cmps>(byte, op32); break;
+                    case Str::Stos: d.run = string_for_width<Str::Stos>(byte, op32); break;
+                    case Str::Lods: d.run = string_for_width<Str::Lods>(byte, op32); break;
+                    case Str::Scas: d.run = string_for_width<Str::Scas>(byte, op32); break;
+                }
+                // A repeated one may stop part way, at its own address.
+                if (rep != 0) after = After::End;
+                break;
+            }
+            case 0xA8:
+            case 0xA9:
+                byte = op == 0xA8;
+                d.rm = EAX;
+                d.imm = byte ? in.f8() : imm_v();
+                d.run = alu_for(TEST_OP, 2, byte, op32, Form::Reg);
+                fusion.with_jcc = alu_fused_for(TEST_OP, 2, byte, op32, Form::Reg);
+                break;
+            case 0xC0:
+            case 0xC1:
+            case 0xD0:
+            case 0xD1:
+            case 0xD2:
+            case 0xD3: {
+                byte = (op & 1) == 0;
+                modrm();
+                unsigned count = op <= 0xC1 ? 0 : op <= 0xD1 ? 1 : 2;
+                if (count == 0) d.imm = in.f8();
+                if (count == 0)
+                    d.run = BY_WIDTH_FORM(shift_rm, 0);
+                else if (count == 1)
+                    d.run = BY_WIDTH_FORM(shift_rm, 1);
+                else
+                    d.run = BY_WIDTH_FORM(shift_rm, 2);
+                break;
+            }
+            case 0xC2:
+            case 0xC3:
+                d.imm2 = op == 0xC2 ? in.f16() : 0;
+                d.run = BY_SIZE(ret_near);
+                after = After::End;
+                break;
+            case 0xC6:
+            case 0xC7:
+                byte = op == 0xC6;
+                modrm();
+                if (d.reg != 0) return After::Step;
+                d.imm = byte ? in.f8() : imm_v();
+                d.run = BY_WIDTH_FORM(mov_rm_imm);
+                break;
+            case 0xE0:
+            case 0xE1:
+            case 0xE2: {
+                int8_t disp = int8_t(in.f8());
+                d.imm = rel_target(uint32_t(int32_t(disp)));
+                if (op == 0xE0) d.run = a32 ? Handler(&loop<0, true>) : Handler(&loop<0, false>);
+                if (op == 0xE1) d.run = a32 ? Handler(&loop<1, true>) : Handler(&loop<1, false>);
+                if (op == 0xE2) d.run = a32 ? Handler(&loop<2, true>) : Handler(&loop<2, false>);
+                after = After::End;
+                break;
+            }
+            case 0xE3: {
+                int8_t disp = int8_t(in.f8());
+                d.imm = rel_target(uint32_t(int32_t(disp)));
+                d.run = a32 ? Handler(&jcxz<true>) : Handler(&jcxz<false>);
+                after = After::End;
+                break;
+            }
+            case 0xE8: {
+                uint32_t disp = imm_v();
+                d.imm = rel_target(disp);
+                d.run = BY_SIZE(call_near);
+                after = After::End;
+                break;
+            }
+            case 0xE9: {
+                uint32_t disp = imm_v();
+                d.imm = rel_target(disp);
+                d.run = &jmp;
+                after = After::End;
+                break;
+            }
+            case 0xEB: {
+                int8_t disp = int8_t(in.f8());
+                d.imm = rel_target(uint32_t(int32_t(disp)));
+                d.run = &jmp;
+                after = After::End;
+                break;
+            }
+            case 0xF5: d.run = &cmc; break;
+            case 0xF6:
+            case 0xF7:
+                byte = op == 0xF6;
+                modrm();
+                if (d.reg < 2) {
+                    d.imm = byte ? in.f8() : imm_v();
+                    d.run = alu_for(TEST_OP, 2, byte, op32, form);
+                    fusion.with_jcc = alu_fused_for(TEST_OP, 2, byte, op32, form);
+                } else if (d.reg == 2) {
+                    d.run = BY_WIDTH_FORM(not_rm);
+                } else if (d.reg == 3) {
+                    d.run = BY_WIDTH_FORM(neg_rm);
+                } else {
+                    return After::Step;
+                }
+                break;
+            case 0xF8: d.run = &clc; break;
+            case 0xF9: d.run = &stc; break;
+            case 0xFA: d.run = &cli; break;
+            case 0xFB: d.run = &sti; break;
+            case 0xFC: d.run = &cld; break;
+            case 0xFD: d.run = &std_; break;
+            case 0xFE:
+            case 0xFF:
+                byte = op == 0xFE;
+                modrm();
+                if (d.reg == 0) {
+                    d.run = BY_WIDTH_FORM(inc_dec, false);
+                } else if (d.reg == 1) {
+                    d.run = BY_WIDTH_FORM(inc_dec, true);
+                } else if (byte) {
+                    return After::Step;
+                } else if (d.reg == 2) {
+                    d.run = op32 ? BY_FORM(call_rm, uint32_t) : BY_FORM(call_rm, uint16_t);
+                    after = After::End;
+                } else if (d.reg == 4) {
+                    d.run = op32 ? BY_FORM(jmp_rm, uint32_t) : BY_FORM(jmp_rm, uint16_t);
+                    after = After::End;
+                } else if (d.reg == 6) {
+                    d.run = op32 ? BY_FORM(push_rm, uint32_t) : BY_FORM(push_rm, uint16_t);
+                } else {
+                    return After::Step;
+                }
+                break;
+            default: return After::Step;
+        }
+    }
+    if (in.wrapped || in.ip - d.ip > MAX_INSTRUCTION_BYTES) return After::Step;
+    d.next = uint16_t(in.ip);
+    return after;
+}
+
+#undef BY_SIZE
+#undef BY_WIDTH_FORM
+#undef BY_FORM
+
+// The longest block: long enough that the budget is charged seldom, short enough that a
+// block rewritten in its middle costs little to decode again.
+constexpr size_t MAX_BLOCK_INSTRUCTIONS = 64;
+
+std::unique_ptr<Block> decode_block(const uint8_t* mem, const BlockKey& key, bool i486) {
+    auto b = std::make_unique<Block>();
+    b->key = key;
+    Reader in{mem, key.cs_base, key.ip};
+    const Handler* fuse_previous = nullptr;
+    for (;;) {
+        Decoded d;
+        uint32_t at = in.ip;
+        Fusion fusion;
+        After after = decode_one(in, d, i486, fusion);
+        if (after == After::Step) {
+            Decoded s;
+            s.ip = uint16_t(at);
+            s.next = uint16_t(at);
+            s.run = &by_step;
+            s.sets_ip = true;
+            b->code.push_back(s);
+            b->ends_in_step = true;
+            // step() reads at most the longest instruction, wrapping in the segment.
+            in.ip = at + MAX_INSTRUCTION_BYTES;
+            break;
+        }
+        d.sets_ip = after == After::End;
+        if (fusion.jcc >= 0 && fuse_previous != nullptr) b->code.back().run = fuse_previous[fusion.jcc];
+        fuse_previous = fusion.with_jcc;
+        b->code.push_back(d);
+        if (after == After::End || b->code.size() >= MAX_BLOCK_INSTRUCTIONS) break;
+    }
+    // The bytes watched: those read, or for a record run by step() all it may read. Bytes
+    // past the end of the segment wrap to its start; those are watched as well.
+    uint32_t length = in.ip - key.ip;
+    b->first = key.cs_base + key.ip;
+    b->end = b->first + length;
+    if (key.ip + length > 0x10000) {
+        b->first = key.cs_base;
+        b->end = key.cs_base + 0x10000;
+    }
+    b->end = std::min(b->end, MEMORY_SIZE);
+    b->begin = b->code.data();
+    b->size = int64_t(b->code.size());
+    b->finish = b->begin + b->size;
+    return b;
+}
+
+}  // namespace
+
+Block& Interpreter::block_at() {
+    BlockKey key{state.base[CS], uint16_t(state.eip), mode_key()};
+    if (Block* b = blocks_->find(key)) [[likely]]
+        return *b;
+    return *blocks_->add(decode_block(mem_, key, model_ == CpuModel::I486));
+}
+
+// The block to run after `from`, through a link when one names it.
+inline Block* Interpreter::follow(Block& from) {
+    uint16_t ip = uint16_t(state.eip);
+    bool linkable = state.base[CS] == from.key.cs_base && from.key.mode == mode_key();
+    uint64_t generation = blocks_->generation();
+    if (linkable) [[likely]] {
+        for (const Block::Link& link : from.links)
+            if (link.ip == ip && link.generation == generation) [[likely]]
+                return link.to;
+    }
+    return link_anew(from, linkable, generation);
+}
+
+Block* Interpreter::link_anew(Block& from, bool linkable, uint64_t generation) {
+    uint16_t ip = uint16_t(state.eip);
+    Block* to = &block_at();
+    if (linkable && blocks_->generation() == generation) {
+        from.newest_link ^= 1;
+        from.links[from.newest_link] = Block::Link{to, ip, generation};
+    }
+    // Blocks thrown away are freed here, between blocks: a link is not followed after a
+    // block is thrown away, so this is where the run comes by after one was. `from` may be
+    // among them.
+    collect_blocks();
+    return to;
+}
+
+// Frees the blocks thrown away, but those the runs this one is nested in are in the middle
+// of (each in an instruction that called the bus).
+void Interpreter::collect_blocks() {
+    Block* in_use[16];
+    size_t n = 0;
+    bool all_known = true;
+    for (Exec* e = active_; e != nullptr; e = e->outer) {
+        if (e->block == nullptr) continue;
+        if (n == std::size(in_use)) {
+            all_known = false;
+            break;
+        }
+        in_use[n++] = e->block;
+    }
+    // Nested deeper than the list holds: freed later, by a run less deep.
+    if (all_known) blocks_->collect(std::span<Block* const>(in_use, n));
+}
+
+void Interpreter::guest_wrote(uint32_t linear, size_t length) {
+    if (!blocks_->watched(linear, length)) return;
+    const Block* running = active_ != nullptr ? active_->block : nullptr;
+    if (blocks_->written(linear, length, running) && active_->cur != nullptr) active_->end = active_->cur + 1;
+}
+
 Exit Interpreter::run_one() {
     constexpr int64_t ALL_REPETITIONS = int64_t(1) << 40;
     return run(ALL_REPETITIONS, true);
@@ -1985,6 +3225,7 @@ Exit Interpreter::run(int64_t budget, bool one_instruction) {
     if (stop_) return Exit::Stopped;
     remaining_ = budget;
     fault_ = Fault::None;
+    if (cache_use_ == BlockCacheUse::On) return run_blocks(one_instruction);
     uint64_t steps = 0;  // counted here, so that a stop that cuts the budget short does not count
     Exec e(*this);
     while (remaining_ > 0) {
@@ -2020,6 +3261,100 @@ Exit Interpreter::run(int64_t budget, bool one_instruction) {
         }
     }
     executed_ += steps;
+    if (e.halted) return Exit::Halted;
+    if (stop_) return Exit::Stopped;
+    return Exit::Budget;
+}
+
+// How many blocks a chain goes through before the run loop looks at the run again; it also
+// bounds the host stack the records' calls use where they are not made as tail calls.
+constexpr int MAX_CHAIN = 32;
+
+// The run from decoded blocks: a block at a time, its instructions charged to the budget
+// together, each block found from the one before through its links. With TF set, or for
+// run_one(), a block runs its first instruction only.
+Exit Interpreter::run_blocks(bool one_instruction) {
+    uint64_t steps = 0;
+    Exec e(*this);
+    Exec* const outer = active_;
+    e.outer = outer;
+    active_ = &e;
+    ++depth_;
+    // The instructions of the block in flight done before the one that raised an exception
+    // or fault; that one's state is put back to the way it began.
+    auto undo = [&]() -> int64_t {
+        int64_t done = e.retired + (e.cur - e.block->begin);
+        e.shadow = false;
+        if (e.legacy) {
+            e.legacy = false;
+            state.r.d[ESP] = e.start_esp;
+            state.eip = e.start_ip;
+        } else {
+            state.eip = e.cur->ip;
+        }
+        e.block = nullptr;
+        e.cur = e.end = nullptr;
+        return done;
+    };
+    Exit exit = Exit::Budget;
+    while (remaining_ > 0) {
+        try {
+            collect_blocks();
+            Block* b = &block_at();
+            for (;;) {
+                const Decoded* d = b->begin;
+                e.block = b;
+                bool trap = (state.flags & F_TF) != 0;
+                e.retired = 0;
+                if (!one_instruction && !trap && b->size <= remaining_) [[likely]] {
+                    e.end = b->finish;
+                    e.chain_budget = remaining_ - b->size;
+                    e.chain_left = MAX_CHAIN;
+                } else {
+                    e.end = d + (one_instruction || trap ? 1 : remaining_);
+                    e.chain_budget = 0;
+                    e.chain_left = 0;
+                }
+                e.cur = d;
+                d->run(e, *d);
+                // The records ran one after the other up to e.cur, in e.block (the last of
+                // the blocks the chain went through).
+                b = e.block;
+                d = e.cur + 1;
+                if (!d[-1].sets_ip) state.eip = d[-1].next;
+                int64_t done = e.retired + (d - b->begin);
+                e.block = nullptr;
+                e.cur = e.end = nullptr;
+                remaining_ -= done;
+                steps += uint64_t(done);
+                if (d != b->finish || b->ends_in_step || trap || one_instruction) [[unlikely]] {
+                    // The single-step trap follows an instruction that began with TF set.
+                    if (trap && (state.flags & F_TF) && !e.halted) bus_.interrupt(1);
+                    if (one_instruction || e.halted) break;
+                }
+                if (remaining_ <= 0) break;
+                b = follow(*b);
+            }
+            break;
+        } catch (const CpuException& x) {
+            // The instruction is undone as far as the registers go and the handler returns
+            // to it.
+            int64_t done = undo() + 1;
+            remaining_ -= done;
+            steps += uint64_t(done);
+            bus_.interrupt(x.vector);
+            if (one_instruction) break;
+        } catch (const CpuFault& f) {
+            steps += uint64_t(undo());
+            fault_ = f.kind;
+            exit = Exit::Fault;
+            break;
+        }
+    }
+    executed_ += steps;
+    --depth_;
+    active_ = outer;
+    if (exit == Exit::Fault) return exit;
     if (e.halted) return Exit::Halted;
     if (stop_) return Exit::Stopped;
     return Exit::Budget;

@@ -7,7 +7,9 @@
 // ESC opcodes decode their operand and do nothing, as on a PC without a coprocessor.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "platform/cpu/cpu_model.hpp"
 #include "platform/cpu/x87.hpp"
@@ -48,6 +50,14 @@ protected:
     ~Bus() = default;
 };
 
+// Whether run() executes guest code from decoded blocks (the default) or decodes every
+// instruction each time it runs (the plain interpreter, kept as the fallback and to
+// compare the two).
+enum class BlockCacheUse : uint8_t { On, Off };
+
+class BlockCache;
+struct Block;
+
 // The complete register state, which a nesting level saves and restores as a value.
 struct State {
     union {
@@ -61,15 +71,19 @@ struct State {
     // EFLAGS. The six arithmetic bits are valid only while lazy is 0; otherwise they follow
     // from the last arithmetic operation, kept below.
     uint32_t flags = 0x0002;
-    uint8_t lazy = 0;
-    uint8_t lazy_top = 0;  // the operation's sign bit: 7, 15 or 31
+    // Words, not bytes: a byte store may alias anything, and these are stored by nearly
+    // every instruction.
+    uint32_t lazy = 0;
+    uint32_t lazy_top = 0;  // the operation's sign bit: 7, 15 or 31
     uint32_t lazy_res = 0, lazy_a = 0, lazy_b = 0;
 };
 
 class Interpreter {
 public:
-    Interpreter(uint8_t* memory, Bus& bus, CpuModel model = DEFAULT_CPU_MODEL)
-        : mem_(memory), bus_(bus), model_(model) {}
+    Interpreter(uint8_t* memory, Bus& bus, CpuModel model = DEFAULT_CPU_MODEL);
+    ~Interpreter();
+    Interpreter(const Interpreter&) = delete;
+    Interpreter& operator=(const Interpreter&) = delete;
 
     CpuModel model() const { return model_; }
 
@@ -101,6 +115,17 @@ public:
 
     Fault fault() const { return fault_; }
 
+    void set_block_cache(BlockCacheUse use);
+    BlockCacheUse block_cache() const { return cache_use_; }
+    // Bytes of memory its owner rewrote behind the interpreter's back (writes through
+    // GuestMemory, a test's own copies): decoded code over them is thrown away.
+    void code_changed(uint32_t linear, size_t length);
+    // One byte per BlockCache::LINES line of memory, not 0 where decoded code lies: a writer
+    // that finds 0 for a line need not call code_changed() for it.
+    const uint8_t* code_lines() const;
+    // Decoded blocks thrown away because their bytes were written, for tests.
+    uint64_t code_invalidations() const;
+
     uint32_t flags();
     void set_flags(uint32_t value);
     uint16_t reg16(Gpr r) const { return state.r.w[r * 2]; }
@@ -118,6 +143,15 @@ public:
 
 private:
     Exit run(int64_t budget, bool one_instruction);
+    Exit run_blocks(bool one_instruction);
+    Block& block_at();
+    Block* follow(Block& from);
+    Block* link_anew(Block& from, bool linkable, uint64_t generation);
+    void collect_blocks();
+    // The part of the block key that says how code decodes: real mode is the only mode so
+    // far, 0.
+    uint8_t mode_key() const { return 0; }
+    void guest_wrote(uint32_t linear, size_t length);
 
     uint8_t* mem_;
     Bus& bus_;
@@ -126,6 +160,12 @@ private:
     uint64_t executed_ = 0;
     bool stop_ = false;
     Fault fault_ = Fault::None;
+    BlockCacheUse cache_use_ = BlockCacheUse::On;
+    std::unique_ptr<BlockCache> blocks_;
+    // run() calls now active (a bus call may run the interpreter again), and the Exec of
+    // the innermost one.
+    int depth_ = 0;
+    Exec* active_ = nullptr;
 };
 
 }  // namespace zorvane::x86

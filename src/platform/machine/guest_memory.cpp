@@ -67,7 +67,10 @@ uint32_t GuestMemory::read32(uint32_t linear) const {
 }
 
 void GuestMemory::write8(uint32_t linear, uint8_t value) {
-    if (linear < size_) bytes_[linear] = value;
+    if (linear >= size_) return;
+    bytes_[linear] = value;
+    if (code_lines_ != nullptr && linear < code_lines_end_ && code_lines_[linear >> code_line_shift_] != 0)
+        code_changed(linear, 1);
 }
 
 void GuestMemory::write16(uint32_t linear, uint16_t value) {

@@ -124,6 +124,15 @@ public:
     // changed what a range shows, so that translated guest code over it can be discarded.
     using CodeChangeListener = std::function<void(uint32_t, size_t)>;
     void add_code_change_listener(CodeChangeListener listener);
+    // A single write (write8/16/32) is told to the listeners when its byte lies in a line an
+    // engine keeps decoded code for: `lines` has one byte per 2^line_shift bytes of the
+    // first `watched` bytes of memory, not 0 for such a line. Without it, single writes are
+    // told to no one.
+    void watch_code_lines(const uint8_t* lines, unsigned line_shift, uint32_t watched) {
+        code_lines_ = lines;
+        code_line_shift_ = line_shift;
+        code_lines_end_ = watched;
+    }
 
     // For the CPU binding only: the buffer the engine maps as guest memory, size() bytes
     // seen through the A20 gate.
@@ -141,6 +150,9 @@ private:
     uint32_t size_ = 0;
     A20Gate a20_ = A20Gate::On;
     std::vector<CodeChangeListener> listeners_;
+    const uint8_t* code_lines_ = nullptr;
+    unsigned code_line_shift_ = 0;
+    uint32_t code_lines_end_ = 0;
 };
 
 }  // namespace zorvane
