@@ -1,6 +1,7 @@
 // Parsing of the launcher's options.
 #include "host/host_options.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cstddef>
 
@@ -130,8 +131,37 @@ std::optional<uint32_t> parse_xms_size(const std::string& value, std::string* er
     return uint32_t(n * unit);
 }
 
+std::optional<uint32_t> parse_memory_size(const std::string& value, std::string* error) {
+    std::string digits = value;
+    if (!digits.empty() && (digits.back() == 'M' || digits.back() == 'm')) digits.pop_back();
+    uint32_t n = 0;
+    bool ok = !digits.empty() && digits.size() <= 5;
+    for (char c : digits) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) ok = false;
+        n = n * 10 + uint32_t(c - '0');
+    }
+    if (!ok || n < GuestMemory::MIN_MIB || n > GuestMemory::MAX_MIB) {
+        *error = "--memory wants a size in MiB from " + std::to_string(GuestMemory::MIN_MIB) + " to " +
+                 std::to_string(GuestMemory::MAX_MIB) + ", got '" + value + "'";
+        return std::nullopt;
+    }
+    return n;
+}
+
+namespace {
+
+// The memory that holds an XMS driver of xms_kib above the high memory area, in MiB.
+uint32_t memory_for_xms(uint32_t xms_kib) {
+    uint64_t bytes = uint64_t(xms_kib) * 1024 + GuestMemory::REAL_MODE_END;
+    return uint32_t((bytes + GuestMemory::MIB - 1) / GuestMemory::MIB);
+}
+
+}  // namespace
+
 std::optional<HostOptions> parse_host_options(const std::vector<std::string>& args, std::string* error) {
     HostOptions o;
+    bool memory_given = false;
+    std::string xms_text;
     // Host options come first: they end at the first word that is not one, or at "--",
     // and every word after that is the shell's, however it looks ("/C echo --version").
     size_t i = 0;
@@ -190,6 +220,13 @@ std::optional<HostOptions> parse_host_options(const std::vector<std::string>& ar
             auto kib = parse_xms_size(value, error);
             if (!kib) return std::nullopt;
             o.xms_kib = *kib;
+            xms_text = value;
+        } else if (name == "--memory") {
+            if (!need_value()) return std::nullopt;
+            auto mib = parse_memory_size(value, error);
+            if (!mib) return std::nullopt;
+            o.memory_mib = *mib;
+            memory_given = true;
         } else if (name == "--files") {
             if (!need_value()) return std::nullopt;
             auto n = parse_number16(value);
@@ -316,6 +353,20 @@ std::optional<HostOptions> parse_host_options(const std::vector<std::string>& ar
         *error = "--log-all wants --log FILE";
         return std::nullopt;
     }
+    // An XMS size chooses the memory that holds it unless --memory is given too, which
+    // must then hold it.
+    if (o.xms_kib != 0 && o.xms_kib != XMS_ALL_EXTENDED_MEMORY) {
+        uint32_t needed = memory_for_xms(o.xms_kib);
+        if (!memory_given) {
+            o.memory_mib = std::max(o.memory_mib, needed);
+        } else if (needed > o.memory_mib) {
+            *error = "--xms " + xms_text + " needs --memory " + std::to_string(needed) + " or more (" +
+                     std::to_string(o.memory_mib) + " MiB leave " +
+                     std::to_string((o.memory_mib * GuestMemory::MIB - GuestMemory::REAL_MODE_END) / 1024) +
+                     "K above the high memory area)";
+            return std::nullopt;
+        }
+    }
     o.shell_arguments.assign(args.begin() + std::ptrdiff_t(i), args.end());
     return o;
 }
@@ -341,8 +392,11 @@ const char* host_usage() {
            "  --shell 'PATH ARGS'              the first program the PC runs, as a SHELL=\n"
            "                                   line names it (default Z:\\COMMAND.COM)\n"
            "  --umb on|off                     upper memory blocks (default on)\n"
-           "  --xms SIZE                       extended memory of the XMS driver: KiB, or with\n"
-           "                                   K or M (default 16M); 0 turns XMS off\n"
+           "  --memory N                       the PC's memory in MiB, 2 to 2048 (default 16, or\n"
+           "                                   what --xms needs)\n"
+           "  --xms SIZE                       extended memory of the XMS driver, at the top of\n"
+           "                                   memory: KiB, or with K or M (default: all above\n"
+           "                                   the high memory area); 0 turns XMS off\n"
            "  --files N                        files open at once in the whole PC, as\n"
            "                                   FILES= sets it: 8 to 255 (default 40)\n"
            "  --country N                      country code: 1, 33, 44, 49 or 81 (default 1)\n"

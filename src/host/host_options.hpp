@@ -11,6 +11,8 @@
 #include "platform/cpu/cpu.hpp"
 #include "platform/dos/drives.hpp"
 #include "platform/dos/file_table.hpp"
+#include "platform/machine/guest_memory.hpp"
+#include "platform/xms/xms_driver.hpp"
 
 namespace zorvane {
 
@@ -19,9 +21,11 @@ struct HostOptions {
     std::optional<std::string> shell;  // the SHELL= line; default Z:\COMMAND.COM
     bool upper_memory = true;
     std::string log_path;
-    bool log_all = false;      // --log-all: every DOS call and its answer, not only the unserved
-    uint32_t xms_kib = 16384;  // 0: no XMS driver
-    size_t files = FileTable::DEFAULT_FILES;  // --files: system file table entries (FILES=)
+    bool log_all = false;  // --log-all: every DOS call and its answer, not only the unserved
+    // --memory: the PC's physical memory in MiB; when not given, 16 MiB or what --xms needs.
+    uint32_t memory_mib = GuestMemory::DEFAULT_MIB;
+    uint32_t xms_kib = XMS_ALL_EXTENDED_MEMORY;  // --xms; 0: no XMS driver
+    size_t files = FileTable::DEFAULT_FILES;     // --files: system file table entries (FILES=)
     uint16_t country = 1;
     uint16_t code_page = 437;
     NameCase name_case = NameCase::Lower;  // --names: case of host names DOS creates
@@ -62,6 +66,8 @@ std::optional<DriveConfig> parse_drive_option(const std::string& value, std::str
 
 // Parses the value of --xms: a size in KiB, or with a K or M suffix; 0 turns XMS off.
 std::optional<uint32_t> parse_xms_size(const std::string& value, std::string* error);
+// Parses the value of --memory: MiB, GuestMemory::MIN_MIB to MAX_MIB, with or without an M.
+std::optional<uint32_t> parse_memory_size(const std::string& value, std::string* error);
 
 const char* host_usage();
 

@@ -115,7 +115,7 @@ void* machine_thread(void* arg) {
         if (log != nullptr && log != stderr) std::fclose(log);
         return nullptr;
     }
-    GuestMemory memory;
+    GuestMemory memory(o.memory_mib);
     Cpu cpu(memory, engine, model);
     bios_data::initialise(memory, has_coprocessor(cpu.model()) ? bios_data::Coprocessor::Present
                                                                : bios_data::Coprocessor::Absent);
@@ -166,7 +166,10 @@ void* machine_thread(void* arg) {
     }
     DosKernel kernel(memory, cpu, console, config);
     bool started = kernel.start(&error);
-    if (started) console.install({o.screen_sizing, o.screen_columns, o.screen_rows, o.ansi});
+    if (started) {
+        console.install({o.screen_sizing, o.screen_columns, o.screen_rows, o.ansi});
+        if (XmsDriver* xms = kernel.xms()) console.board().reserve_for_xms(xms->owned_from());
+    }
     // The way out of a busy program ends it as a Ctrl-C abort does: its memory and files
     // freed, the error level that of a break.
     console.set_program_abort([&kernel, &console](std::string_view notice) {

@@ -5,9 +5,9 @@ Memory Type        Total  =   Used  +   Free
 ----------------  -------   -------   -------
 Conventional         640K        3K      637K
 Upper                  0K        0K        0K
-~ ^Extended \(XMS\)    16,384K +[0-9]+K +[0-9,]+K$
+~ ^Extended \(XMS\)    15,296K +[0-9]+K +[0-9,]+K$
 ----------------  -------   -------   -------
-~ ^Total memory      17,024K +[0-9]+K +[0-9,]+K$
+~ ^Total memory      15,936K +[0-9]+K +[0-9,]+K$
 
 Total under 1 MB     640K        3K      637K
 
@@ -102,8 +102,8 @@ $ zorvane /C 'z:\mem /classic'
     131072 bytes total upper memory
     128976 bytes in the largest free upper memory block
 
-  16777216 bytes total XMS memory
-~ ^  16[0-9]{6} bytes available XMS memory$
+  15663104 bytes total XMS memory
+~ ^  15[0-9]{6} bytes available XMS memory$
 # Without an XMS driver there is no XMS line.
 $ zorvane --xms 0 --umb off /C 'z:\mem' | tail -5
 Total under 1 MB     640K        9K      631K

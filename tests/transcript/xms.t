@@ -20,7 +20,7 @@ free: largest=3840K total=3904K
 block to conventional after reallocation: AX=0001
   contents match
 lock: AX=0001
-  address 00120000
+  address 00C10000
 handle info: AX=0001 locks=1 free handles=62 KiB=64
 free locked block: AX=0000 BL=00AB
 reallocate locked block: AX=0000 BL=00AB
@@ -50,9 +50,9 @@ $ zorvane --drive C=@GUEST@ --xms 0 --shell 'C:\XMS.COM'
 other INT 2Fh: AX=1234
 4300h: AX=4300
 no XMS driver
-# The default driver has 16 MiB.
+# The default driver has the 16 MiB PC's extended memory above the high memory area.
 $ zorvane --drive C=@GUEST@ --shell 'C:\XMS.COM' | sed -n 4p
-free: largest=16384K total=16384K
+free: largest=15296K total=15296K
 $ zorvane --xms 12Q
 zorvane: --xms wants a size such as 16M, 4096K or 0 (at most 1024M), got '12Q'
 ? exit 2

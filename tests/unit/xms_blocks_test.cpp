@@ -11,7 +11,7 @@ namespace {
 
 struct Blocks : ::testing::Test {
     GuestMemory memory;
-    XmsBlocks xms{1024};
+    XmsBlocks xms{memory, XMS_EXTENDED_BASE, 1024};
 
     uint16_t allocate(uint32_t kib) {
         auto a = xms.allocate(kib);
@@ -51,7 +51,7 @@ TEST_F(Blocks, ReallocationKeepsContentsAndRespectsLocks) {
     uint16_t a = allocate(4), b = allocate(4);
     const std::array<uint8_t, 4> bytes = {1, 2, 3, 4};
     memory.copy_to_guest(0x5000, bytes);
-    ASSERT_EQ(xms.move({4, 0, 0x05000000, a, 4092}, memory), XmsError::None);
+    ASSERT_EQ(xms.move({4, 0, 0x05000000, a, 4092}), XmsError::None);
     // Growing a past b moves it behind b; the bytes go with it.
     ASSERT_EQ(xms.reallocate(a, 16), XmsError::None);
     EXPECT_EQ(xms.info(a).size_kib, 16u);
@@ -78,19 +78,44 @@ TEST_F(Blocks, MovesInEveryDirection) {
     std::vector<uint8_t> pattern(64);
     for (size_t i = 0; i < pattern.size(); ++i) pattern[i] = uint8_t(i * 7 + 3);
     memory.copy_to_guest(0x12345, pattern);  // 1234:0005
-    ASSERT_EQ(xms.move({64, 0, 0x12340005, a, 10}, memory), XmsError::None);
-    ASSERT_EQ(xms.move({64, a, 10, b, 900}, memory), XmsError::None);
-    ASSERT_EQ(xms.move({64, b, 900, 0, 0x20000000}, memory), XmsError::None);
-    ASSERT_EQ(xms.move({64, 0, 0x20000000, 0, 0x30000010}, memory), XmsError::None);
+    ASSERT_EQ(xms.move({64, 0, 0x12340005, a, 10}), XmsError::None);
+    ASSERT_EQ(xms.move({64, a, 10, b, 900}), XmsError::None);
+    ASSERT_EQ(xms.move({64, b, 900, 0, 0x20000000}), XmsError::None);
+    ASSERT_EQ(xms.move({64, 0, 0x20000000, 0, 0x30000010}), XmsError::None);
     std::vector<uint8_t> back(64);
     memory.copy_from_guest(0x20000, back);
     EXPECT_EQ(back, pattern);
     memory.copy_from_guest(0x30010, back);
     EXPECT_EQ(back, pattern);
     // An overlapping move within a block copies as if through a buffer.
-    ASSERT_EQ(xms.move({64, b, 900, b, 902}, memory), XmsError::None);
+    ASSERT_EQ(xms.move({64, b, 900, b, 902}), XmsError::None);
     EXPECT_EQ(xms.contents(b)[902], pattern[0]);
     EXPECT_EQ(xms.contents(b)[965], pattern[63]);
+}
+
+// A block's bytes are guest memory at its lock address, whatever the A20 gate says; a new
+// block reads as zero though an earlier one left bytes there.
+TEST_F(Blocks, BlocksAreGuestMemoryAtTheirLockAddress) {
+    uint16_t a = allocate(8);
+    std::vector<uint8_t> pattern(600);
+    for (size_t i = 0; i < pattern.size(); ++i) pattern[i] = uint8_t(i * 5 + 9);
+    memory.copy_to_guest(0x7000, pattern);
+    memory.set_a20(A20Gate::Off);
+    ASSERT_EQ(xms.move({600, 0, 0x07000000, a, 0x400}), XmsError::None);
+    uint32_t address = 0;
+    ASSERT_EQ(xms.lock(a, &address), XmsError::None);
+    std::vector<uint8_t> back(600);
+    ASSERT_TRUE(memory.copy_from_physical(address + 0x400, back));
+    EXPECT_EQ(back, pattern);
+    memory.set_a20(A20Gate::On);
+    EXPECT_EQ(memory.read8(address + 0x400), pattern[0]);
+    // Bytes the CPU writes there are the block's.
+    memory.write8(address + 0x1FFF, 0xC3);
+    EXPECT_EQ(xms.contents(a)[0x1FFF], 0xC3);
+    ASSERT_EQ(xms.unlock(a), XmsError::None);
+    ASSERT_EQ(xms.free(a), XmsError::None);
+    uint16_t b = allocate(8);
+    for (uint8_t byte : xms.contents(b)) ASSERT_EQ(byte, 0);
 }
 
 TEST_F(Blocks, BadMovesAreRefusedWithoutCopying) {
@@ -116,12 +141,12 @@ TEST_F(Blocks, BadMovesAreRefusedWithoutCopying) {
     };
     memory.fill(0x10FF00, 0x5A, 0x100);
     for (const auto& c : cases) {
-        EXPECT_EQ(xms.move(c.move, memory), c.error) << c.what;
+        EXPECT_EQ(xms.move(c.move), c.error) << c.what;
     }
     for (uint8_t byte : xms.contents(b)) ASSERT_EQ(byte, 0);
     EXPECT_EQ(memory.read8(0x10FFFF), 0x5A);
     // Right at the end of memory and of a block is still inside.
-    EXPECT_EQ(xms.move({0x10, 0, 0xFFFFFFF0, a, 1008}, memory), XmsError::None);
+    EXPECT_EQ(xms.move({0x10, 0, 0xFFFFFFF0, a, 1008}), XmsError::None);
     EXPECT_EQ(xms.contents(a)[1023], 0x5A);
 }
 
@@ -137,11 +162,11 @@ TEST_F(Blocks, MovesNearBoundariesNeverLeaveTheirRanges) {
     auto inside = [&](uint16_t h, uint32_t offset, uint32_t length) {
         if (h == 0) {
             uint64_t linear = (uint64_t(offset >> 16) << 4) + (offset & 0xFFFF);
-            return linear + length <= GuestMemory::SIZE;
+            return linear + length <= GuestMemory::REAL_MODE_END;
         }
         return h != 0x4242 && uint64_t(offset) + length <= size_of(h);
     };
-    memory.fill(0, 0xEE, GuestMemory::SIZE);
+    memory.fill(0, 0xEE, GuestMemory::REAL_MODE_END);
     size_t accepted = 0, refused = 0;
     for (uint16_t sh : handles)
         for (uint16_t dh : handles)
@@ -150,7 +175,7 @@ TEST_F(Blocks, MovesNearBoundariesNeverLeaveTheirRanges) {
                     for (uint32_t length : lengths) {
                         XmsMove m{length, sh, so, dh, dof};
                         bool expected = inside(sh, so, length) && inside(dh, dof, length);
-                        XmsError e = xms.move(m, memory);
+                        XmsError e = xms.move(m);
                         ASSERT_EQ(e == XmsError::None, expected)
                             << sh << " " << so << " -> " << dh << " " << dof << " length " << length;
                         (e == XmsError::None ? accepted : refused)++;

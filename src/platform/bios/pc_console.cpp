@@ -36,7 +36,7 @@ const char PROGRAM_ENDED_NOTICE[] = "\r\nProgram ended from the keyboard: it did
 }  // namespace
 
 PcConsole::PcConsole(GuestMemory& memory, Cpu& cpu, VirtualClock& clock, ConsoleBackend& backend)
-    : memory_(memory), cpu_(cpu), clock_(clock), backend_(backend), screen_(memory) {
+    : memory_(memory), cpu_(cpu), board_(memory, cpu), clock_(clock), backend_(backend), screen_(memory) {
     screen_.set_listener(this);
     backend_.attach(screen_);
 }
@@ -58,6 +58,7 @@ void PcConsole::install(const ConsoleSettings& settings) {
     install_keyboard();
     install_timer();
     install_speaker();
+    board_.install();
     cpu_.add_slice_handler([this] { on_slice(); });
     installed_ = true;
 }
@@ -812,6 +813,7 @@ void PcConsole::install_timer() {
     memory_.write32(layout::ivt_entry(0x08), far_pointer_value(a));
 
     a = cpu_.add_service(ServiceKind::Interrupt, "BIOS system services", [this](Registers& r) {
+        if (board_.int15(r)) return;
         if (r.ah() == 0x86) {  // wait CX:DX microseconds
             uint32_t us = (uint32_t(r.cx) << 16) | r.dx;
             wait_milliseconds((us + 999) / 1000);

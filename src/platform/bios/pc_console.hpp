@@ -14,6 +14,7 @@
 
 #include "platform/bios/ansi_output.hpp"
 #include "platform/bios/console_backend.hpp"
+#include "platform/bios/system_board.hpp"
 #include "platform/bios/text_screen.hpp"
 #include "platform/cpu/cpu.hpp"
 #include "platform/machine/console_io.hpp"
@@ -53,6 +54,8 @@ public:
     const std::string& halted_for_ever() const { return halted_for_ever_; }
 
     TextScreen& screen() { return screen_; }
+    // The A20 gate's ports and the INT 15h memory answers, installed with the console.
+    SystemBoard& board() { return board_; }
 
     // Given by the host: ends the running program as a Ctrl-C abort does, after showing
     // the notice (the way out of a busy program).
@@ -164,6 +167,7 @@ private:
 
     GuestMemory& memory_;
     Cpu& cpu_;
+    SystemBoard board_;
     VirtualClock& clock_;
     ConsoleBackend& backend_;
     TextScreen screen_;

@@ -38,9 +38,9 @@ public:
         // the decoded code through these.
         memory.add_code_change_listener(
             [this](uint32_t linear, size_t length) { core_.code_changed(linear, length); });
-        memory.watch_code_lines(core_.code_lines(), x86::BlockCache::LINE_SHIFT);
+        memory.watch_code_lines(core_.code_lines(), x86::BlockCache::LINE_SHIFT, x86::MEMORY_SIZE);
     }
-    ~OwnEngine() override { memory_.watch_code_lines(nullptr, 0); }
+    ~OwnEngine() override { memory_.watch_code_lines(nullptr, 0, 0); }
 
     GuestAddress add_service(ServiceKind kind, std::string name, ServiceHandler handler) override {
         return services_.add(kind, std::move(name), std::move(handler));

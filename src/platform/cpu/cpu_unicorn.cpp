@@ -371,7 +371,7 @@ struct UnicornEngine::Impl {
         uc_engine* uc = nullptr;
         if (uc_open(UC_ARCH_X86, UC_MODE_16, &uc) != UC_ERR_OK) return false;
         level.uc = uc;
-        uc_mem_map_ptr(uc, 0, GuestMemory::SIZE, UC_PROT_ALL, memory.engine_buffer());
+        uc_mem_map_ptr(uc, 0, memory.size(), UC_PROT_ALL, memory.engine_buffer());
         level.translations.reset();
         for (const HostRange& r : executable_mappings())
             if (std::find(before.begin(), before.end(), r) == before.end()) level.translations = r;

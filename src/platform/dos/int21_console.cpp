@@ -151,7 +151,7 @@ DosError DosKernel::int21_display_string(Registers& r) {  // AH=09h
     std::vector<uint8_t> text;
     uint32_t p = GuestAddress{r.ds, r.dx}.linear();
     // "$" ends the string; a string without one ends at the end of its segment.
-    for (uint32_t i = 0; i < 0x10000 && p + i < GuestMemory::SIZE; ++i) {
+    for (uint32_t i = 0; i < 0x10000 && p + i < GuestMemory::REAL_MODE_END; ++i) {
         uint8_t c = memory_.read8(p + i);
         if (c == '$') break;
         text.push_back(c);

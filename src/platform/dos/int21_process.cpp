@@ -97,7 +97,7 @@ DosResult<DosKernel::ProgramFile> DosKernel::read_program(const std::string& dos
     struct stat st {};
     if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return S_ISDIR(st.st_mode) ? DosError::AccessDenied : DosError::FileNotFound;
-    std::vector<uint8_t> file(size_t(std::min<off_t>(st.st_size, off_t(GuestMemory::SIZE))));
+    std::vector<uint8_t> file(size_t(std::min<off_t>(st.st_size, off_t(GuestMemory::REAL_MODE_END))));
     size_t got = 0;
     while (got < file.size()) {
         ssize_t n = pread(fd.get(), file.data() + got, file.size() - got, off_t(got));

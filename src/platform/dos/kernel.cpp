@@ -176,8 +176,9 @@ void DosKernel::install_vectors() {
     });
     set(0x21, "DOS", [this](Registers& r) { int21(r); });
     // The CP/M entry: a far jump at the place past 1 MiB that the PSP's far call reaches.
-    // With A20 always on, that is where every such call arrives; the vector table at linear
-    // C0h, where the call lands on an 8086, keeps the INT 30h and 31h vectors.
+    // The PC starts with A20 on, and there every such call arrives; the vector table at
+    // linear C0h, where the call lands on an 8086 (or with A20 turned off), keeps the INT
+    // 30h and 31h vectors.
     GuestAddress cpm =
         cpu_.add_service(ServiceKind::FarCall, "CP/M call", [this](Registers& r) { cpm_call(r); });
     memory_.write8(psp::CPM_ENTRY_WRAPPED, 0xEA);

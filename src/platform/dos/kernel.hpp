@@ -43,8 +43,10 @@ struct KernelConfig {
     FILE* log = nullptr;     // unsupported calls are reported here when set
     CallLog log_calls = CallLog::Unserved;
     VirtualClock* clock = nullptr;  // the PC's clock; the kernel keeps one of its own when not given
-    uint32_t xms_kib = 16384;       // extended memory of the XMS driver; 0 turns the driver off
-    uint16_t country = 1;           // country code (INT 21h 38h)
+    // KiB of extended memory the XMS driver owns, at the top of memory (cut to what lies
+    // above the high memory area); 0 turns the driver off.
+    uint32_t xms_kib = XMS_ALL_EXTENDED_MEMORY;
+    uint16_t country = 1;  // country code (INT 21h 38h)
     uint16_t code_page = 437;
     NameCase name_case = NameCase::Lower;     // the case of host names DOS creates
     std::string printer;                      // host file that receives PRN output; empty: printer not ready

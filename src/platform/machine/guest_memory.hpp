@@ -1,5 +1,5 @@
-// The guest address space: 1 MiB of real-mode memory plus the 64 KiB high memory area, in
-// one host buffer. Every byte that DOS or a DOS program can see lives here; native code
+// The guest's physical memory (16 MiB unless the PC is given another size) and the A20 gate
+// in front of it. Every byte that DOS or a DOS program can see lives here; native code
 // reaches it only through this narrow, bounds-checked API.
 #pragma once
 
@@ -27,19 +27,46 @@ struct GuestAddress {
 constexpr uint32_t far_pointer_value(GuestAddress a) { return (uint32_t(a.segment) << 16) | a.offset; }
 constexpr GuestAddress far_pointer_address(uint32_t v) { return {uint16_t(v >> 16), uint16_t(v)}; }
 
+// The A20 address line. With the gate off, address bit 20 reads as 0, so that addresses
+// from 1 MiB wrap round to 0 as on an 8086 (and every odd megabyte shows the even one
+// below it); with it on, the high memory area and all of extended memory are reached.
+enum class A20Gate : uint8_t { Off, On };
+
 class GuestMemory {
 public:
-    static constexpr uint32_t SIZE = 0x110000;  // 1 MiB + 64 KiB (HMA, A20 always on)
+    static constexpr uint32_t MIB = 0x100000;
+    // The end of what real-mode addressing reaches with A20 on: FFFF:FFFF is 10FFEFh.
+    static constexpr uint32_t REAL_MODE_END = 0x110000;
+    // Sizes in whole MiB: at least 1 MiB of extended memory, at most 2 GiB in all.
+    static constexpr uint32_t DEFAULT_MIB = 16;
+    static constexpr uint32_t MIN_MIB = 2;
+    static constexpr uint32_t MAX_MIB = 2048;
 
-    GuestMemory();
+    // Memory of `mib` MiB (MIN_MIB..MAX_MIB), all zero, with the A20 gate on.
+    explicit GuestMemory(uint32_t mib);
+    GuestMemory() : GuestMemory(DEFAULT_MIB) {}
     ~GuestMemory();
     GuestMemory(const GuestMemory&) = delete;
     GuestMemory& operator=(const GuestMemory&) = delete;
 
-    // Whether [linear, linear+length) lies wholly inside guest memory.
+    // The size of physical memory in bytes.
+    uint32_t size() const { return size_; }
+
+    // Whether [linear, linear+length) lies wholly inside what real-mode addressing reaches
+    // (1 MiB and the high memory area): the ranges that DOS calls name.
     static constexpr bool range_ok(uint32_t linear, size_t length) {
-        return linear <= SIZE && length <= SIZE - linear;
+        return linear <= REAL_MODE_END && length <= REAL_MODE_END - linear;
     }
+    // Whether [linear, linear+length) lies wholly inside memory.
+    bool in_memory(uint32_t linear, size_t length) const {
+        return linear <= size_ && length <= size_ - linear;
+    }
+
+    // The A20 gate, which port 92h, the keyboard controller and the XMS driver all drive.
+    // Everything below that takes a linear address goes through it, as the CPU's accesses
+    // do; the *_physical calls do not.
+    A20Gate a20() const { return a20_; }
+    void set_a20(A20Gate gate);
 
     uint8_t read8(uint32_t linear) const;
     uint16_t read16(uint32_t linear) const;
@@ -59,7 +86,7 @@ public:
     // Returns nothing when no terminator is found within the limit or inside memory.
     std::optional<std::string> read_asciiz(GuestAddress a, size_t max_length) const;
 
-    // Bulk copies. They fail (return false, copy nothing) when the range leaves guest memory.
+    // Bulk copies. They fail (return false, copy nothing) when the range leaves memory.
     // Copies into guest memory tell the code-change listeners, since the bytes may be code.
     bool copy_to_guest(uint32_t linear, std::span<const uint8_t> bytes);
     bool copy_from_guest(uint32_t linear, std::span<uint8_t> out) const;
@@ -85,28 +112,47 @@ public:
     long input_from_host(uint32_t linear, size_t length, const HostInput& io);
     long output_to_host(uint32_t linear, size_t length, const HostOutput& io) const;
 
-    // Called with (linear, length) after native code rewrote a range, so that translated
-    // guest code over it can be discarded.
+    // Physical memory as the XMS driver reaches it, whatever the A20 gate says (it moves
+    // with A20 on, as an XMS driver does). They fail, doing nothing, when a range leaves
+    // memory; writes tell the code-change listeners where the bytes show.
+    bool copy_within_physical(uint32_t dest, uint32_t source, size_t length);
+    bool copy_from_physical(uint32_t physical, std::span<uint8_t> out) const;
+    // Sets the range to zero; whole pages are given back to the host.
+    bool clear_physical(uint32_t physical, size_t length);
+
+    // Called with (linear, length) after native code rewrote a range, or when the A20 gate
+    // changed what a range shows, so that translated guest code over it can be discarded.
     using CodeChangeListener = std::function<void(uint32_t, size_t)>;
     void add_code_change_listener(CodeChangeListener listener);
     // A single write (write8/16/32) is told to the listeners when its byte lies in a line an
-    // engine keeps decoded code for: `lines` has one byte per 2^line_shift bytes of memory,
-    // not 0 for such a line. Without it, single writes are told to no one.
-    void watch_code_lines(const uint8_t* lines, unsigned line_shift) {
+    // engine keeps decoded code for: `lines` has one byte per 2^line_shift bytes of the
+    // first `watched` bytes of memory, not 0 for such a line. Without it, single writes are
+    // told to no one.
+    void watch_code_lines(const uint8_t* lines, unsigned line_shift, uint32_t watched) {
         code_lines_ = lines;
         code_line_shift_ = line_shift;
+        code_lines_end_ = watched;
     }
 
-    // For the CPU binding only: the buffer the engine maps as guest memory.
+    // For the CPU binding only: the buffer the engine maps as guest memory, size() bytes
+    // seen through the A20 gate.
     uint8_t* engine_buffer() { return bytes_; }
 
 private:
+    // Tells the listeners that the bytes at [linear, linear+length) changed, and, with A20
+    // off, the addresses one megabyte away that show the same bytes.
     void code_changed(uint32_t linear, size_t length);
+    // Maps megabyte `mib` of the gated view onto physical megabyte `physical_mib`.
+    void map_megabyte(uint32_t mib, uint32_t physical_mib);
 
-    uint8_t* bytes_;
+    uint8_t* bytes_ = nullptr;     // through the A20 gate: what the CPU sees
+    uint8_t* physical_ = nullptr;  // straight
+    uint32_t size_ = 0;
+    A20Gate a20_ = A20Gate::On;
     std::vector<CodeChangeListener> listeners_;
     const uint8_t* code_lines_ = nullptr;
     unsigned code_line_shift_ = 0;
+    uint32_t code_lines_end_ = 0;
 };
 
 }  // namespace zorvane

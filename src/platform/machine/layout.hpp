@@ -26,6 +26,10 @@ inline constexpr uint16_t UMB_END_SEGMENT = 0xF000;
 
 inline constexpr uint16_t VIDEO_TEXT_SEGMENT = 0xB800;
 
+// BIOS code that runs as guest code (the INT 15h E820h memory map, which answers in 32-bit
+// registers) and its tables: the ROM paragraphs behind the kernel's data.
+inline constexpr uint16_t BIOS_ROM_CODE_SEGMENT = KERNEL_DATA_END_SEGMENT;
+
 // Native entry thunks: 4 bytes each from F000:0000.
 inline constexpr uint16_t THUNK_SEGMENT = 0xF000;
 inline constexpr uint16_t THUNK_AREA_SIZE = 0x1000;

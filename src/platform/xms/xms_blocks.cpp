@@ -1,8 +1,7 @@
-// The XMS block manager: allocation in a virtual extended address space, and checked moves.
+// The XMS block manager: allocation in the pool of extended memory, and checked moves.
 #include "platform/xms/xms_blocks.hpp"
 
 #include <algorithm>
-#include <cstring>
 
 namespace zorvane {
 
@@ -15,10 +14,12 @@ uint16_t le16(std::span<const uint8_t, XMS_MOVE_SIZE> b, size_t at) {
     return uint16_t(b[at] | b[at + 1] << 8);
 }
 
-// One end of a move, resolved: either a block's bytes or a linear conventional address.
+// One end of a move, resolved: a block, or real-mode memory when there is none.
 struct MoveEnd {
-    std::vector<uint8_t>* block = nullptr;
-    uint64_t start = 0;  // offset in the block, or linear address
+    uint32_t block_physical = 0;
+    uint64_t block_size = 0;
+    bool in_block = false;
+    uint64_t start = 0;  // physical address of the first byte
 };
 
 }  // namespace
@@ -33,7 +34,8 @@ XmsMove parse_xms_move(std::span<const uint8_t, XMS_MOVE_SIZE> b) {
     return m;
 }
 
-XmsBlocks::XmsBlocks(uint32_t total_kib) : total_kib_(total_kib), blocks_(MAX_HANDLES) {}
+XmsBlocks::XmsBlocks(GuestMemory& memory, uint32_t base, uint32_t total_kib)
+    : memory_(memory), base_(base), total_kib_(total_kib), blocks_(MAX_HANDLES) {}
 
 XmsBlocks::Block* XmsBlocks::find(uint16_t handle) {
     if (handle == 0 || handle > blocks_.size() || !blocks_[handle - 1].used) return nullptr;
@@ -99,7 +101,8 @@ XmsBlocks::Allocation XmsBlocks::allocate(uint32_t kib) {
     slot->base_kib = base;
     slot->size_kib = kib;
     slot->locks = 0;
-    slot->data.assign(size_t(kib) * 1024, 0);
+    // A new block reads as zero, whatever an earlier one left there.
+    memory_.clear_physical(physical(*slot), size_t(kib) * 1024);
     return {XmsError::None, uint16_t(slot - blocks_.begin() + 1)};
 }
 
@@ -124,10 +127,15 @@ XmsError XmsBlocks::reallocate(uint16_t handle, uint32_t kib) {
         }
         uint32_t base = b->base_kib;
         if (!in_place && !find_gap(kib, b, &base)) return XmsError::OutOfMemory;
+        uint32_t old_physical = physical(*b);
         b->base_kib = base;
+        // The contents go with the block (the gap may overlap its old place), and the part
+        // it grew by reads as zero.
+        if (physical(*b) != old_physical)
+            memory_.copy_within_physical(physical(*b), old_physical, size_t(b->size_kib) * 1024);
+        memory_.clear_physical(physical(*b) + b->size_kib * 1024, size_t(kib - b->size_kib) * 1024);
     }
     b->size_kib = kib;
-    b->data.resize(size_t(kib) * 1024, 0);
     return XmsError::None;
 }
 
@@ -136,7 +144,7 @@ XmsError XmsBlocks::lock(uint16_t handle, uint32_t* address) {
     if (b == nullptr) return XmsError::InvalidHandle;
     if (b->locks == MAX_LOCKS) return XmsError::LockOverflow;
     ++b->locks;
-    *address = XMS_EXTENDED_BASE + b->base_kib * 1024;
+    *address = physical(*b);
     return XmsError::None;
 }
 
@@ -156,38 +164,42 @@ XmsBlocks::HandleInfo XmsBlocks::info(uint16_t handle) const {
     return {XmsError::None, b->locks, uint8_t(std::min<size_t>(free_handles, 255)), b->size_kib};
 }
 
-std::span<const uint8_t> XmsBlocks::contents(uint16_t handle) const {
+std::vector<uint8_t> XmsBlocks::contents(uint16_t handle) const {
     const Block* b = find(handle);
     if (b == nullptr) return {};
-    return b->data;
+    std::vector<uint8_t> bytes(size_t(b->size_kib) * 1024);
+    memory_.copy_from_physical(physical(*b), bytes);
+    return bytes;
 }
 
-XmsError XmsBlocks::move(const XmsMove& m, GuestMemory& memory) {
+XmsError XmsBlocks::move(const XmsMove& m) {
     MoveEnd source, dest;
-    if (m.source_handle != 0) {
-        Block* b = find(m.source_handle);
-        if (b == nullptr) return XmsError::InvalidSourceHandle;
-        source.block = &b->data;
-    }
-    if (m.dest_handle != 0) {
-        Block* b = find(m.dest_handle);
-        if (b == nullptr) return XmsError::InvalidDestHandle;
-        dest.block = &b->data;
-    }
+    auto resolve = [&](MoveEnd& end, uint16_t handle) {
+        if (handle == 0) return true;
+        Block* b = find(handle);
+        if (b == nullptr) return false;
+        end.in_block = true;
+        end.block_physical = physical(*b);
+        end.block_size = uint64_t(b->size_kib) * 1024;
+        return true;
+    };
+    if (!resolve(source, m.source_handle)) return XmsError::InvalidSourceHandle;
+    if (!resolve(dest, m.dest_handle)) return XmsError::InvalidDestHandle;
     if (m.length % 2 != 0) return XmsError::InvalidLength;
 
     // Each end must hold the whole length: 64-bit sums cannot wrap.
     auto place = [&](MoveEnd& end, uint32_t offset, XmsError bad_offset) -> XmsError {
-        uint64_t limit;
-        if (end.block != nullptr) {
-            end.start = offset;
-            limit = end.block->size();
+        uint64_t at, limit;
+        if (end.in_block) {
+            at = offset;
+            limit = end.block_size;
         } else {
-            end.start = (uint64_t(offset >> 16) << 4) + (offset & 0xFFFF);
-            limit = GuestMemory::SIZE;
+            at = (uint64_t(offset >> 16) << 4) + (offset & 0xFFFF);
+            limit = GuestMemory::REAL_MODE_END;
         }
-        if (end.start > limit) return bad_offset;
-        if (end.start + m.length > limit) return XmsError::InvalidLength;
+        if (at > limit) return bad_offset;
+        if (at + m.length > limit) return XmsError::InvalidLength;
+        end.start = end.in_block ? end.block_physical + at : at;
         return XmsError::None;
     };
     if (XmsError e = place(source, m.source_offset, XmsError::InvalidSourceOffset); e != XmsError::None)
@@ -195,19 +207,9 @@ XmsError XmsBlocks::move(const XmsMove& m, GuestMemory& memory) {
     if (XmsError e = place(dest, m.dest_offset, XmsError::InvalidDestOffset); e != XmsError::None) return e;
     if (m.length == 0) return XmsError::None;
 
-    size_t length = m.length;
-    uint32_t src = uint32_t(source.start), dst = uint32_t(dest.start);
-    bool ok = true;
-    if (source.block != nullptr && dest.block != nullptr) {
-        std::memmove(dest.block->data() + dst, source.block->data() + src, length);
-    } else if (source.block != nullptr) {
-        ok = memory.copy_to_guest(dst, std::span<const uint8_t>(source.block->data() + src, length));
-    } else if (dest.block != nullptr) {
-        ok = memory.copy_from_guest(src, std::span<uint8_t>(dest.block->data() + dst, length));
-    } else {
-        ok = memory.copy_within(dst, src, length);
-    }
-    // The ranges were checked above, so the guest-memory copies cannot refuse.
+    // The ranges were checked above, so the copy cannot refuse. It tells the code-change
+    // listeners, as the bytes moved may be code.
+    bool ok = memory_.copy_within_physical(uint32_t(dest.start), uint32_t(source.start), m.length);
     return ok ? XmsError::None : XmsError::InvalidLength;
 }
 

@@ -1,6 +1,7 @@
-// The extended memory blocks of the XMS driver: a bounded handle table over host-side
-// storage, placed in a virtual extended address space so that free space, fragmentation
-// and lock addresses behave as on a PC. Moves check every range before a byte is copied.
+// The extended memory blocks of the XMS driver: a bounded handle table over a pool of the
+// guest's extended memory. A block's bytes are guest bytes at the physical address its lock
+// returns, so protected-mode code reaches them there. Moves check every range before a
+// byte is copied.
 #pragma once
 
 #include <cstdint>
@@ -46,15 +47,16 @@ inline constexpr size_t XMS_MOVE_SIZE = xms_move_block::SIZE;
 // Reads a move structure from its 16 little-endian bytes.
 XmsMove parse_xms_move(std::span<const uint8_t, XMS_MOVE_SIZE> bytes);
 
-// Where extended memory starts in the PC's physical address space: above the HMA.
-inline constexpr uint32_t XMS_EXTENDED_BASE = 0x110000;
+// The lowest physical address of the XMS pool: extended memory above the high memory area.
+inline constexpr uint32_t XMS_EXTENDED_BASE = GuestMemory::REAL_MODE_END;
 
 class XmsBlocks {
 public:
     static constexpr size_t MAX_HANDLES = 64;
     static constexpr uint8_t MAX_LOCKS = 255;
 
-    explicit XmsBlocks(uint32_t total_kib);
+    // The pool: total_kib KiB of physical memory from `base`, which must lie in memory.
+    XmsBlocks(GuestMemory& memory, uint32_t base, uint32_t total_kib);
 
     struct Allocation {
         XmsError error;
@@ -89,27 +91,31 @@ public:
     uint32_t largest_free_kib() const;
     uint32_t total_free_kib() const;
     uint32_t total_kib() const { return total_kib_; }
+    uint32_t base() const { return base_; }
 
-    // Copies between blocks and conventional memory. Nothing is copied unless the whole
-    // move is valid; overlapping ranges copy as if through a buffer.
-    XmsError move(const XmsMove& move, GuestMemory& memory);
+    // Copies between blocks and real-mode memory (handle 0, as A20 on reaches it). Nothing
+    // is copied unless the whole move is valid; overlapping ranges copy as if through a
+    // buffer.
+    XmsError move(const XmsMove& move);
 
-    // A block's bytes (empty for an unknown handle), for inspection.
-    std::span<const uint8_t> contents(uint16_t handle) const;
+    // A copy of a block's bytes (empty for an unknown handle), for inspection.
+    std::vector<uint8_t> contents(uint16_t handle) const;
 
 private:
     struct Block {
         bool used = false;
-        uint32_t base_kib = 0;  // place in the virtual extended address space
+        uint32_t base_kib = 0;  // KiB from the pool's base
         uint32_t size_kib = 0;
         uint8_t locks = 0;
-        std::vector<uint8_t> data;
     };
+    uint32_t physical(const Block& b) const { return base_ + b.base_kib * 1024; }
     Block* find(uint16_t handle);
     const Block* find(uint16_t handle) const;
     // The lowest base of a free gap of at least kib, ignoring `except`; false if none.
     bool find_gap(uint32_t kib, const Block* except, uint32_t* base) const;
 
+    GuestMemory& memory_;
+    uint32_t base_;
     uint32_t total_kib_;
     std::vector<Block> blocks_;
 };

@@ -22,10 +22,17 @@ void answer(Registers& r, XmsError e) {
         fail(r, e);
 }
 
+// The pool's size: what was asked for, as far as extended memory above the HMA holds it.
+uint32_t pool_kib(const GuestMemory& memory, uint32_t total_kib) {
+    return std::min(total_kib, (memory.size() - XMS_EXTENDED_BASE) / 1024);
+}
+
 }  // namespace
 
 XmsDriver::XmsDriver(GuestMemory& memory, uint32_t total_kib, GuestAddress handle_table)
-    : memory_(memory), handle_table_(handle_table), blocks_(total_kib) {
+    : memory_(memory),
+      handle_table_(handle_table),
+      blocks_(memory, memory.size() - pool_kib(memory, total_kib) * 1024, pool_kib(memory, total_kib)) {
     write_handle_table();
 }
 
@@ -89,17 +96,13 @@ void XmsDriver::serve(Registers& r) {
             fail(r, XmsError::HmaMissing);
             return;
         case 0x03:  // global enable A20
-        case 0x05:  // local enable A20
-            succeed(r);
-            r.set_bl(0);
-            return;
         case 0x04:  // global disable A20
+        case 0x05:  // local enable A20
         case 0x06:  // local disable A20
-            // The PC's A20 line is always on.
-            fail(r, XmsError::A20StillEnabled);
+            set_a20(r);
             return;
-        case 0x07:  // query A20
-            r.ax = 1;
+        case 0x07:  // query A20: the gate itself, whoever set it
+            r.ax = memory_.a20() == A20Gate::On ? 1 : 0;
             r.set_bl(0);
             return;
         case 0x08: {  // query free extended memory
@@ -129,7 +132,7 @@ void XmsDriver::serve(Registers& r) {
                 fail(r, XmsError::InvalidLength);
                 return;
             }
-            answer(r, blocks_.move(parse_xms_move(bytes), memory_));
+            answer(r, blocks_.move(parse_xms_move(bytes)));
             return;
         }
         case 0x0C: {  // lock extended memory block
@@ -162,6 +165,30 @@ void XmsDriver::serve(Registers& r) {
             return;
         default: fail(r, XmsError::NotImplemented); return;
     }
+}
+
+void XmsDriver::set_a20(Registers& r) {
+    switch (r.ah()) {
+        case 0x03: global_a20_ = true; break;
+        case 0x04: global_a20_ = false; break;
+        case 0x05: ++local_a20_; break;
+        case 0x06:
+            if (local_a20_ != 0) --local_a20_;
+            break;
+        default: break;
+    }
+    bool on = global_a20_ || local_a20_ != 0;
+    bool disabling = r.ah() == 0x04 || r.ah() == 0x06;
+    // An enable always turns the gate on; a disable turns it off only when no other enable
+    // still holds it (the gate may also have been opened through the ports, which a
+    // disable closes as well).
+    memory_.set_a20(on ? A20Gate::On : A20Gate::Off);
+    if (disabling && on) {
+        fail(r, XmsError::A20StillEnabled);
+        return;
+    }
+    succeed(r);
+    r.set_bl(0);
 }
 
 }  // namespace zorvane
