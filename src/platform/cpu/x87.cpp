@@ -296,47 +296,44 @@ bool X87::memory_op(uint8_t op, unsigned reg, FpuMemory& m, bool op32, uint16_t&
         m.write(0, &value, bytes);
         if (pop_after) pop();
     };
+    // FLD and FST/FSTP of a float or a double (the type of `real`): the conversion runs on
+    // the host FPU under the guest's control word, so rounding and flags are the guest's.
+    auto load_real = [&](auto real) {
+        m.read(0, &real, sizeof real);
+        long double v;
+        uint16_t flags;
+        {
+            HostFpu host(cw_);
+            barrier(real);
+            v = real;
+            barrier(v);
+            flags = host.flags();
+        }
+        load(v, flags);
+    };
+    auto store_real = [&](auto real, bool pop_after) {
+        using Real = decltype(real);
+        if (is_empty(0)) {
+            if (stack_underflow()) store_value(Real(indefinite()), sizeof real, pop_after);
+            return;
+        }
+        long double v = st(0);
+        uint16_t flags;
+        {
+            HostFpu host(cw_);
+            barrier(v);
+            real = Real(v);
+            barrier(real);
+            flags = host.flags();
+        }
+        if (raise(flags) || (flags & NO_STORE_WHEN_UNMASKED) == 0) store_value(real, sizeof real, pop_after);
+    };
     switch (op) {
         case 0xD9:
             switch (reg) {
-                case 0: {  // FLD m32real
-                    float f;
-                    m.read(0, &f, 4);
-                    long double v;
-                    uint16_t flags;
-                    {
-                        HostFpu host(cw_);
-                        barrier(f);
-                        v = f;
-                        barrier(v);
-                        flags = host.flags();
-                    }
-                    load(v, flags);
-                    return true;
-                }
+                case 0: load_real(float{}); return true;  // FLD m32real
                 case 2:
-                case 3: {  // FST, FSTP m32real
-                    if (is_empty(0)) {
-                        if (!stack_underflow()) return true;
-                        float q;
-                        long double ind = indefinite();
-                        q = float(ind);
-                        store_value(q, 4, reg == 3);
-                        return true;
-                    }
-                    long double v = st(0);
-                    float f;
-                    uint16_t flags;
-                    {
-                        HostFpu host(cw_);
-                        barrier(v);
-                        f = float(v);
-                        barrier(f);
-                        flags = host.flags();
-                    }
-                    if (raise(flags) || (flags & NO_STORE_WHEN_UNMASKED) == 0) store_value(f, 4, reg == 3);
-                    return true;
-                }
+                case 3: store_real(float{}, reg == 3); return true;  // FST, FSTP m32real
                 case 4: load_environment(m, op32); return true;
                 case 5: {  // FLDCW
                     m.read(0, &cw_, 2);
@@ -478,43 +475,10 @@ bool X87::memory_op(uint8_t op, unsigned reg, FpuMemory& m, bool op32, uint16_t&
             }
         case 0xDD:
             switch (reg) {
-                case 0: {  // FLD m64real
-                    double d;
-                    m.read(0, &d, 8);
-                    long double v;
-                    uint16_t flags;
-                    {
-                        HostFpu host(cw_);
-                        barrier(d);
-                        v = d;
-                        barrier(v);
-                        flags = host.flags();
-                    }
-                    load(v, flags);
-                    return true;
-                }
+                case 0: load_real(double{}); return true;  // FLD m64real
                 case 2:
-                case 3: {  // FST, FSTP m64real
-                    if (is_empty(0)) {
-                        if (!stack_underflow()) return true;
-                        double q = double(indefinite());
-                        store_value(q, 8, reg == 3);
-                        return true;
-                    }
-                    long double v = st(0);
-                    double d;
-                    uint16_t flags;
-                    {
-                        HostFpu host(cw_);
-                        barrier(v);
-                        d = double(v);
-                        barrier(d);
-                        flags = host.flags();
-                    }
-                    if (raise(flags) || (flags & NO_STORE_WHEN_UNMASKED) == 0) store_value(d, 8, reg == 3);
-                    return true;
-                }
-                case 4: {  // FRSTOR
+                case 3: store_real(double{}, reg == 3); return true;  // FST, FSTP m64real
+                case 4: {                                             // FRSTOR
                     load_environment(m, op32);
                     unsigned base = op32 ? 28 : 14;
                     for (int i = 0; i < 8; ++i) {
