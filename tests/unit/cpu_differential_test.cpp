@@ -65,10 +65,14 @@ public:
     // exception).
     int last_vector = -1;
     uint32_t last_vector_ip = 0;
+    // Interrupts entered, and the count at which the run is stopped.
+    uint64_t interrupts = 0;
+    uint64_t stop_at = UINT64_MAX;
     void interrupt(uint8_t vector) override {
         last_vector = vector;
         last_vector_ip = core->state.eip;
         core->enter_interrupt(vector);
+        if (++interrupts == stop_at) core->request_stop();
     }
     uint32_t port_in(uint16_t port, int size) override { return reference_port_value(port, size); }
     void port_out(uint16_t port, int, uint32_t value) override {
@@ -921,6 +925,36 @@ LongProgram long_program(Rng& rng, uint16_t start, int body, int turns) {
                 c.push_back(0xAA);
                 break;
             }
+            case 6: {  // mov reg, n; a counting loop whose block jumps to itself (run in place)
+                static constexpr uint8_t REGS[] = {EAX, ECX, EDX, EBX, EBP, ESI, EDI};
+                uint8_t r = REGS[rng.below(7)];
+                uint32_t n = 1 + rng.below(300);
+                c.push_back(uint8_t(0xB8 + r));
+                switch (rng.below(3)) {
+                    case 0: {  // dec reg from n; a Jcc that ends the loop within n turns
+                        // (not JB, JAE, JBE: INC and DEC keep CF, which may hold them for ever)
+                        static constexpr uint8_t ENDING[] = {0, 4, 5, 7, 8, 9, 10, 11, 12, 13, 15};
+                        uint8_t cc = ENDING[rng.below(uint32_t(std::size(ENDING)))];
+                        word(n);
+                        c.insert(c.end(), {uint8_t(0x48 + r), uint8_t(0x70 + cc), 0xFD});
+                        break;
+                    }
+                    case 1: {  // inc reg from -n; likewise
+                        static constexpr uint8_t ENDING[] = {0, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+                        uint8_t cc = ENDING[rng.below(uint32_t(std::size(ENDING)))];
+                        word(0x10000 - n);
+                        c.insert(c.end(), {uint8_t(0x40 + r), uint8_t(0x70 + cc), 0xFD});
+                        break;
+                    }
+                    default:  // mov cx, n; loop, loope or loopne to itself
+                        word(n);
+                        c.push_back(0xB9);
+                        word(1 + rng.below(300));
+                        c.insert(c.end(), {uint8_t(0xE0 + rng.below(3)), 0xFE});
+                        break;
+                }
+                break;
+            }
             case 5: {  // a short forward branch over the next instruction or two
                 std::vector<uint8_t> skipped;
                 for (int n = 1 + int(rng.below(2)); n > 0; --n) {
@@ -966,6 +1000,10 @@ LongProgram long_program(Rng& rng, uint16_t start, int body, int turns) {
 TEST(CpuDifferential, LongProgramsThroughDecodedBlocksAgreeWithThePlainInterpreter) {
     constexpr int PROGRAMS = 300;
     Pair blocks(BlockCacheUse::On), plain(BlockCacheUse::Off);
+    // A program sent into random code may run into exception after exception; it is not
+    // compared (a program that halts enters a few hundred interrupts at most), and it is
+    // stopped early, each exception being slow to raise.
+    blocks.bus.stop_at = plain.bus.stop_at = 100'000;
     blocks.fill_memory(MEMORY_SEED);
     plain.fill_memory(MEMORY_SEED);
     int compared = 0;
@@ -986,6 +1024,7 @@ TEST(CpuDifferential, LongProgramsThroughDecodedBlocksAgreeWithThePlainInterpret
             pair.core.state = s;
             pair.core.clear_stop();
             uint64_t before = pair.core.executed();
+            pair.bus.interrupts = 0;
             exits[k] = pair.core.run(5'000'000);
             ran[k] = pair.core.executed() - before;
         }

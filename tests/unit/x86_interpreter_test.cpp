@@ -162,6 +162,76 @@ TEST_F(InterpreterTest, NoSliceEndsBetweenALoadOfSSAndTheNextInstruction) {
     EXPECT_EQ(core.state.eip, 0x108u);
 }
 
+// Counting loops whose block jumps back to itself, which decoded blocks run in place:
+// each runs in time slices of every length from 1 to 7 instructions (and one long one),
+// with decoded blocks and without, and after every slice the two agree on the registers,
+// the flags, where they are and how many instructions they ran. The loops end in HLT;
+// CX, or ECX, starts at `count`, and the low word of ECX after the loop is `cx_after`.
+struct CountingLoopCase {
+    const char* name;
+    std::vector<uint8_t> loop;  // at 1000:0100, behind mov ecx,count (66 B9 imm32)
+    uint32_t count;
+    uint16_t cx_after;
+};
+
+const CountingLoopCase COUNTING_LOOP_CASES[] = {
+    {"DEC CX; JNZ", {0x49, 0x75, 0xFD}, 300, 0},
+    {"INC CX; JNZ from FF00h", {0x41, 0x75, 0xFD}, 0xFF00, 0},
+    {"DEC CX; JNS", {0x49, 0x79, 0xFD}, 200, 0xFFFF},
+    {"INC CX; JNO from 7F00h", {0x41, 0x71, 0xFD}, 0x7F00, 0x8000},
+    {"DEC CX; JG", {0x49, 0x7F, 0xFD}, 150, 0},
+    {"DEC CX; JA, the CF set before kept: one turn", {0x49, 0x77, 0xFD}, 99, 98},
+    {"DEC CX; JPE", {0x49, 0x7A, 0xFD}, 140, 138},
+    {"DEC ECX; JNZ, 32 bits", {0x66, 0x49, 0x75, 0xFC}, 0x10123, 0},
+    {"DEC CX; near JNZ", {0x49, 0x0F, 0x85, 0xFB, 0xFF}, 250, 0},
+    {"LOOP to itself", {0xE2, 0xFE}, 500, 0},
+    {"LOOPE to itself, ZF set", {0xE1, 0xFE}, 400, 0},
+    {"LOOPNE to itself, ZF set", {0xE0, 0xFE}, 400, 399},
+    {"LOOP with ECX to itself", {0x67, 0xE2, 0xFD}, 0x10010, 0},
+};
+
+TEST_F(InterpreterTest, CountingLoopsRunInPlaceAgreeWithThePlainInterpreterAtEverySlice) {
+    uint8_t* plain_mem = static_cast<uint8_t*>(std::calloc(MEMORY_SIZE, 1));
+    NoBus plain_bus;
+    Interpreter plain{plain_mem, plain_bus};
+    plain_bus.core = &plain;
+    plain.set_block_cache(BlockCacheUse::Off);
+    for (const CountingLoopCase& c : COUNTING_LOOP_CASES) {
+        SCOPED_TRACE(c.name);
+        // xor ax,ax (ZF set); stc; mov ecx,count; the loop; hlt
+        std::vector<uint8_t> bytes = {0x31, 0xC0, 0xF9, 0x66, 0xB9};
+        for (int k = 0; k < 4; ++k) bytes.push_back(uint8_t(c.count >> (8 * k)));
+        bytes.insert(bytes.end(), c.loop.begin(), c.loop.end());
+        bytes.push_back(0xF4);
+        Interpreter* cores[2] = {&core, &plain};
+        uint8_t* mems[2] = {mem, plain_mem};
+        for (int k = 0; k < 2; ++k) {
+            std::memcpy(mems[k] + 0x10100, bytes.data(), bytes.size());
+            cores[k]->code_changed(0x10100, bytes.size());
+            cores[k]->state = State{};
+            for (Sreg s : {ES, CS, SS, DS}) cores[k]->load_segment(s, 0x1000);
+            cores[k]->state.eip = 0x100;
+            cores[k]->set_reg16(ESP, 0xFFFE);
+        }
+        Exit exits[2] = {Exit::Budget, Exit::Budget};
+        int slices = 0;
+        for (int64_t budget = 1; exits[0] == Exit::Budget && slices < 400000; budget = budget % 7 + 1, ++slices) {
+            // Now and then a slice long enough for the whole chain budget of a run.
+            int64_t n = slices % 50 == 49 ? 5000 : budget;
+            uint64_t before[2] = {core.executed(), plain.executed()};
+            for (int k = 0; k < 2; ++k) exits[k] = cores[k]->run(n);
+            ASSERT_EQ(exits[0], exits[1]) << "slice " << slices;
+            ASSERT_EQ(core.executed() - before[0], plain.executed() - before[1]) << "slice " << slices;
+            ASSERT_EQ(core.state.eip, plain.state.eip) << "slice " << slices;
+            ASSERT_EQ(core.state.r.d[ECX], plain.state.r.d[ECX]) << "slice " << slices;
+            ASSERT_EQ(core.flags(), plain.flags()) << "slice " << slices;
+        }
+        EXPECT_EQ(exits[0], Exit::Halted);
+        EXPECT_EQ(core.reg16(ECX), c.cx_after);
+    }
+    std::free(plain_mem);
+}
+
 // An instruction and the registers it starts from (code at 1000:0100, SS:SP 1000:FFFE,
 // every segment 1000h), and the exception it must raise: none (-1), or a vector entered
 // with CS:IP at the instruction and every register as before it.

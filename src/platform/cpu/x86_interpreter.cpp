@@ -68,7 +68,9 @@ constexpr uint32_t MASK = uint32_t(T(~T(0)));
 // CF and OF as the last operation left them. Inlined where the operation is known at the
 // test (a decoded record that sets the flags and jumps on them), so that the switch folds
 // away; the plain interpreter calls the out-of-line copies below.
-[[gnu::always_inline]] inline uint32_t lazy_cf_inline(const State& s) {
+// S is the State, or the Flags of a loop that keeps them in registers.
+template <class S>
+[[gnu::always_inline]] inline uint32_t lazy_cf_inline(const S& s) {
     uint32_t a = s.lazy_a, b = s.lazy_b, r = s.lazy_res;
     switch (s.lazy) {
         case LZ_ADD: return (((a & b) | ((a | b) & ~r)) >> s.lazy_top) & 1;
@@ -78,7 +80,8 @@ constexpr uint32_t MASK = uint32_t(T(~T(0)));
     }
 }
 
-[[gnu::always_inline]] inline uint32_t lazy_of_inline(const State& s) {
+template <class S>
+[[gnu::always_inline]] inline uint32_t lazy_of_inline(const S& s) {
     uint32_t a = s.lazy_a, b = s.lazy_b, r = s.lazy_res;
     switch (s.lazy) {
         case LZ_ADD:
@@ -104,29 +107,37 @@ inline bool flag_pf(const State& s) {
 }
 
 // Condition CC of a Jcc (its low opcode nibble), every flag helper inlined.
-template <unsigned CC>
-[[gnu::always_inline]] inline bool test_cc(const State& s) {
+template <unsigned CC, class S>
+[[gnu::always_inline]] inline bool test_cc(const S& s) {
     auto cf = [&s] { return s.lazy == LZ_NONE ? (s.flags & F_CF) != 0 : lazy_cf_inline(s) != 0; };
     auto of = [&s] { return s.lazy == LZ_NONE ? (s.flags & F_OF) != 0 : lazy_of_inline(s) != 0; };
+    auto zf = [&s] { return s.lazy == LZ_NONE ? (s.flags & F_ZF) != 0 : s.lazy_res == 0; };
+    auto sf = [&s] { return s.lazy == LZ_NONE ? (s.flags & F_SF) != 0 : ((s.lazy_res >> s.lazy_top) & 1) != 0; };
+    auto pf = [&s] { return s.lazy == LZ_NONE ? (s.flags & F_PF) != 0 : PARITY[s.lazy_res & 0xFF] != 0; };
     bool r;
     if constexpr (CC >> 1 == 0)
         r = of();
     else if constexpr (CC >> 1 == 1)
         r = cf();
     else if constexpr (CC >> 1 == 2)
-        r = flag_zf(s);
+        r = zf();
     else if constexpr (CC >> 1 == 3)
-        r = cf() || flag_zf(s);
+        r = cf() || zf();
     else if constexpr (CC >> 1 == 4)
-        r = flag_sf(s);
+        r = sf();
     else if constexpr (CC >> 1 == 5)
-        r = flag_pf(s);
+        r = pf();
     else if constexpr (CC >> 1 == 6)
-        r = flag_sf(s) != of();
+        r = sf() != of();
     else
-        r = flag_zf(s) || (flag_sf(s) != of());
+        r = zf() || (sf() != of());
     return r != ((CC & 1) != 0);
 }
+
+// The flags part of State, for a loop that keeps them in registers while it runs.
+struct Flags {
+    uint32_t flags, lazy, lazy_top, lazy_res, lazy_a, lazy_b;
+};
 
 void materialize(State& s) {
     if (s.lazy == LZ_NONE) return;
@@ -2510,6 +2521,74 @@ inline constexpr Handler FUSED[16] = {
     &fused_jcc<BODY, 8>,  &fused_jcc<BODY, 9>,  &fused_jcc<BODY, 10>, &fused_jcc<BODY, 11>,
     &fused_jcc<BODY, 12>, &fused_jcc<BODY, 13>, &fused_jcc<BODY, 14>, &fused_jcc<BODY, 15>};
 
+// The turns of a block that jumps back to its own start, run in place: while the jump is
+// taken and the chain's budget holds another turn of the block, the next turn runs here
+// with what it changes kept in host registers, as its records would run it, and the
+// budget charged a turn at a time. The last turn leaves its state as the records would
+// and goes on as the jump's record does.
+//
+// The block of an INC or DEC of a register and the Jcc back to it (a counting loop):
+template <class T, bool DEC, unsigned CC>
+void inc_dec_jcc_in_place(Exec& e, const Decoded& d) {
+    inc_dec_body<T, DEC, Form::Reg>(e, d);
+    const Decoded* j = &d + 1;
+    if (j >= e.end) [[unlikely]]
+        return;
+    e.cur = j;
+    constexpr int64_t TURN = 2;
+    if (test_cc<CC>(e.s) && e.chain_budget >= TURN) {
+        // After the first turn CF is in the flags word (INC and DEC keep it), and the
+        // lazy flags follow from the last INC or DEC alone.
+        T& reg = e.R<T>(d.rm);
+        T v = reg, a;
+        const uint32_t kept = e.s.flags;
+        int64_t budget = e.chain_budget;
+        do {
+            budget -= TURN;
+            a = v;
+            v = DEC ? T(a - 1) : T(a + 1);
+        } while (budget >= TURN && test_cc<CC>(Flags{kept, DEC ? LZ_DEC : LZ_INC, TOP<T>, v, a, 1}));
+        reg = v;
+        e.s.lazy_a = a;
+        e.s.lazy_res = v;
+        e.chain_budget = budget;
+    }
+    jcc_inline<CC>(e, *j);
+}
+template <class T, bool DEC>
+inline constexpr Handler INC_DEC_IN_PLACE[16] = {
+    &inc_dec_jcc_in_place<T, DEC, 0>,  &inc_dec_jcc_in_place<T, DEC, 1>,  &inc_dec_jcc_in_place<T, DEC, 2>,
+    &inc_dec_jcc_in_place<T, DEC, 3>,  &inc_dec_jcc_in_place<T, DEC, 4>,  &inc_dec_jcc_in_place<T, DEC, 5>,
+    &inc_dec_jcc_in_place<T, DEC, 6>,  &inc_dec_jcc_in_place<T, DEC, 7>,  &inc_dec_jcc_in_place<T, DEC, 8>,
+    &inc_dec_jcc_in_place<T, DEC, 9>,  &inc_dec_jcc_in_place<T, DEC, 10>, &inc_dec_jcc_in_place<T, DEC, 11>,
+    &inc_dec_jcc_in_place<T, DEC, 12>, &inc_dec_jcc_in_place<T, DEC, 13>, &inc_dec_jcc_in_place<T, DEC, 14>,
+    &inc_dec_jcc_in_place<T, DEC, 15>};
+// The block of a LOOP, LOOPE or LOOPNE jumping to itself (a delay): ZF does not change
+// while it runs, so the turns are counted at once, as many as the count and the budget
+// allow.
+template <unsigned KIND, bool A32>
+void loop_in_place(Exec& e, const Decoded& d) {
+    uint32_t n = (A32 ? e.s.r.d[ECX] : e.s.r.w[ECX * 2]) - 1;
+    if constexpr (!A32) n &= 0xFFFF;
+    bool go = n != 0;
+    if constexpr (KIND == 0) go = go && !flag_zf(e.s);
+    if constexpr (KIND == 1) go = go && flag_zf(e.s);
+    if (go && e.chain_budget > 0) {
+        // Each further turn takes one from the count; the last one run leaves it at 0
+        // (the jump not taken) unless the budget ends first.
+        uint32_t turns = uint32_t(std::min<int64_t>(n, e.chain_budget));
+        e.chain_budget -= turns;
+        n -= turns;
+        go = n != 0;
+    }
+    if constexpr (A32)
+        e.s.r.d[ECX] = n;
+    else
+        e.s.r.w[ECX * 2] = uint16_t(n);
+    e.s.eip = go ? d.imm : d.next;
+    leave(e);
+}
+
 void cmc(Exec& e, const Decoded& d) {
     e.s.flags = e.mflags() ^ F_CF;
     go_on(e, d);
@@ -2752,7 +2831,11 @@ enum class After : uint8_t { Go, End, Step };
 // conditional jump, or the condition of a conditional jump.
 struct Fusion {
     const Handler* with_jcc = nullptr;
+    // The form with the Jcc behind it jumping back to it, the two alone in their block.
+    const Handler* in_place = nullptr;
     int jcc = -1;
+    // A LOOP whose jump goes to itself, for a block of it alone.
+    Handler loop_in_place = nullptr;
 };
 
 // Decodes one instruction at in.ip into d. Go: the block goes on behind it; End: it ends
@@ -2811,6 +2894,8 @@ opcode:
         if (!op32)
             fusion.with_jcc = (op & 8) ? FUSED<&inc_dec_body<uint16_t, true, Form::Reg>>
                                        : FUSED<&inc_dec_body<uint16_t, false, Form::Reg>>;
+        fusion.in_place = (op & 8) ? (op32 ? INC_DEC_IN_PLACE<uint32_t, true> : INC_DEC_IN_PLACE<uint16_t, true>)
+                                   : (op32 ? INC_DEC_IN_PLACE<uint32_t, false> : INC_DEC_IN_PLACE<uint16_t, false>);
         d.run = (op & 8) ? (op32 ? Handler(&inc_dec<uint32_t, true, Form::Reg>)
                                  : Handler(&inc_dec<uint16_t, true, Form::Reg>))
                          : (op32 ? Handler(&inc_dec<uint32_t, false, Form::Reg>)
@@ -3052,6 +3137,14 @@ opcode:
                 if (op == 0xE0) d.run = a32 ? Handler(&loop<0, true>) : Handler(&loop<0, false>);
                 if (op == 0xE1) d.run = a32 ? Handler(&loop<1, true>) : Handler(&loop<1, false>);
                 if (op == 0xE2) d.run = a32 ? Handler(&loop<2, true>) : Handler(&loop<2, false>);
+                if (d.imm == d.ip) {
+                    if (op == 0xE0)
+                        fusion.loop_in_place = a32 ? Handler(&loop_in_place<0, true>) : Handler(&loop_in_place<0, false>);
+                    if (op == 0xE1)
+                        fusion.loop_in_place = a32 ? Handler(&loop_in_place<1, true>) : Handler(&loop_in_place<1, false>);
+                    if (op == 0xE2)
+                        fusion.loop_in_place = a32 ? Handler(&loop_in_place<2, true>) : Handler(&loop_in_place<2, false>);
+                }
                 after = After::End;
                 break;
             }
@@ -3149,6 +3242,7 @@ std::unique_ptr<Block> decode_block(const uint8_t* mem, const BlockKey& key, boo
     b->key = key;
     Reader in{mem, key.cs_base, key.ip};
     const Handler* fuse_previous = nullptr;
+    const Handler* in_place_previous = nullptr;
     for (;;) {
         Decoded d;
         uint32_t at = in.ip;
@@ -3167,8 +3261,13 @@ std::unique_ptr<Block> decode_block(const uint8_t* mem, const BlockKey& key, boo
             break;
         }
         d.sets_ip = after == After::End;
-        if (fusion.jcc >= 0 && fuse_previous != nullptr) b->code.back().run = fuse_previous[fusion.jcc];
+        if (fusion.jcc >= 0 && b->code.size() == 1 && d.imm == key.ip && in_place_previous != nullptr)
+            b->code.back().run = in_place_previous[fusion.jcc];
+        else if (fusion.jcc >= 0 && fuse_previous != nullptr)
+            b->code.back().run = fuse_previous[fusion.jcc];
+        if (fusion.loop_in_place != nullptr && b->code.empty()) d.run = fusion.loop_in_place;
         fuse_previous = fusion.with_jcc;
+        in_place_previous = fusion.in_place;
         b->code.push_back(d);
         if (after == After::End || b->code.size() >= MAX_BLOCK_INSTRUCTIONS) break;
     }
