@@ -13,14 +13,9 @@
 ; what it saw through DOS and goes up again; it ends with the number of round trips as
 ; its exit code.
 %include "dos.inc"
+%include "pmode.inc"
 org 100h
 cpu 486
-
-CODE32 equ 08h   ; base: this program, 4 GiB, 32-bit
-DATA32 equ 10h   ; base: this program, 4 GiB
-FLAT equ 18h     ; base 0, 4 GiB
-CODE16 equ 20h   ; base: this program, 64 KiB, 16-bit
-DATA16 equ 28h   ; base: this program, 64 KiB
 
 HIGH equ 80000000h  ; where the block is mapped unless the tail says IDENTITY
 PATTERN equ 12345678h
@@ -31,50 +26,9 @@ MISSING_PAGE equ 10h  ; the block's page that the page-fault step touches, not p
   call far [xms_entry]
 %endmacro
 
-; print_hex32 location : writes the dword at the location as eight hex digits.
-%macro print_hex32 1
-  push ax
-  mov ax, [%1 + 2]
-  print_hex16
-  mov ax, [%1]
-  print_hex16
-  pop ax
-%endmacro
-
-; up routine : runs the 32-bit routine in protected mode and comes back to real mode.
-%macro up 1
-  mov ebx, %1
-  call pm_call
-%endmacro
-
-; down_to_real : from 32-bit protected mode to real mode at the local label .real, through
-; the 16-bit code segment, with real-mode limits in every segment register before
-; protection and paging go off.
-%macro down_to_real 0
-  cli
-  jmp CODE16:%%down16
-bits 16
-%%down16:
-  mov ax, DATA16
-  mov ds, ax
-  mov es, ax
-  mov fs, ax
-  mov gs, ax
-  mov ss, ax
-  mov eax, cr0
-  and eax, 7FFFFFFEh
-  mov cr0, eax
-  push word [program_segment]
-  push word .real
-  retf
-%endmacro
-
 bits 16
 start:
-  mov [program_segment], cs
-  movzx eax, word [program_segment]
-  shl eax, 4
-  mov [program_base], eax
+  pm_start
 
   mov ax, 4300h
   int 2Fh
@@ -257,24 +211,9 @@ fail:
   println 'XMS call failed'
   exit 1
 
-; Fills in the bases of the GDT's segments (this program's linear address) and of GDTR
-; and IDTR, and points every IDT entry at its handler.
+; Fills in the bases of the GDT's segments and tables, and points every IDT entry at its
+; handler.
 build_descriptors:
-  mov eax, [program_base]
-  mov bx, CODE32
-  call set_base
-  mov bx, DATA32
-  call set_base
-  mov bx, CODE16
-  call set_base
-  mov bx, DATA16
-  call set_base
-  mov eax, [program_base]
-  add eax, gdt
-  mov [gdtr + 2], eax
-  mov eax, [program_base]
-  add eax, idt
-  mov [idtr + 2], eax
   ; Vectors 0-1Fh: a stub each that names its vector; the rest: one stub.
   xor cx, cx
 .entry:
@@ -310,63 +249,6 @@ build_descriptors:
   mov di, idt + 30h * 8
   mov ax, int30_handler
   call set_gate
-  ret
-
-; EAX = base, BX = selector.
-set_base:
-  mov di, bx
-  add di, gdt
-  mov [di + 2], ax
-  push eax
-  shr eax, 16
-  mov [di + 4], al
-  mov [di + 7], ah
-  pop eax
-  ret
-
-; DI = IDT entry, AX = handler offset: a 32-bit interrupt gate to CODE32.
-set_gate:
-  mov [di], ax
-  mov word [di + 2], CODE32
-  mov byte [di + 4], 0
-  mov byte [di + 5], 8Eh
-  mov word [di + 6], 0
-  ret
-
-; Goes up to protected mode (paging too when cr0_bits asks), calls the 32-bit routine
-; at EBX there and comes back down to real mode.
-pm_call:
-  cli
-  lgdt [gdtr]
-  lidt [idtr]
-  mov eax, [tables]
-  mov cr3, eax
-  mov eax, cr0
-  or eax, [cr0_bits]
-  mov cr0, eax
-  jmp dword CODE32:.up32
-bits 32
-.up32:
-  mov ax, DATA32
-  mov ds, ax
-  mov es, ax
-  mov ss, ax
-  mov gs, ax
-  mov ax, FLAT
-  mov fs, ax
-  movzx esp, sp
-  call ebx
-  down_to_real
-.real:
-  mov ax, cs
-  mov ds, ax
-  mov es, ax
-  mov fs, ax
-  mov gs, ax
-  mov ss, ax
-  lidt [real_idtr]
-  inc word [round_trips]
-  sti
   ret
 
 bits 32
@@ -562,44 +444,16 @@ unexpected_interrupt:
   exit 3
 
   dos_helpers
-
-align 8
-gdt:
-  dq 0
-  dw 0FFFFh, 0          ; CODE32
-  db 0, 9Ah, 0CFh, 0
-  dw 0FFFFh, 0          ; DATA32
-  db 0, 92h, 0CFh, 0
-  dw 0FFFFh, 0          ; FLAT
-  db 0, 92h, 0CFh, 0
-  dw 0FFFFh, 0          ; CODE16
-  db 0, 9Ah, 0, 0
-  dw 0FFFFh, 0          ; DATA16
-  db 0, 92h, 0, 0
-gdt_end:
-gdtr:
-  dw gdt_end - gdt - 1
-  dd 0
-idtr:
-  dw 256 * 8 - 1
-  dd 0
-real_idtr:
-  dw 3FFh
-  dd 0
+  pm_helpers
 
 xms_entry: dd 0
 xms_handle: dw 0
-program_segment: dw 0
-program_base: dd 0
 block_physical: dd 0
-tables: dd 0
 tables_offset: dd 0
-cr0_bits: dd 0
 map_base: dd 0
 map_data: dd 0
 map_missing: dd 0
 map_missing_entry: dd 0
-round_trips: dw 0
 cr0_seen: dd 0
 cr3_seen: dd 0
 cs_seen: dw 0
@@ -617,5 +471,4 @@ pf_cr2: dd 0
 pf_code: dd 0
 ticks: dw 0
 unexpected_vector: db 0
-align 8
-idt: times 256 * 8 db 0
+  pm_tables

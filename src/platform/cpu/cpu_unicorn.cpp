@@ -588,7 +588,8 @@ struct UnicornEngine::Impl {
             restore_cr2(level);
             bool engine_broken = false;
             // The engine takes the start as selector * 16 + EIP in every mode.
-            uc_err err = start_guarded(level.uc, (uint64_t(uint16_t(cs)) << 4) + uint32_t(ip), &engine_broken);
+            uc_err err =
+                start_guarded(level.uc, (uint64_t(uint16_t(cs)) << 4) + uint32_t(ip), &engine_broken);
             if (!engine_broken) restore_cr2(level);
             if (engine_broken) {
                 // The guest's registers went with the engine; the fault names where the slice began.

@@ -59,14 +59,15 @@ void UnicornProtectedMode::set_reg(int id, uint64_t value) { uc_reg_write(uc_, i
 uint8_t UnicornProtectedMode::cpl() const { return uint8_t(reg32(UC_X86_REG_CS) & 3); }
 
 std::optional<uint32_t> UnicornProtectedMode::physical(uint32_t linear, bool write, uint8_t privilege,
-                                                        Failure* fault) {
+                                                       Failure* fault) {
     const uint32_t cr0 = reg32(UC_X86_REG_CR0);
     uint32_t address = linear;
     if ((cr0 & CR0_PG) != 0) {
         PhysicalMemory bus(memory_);
-        auto walked = x86::translate(bus, reg32(UC_X86_REG_CR3), linear, write ? x86::Access::Write : x86::Access::Read,
-                                     privilege == 3 ? x86::Privilege::User : x86::Privilege::Supervisor,
-                                     (cr0 & CR0_WP) != 0 ? x86::WriteProtect::On : x86::WriteProtect::Off);
+        auto walked =
+            x86::translate(bus, reg32(UC_X86_REG_CR3), linear, write ? x86::Access::Write : x86::Access::Read,
+                           privilege == 3 ? x86::Privilege::User : x86::Privilege::Supervisor,
+                           (cr0 & CR0_WP) != 0 ? x86::WriteProtect::On : x86::WriteProtect::Off);
         if (auto* pf = std::get_if<x86::PageFault>(&walked)) {
             if (fault != nullptr) {
                 *fault = {x86::PAGE_FAULT, pf->fault.error_code};
@@ -145,8 +146,8 @@ std::optional<uint8_t> UnicornProtectedMode::opcode(uint32_t& at, bool* wide_add
     for (int prefixes = 0; op && prefixes < 14; ++prefixes) {
         const uint8_t b = *op;
         if (b == 0x67 && wide_address != nullptr) *wide_address = true;
-        if (b != 0x66 && b != 0x67 && b != 0x26 && b != 0x2E && b != 0x36 && b != 0x3E && b != 0x64 && b != 0x65 &&
-            b != 0xF0 && b != 0xF2 && b != 0xF3)
+        if (b != 0x66 && b != 0x67 && b != 0x26 && b != 0x2E && b != 0x36 && b != 0x3E && b != 0x64 &&
+            b != 0x65 && b != 0xF0 && b != 0xF2 && b != 0xF3)
             break;
         op = read8(++at);
     }
@@ -162,9 +163,14 @@ InterruptSource UnicornProtectedMode::source_of(uint8_t vector) {
     const uint32_t at = cs->base + reg32(UC_X86_REG_EIP);
     auto one = read8(at - 1);
     auto two = read8(at - 2);
-    if (two && one && *two == 0xCD && *one == vector) return InterruptSource::Software;
-    if (one && ((vector == 3 && *one == 0xCC) || (vector == 4 && *one == 0xCE)))
+    if (two && one && *two == 0xCD && *one == vector) {
+        software_length_ = 2;
         return InterruptSource::Software;
+    }
+    if (one && ((vector == 3 && *one == 0xCC) || (vector == 4 && *one == 0xCE))) {
+        software_length_ = 1;
+        return InterruptSource::Software;
+    }
     return InterruptSource::Exception;
 }
 
@@ -177,9 +183,10 @@ std::optional<uint32_t> UnicornProtectedMode::segment_load_error(uint8_t vector)
     x86::SegmentRegister which{};
     SegmentLoad load = SegmentLoad::None;
     uint16_t selector = 0;
-    static const x86::SegmentRegister by_reg[8] = {
-        x86::SegmentRegister::ES, x86::SegmentRegister::CS, x86::SegmentRegister::SS, x86::SegmentRegister::DS,
-        x86::SegmentRegister::FS, x86::SegmentRegister::GS, x86::SegmentRegister::DS, x86::SegmentRegister::DS};
+    static const x86::SegmentRegister by_reg[8] = {x86::SegmentRegister::ES, x86::SegmentRegister::CS,
+                                                   x86::SegmentRegister::SS, x86::SegmentRegister::DS,
+                                                   x86::SegmentRegister::FS, x86::SegmentRegister::GS,
+                                                   x86::SegmentRegister::DS, x86::SegmentRegister::DS};
     if (*op == 0x8E) {
         auto modrm = read8(at + 1);
         if (!modrm || (*modrm >> 6) != 3) return std::nullopt;
@@ -189,7 +196,7 @@ std::optional<uint32_t> UnicornProtectedMode::segment_load_error(uint8_t vector)
         selector = uint16_t(reg32(word_regs[*modrm & 7]));
         load = SegmentLoad::FromRegister;
     } else if (*op == 0x07 || *op == 0x17 || *op == 0x1F) {
-        which = *op == 0x07 ? x86::SegmentRegister::ES
+        which = *op == 0x07   ? x86::SegmentRegister::ES
                 : *op == 0x17 ? x86::SegmentRegister::SS
                               : x86::SegmentRegister::DS;
         load = SegmentLoad::FromStack;
@@ -225,8 +232,8 @@ bool UnicornProtectedMode::instruction_writes(uint32_t cs_base, uint32_t eip, ui
     const bool memory_operand = modrm && (*modrm >> 6) != 3;
     const uint8_t reg = modrm ? uint8_t((*modrm >> 3) & 7) : 0;
     // Pushes and calls write the stack, whatever their operand.
-    if ((o >= 0x50 && o <= 0x57) || o == 0x68 || o == 0x6A || o == 0x06 || o == 0x0E || o == 0x16 || o == 0x1E ||
-        o == 0x9C || o == 0x60 || o == 0xE8 || o == 0x9A || o == 0xC8)
+    if ((o >= 0x50 && o <= 0x57) || o == 0x68 || o == 0x6A || o == 0x06 || o == 0x0E || o == 0x16 ||
+        o == 0x1E || o == 0x9C || o == 0x60 || o == 0xE8 || o == 0x9A || o == 0xC8)
         return true;
     if (o == 0xFF && modrm && (reg == 2 || reg == 3 || reg == 6)) return true;
     if (o == 0x0F) {
@@ -237,8 +244,8 @@ bool UnicornProtectedMode::instruction_writes(uint32_t cs_base, uint32_t eip, ui
         auto m = read8(at + 2);
         const bool mem = m && (*m >> 6) != 3;
         const uint8_t r = m ? uint8_t((*m >> 3) & 7) : 0;
-        if ((s >= 0x90 && s <= 0x9F) || s == 0xAB || s == 0xB3 || s == 0xBB || s == 0xA4 || s == 0xA5 || s == 0xAC ||
-            s == 0xAD || s == 0xB0 || s == 0xB1 || s == 0xC0 || s == 0xC1)
+        if ((s >= 0x90 && s <= 0x9F) || s == 0xAB || s == 0xB3 || s == 0xBB || s == 0xA4 || s == 0xA5 ||
+            s == 0xAC || s == 0xAD || s == 0xB0 || s == 0xB1 || s == 0xC0 || s == 0xC1)
             return mem;
         if (s == 0xBA) return mem && r >= 5;
         return false;
@@ -270,9 +277,10 @@ std::optional<uint32_t> UnicornProtectedMode::error_code(uint8_t vector) {
         const uint8_t level = cpl();
         const uint32_t cr0 = reg32(UC_X86_REG_CR0);
         PhysicalMemory bus(memory_);
-        auto walked = x86::translate(bus, reg32(UC_X86_REG_CR3), cr2, write ? x86::Access::Write : x86::Access::Read,
-                                     level == 3 ? x86::Privilege::User : x86::Privilege::Supervisor,
-                                     (cr0 & CR0_WP) != 0 ? x86::WriteProtect::On : x86::WriteProtect::Off);
+        auto walked =
+            x86::translate(bus, reg32(UC_X86_REG_CR3), cr2, write ? x86::Access::Write : x86::Access::Read,
+                           level == 3 ? x86::Privilege::User : x86::Privilege::Supervisor,
+                           (cr0 & CR0_WP) != 0 ? x86::WriteProtect::On : x86::WriteProtect::Off);
         if (auto* pf = std::get_if<x86::PageFault>(&walked)) return pf->fault.error_code;
         // The walk allows it now: the engine saw a present page it could not use.
         return x86::page_fault_code::PROTECTION | (write ? x86::page_fault_code::WRITE : 0) |
@@ -289,6 +297,10 @@ std::optional<std::string> UnicornProtectedMode::deliver(uint8_t vector, Interru
     auto failed = try_deliver(vector, source, error_code, fatal);
     if (!fatal.empty()) return fatal;
     if (!failed) return std::nullopt;
+    // A fault in the delivery of INT n is a fault of the INT instruction: its frame names
+    // the instruction, not the one behind it.
+    if (source == InterruptSource::Software)
+        set_reg(UC_X86_REG_EIP, reg32(UC_X86_REG_EIP) - software_length_);
     // The fault that delivery raised is delivered in its place; a second one is a double
     // fault, and one in the double fault's delivery shuts the CPU down.
     auto second = try_deliver(failed->vector, InterruptSource::Exception, failed->error_code, fatal);
@@ -300,10 +312,8 @@ std::optional<std::string> UnicornProtectedMode::deliver(uint8_t vector, Interru
     return std::string("Shutdown after a double fault");
 }
 
-std::optional<UnicornProtectedMode::Failure> UnicornProtectedMode::try_deliver(uint8_t vector,
-                                                                               InterruptSource source,
-                                                                               std::optional<uint32_t> error_code,
-                                                                               std::string& fatal) {
+std::optional<UnicornProtectedMode::Failure> UnicornProtectedMode::try_deliver(
+    uint8_t vector, InterruptSource source, std::optional<uint32_t> error_code, std::string& fatal) {
     namespace type = x86::descriptor_type;
     const uint32_t external = source == InterruptSource::External ? 1 : 0;
     const uint32_t gate_error = uint32_t(vector) * 8 + 2 + external;
@@ -374,7 +384,8 @@ std::optional<UnicornProtectedMode::Failure> UnicornProtectedMode::try_deliver(u
         }
     }
     uint32_t new_flags = eflags & ~(EFLAGS_TF | EFLAGS_NT | EFLAGS_RF | EFLAGS_VM);
-    if (gate.type == type::INTERRUPT_GATE_386 || gate.type == type::INTERRUPT_GATE_286) new_flags &= ~EFLAGS_IF;
+    if (gate.type == type::INTERRUPT_GATE_386 || gate.type == type::INTERRUPT_GATE_286)
+        new_flags &= ~EFLAGS_IF;
     set_reg(UC_X86_REG_EFLAGS, new_flags);
     set_reg(UC_X86_REG_ESP, sp);
     set_reg(UC_X86_REG_EIP, wide ? gate.offset : gate.offset & 0xFFFF);

@@ -31,7 +31,7 @@ public:
     static bool active(uc_engine* uc);
 
     // For a vector the engine's interrupt hook was given: whether an INT instruction
-    // just before EIP raised it, rather than the CPU.
+    // just before EIP raised it, rather than the CPU. Asked before deliver() for INT n.
     InterruptSource source_of(uint8_t vector);
 
     // The error code the exception pushes, worked out from the instruction at CS:EIP and
@@ -45,22 +45,24 @@ public:
     // the IDT's limit or the wrong kind of gate, #NP for a gate not present, #PF for a
     // stack page not present); when that fails too, or the gate is a task gate, the text
     // of the fault that ends the program comes back.
-    std::optional<std::string> deliver(uint8_t vector, InterruptSource source, std::optional<uint32_t> error_code);
+    std::optional<std::string> deliver(uint8_t vector, InterruptSource source,
+                                       std::optional<uint32_t> error_code);
 
 private:
     struct Failure {
         uint8_t vector;
         uint32_t error_code;
     };
-    std::optional<Failure> try_deliver(uint8_t vector, InterruptSource source, std::optional<uint32_t> error_code,
-                                       std::string& fatal);
+    std::optional<Failure> try_deliver(uint8_t vector, InterruptSource source,
+                                       std::optional<uint32_t> error_code, std::string& fatal);
 
     uint32_t reg32(int id) const;
     void set_reg(int id, uint64_t value);
     uint8_t cpl() const;
     // Guest linear memory through paging when it is on; nothing when a page is missing
     // (the page fault, with its address, in *fault when asked for).
-    std::optional<uint32_t> physical(uint32_t linear, bool write, uint8_t privilege, Failure* fault = nullptr);
+    std::optional<uint32_t> physical(uint32_t linear, bool write, uint8_t privilege,
+                                     Failure* fault = nullptr);
     std::optional<uint8_t> read8(uint32_t linear);
     std::optional<uint32_t> read32(uint32_t linear);
     // The base and the B flag of the segment a selector names in the GDT or LDT.
@@ -77,6 +79,7 @@ private:
 
     uc_engine* uc_;
     GuestMemory& memory_;
+    uint32_t software_length_ = 2;  // the INT instruction's length, as source_of found it
 };
 
 }  // namespace zorvane
