@@ -704,7 +704,8 @@ int DriveTable::replace(const Location& from, const Location& existing, std::opt
     struct stat st {};
     if (existing_stat != nullptr)
         st = *existing_stat;
-    else if (fstatat(existing.parent->dir_fd.get(), existing.entry->host.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    else if (fstatat(existing.parent->dir_fd.get(), existing.entry->host.c_str(), &st, AT_SYMLINK_NOFOLLOW) !=
+             0)
         return errno;
     if (S_ISLNK(st.st_mode)) return replace_link_target(from, existing);
     if (!S_ISREG(st.st_mode)) return EISDIR;

@@ -62,10 +62,10 @@ enum class NameCase { Lower, Upper };
 
 struct Drive {
     DriveConfig config;
-    UniqueFd root_fd;         // O_PATH descriptor of the host directory
-    std::string current_dir;  // DOS path below the root, without drive or leading backslash
+    UniqueFd root_fd;          // O_PATH descriptor of the host directory
+    std::string current_dir;   // DOS path below the root, without drive or leading backslash
     std::string absolute_dir;  // the host directory's absolute path, as it was when mapped
-    uint32_t serial = 0;      // volume serial number, stable per drive and directory
+    uint32_t serial = 0;       // volume serial number, stable per drive and directory
     bool has_medium() const { return root_fd.valid(); }
     bool read_only() const { return config.read_only; }
 };
