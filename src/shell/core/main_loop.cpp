@@ -203,7 +203,8 @@ bool check_installable_command(Shell& shell, std::string& name, std::string& lin
         multiplex::run_installable_command(shell, command);
         if (m.read8(base.plus(NAME_AT - 1)) == 0) return true;
     }
-    if (!m.copy_from_guest(base, std::span(bytes)) || bytes[LINE_AT - 2] != 0xFF || bytes[LINE_AT + 255] != 0) throw FatalUnwind{};
+    if (!m.copy_from_guest(base, std::span(bytes)) || bytes[LINE_AT - 2] != 0xFF || bytes[LINE_AT + 255] != 0)
+        throw FatalUnwind{};
     size_t new_n = std::min<size_t>(bytes[NAME_AT - 1], INSTALLABLE_NAME_LENGTH);
     name.assign(reinterpret_cast<const char*>(bytes.data() + NAME_AT), new_n);
     while (!name.empty() && std::strchr(" \t\r\n\v\f", name.back()) != nullptr) name.pop_back();
