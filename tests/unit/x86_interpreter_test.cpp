@@ -215,7 +215,8 @@ TEST_F(InterpreterTest, CountingLoopsRunInPlaceAgreeWithThePlainInterpreterAtEve
         }
         Exit exits[2] = {Exit::Budget, Exit::Budget};
         int slices = 0;
-        for (int64_t budget = 1; exits[0] == Exit::Budget && slices < 400000; budget = budget % 7 + 1, ++slices) {
+        for (int64_t budget = 1; exits[0] == Exit::Budget && slices < 400000;
+             budget = budget % 7 + 1, ++slices) {
             // Now and then a slice long enough for the whole chain budget of a run.
             int64_t n = slices % 50 == 49 ? 5000 : budget;
             uint64_t before[2] = {core.executed(), plain.executed()};

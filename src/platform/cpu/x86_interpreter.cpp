@@ -112,7 +112,9 @@ template <unsigned CC, class S>
     auto cf = [&s] { return s.lazy == LZ_NONE ? (s.flags & F_CF) != 0 : lazy_cf_inline(s) != 0; };
     auto of = [&s] { return s.lazy == LZ_NONE ? (s.flags & F_OF) != 0 : lazy_of_inline(s) != 0; };
     auto zf = [&s] { return s.lazy == LZ_NONE ? (s.flags & F_ZF) != 0 : s.lazy_res == 0; };
-    auto sf = [&s] { return s.lazy == LZ_NONE ? (s.flags & F_SF) != 0 : ((s.lazy_res >> s.lazy_top) & 1) != 0; };
+    auto sf = [&s] {
+        return s.lazy == LZ_NONE ? (s.flags & F_SF) != 0 : ((s.lazy_res >> s.lazy_top) & 1) != 0;
+    };
     auto pf = [&s] { return s.lazy == LZ_NONE ? (s.flags & F_PF) != 0 : PARITY[s.lazy_res & 0xFF] != 0; };
     bool r;
     if constexpr (CC >> 1 == 0)
@@ -2894,8 +2896,9 @@ opcode:
         if (!op32)
             fusion.with_jcc = (op & 8) ? FUSED<&inc_dec_body<uint16_t, true, Form::Reg>>
                                        : FUSED<&inc_dec_body<uint16_t, false, Form::Reg>>;
-        fusion.in_place = (op & 8) ? (op32 ? INC_DEC_IN_PLACE<uint32_t, true> : INC_DEC_IN_PLACE<uint16_t, true>)
-                                   : (op32 ? INC_DEC_IN_PLACE<uint32_t, false> : INC_DEC_IN_PLACE<uint16_t, false>);
+        fusion.in_place =
+            (op & 8) ? (op32 ? INC_DEC_IN_PLACE<uint32_t, true> : INC_DEC_IN_PLACE<uint16_t, true>)
+                     : (op32 ? INC_DEC_IN_PLACE<uint32_t, false> : INC_DEC_IN_PLACE<uint16_t, false>);
         d.run = (op & 8) ? (op32 ? Handler(&inc_dec<uint32_t, true, Form::Reg>)
                                  : Handler(&inc_dec<uint16_t, true, Form::Reg>))
                          : (op32 ? Handler(&inc_dec<uint32_t, false, Form::Reg>)
@@ -3139,11 +3142,14 @@ opcode:
                 if (op == 0xE2) d.run = a32 ? Handler(&loop<2, true>) : Handler(&loop<2, false>);
                 if (d.imm == d.ip) {
                     if (op == 0xE0)
-                        fusion.loop_in_place = a32 ? Handler(&loop_in_place<0, true>) : Handler(&loop_in_place<0, false>);
+                        fusion.loop_in_place =
+                            a32 ? Handler(&loop_in_place<0, true>) : Handler(&loop_in_place<0, false>);
                     if (op == 0xE1)
-                        fusion.loop_in_place = a32 ? Handler(&loop_in_place<1, true>) : Handler(&loop_in_place<1, false>);
+                        fusion.loop_in_place =
+                            a32 ? Handler(&loop_in_place<1, true>) : Handler(&loop_in_place<1, false>);
                     if (op == 0xE2)
-                        fusion.loop_in_place = a32 ? Handler(&loop_in_place<2, true>) : Handler(&loop_in_place<2, false>);
+                        fusion.loop_in_place =
+                            a32 ? Handler(&loop_in_place<2, true>) : Handler(&loop_in_place<2, false>);
                 }
                 after = After::End;
                 break;
