@@ -22,7 +22,17 @@
 namespace zorvane::x86 {
 
 struct Decoded;
-using Handler = void (*)(Interpreter::Exec&, const Decoded&);
+struct Block;
+// What a record hands on to the next in registers: the block being run and the part of
+// the chain's budget still free for further blocks (the run keeps copies of both in its
+// Exec, for the run loop and for an instruction that raises an exception).
+struct Chain {
+    Block* block;
+    int64_t budget;
+};
+using Handler = void (*)(Interpreter::Exec&, const Decoded&, Chain);
+// The operation of a record without what follows it, for a record that fuses two.
+using Body = void (*)(Interpreter::Exec&, const Decoded&);
 
 // One decoded instruction. The handler knows the operation and the operand forms; the
 // record has what varies: registers, the effective-address recipe, immediates and where
@@ -73,6 +83,9 @@ struct Block {
     // cache's generation is the one it was made in: no block has been thrown away since.
     struct Link {
         Block* to = nullptr;
+        // to's records, kept here so that the jump into them reads only this block.
+        const Decoded* begin = nullptr;
+        int64_t size = 0;
         uint16_t ip = 0;
         uint64_t generation = 0;  // 0: none (the cache's generations start at 1)
     };

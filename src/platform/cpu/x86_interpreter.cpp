@@ -2156,11 +2156,11 @@ enum class Form : uint8_t { Reg, Mem16, Mem32 };
 // Runs the next record of the block, unless the block's part to run ends here: the
 // records of a block call one another in turn (as tail calls), so that a block runs without
 // a loop between its instructions.
-[[gnu::always_inline]] inline void go_on(Exec& e, const Decoded& d) {
+[[gnu::always_inline]] inline void go_on(Exec& e, const Decoded& d, Chain c) {
     const Decoded* n = &d + 1;
     if (n < e.end) [[likely]] {
         e.cur = n;
-        n->run(e, *n);
+        n->run(e, *n, c);
     }
 }
 
@@ -2237,9 +2237,9 @@ template <class T, unsigned OP, Form F>
     if constexpr (alu_stores(OP)) Rm<T, F>::write(e, d, at, r);
 }
 template <class T, unsigned OP, Form F>
-void alu_rm_r(Exec& e, const Decoded& d) {
+void alu_rm_r(Exec& e, const Decoded& d, Chain c) {
     alu_rm_r_body<T, OP, F>(e, d);
-    go_on(e, d);
+    go_on(e, d, c);
 }
 template <class T, unsigned OP, Form F>
 [[gnu::always_inline]] inline void alu_r_rm_body(Exec& e, const Decoded& d) {
@@ -2248,9 +2248,9 @@ template <class T, unsigned OP, Form F>
     if constexpr (alu_stores(OP)) e.R<T>(d.reg) = r;
 }
 template <class T, unsigned OP, Form F>
-void alu_r_rm(Exec& e, const Decoded& d) {
+void alu_r_rm(Exec& e, const Decoded& d, Chain c) {
     alu_r_rm_body<T, OP, F>(e, d);
-    go_on(e, d);
+    go_on(e, d, c);
 }
 template <class T, unsigned OP, Form F>
 [[gnu::always_inline]] inline void alu_rm_imm_body(Exec& e, const Decoded& d) {
@@ -2260,9 +2260,9 @@ template <class T, unsigned OP, Form F>
     if constexpr (alu_stores(OP)) Rm<T, F>::write(e, d, at, r);
 }
 template <class T, unsigned OP, Form F>
-void alu_rm_imm(Exec& e, const Decoded& d) {
+void alu_rm_imm(Exec& e, const Decoded& d, Chain c) {
     alu_rm_imm_body<T, OP, F>(e, d);
-    go_on(e, d);
+    go_on(e, d, c);
 }
 template <class T, bool DEC, Form F>
 [[gnu::always_inline]] inline void inc_dec_body(Exec& e, const Decoded& d) {
@@ -2271,222 +2271,223 @@ template <class T, bool DEC, Form F>
     Rm<T, F>::write(e, d, at, DEC ? e.dec<T>(a) : e.inc<T>(a));
 }
 template <class T, bool DEC, Form F>
-void inc_dec(Exec& e, const Decoded& d) {
+void inc_dec(Exec& e, const Decoded& d, Chain c) {
     inc_dec_body<T, DEC, F>(e, d);
-    go_on(e, d);
+    go_on(e, d, c);
 }
 template <class T, Form F>
-void not_rm(Exec& e, const Decoded& d) {
+void not_rm(Exec& e, const Decoded& d, Chain c) {
     uint32_t at = 0;
     T a = Rm<T, F>::read(e, d, at);
     Rm<T, F>::write(e, d, at, T(~a));
-    go_on(e, d);
+    go_on(e, d, c);
 }
 template <class T, Form F>
-void neg_rm(Exec& e, const Decoded& d) {
+void neg_rm(Exec& e, const Decoded& d, Chain c) {
     uint32_t at = 0;
     T a = Rm<T, F>::read(e, d, at);
     T r = T(0 - a);
     e.lazy<T>(LZ_SUB, 0, a, r);
     Rm<T, F>::write(e, d, at, r);
-    go_on(e, d);
+    go_on(e, d, c);
 }
 // Shifts and rotates by an immediate (COUNT 0), by 1 (COUNT 1) or by CL (COUNT 2).
 template <class T, unsigned COUNT, Form F>
-void shift_rm(Exec& e, const Decoded& d) {
+void shift_rm(Exec& e, const Decoded& d, Chain c) {
     uint32_t at = 0;
     T a = Rm<T, F>::read(e, d, at);
     unsigned n = COUNT == 0 ? d.imm : COUNT == 1 ? 1u : e.s.r.b[4];
     Rm<T, F>::write(e, d, at, e.shift<T>(d.reg, a, n));
-    go_on(e, d);
+    go_on(e, d, c);
 }
 
 template <class T, Form F>
-void mov_rm_r(Exec& e, const Decoded& d) {
+void mov_rm_r(Exec& e, const Decoded& d, Chain c) {
     Rm<T, F>::write(e, d, Rm<T, F>::where(e, d), e.R<T>(d.reg));
-    go_on(e, d);
+    go_on(e, d, c);
 }
 template <class T, Form F>
-void mov_r_rm(Exec& e, const Decoded& d) {
+void mov_r_rm(Exec& e, const Decoded& d, Chain c) {
     e.R<T>(d.reg) = Rm<T, F>::read(e, d);
-    go_on(e, d);
+    go_on(e, d, c);
 }
 template <class T, Form F>
-void mov_rm_imm(Exec& e, const Decoded& d) {
+void mov_rm_imm(Exec& e, const Decoded& d, Chain c) {
     Rm<T, F>::write(e, d, Rm<T, F>::where(e, d), T(d.imm));
-    go_on(e, d);
+    go_on(e, d, c);
 }
 template <class T>
-void mov_r_imm(Exec& e, const Decoded& d) {
+void mov_r_imm(Exec& e, const Decoded& d, Chain c) {
     e.R<T>(d.reg) = T(d.imm);
-    go_on(e, d);
+    go_on(e, d, c);
 }
 // MOV between the accumulator and a direct address (A0-A3).
 template <class T, bool LOAD>
-void mov_moffs(Exec& e, const Decoded& d) {
+void mov_moffs(Exec& e, const Decoded& d, Chain c) {
     uint32_t at = e.at<T>(d.seg, d.disp);
     if constexpr (LOAD)
         e.R<T>(EAX) = e.rd<T>(at);
     else
         e.wr<T>(at, e.R<T>(EAX));
-    go_on(e, d);
+    go_on(e, d, c);
 }
 template <bool OP32, Form F>
-void mov_rm_sreg(Exec& e, const Decoded& d) {
+void mov_rm_sreg(Exec& e, const Decoded& d, Chain c) {
     if constexpr (F == Form::Reg && OP32)
         e.R<uint32_t>(d.rm) = e.s.sreg[d.reg];
     else
         Rm<uint16_t, F>::write(e, d, Rm<uint16_t, F>::where(e, d), e.s.sreg[d.reg]);
-    go_on(e, d);
+    go_on(e, d, c);
 }
 template <Form F>
-void mov_sreg_rm(Exec& e, const Decoded& d) {
+void mov_sreg_rm(Exec& e, const Decoded& d, Chain c) {
     e.load_seg(d.reg, Rm<uint16_t, F>::read(e, d));
-    go_on(e, d);
+    go_on(e, d, c);
 }
 template <class T, Form F>
-void lea(Exec& e, const Decoded& d) {
+void lea(Exec& e, const Decoded& d, Chain c) {
     e.R<T>(d.reg) = T(effective<F>(e, d));
-    go_on(e, d);
+    go_on(e, d, c);
 }
 template <class T, Form F>
-void xchg_rm_r(Exec& e, const Decoded& d) {
+void xchg_rm_r(Exec& e, const Decoded& d, Chain c) {
     uint32_t at = 0;
     T a = Rm<T, F>::read(e, d, at);
     Rm<T, F>::write(e, d, at, e.R<T>(d.reg));
     e.R<T>(d.reg) = a;
-    go_on(e, d);
+    go_on(e, d, c);
 }
 template <class T, class S, bool SIGNED, Form F>
-void mov_extend(Exec& e, const Decoded& d) {
+void mov_extend(Exec& e, const Decoded& d, Chain c) {
     S v = Rm<S, F>::read(e, d);
     if constexpr (SIGNED)
         e.R<T>(d.reg) = T(std::make_signed_t<T>(std::make_signed_t<S>(v)));
     else
         e.R<T>(d.reg) = T(v);
-    go_on(e, d);
+    go_on(e, d, c);
 }
 template <class T>
-void xchg_acc(Exec& e, const Decoded& d) {
+void xchg_acc(Exec& e, const Decoded& d, Chain c) {
     std::swap(e.R<T>(EAX), e.R<T>(d.reg));
-    go_on(e, d);
+    go_on(e, d, c);
 }
 template <bool OP32>
-void convert_acc(Exec& e, const Decoded& d) {  // CBW, CWDE
+void convert_acc(Exec& e, const Decoded& d, Chain c) {  // CBW, CWDE
     if constexpr (OP32)
         e.s.r.d[EAX] = uint32_t(int32_t(int16_t(e.s.r.w[0])));
     else
         e.s.r.w[0] = uint16_t(int16_t(int8_t(e.s.r.b[0])));
-    go_on(e, d);
+    go_on(e, d, c);
 }
 template <bool OP32>
-void convert_dx(Exec& e, const Decoded& d) {  // CWD, CDQ
+void convert_dx(Exec& e, const Decoded& d, Chain c) {  // CWD, CDQ
     if constexpr (OP32)
         e.s.r.d[EDX] = (e.s.r.d[EAX] & 0x80000000u) ? 0xFFFFFFFFu : 0;
     else
         e.s.r.w[EDX * 2] = (e.s.r.w[0] & 0x8000) ? 0xFFFF : 0;
-    go_on(e, d);
+    go_on(e, d, c);
 }
-void nop(Exec& e, const Decoded& d) { go_on(e, d); }
+void nop(Exec& e, const Decoded& d, Chain c) { go_on(e, d, c); }
 
 template <class T>
-void push_reg(Exec& e, const Decoded& d) {
+void push_reg(Exec& e, const Decoded& d, Chain c) {
     push<T>(e, e.R<T>(d.reg));
-    go_on(e, d);
+    go_on(e, d, c);
 }
 template <class T>
-void pop_reg(Exec& e, const Decoded& d) {
+void pop_reg(Exec& e, const Decoded& d, Chain c) {
     T v = pop<T>(e);
     e.R<T>(d.reg) = v;
-    go_on(e, d);
+    go_on(e, d, c);
 }
 template <class T>
-void push_imm(Exec& e, const Decoded& d) {
+void push_imm(Exec& e, const Decoded& d, Chain c) {
     push<T>(e, T(d.imm));
-    go_on(e, d);
+    go_on(e, d, c);
 }
 template <class T>
-void push_sreg(Exec& e, const Decoded& d) {
+void push_sreg(Exec& e, const Decoded& d, Chain c) {
     push<T>(e, T(e.s.sreg[d.reg]));
-    go_on(e, d);
+    go_on(e, d, c);
 }
 template <class T>
-void pop_sreg(Exec& e, const Decoded& d) {
+void pop_sreg(Exec& e, const Decoded& d, Chain c) {
     e.load_seg(d.reg, uint16_t(pop<T>(e)));
-    go_on(e, d);
+    go_on(e, d, c);
 }
 template <class T, Form F>
-void push_rm(Exec& e, const Decoded& d) {
+void push_rm(Exec& e, const Decoded& d, Chain c) {
     push<T>(e, Rm<T, F>::read(e, d));
-    go_on(e, d);
+    go_on(e, d, c);
 }
 
 // The end of a block at a near branch (EIP set): the linked block for the new IP runs next
 // when the chain may go on, else the run loop takes over.
 // Only a block's last record leaves it (a branch ends its block), and a block cut short
 // has no chain budget left, so the chain goes on only from a block run to its end.
-[[gnu::always_inline]] inline void leave(Exec& e) {
-    const Block* b = e.block;
+[[gnu::always_inline]] inline void leave(Exec& e, Chain c) {
+    const Block* b = c.block;
     uint16_t ip = uint16_t(e.s.eip);
     uint64_t generation = *e.generation;
-    Block* next;
+    const Block::Link* link;
     if (b->links[0].ip == ip && b->links[0].generation == generation)
-        next = b->links[0].to;
+        link = &b->links[0];
     else if (b->links[1].ip == ip && b->links[1].generation == generation)
-        next = b->links[1].to;
+        link = &b->links[1];
     else
         return;
-    int64_t left = e.chain_budget - next->size;
+    int64_t left = c.budget - link->size;
     if (left < 0) return;
+    const Decoded* begin = link->begin;
     e.chain_budget = left;
-    e.block = next;
-    e.end = next->finish;
-    e.cur = next->begin;
-    next->begin->run(e, *next->begin);
+    e.block = link->to;
+    e.end = begin + link->size;
+    e.cur = begin;
+    begin->run(e, *begin, Chain{link->to, left});
 }
 
 // Control transfers end a block; each leaves EIP at where the next one starts.
 template <unsigned CC>
-[[gnu::always_inline]] inline void jcc_inline(Exec& e, const Decoded& d) {
+[[gnu::always_inline]] inline void jcc_inline(Exec& e, const Decoded& d, Chain c) {
     e.s.eip = test_cc<CC>(e.s) ? d.imm : d.next;
-    leave(e);
+    leave(e, c);
 }
 template <unsigned CC>
-void jcc(Exec& e, const Decoded& d) {
-    jcc_inline<CC>(e, d);
+void jcc(Exec& e, const Decoded& d, Chain c) {
+    jcc_inline<CC>(e, d, c);
 }
-void jmp(Exec& e, const Decoded& d) {
+void jmp(Exec& e, const Decoded& d, Chain c) {
     e.s.eip = d.imm;
-    leave(e);
+    leave(e, c);
 }
 template <class T>
-void call_near(Exec& e, const Decoded& d) {
+void call_near(Exec& e, const Decoded& d, Chain c) {
     push<T>(e, T(d.next));
     e.s.eip = d.imm;
-    leave(e);
+    leave(e, c);
 }
 template <class T>
-void ret_near(Exec& e, const Decoded& d) {
+void ret_near(Exec& e, const Decoded& d, Chain c) {
     uint32_t target = pop<T>(e);
     e.SP() = uint16_t(e.SP() + d.imm2);
     e.s.eip = target & 0xFFFF;
-    leave(e);
+    leave(e, c);
 }
 template <class T, Form F>
-void call_rm(Exec& e, const Decoded& d) {
+void call_rm(Exec& e, const Decoded& d, Chain c) {
     uint32_t target = Rm<T, F>::read(e, d);
     push<T>(e, T(d.next));
     e.s.eip = target & 0xFFFF;
-    leave(e);
+    leave(e, c);
 }
 template <class T, Form F>
-void jmp_rm(Exec& e, const Decoded& d) {
+void jmp_rm(Exec& e, const Decoded& d, Chain c) {
     e.s.eip = Rm<T, F>::read(e, d) & 0xFFFF;
-    leave(e);
+    leave(e, c);
 }
 // LOOPNE (0), LOOPE (1), LOOP (2) with CX or ECX as the count.
 template <unsigned KIND, bool A32>
-void loop(Exec& e, const Decoded& d) {
+void loop(Exec& e, const Decoded& d, Chain c) {
     uint32_t n = (A32 ? e.s.r.d[ECX] : e.s.r.w[ECX * 2]) - 1;
     if constexpr (A32)
         e.s.r.d[ECX] = n;
@@ -2496,27 +2497,27 @@ void loop(Exec& e, const Decoded& d) {
     if constexpr (KIND == 0) go = go && !flag_zf(e.s);
     if constexpr (KIND == 1) go = go && flag_zf(e.s);
     e.s.eip = go ? d.imm : d.next;
-    leave(e);
+    leave(e, c);
 }
 template <bool A32>
-void jcxz(Exec& e, const Decoded& d) {
+void jcxz(Exec& e, const Decoded& d, Chain c) {
     e.s.eip = (A32 ? e.s.r.d[ECX] : e.s.r.w[ECX * 2]) == 0 ? d.imm : d.next;
-    leave(e);
+    leave(e, c);
 }
 
 // An instruction that sets the flags and the conditional jump behind it, in one record:
 // the flags are known where the jump tests them. The jump's own record follows, for the
 // count and for EIP; a run cut between the two stops after the first.
-template <Handler BODY, unsigned CC>
-void fused_jcc(Exec& e, const Decoded& d) {
+template <Body BODY, unsigned CC>
+void fused_jcc(Exec& e, const Decoded& d, Chain c) {
     BODY(e, d);
     const Decoded* j = &d + 1;
     if (j >= e.end) [[unlikely]]
         return;
     e.cur = j;
-    jcc_inline<CC>(e, *j);
+    jcc_inline<CC>(e, *j, c);
 }
-template <Handler BODY>
+template <Body BODY>
 inline constexpr Handler FUSED[16] = {
     &fused_jcc<BODY, 0>,  &fused_jcc<BODY, 1>,  &fused_jcc<BODY, 2>,  &fused_jcc<BODY, 3>,
     &fused_jcc<BODY, 4>,  &fused_jcc<BODY, 5>,  &fused_jcc<BODY, 6>,  &fused_jcc<BODY, 7>,
@@ -2531,20 +2532,20 @@ inline constexpr Handler FUSED[16] = {
 //
 // The block of an INC or DEC of a register and the Jcc back to it (a counting loop):
 template <class T, bool DEC, unsigned CC>
-void inc_dec_jcc_in_place(Exec& e, const Decoded& d) {
+void inc_dec_jcc_in_place(Exec& e, const Decoded& d, Chain c) {
     inc_dec_body<T, DEC, Form::Reg>(e, d);
     const Decoded* j = &d + 1;
     if (j >= e.end) [[unlikely]]
         return;
     e.cur = j;
     constexpr int64_t TURN = 2;
-    if (test_cc<CC>(e.s) && e.chain_budget >= TURN) {
+    if (test_cc<CC>(e.s) && c.budget >= TURN) {
         // After the first turn CF is in the flags word (INC and DEC keep it), and the
         // lazy flags follow from the last INC or DEC alone.
         T& reg = e.R<T>(d.rm);
         T v = reg, a;
         const uint32_t kept = e.s.flags;
-        int64_t budget = e.chain_budget;
+        int64_t budget = c.budget;
         do {
             budget -= TURN;
             a = v;
@@ -2553,9 +2554,9 @@ void inc_dec_jcc_in_place(Exec& e, const Decoded& d) {
         reg = v;
         e.s.lazy_a = a;
         e.s.lazy_res = v;
-        e.chain_budget = budget;
+        e.chain_budget = c.budget = budget;
     }
-    jcc_inline<CC>(e, *j);
+    jcc_inline<CC>(e, *j, c);
 }
 template <class T, bool DEC>
 inline constexpr Handler INC_DEC_IN_PLACE[16] = {
@@ -2569,17 +2570,17 @@ inline constexpr Handler INC_DEC_IN_PLACE[16] = {
 // while it runs, so the turns are counted at once, as many as the count and the budget
 // allow.
 template <unsigned KIND, bool A32>
-void loop_in_place(Exec& e, const Decoded& d) {
+void loop_in_place(Exec& e, const Decoded& d, Chain c) {
     uint32_t n = (A32 ? e.s.r.d[ECX] : e.s.r.w[ECX * 2]) - 1;
     if constexpr (!A32) n &= 0xFFFF;
     bool go = n != 0;
     if constexpr (KIND == 0) go = go && !flag_zf(e.s);
     if constexpr (KIND == 1) go = go && flag_zf(e.s);
-    if (go && e.chain_budget > 0) {
+    if (go && c.budget > 0) {
         // Each further turn takes one from the count; the last one run leaves it at 0
         // (the jump not taken) unless the budget ends first.
-        uint32_t turns = uint32_t(std::min<int64_t>(n, e.chain_budget));
-        e.chain_budget -= turns;
+        uint32_t turns = uint32_t(std::min<int64_t>(n, c.budget));
+        e.chain_budget = c.budget -= turns;
         n -= turns;
         go = n != 0;
     }
@@ -2588,42 +2589,42 @@ void loop_in_place(Exec& e, const Decoded& d) {
     else
         e.s.r.w[ECX * 2] = uint16_t(n);
     e.s.eip = go ? d.imm : d.next;
-    leave(e);
+    leave(e, c);
 }
 
-void cmc(Exec& e, const Decoded& d) {
+void cmc(Exec& e, const Decoded& d, Chain c) {
     e.s.flags = e.mflags() ^ F_CF;
-    go_on(e, d);
+    go_on(e, d, c);
 }
-void clc(Exec& e, const Decoded& d) {
+void clc(Exec& e, const Decoded& d, Chain c) {
     e.s.flags = e.mflags() & ~F_CF;
-    go_on(e, d);
+    go_on(e, d, c);
 }
-void stc(Exec& e, const Decoded& d) {
+void stc(Exec& e, const Decoded& d, Chain c) {
     e.s.flags = e.mflags() | F_CF;
-    go_on(e, d);
+    go_on(e, d, c);
 }
-void cli(Exec& e, const Decoded& d) {
+void cli(Exec& e, const Decoded& d, Chain c) {
     e.s.flags &= ~F_IF;
-    go_on(e, d);
+    go_on(e, d, c);
 }
-void sti(Exec& e, const Decoded& d) {
+void sti(Exec& e, const Decoded& d, Chain c) {
     e.s.flags |= F_IF;
-    go_on(e, d);
+    go_on(e, d, c);
 }
-void cld(Exec& e, const Decoded& d) {
+void cld(Exec& e, const Decoded& d, Chain c) {
     e.s.flags &= ~F_DF;
-    go_on(e, d);
+    go_on(e, d, c);
 }
-void std_(Exec& e, const Decoded& d) {
+void std_(Exec& e, const Decoded& d, Chain c) {
     e.s.flags |= F_DF;
-    go_on(e, d);
+    go_on(e, d, c);
 }
 
 // String instructions run on the interpreter's own, with the prefixes the record keeps.
 enum class Str : uint8_t { Movs, Cmps, Stos, Lods, Scas };
 template <class T, Str K>
-void string_op(Exec& e, const Decoded& d) {
+void string_op(Exec& e, const Decoded& d, Chain c) {
     e.start_ip = d.ip;
     e.ip = d.next;
     e.rep = d.rep;
@@ -2636,11 +2637,11 @@ void string_op(Exec& e, const Decoded& d) {
     if constexpr (K == Str::Lods) e.lods<T>();
     if constexpr (K == Str::Scas) e.scas<T>();
     e.s.eip = e.ip & 0xFFFF;
-    if (d.rep == 0) go_on(e, d);
+    if (d.rep == 0) go_on(e, d, c);
 }
 
 // Any other instruction: decoded again from its bytes by step(). It ends the block.
-void by_step(Exec& e, const Decoded& d) {
+void by_step(Exec& e, const Decoded& d, Chain) {
     e.s.eip = d.ip;
     e.legacy = true;
     e.step_alone();
@@ -3320,7 +3321,7 @@ Block* Interpreter::link_anew(Block& from, bool linkable, uint64_t generation) {
     Block* to = &block_at();
     if (linkable && blocks_->generation() == generation) {
         from.newest_link ^= 1;
-        from.links[from.newest_link] = Block::Link{to, ip, generation};
+        from.links[from.newest_link] = Block::Link{to, to->begin, to->size, ip, generation};
     }
     // Blocks thrown away are freed here, between blocks: a link is not followed after a
     // block is thrown away, so this is where the run comes by after one was. `from` may be
@@ -3454,7 +3455,7 @@ Exit Interpreter::run_blocks(bool one_instruction) {
                 }
                 e.chain_budget = e.chain_total - b->size;
                 e.cur = d;
-                d->run(e, *d);
+                d->run(e, *d, Chain{b, e.chain_budget});
                 // The records ran one after the other up to e.cur, in e.block (the last of
                 // the blocks the chain went through).
                 b = e.block;
