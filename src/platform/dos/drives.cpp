@@ -400,12 +400,14 @@ std::shared_ptr<const Listing> DriveTable::cached_listing(int drive_index, const
     for (auto it = cache_.begin(); it != cache_.end(); ++it) {
         Listing& l = **it;
         if (l.drive != drive_index || l.host_dir != host_dir) continue;
-        // A listing whose directory reports its changes holds while none came: the stat
+        // A listing whose directory reports its changes holds while none came (whatever
+        // its times, which a change in the same clock tick leaves as they were): the stat
         // shows whether the directory is still the one at this place. Otherwise its times
         // tell whether it changed.
         bool same_dir = l.dev == st.st_dev && l.ino == st.st_ino;
-        bool same_times = same_time(l.mtime, st.st_mtim) && same_time(l.ctime, st.st_ctim);
-        if (same_dir && ((l.watch >= 0 && !l.changed) || same_times) && watch_in_use(l)) {
+        bool holds =
+            l.watch >= 0 ? !l.changed : same_time(l.mtime, st.st_mtim) && same_time(l.ctime, st.st_ctim);
+        if (same_dir && holds && watch_in_use(l)) {
             auto hit = *it;
             hit->checked_in_call = call_;
             cache_.erase(it);
