@@ -15,6 +15,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -327,39 +328,47 @@ std::shared_ptr<Listing> DriveTable::load_listing(int drive_index, const std::st
     listing->ctime = st.st_ctim;
     UniqueFd read_fd(openat(path_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!read_fd.valid()) return nullptr;
-    DIR* dir = fdopendir(read_fd.get());
-    if (dir == nullptr) return nullptr;
-    read_fd.release();  // the DIR stream owns it now
     std::vector<DirEntry> entries;
-    while (dirent* e = readdir(dir)) {
-        std::string_view name = e->d_name;
-        if (name == "." || name == "..") continue;
-        DirEntry entry;
-        entry.host = std::string(name);
-        unsigned char type = e->d_type;
-        if (type == DT_UNKNOWN) {
-            struct stat est {};
-            if (fstatat(path_fd, e->d_name, &est, AT_SYMLINK_NOFOLLOW) != 0) continue;
-            type = S_ISDIR(est.st_mode)   ? DT_DIR
-                   : S_ISREG(est.st_mode) ? DT_REG
-                   : S_ISLNK(est.st_mode) ? DT_LNK
-                                          : DT_FIFO;
+    // The host kernel's entries come in blocks into one buffer kept for every directory.
+    dirent_buffer_.resize(DIRENT_BUFFER_SIZE);
+    for (;;) {
+        ssize_t n = getdents64(read_fd.get(), dirent_buffer_.data(), dirent_buffer_.size());
+        if (n <= 0) break;  // the end (or a failure, which ends the listing there as well)
+        for (size_t at = 0; at + offsetof(dirent64, d_name) < size_t(n);) {
+            const char* record = dirent_buffer_.data() + at;
+            uint16_t length = 0;
+            std::memcpy(&length, record + offsetof(dirent64, d_reclen), sizeof length);
+            if (length == 0 || at + length > size_t(n)) break;
+            at += length;
+            const char* name_at = record + offsetof(dirent64, d_name);
+            std::string_view name(name_at, strnlen(name_at, length - offsetof(dirent64, d_name)));
+            if (name == "." || name == "..") continue;
+            DirEntry entry;
+            entry.host = std::string(name);
+            auto type = static_cast<unsigned char>(record[offsetof(dirent64, d_type)]);
+            if (type == DT_UNKNOWN) {
+                struct stat est {};
+                if (fstatat(path_fd, entry.host.c_str(), &est, AT_SYMLINK_NOFOLLOW) != 0) continue;
+                type = S_ISDIR(est.st_mode)   ? DT_DIR
+                       : S_ISREG(est.st_mode) ? DT_REG
+                       : S_ISLNK(est.st_mode) ? DT_LNK
+                                              : DT_FIFO;
+            }
+            if (type == DT_LNK) {
+                // A symlink shows only when it leads to a file or directory beneath the root.
+                struct stat est {};
+                if (!stat_path(drive_index, join_host(host_dir, entry.host), &est)) continue;
+                if (!S_ISDIR(est.st_mode) && !S_ISREG(est.st_mode)) continue;
+                entry.link = true;
+                entry.directory = S_ISDIR(est.st_mode);
+            } else if (type == DT_DIR) {
+                entry.directory = true;
+            } else if (type != DT_REG) {
+                continue;  // devices, pipes and sockets are not files DOS can use
+            }
+            entries.push_back(std::move(entry));
         }
-        if (type == DT_LNK) {
-            // A symlink shows only when it leads to a file or directory beneath the root.
-            struct stat est {};
-            if (!stat_path(drive_index, join_host(host_dir, entry.host), &est)) continue;
-            if (!S_ISDIR(est.st_mode) && !S_ISREG(est.st_mode)) continue;
-            entry.link = true;
-            entry.directory = S_ISDIR(est.st_mode);
-        } else if (type == DT_DIR) {
-            entry.directory = true;
-        } else if (type != DT_REG) {
-            continue;  // devices, pipes and sockets are not files DOS can use
-        }
-        entries.push_back(std::move(entry));
     }
-    closedir(dir);
     // A stable order (aliases are given in it): by name without case, then by bytes. The
     // order is found on indices and the entries moved once, as an entry is large to swap.
     for (auto& e : entries) e.dos = dos_names::upper(e.host);

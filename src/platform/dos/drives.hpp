@@ -296,6 +296,8 @@ private:
     bool no_reports_ = false;                   // the host gives no inotify descriptor
     std::unordered_map<int, int> watch_users_;  // listings per watch (two paths, one directory)
     uint64_t reports_taken_in_call_ = 0;
+    static constexpr size_t DIRENT_BUFFER_SIZE = 32768;
+    std::vector<char> dirent_buffer_;  // the host's directory entries as read
     uint64_t last_listing_id_ = 0;
 };
 
