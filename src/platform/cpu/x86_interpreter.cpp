@@ -2150,8 +2150,10 @@ namespace {
 
 using Exec = Interpreter::Exec;
 
-// Where an r/m operand is: a register, or memory addressed in 16 or 32 bits.
-enum class Form : uint8_t { Reg, Mem16, Mem32 };
+// Where an r/m operand is: a register, or memory addressed in 16 or 32 bits; Base16 is a
+// 16-bit address of one register and a displacement (the most common), which needs no
+// look at an index.
+enum class Form : uint8_t { Reg, Base16, Mem16, Mem32 };
 
 // Runs the next record of the block, unless the block's part to run ends here: the
 // records of a block call one another in turn (as tail calls), so that a block runs without
@@ -2168,6 +2170,8 @@ template <Form F>
 [[gnu::always_inline]] inline uint32_t effective(Exec& e, const Decoded& d) {
     if constexpr (F == Form::Mem32) {
         return (e.s.r.d[d.base] & d.base_mask) + ((e.s.r.d[d.index] & d.index_mask) << d.scale) + d.disp;
+    } else if constexpr (F == Form::Base16) {
+        return (e.s.r.w[d.base * 2] + d.disp) & 0xFFFF;
     } else {
         return ((e.s.r.w[d.base * 2] & d.base_mask) + (e.s.r.w[d.index * 2] & d.index_mask) + d.disp) &
                0xFFFF;
@@ -2648,10 +2652,11 @@ void by_step(Exec& e, const Decoded& d, Chain) {
     e.legacy = false;
 }
 
-#define BY_FORM(NAME, ...)                                                          \
-    (form == Form::Reg     ? Handler(&NAME<__VA_ARGS__ __VA_OPT__(, ) Form::Reg>)   \
-     : form == Form::Mem16 ? Handler(&NAME<__VA_ARGS__ __VA_OPT__(, ) Form::Mem16>) \
-                           : Handler(&NAME<__VA_ARGS__ __VA_OPT__(, ) Form::Mem32>))
+#define BY_FORM(NAME, ...)                                                            \
+    (form == Form::Reg      ? Handler(&NAME<__VA_ARGS__ __VA_OPT__(, ) Form::Reg>)    \
+     : form == Form::Base16 ? Handler(&NAME<__VA_ARGS__ __VA_OPT__(, ) Form::Base16>) \
+     : form == Form::Mem16  ? Handler(&NAME<__VA_ARGS__ __VA_OPT__(, ) Form::Mem16>)  \
+                            : Handler(&NAME<__VA_ARGS__ __VA_OPT__(, ) Form::Mem32>))
 // By the operand width: bytes when `byte`, else 16 or 32 bits as the prefix says.
 #define BY_WIDTH_FORM(NAME, ...)                                 \
     (byte   ? BY_FORM(NAME, uint8_t __VA_OPT__(, ) __VA_ARGS__)  \
@@ -2690,17 +2695,20 @@ Handler jcc_for(unsigned cc) {
 // The fused forms (FUSED) of the flag-setting instructions loops test most: AND, SUB, CMP
 // and TEST on bytes and words in registers or 16-bit-addressed memory, and INC and DEC of
 // a word register. Nothing for the others.
+template <unsigned OP, class T, Form F>
+const Handler* alu_fused_formed(unsigned kind) {
+    switch (kind) {
+        case 0: return FUSED<&alu_rm_r_body<T, OP, F>>;
+        case 1: return FUSED<&alu_r_rm_body<T, OP, F>>;
+        default: return FUSED<&alu_rm_imm_body<T, OP, F>>;
+    }
+}
 template <unsigned OP, class T>
 const Handler* alu_fused_sized(unsigned kind, Form form) {
-    bool mem = form == Form::Mem16;
-    switch (kind) {
-        case 0:
-            return mem ? FUSED<&alu_rm_r_body<T, OP, Form::Mem16>> : FUSED<&alu_rm_r_body<T, OP, Form::Reg>>;
-        case 1:
-            return mem ? FUSED<&alu_r_rm_body<T, OP, Form::Mem16>> : FUSED<&alu_r_rm_body<T, OP, Form::Reg>>;
-        default:
-            return mem ? FUSED<&alu_rm_imm_body<T, OP, Form::Mem16>>
-                       : FUSED<&alu_rm_imm_body<T, OP, Form::Reg>>;
+    switch (form) {
+        case Form::Base16: return alu_fused_formed<OP, T, Form::Base16>(kind);
+        case Form::Mem16: return alu_fused_formed<OP, T, Form::Mem16>(kind);
+        default: return alu_fused_formed<OP, T, Form::Reg>(kind);
     }
 }
 template <unsigned OP>
@@ -2825,7 +2833,8 @@ Form read_modrm(Reader& in, Decoded& d, int seg_ovr, bool a32) {
     }
     d.disp = disp;
     d.seg = uint8_t(seg_ovr >= 0 ? unsigned(seg_ovr) : seg);
-    return a32 ? Form::Mem32 : Form::Mem16;
+    if (a32) return Form::Mem32;
+    return d.base_mask != 0 && d.index_mask == 0 ? Form::Base16 : Form::Mem16;
 }
 
 enum class After : uint8_t { Go, End, Step };
