@@ -1,4 +1,6 @@
-// The CPU bound to the unicorn engine in 16-bit real mode.
+// The CPU bound to the unicorn engine, which starts in 16-bit real mode; a guest that goes
+// to protected mode runs there on the engine's own segmentation and paging, and its
+// interrupts and exceptions go through its IDT (unicorn_protected.hpp).
 //
 // Each nesting level of guest execution (a program, or a guest hook chain called from
 // native code) runs on an engine of its own, all mapping the one guest buffer, so that a
@@ -33,7 +35,9 @@
 #include "platform/cpu/cpu.hpp"
 #include "platform/cpu/cpu_engine.hpp"
 #include "platform/cpu/cpu_services.hpp"
+#include "platform/cpu/descriptors.hpp"
 #include "platform/cpu/exceptions.hpp"
+#include "platform/cpu/unicorn_protected.hpp"
 #include "platform/machine/fatal_signals.hpp"
 #include "platform/machine/layout.hpp"
 
@@ -195,6 +199,9 @@ struct UnicornEngine::Impl {
         // An engine stopped from inside the trap stays at it; the trap is then done and
         // must not run again when the engine resumes.
         uint32_t served_trap = 0;
+        // CR2 as the last page fault left it: the engine's own stop overwrites it, so it is
+        // put back before the guest goes on.
+        uint32_t cr2 = 0;
         // The engine's translation buffer, found when it was opened; when it was not found,
         // the host's resident memory then stands in for its growth.
         std::optional<HostRange> translations;
@@ -293,6 +300,10 @@ struct UnicornEngine::Impl {
         auto& level = *static_cast<Level*>(user);
         Impl& cpu = *level.cpu;
         uint8_t vector = uint8_t(intno);
+        if (UnicornProtectedMode::active(uc)) {
+            cpu.interrupt_protected(level, vector);
+            return;
+        }
         Registers before = read_registers(uc);
         Registers r = before;
         if (Service* s = cpu.services.native_interrupt(vector)) {
@@ -305,10 +316,42 @@ struct UnicornEngine::Impl {
         if (cpu.unwinding_reaches(level)) uc_emu_stop(uc);
     }
 
+    // An INT n or an exception of a guest in protected mode: through the guest's IDT, never
+    // to a native service (DOS and the BIOS are reached from real mode only, as on a PC).
+    void interrupt_protected(Level& level, uint8_t vector) {
+        UnicornProtectedMode guest(level.uc, memory);
+        InterruptSource source = guest.source_of(vector);
+        std::optional<uint32_t> error;
+        if (source == InterruptSource::Exception) {
+            if (vector == x86::PAGE_FAULT) uc_reg_read(level.uc, UC_X86_REG_CR2, &level.cr2);
+            if (vector == 0x08) {
+                // The engine raises a double fault for the second fault in a run of its
+                // own (it never forgets the first), so that it takes no further exception.
+                protected_fault(level, "Double fault");
+                return;
+            }
+            error = guest.error_code(vector);
+        }
+        if (auto fatal = guest.deliver(vector, source, error)) protected_fault(level, *fatal);
+        uc_reg_read(level.uc, UC_X86_REG_CR2, &level.cr2);
+    }
+
+    // Ends the program whose protected-mode code the CPU cannot go on with.
+    void protected_fault(Level& level, const std::string& what) {
+        uint32_t cs = 0, eip = 0;
+        uc_reg_read(level.uc, UC_X86_REG_CS, &cs);
+        uc_reg_read(level.uc, UC_X86_REG_EIP, &eip);
+        char where[32];
+        std::snprintf(where, sizeof where, " at %04X:%08X", cs & 0xFFFF, eip);
+        if (fault_handler) fault_handler(what + where);
+        if (!unwinding_reaches(level)) unwind_to(level.index);
+        uc_emu_stop(level.uc);
+    }
+
     static void on_out(uc_engine* uc, uint32_t port, int size, uint32_t value, void* user) {
         auto& level = *static_cast<Level*>(user);
         Impl& cpu = *level.cpu;
-        if (port == layout::THUNK_TRAP_PORT) {
+        if (port == layout::THUNK_TRAP_PORT && !UnicornProtectedMode::active(uc)) {
             Registers before = read_registers(uc);
             Registers r = before;
             if (auto index = cpu.services.index_at(GuestAddress{r.cs, r.ip}.linear())) {
@@ -461,6 +504,10 @@ struct UnicornEngine::Impl {
 
     void deliver_pending(Level& level) {
         if (pending.empty()) return;
+        if (UnicornProtectedMode::active(level.uc)) {
+            deliver_pending_protected(level);
+            return;
+        }
         Registers r = read_registers(level.uc);
         bool delivered = false;
         while (!pending.empty() && (r.flags & FLAG_IF) != 0) {
@@ -475,6 +522,28 @@ struct UnicornEngine::Impl {
             if (unwind_target >= 0) break;
         }
         if (delivered) write_registers(level.uc, r);
+    }
+
+    // In protected mode the hardware interrupts (IRQ 0-7 at vectors 08h-0Fh, IRQ 8-15 at
+    // 70h-77h, where the BIOS put the interrupt controllers) go through the guest's IDT; the
+    // others the PC raises (Ctrl-Break's 1Bh) wait until the guest is back in real mode.
+    void deliver_pending_protected(Level& level) {
+        UnicornProtectedMode guest(level.uc, memory);
+        for (auto it = pending.begin(); it != pending.end();) {
+            uint32_t eflags = 0;
+            uc_reg_read(level.uc, UC_X86_REG_EFLAGS, &eflags);
+            if ((eflags & FLAG_IF) == 0) return;
+            const uint8_t vector = *it;
+            if (!((vector >= 0x08 && vector <= 0x0F) || (vector >= 0x70 && vector <= 0x77))) {
+                ++it;
+                continue;
+            }
+            it = pending.erase(it);
+            if (auto fatal = guest.deliver(vector, InterruptSource::External, std::nullopt)) {
+                protected_fault(level, *fatal);
+                return;
+            }
+        }
     }
 
     static std::string describe_fault(uc_err err, const Registers& r, const char* what = nullptr) {
@@ -512,12 +581,16 @@ struct UnicornEngine::Impl {
             if (level.returned) break;
             skip_served_trap(level);
             deliver_pending(level);
+            if (unwind_target >= 0 && unwind_target <= index) continue;
             uint64_t ip = 0, cs = 0;
             uc_reg_read(level.uc, UC_X86_REG_CS, &cs);
-            uc_reg_read(level.uc, UC_X86_REG_IP, &ip);
+            uc_reg_read(level.uc, UC_X86_REG_EIP, &ip);
+            restore_cr2(level);
             bool engine_broken = false;
+            // The engine takes the start as selector * 16 + EIP in every mode.
             uc_err err =
-                start_guarded(level.uc, (uint64_t(uint16_t(cs)) << 4) + uint16_t(ip), &engine_broken);
+                start_guarded(level.uc, (uint64_t(uint16_t(cs)) << 4) + uint32_t(ip), &engine_broken);
+            if (!engine_broken) restore_cr2(level);
             if (engine_broken) {
                 // The guest's registers went with the engine; the fault names where the slice began.
                 Registers r;
@@ -528,6 +601,10 @@ struct UnicornEngine::Impl {
                 replace_engine(level);
                 if (fault_handler) fault_handler(describe_fault(UC_ERR_EXCEPTION, r, "Unrunnable code"));
                 if (!(unwind_target >= 0 && unwind_target <= index)) unwind_to(index);
+                continue;
+            }
+            if (err == UC_ERR_INSN_INVALID && UnicornProtectedMode::active(level.uc)) {
+                interrupt_protected(level, cpu_exception::INVALID_OPCODE);
                 continue;
             }
             if (err == UC_ERR_INSN_INVALID) {
@@ -569,6 +646,15 @@ struct UnicornEngine::Impl {
         }
         close_idle_engines();
         return end;
+    }
+
+    // Puts CR2 back as the last page fault left it when the guest runs with paging.
+    static void restore_cr2(Level& level) {
+        uint32_t cr0 = 0;
+        uc_reg_read(level.uc, UC_X86_REG_CR0, &cr0);
+        if ((cr0 & 0x80000000u) == 0) return;
+        uint64_t cr2 = level.cr2;
+        uc_reg_write(level.uc, UC_X86_REG_CR2, &cr2);
     }
 
     // Guest code that would nest deeper than MAX_LEVELS, or than the host has room for:
