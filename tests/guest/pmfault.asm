@@ -160,8 +160,8 @@ case_ss_read_only:
   mov ax, READ_ONLY
   fault_at mov ss, ax
   jmp case_end
-case_pop_fs_ldt:
-  push dword 43h
+case_pop_fs_beyond:
+  push dword 0FFBh  ; beyond the GDT: #GP(0FF8h)
   fault_at pop fs
   add esp, 4
   jmp case_end
@@ -276,7 +276,7 @@ bits 16
   pm_helpers
 
 case_routines:
-  dd case_es_beyond, case_ds_absent, case_ss_read_only, case_pop_fs_ldt, case_ds_rpl
+  dd case_es_beyond, case_ds_absent, case_ss_read_only, case_pop_fs_beyond, case_ds_rpl
   dd case_es_ldt, case_write, case_read, case_add, case_cmp, case_movs_to, case_movs_from
   dd case_write_protected, case_write_protected, case_read_present, case_gate_absent
   dd case_beyond_idt, case_divide, case_invalid

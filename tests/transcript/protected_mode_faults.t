@@ -1,9 +1,9 @@
-# One fault at a time in 32-bit protected mode with paging, and what the program's handler sees: segment loads that fail their checks (a selector beyond the GDT, a segment not present, SS loaded with a read-only segment, a selector in an LDT when there is none, RPL 3 on a ring-0 segment) raise #GP or #NP with the selector as the error code; a page not present raises #PF with the write bit for stores and ALU writes and without it for loads and compares, and with the protection bit for a write to a read-only page when CR0.WP is set (none when it is clear); a gate not present and a vector beyond the IDT's limit raise #NP and #GP with the vector's error code; #DE and #UD push none. Cases 11 and 12, page faults in MOVS, are not run on unicorn, where the engine takes such a fault twice and the second becomes a double fault.
+# One fault at a time in 32-bit protected mode with paging, and what the program's handler sees: segment loads that fail their checks (a selector beyond the GDT in ES and, popped, in FS, a segment not present, SS loaded with a read-only segment, RPL 3 on a ring-0 segment, a selector in an LDT when there is none) raise #GP or #NP with the selector as the error code; a page not present raises #PF with the write bit for stores and ALU writes and without it for loads and compares, and with the protection bit for a write to a read-only page when CR0.WP is set (none when it is clear); a gate not present and a vector beyond the IDT's limit raise #NP and #GP with the vector's error code; #DE and #UD push none. Cases 11 and 12, page faults in MOVS, are not run on unicorn, where the engine takes such a fault twice and the second becomes a double fault.
 $ for n in 1 2 3 4 5 6 7 8 9 10 13 14 15 16 17 18 19; do zorvane --cpu unicorn --drive C=@GUEST@ --shell "C:\PMFAULT.COM $n"; done
 case 1: vector 000D, error code 00001230
 case 2: vector 000B, error code 00000030
 case 3: vector 000D, error code 00000038
-case 4: vector 000D, error code 00000040
+case 4: vector 000D, error code 00000FF8
 case 5: vector 000D, error code 00000028
 case 6: vector 000D, error code 0000001C
 case 7: vector 000E, error code 00000002, CR2 at the victim page + 0010
