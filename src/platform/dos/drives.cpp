@@ -384,6 +384,20 @@ std::shared_ptr<Listing> DriveTable::load_listing(int drive_index, const std::st
     sorted.reserve(entries.size());
     for (uint32_t i : order) sorted.push_back(std::move(entries[i]));
     entries = std::move(sorted);
+    listing->by_dos.reserve(entries.size());
+    // Most directories hold only 8.3 names of ASCII, no two alike but for case: then each
+    // name in upper case (as the order has it already) is its DOS name, as the mapping
+    // below would give. Any other directory is mapped with aliases.
+    bool own_names = std::all_of(entries.begin(), entries.end(),
+                                 [](const DirEntry& e) { return dos_names::is_plain_83(e.host); });
+    for (size_t i = 0; own_names && i < entries.size(); ++i)
+        own_names = listing->by_dos.emplace(entries[i].dos, i).second;
+    if (own_names) {
+        for (auto& e : entries) e.fcb = dos_names::to_fcb(e.dos);
+        listing->entries = std::move(entries);
+        return listing;
+    }
+    listing->by_dos.clear();
     std::vector<std::string> hosts;
     std::vector<std::optional<std::string>> spellings;
     hosts.reserve(entries.size());
@@ -394,7 +408,6 @@ std::shared_ptr<Listing> DriveTable::load_listing(int drive_index, const std::st
         spellings.push_back(ascii ? std::nullopt : utf8_to_code_page(code_page_, e.host));
     }
     auto dos = dos_names::map_directory(hosts, spellings);
-    listing->by_dos.reserve(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
         entries[i].dos = std::move(dos[i]);
         entries[i].fcb = dos_names::to_fcb(entries[i].dos);
