@@ -134,7 +134,7 @@ run_case:
 ; fault_at instruction : the case's one instruction that may fault; the handler skips it.
 ; (EBX = the victim page's linear address, ESI that of a buffer that is always there.)
 %macro fault_at 1+
-  mov dword [skip_length], %%end - %%fault
+  mov dword [ss:skip_length], %%end - %%fault  ; SS: DS may be FLAT here
 %%fault:
   %1
 %%end:

@@ -35,7 +35,6 @@
 #include "platform/cpu/cpu.hpp"
 #include "platform/cpu/cpu_engine.hpp"
 #include "platform/cpu/cpu_services.hpp"
-#include "platform/cpu/descriptors.hpp"
 #include "platform/cpu/exceptions.hpp"
 #include "platform/cpu/unicorn_protected.hpp"
 #include "platform/machine/fatal_signals.hpp"
@@ -45,7 +44,9 @@ namespace zorvane {
 
 namespace {
 
-constexpr uint64_t NEVER_REACHED = 0xFFFFFFFFull;  // an address real mode cannot reach
+// The end address uc_emu_start wants; engines run with no exit address at all (see
+// open_engine), so it is never looked at.
+constexpr uint64_t NEVER_REACHED = 0xFFFFFFFFull;
 // Guest code nests at most this deep (programs run by programs, and guest hook chains
 // called from native code): each level runs on an engine of its own, about 0.8 MB
 // resident and a 1 GiB translation buffer of address space.
@@ -199,9 +200,6 @@ struct UnicornEngine::Impl {
         // An engine stopped from inside the trap stays at it; the trap is then done and
         // must not run again when the engine resumes.
         uint32_t served_trap = 0;
-        // CR2 as the last page fault left it: the engine's own stop overwrites it, so it is
-        // put back before the guest goes on.
-        uint32_t cr2 = 0;
         // The engine's translation buffer, found when it was opened; when it was not found,
         // the host's resident memory then stands in for its growth.
         std::optional<HostRange> translations;
@@ -323,7 +321,6 @@ struct UnicornEngine::Impl {
         InterruptSource source = guest.source_of(vector);
         std::optional<uint32_t> error;
         if (source == InterruptSource::Exception) {
-            if (vector == x86::PAGE_FAULT) uc_reg_read(level.uc, UC_X86_REG_CR2, &level.cr2);
             if (vector == 0x08) {
                 // The engine raises a double fault for the second fault in a run of its
                 // own (it never forgets the first), so that it takes no further exception.
@@ -333,7 +330,6 @@ struct UnicornEngine::Impl {
             error = guest.error_code(vector);
         }
         if (auto fatal = guest.deliver(vector, source, error)) protected_fault(level, *fatal);
-        uc_reg_read(level.uc, UC_X86_REG_CR2, &level.cr2);
     }
 
     // Ends the program whose protected-mode code the CPU cannot go on with.
@@ -414,6 +410,13 @@ struct UnicornEngine::Impl {
         uc_engine* uc = nullptr;
         if (uc_open(UC_ARCH_X86, UC_MODE_16, &uc) != UC_ERR_OK) return false;
         level.uc = uc;
+        // No exit address: the engine runs until it is stopped. With one, every stop looks
+        // up the address before it through the guest's page tables, and in a guest that
+        // does not map it the failed walk overwrites CR2 and counts as a page fault, so
+        // that the guest's next fault becomes a double fault.
+        uc_ctl_exits_enable(uc);
+        uint64_t no_exits[1] = {0};
+        uc_ctl_set_exits(uc, no_exits, 0);
         uc_mem_map_ptr(uc, 0, memory.size(), UC_PROT_ALL, memory.engine_buffer());
         level.translations.reset();
         for (const HostRange& r : executable_mappings())
@@ -585,12 +588,10 @@ struct UnicornEngine::Impl {
             uint64_t ip = 0, cs = 0;
             uc_reg_read(level.uc, UC_X86_REG_CS, &cs);
             uc_reg_read(level.uc, UC_X86_REG_EIP, &ip);
-            restore_cr2(level);
             bool engine_broken = false;
             // The engine takes the start as selector * 16 + EIP in every mode.
             uc_err err =
                 start_guarded(level.uc, (uint64_t(uint16_t(cs)) << 4) + uint32_t(ip), &engine_broken);
-            if (!engine_broken) restore_cr2(level);
             if (engine_broken) {
                 // The guest's registers went with the engine; the fault names where the slice began.
                 Registers r;
@@ -646,15 +647,6 @@ struct UnicornEngine::Impl {
         }
         close_idle_engines();
         return end;
-    }
-
-    // Puts CR2 back as the last page fault left it when the guest runs with paging.
-    static void restore_cr2(Level& level) {
-        uint32_t cr0 = 0;
-        uc_reg_read(level.uc, UC_X86_REG_CR0, &cr0);
-        if ((cr0 & 0x80000000u) == 0) return;
-        uint64_t cr2 = level.cr2;
-        uc_reg_write(level.uc, UC_X86_REG_CR2, &cr2);
     }
 
     // Guest code that would nest deeper than MAX_LEVELS, or than the host has room for:
