@@ -188,7 +188,8 @@ bool check_installable_command(Shell& shell, std::string& name, std::string& lin
     std::array<uint8_t, END> bytes;
     bytes[NAME_AT - 2] = 0xFF;
     bytes[NAME_AT - 1] = uint8_t(n);
-    for (size_t i = 0; i < INSTALLABLE_NAME_LENGTH; ++i) bytes[NAME_AT + i] = i < n ? uint8_t(name[i]) : ' ';
+    std::memcpy(bytes.data() + NAME_AT, name.data(), n);
+    std::memset(bytes.data() + NAME_AT + n, ' ', INSTALLABLE_NAME_LENGTH - n);
     bytes[LINE_AT - 2] = 0xFF;
     bytes[LINE_AT - 1] = uint8_t(l);
     std::copy_n(line.begin(), l, bytes.begin() + LINE_AT);
