@@ -108,8 +108,8 @@ void main_loop(Shell& shell, LoopMode mode, const std::optional<std::string>& in
         }
         shell.command_help_id = 0;
         // Each line starts on sound ground: a damaged heap or memory chain ends the shell.
-        check_heap(shell);
         memory_chain_may_have_changed(shell);
+        check_heap(shell);
         check_memory_chain(shell);
         const char* p = skip_delimiters(line.c_str());
         bool skip = false;
@@ -188,7 +188,8 @@ bool check_installable_command(Shell& shell, std::string& name, std::string& lin
     std::array<uint8_t, END> bytes;
     bytes[NAME_AT - 2] = 0xFF;
     bytes[NAME_AT - 1] = uint8_t(n);
-    for (size_t i = 0; i < INSTALLABLE_NAME_LENGTH; ++i) bytes[NAME_AT + i] = i < n ? uint8_t(name[i]) : ' ';
+    std::memcpy(bytes.data() + NAME_AT, name.data(), n);
+    std::memset(bytes.data() + NAME_AT + n, ' ', INSTALLABLE_NAME_LENGTH - n);
     bytes[LINE_AT - 2] = 0xFF;
     bytes[LINE_AT - 1] = uint8_t(l);
     std::copy_n(line.begin(), l, bytes.begin() + LINE_AT);
