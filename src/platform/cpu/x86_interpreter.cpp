@@ -2464,11 +2464,6 @@ void jmp(Exec& e, const Decoded& d, Chain c) {
     e.s.eip = d.imm;
     leave(e, c);
 }
-// A near jump the block goes on behind: its target's records follow it in the block.
-void jmp_on(Exec& e, const Decoded& d, Chain c) {
-    e.s.eip = d.imm;
-    go_on(e, d, c);
-}
 template <class T>
 void call_near(Exec& e, const Decoded& d, Chain c) {
     push<T>(e, T(d.next));
@@ -3257,10 +3252,6 @@ opcode:
 // The longest block: long enough that the budget is charged seldom, short enough that a
 // block rewritten in its middle costs little to decode again.
 constexpr size_t MAX_BLOCK_INSTRUCTIONS = 64;
-// A block goes on at the target of a direct JMP (the loop's way back, the jump over an
-// else branch) while the bytes it was decoded from stay within this span, which is what
-// it watches.
-constexpr uint32_t MAX_BLOCK_SPAN = 1024;
 
 std::unique_ptr<Block> decode_block(const uint8_t* mem, const BlockKey& key, bool i486) {
     auto b = std::make_unique<Block>();
@@ -3268,12 +3259,9 @@ std::unique_ptr<Block> decode_block(const uint8_t* mem, const BlockKey& key, boo
     Reader in{mem, key.cs_base, key.ip};
     const Handler* fuse_previous = nullptr;
     const Handler* in_place_previous = nullptr;
-    // The IPs of the bytes decoded, [low, high).
-    uint32_t low = key.ip, high = key.ip;
     for (;;) {
         Decoded d;
         uint32_t at = in.ip;
-        low = std::min(low, at);
         Fusion fusion;
         After after = decode_one(in, d, i486, fusion);
         if (after == After::Step) {
@@ -3285,10 +3273,9 @@ std::unique_ptr<Block> decode_block(const uint8_t* mem, const BlockKey& key, boo
             b->code.push_back(s);
             b->ends_in_step = true;
             // step() reads at most the longest instruction, wrapping in the segment.
-            high = std::max(high, at + MAX_INSTRUCTION_BYTES);
+            in.ip = at + MAX_INSTRUCTION_BYTES;
             break;
         }
-        high = std::max(high, in.ip);
         d.sets_ip = after == After::End;
         if (fusion.jcc >= 0 && b->code.size() == 1 && d.imm == key.ip && in_place_previous != nullptr)
             b->code.back().run = in_place_previous[fusion.jcc];
@@ -3297,23 +3284,15 @@ std::unique_ptr<Block> decode_block(const uint8_t* mem, const BlockKey& key, boo
         if (fusion.loop_in_place != nullptr && b->code.empty()) d.run = fusion.loop_in_place;
         fuse_previous = fusion.with_jcc;
         in_place_previous = fusion.in_place;
-        bool onward = d.run == &jmp && std::max(high, d.imm) - std::min(low, d.imm) <= MAX_BLOCK_SPAN;
-        if (onward) d.run = &jmp_on;
         b->code.push_back(d);
-        if (b->code.size() >= MAX_BLOCK_INSTRUCTIONS) break;
-        if (onward) {
-            in.ip = d.imm;
-            continue;
-        }
-        if (after == After::End) break;
+        if (after == After::End || b->code.size() >= MAX_BLOCK_INSTRUCTIONS) break;
     }
-    // The bytes watched: all those between the first and the last read, or for a record
-    // run by step() all it may read. Bytes past the end of the segment wrap to its start;
-    // those are watched as well.
-    uint32_t length = high - low;
-    b->first = key.cs_base + low;
+    // The bytes watched: those read, or for a record run by step() all it may read. Bytes
+    // past the end of the segment wrap to its start; those are watched as well.
+    uint32_t length = in.ip - key.ip;
+    b->first = key.cs_base + key.ip;
     b->end = b->first + length;
-    if (high > 0x10000) {
+    if (key.ip + length > 0x10000) {
         b->first = key.cs_base;
         b->end = key.cs_base + 0x10000;
     }
