@@ -33,7 +33,7 @@ enum class RunMode { Program, Call };
 class OwnEngine final : public Cpu::Engine, private x86::Bus {
 public:
     OwnEngine(GuestMemory& memory, CpuModel model)
-        : memory_(memory), services_(memory), core_(memory.engine_buffer(), *this, model) {
+        : memory_(memory), services_(memory), core_(memory.engine_buffer(), *this, model, memory.size()) {
         // Native writes to guest memory (program loads, XMS moves, DOS structures) reach
         // the decoded code through these.
         memory.add_code_change_listener(
@@ -232,6 +232,16 @@ private:
 
     void deliver_pending() {
         if (pending_.empty()) return;
+        if (core_.state.protected_mode()) {
+            // A guest in protected mode takes its interrupts through its own IDT; the
+            // services are reached when it switches back to real mode to call them.
+            while (!pending_.empty() && (core_.flags() & FLAG_IF) != 0) {
+                uint8_t vector = pending_.front();
+                pending_.pop_front();
+                core_.enter_interrupt(vector);
+            }
+            return;
+        }
         Registers r = read_registers();
         bool delivered = false;
         while (!pending_.empty() && (r.flags & FLAG_IF) != 0) {
@@ -250,8 +260,9 @@ private:
 
     void report_fault() {
         Registers r = read_registers();
-        const char* what =
-            core_.fault() == x86::Fault::OutsideMemory ? "Access outside memory" : "Invalid instruction";
+        const char* what = core_.fault() == x86::Fault::OutsideMemory ? "Access outside memory"
+                           : core_.fault() == x86::Fault::Shutdown    ? "Processor shutdown"
+                                                                      : "Invalid instruction";
         if (fault_handler_) fault_handler_(describe_fault(what, r));
     }
 
