@@ -189,6 +189,39 @@ TEST_P(Confinement, DirectoryMovedOutIsNotReachedThroughItsCachedListing) {
     }
 }
 
+// A file found through a listing is opened from its parent's descriptor by name; when the
+// host has put a symlink in its place since, the symlink is followed only beneath the root.
+TEST_P(Confinement, FileReplacedByASymlinkIsOpenedOnlyBeneathTheRoot) {
+    struct Case {
+        const char* link_text;
+        const char* reads;
+    };
+    const Case cases[] = {{"../outside/secret.txt", ""}, {"sub/x.dat", "x"}, {"sub/../inside.txt", "inside"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link_text);
+        fs::path file = base_ / "drive" / "swap.txt";
+        std::ofstream(file) << "swap";
+        DosError e = DosError::None;
+        auto p = table_.canonical("C:\\SWAP.TXT", 2, &e);
+        ASSERT_TRUE(p);
+        auto loc = table_.locate(*p, &e);
+        ASSERT_TRUE(loc && loc->entry);
+        ASSERT_FALSE(loc->entry->link);
+        fs::remove(file);
+        fs::create_symlink(c.link_text, file);
+        std::string got;
+        int fd = table_.open_entry(*loc, O_RDONLY);
+        if (fd >= 0) {
+            char buf[64] = {};
+            ssize_t n = ::read(fd, buf, sizeof buf - 1);
+            close(fd);
+            if (n > 0) got.assign(buf, size_t(n));
+        }
+        EXPECT_EQ(got, c.reads);
+        fs::remove(file);
+    }
+}
+
 TEST_P(Confinement, ReadOnlyDriveRefusesChanges) {
     DosError e = DosError::None;
     auto p = table_.canonical("D:\\NEW.TXT", 2, &e);

@@ -81,7 +81,10 @@ constexpr uint32_t TOP = sizeof(T) * 8 - 1;
 template <class T>
 constexpr uint32_t MASK = uint32_t(T(~T(0)));
 
-uint32_t lazy_cf(const State& s) {
+// CF and OF as the last operation left them. Inlined where the operation is known at the
+// test (a decoded record that sets the flags and jumps on them), so that the switch folds
+// away; the plain interpreter calls the out-of-line copies below.
+[[gnu::always_inline]] inline uint32_t lazy_cf_inline(const State& s) {
     uint32_t a = s.lazy_a, b = s.lazy_b, r = s.lazy_res;
     switch (s.lazy) {
         case LZ_ADD: return (((a & b) | ((a | b) & ~r)) >> s.lazy_top) & 1;
@@ -91,7 +94,7 @@ uint32_t lazy_cf(const State& s) {
     }
 }
 
-uint32_t lazy_of(const State& s) {
+[[gnu::always_inline]] inline uint32_t lazy_of_inline(const State& s) {
     uint32_t a = s.lazy_a, b = s.lazy_b, r = s.lazy_res;
     switch (s.lazy) {
         case LZ_ADD:
@@ -103,6 +106,9 @@ uint32_t lazy_of(const State& s) {
     }
 }
 
+uint32_t lazy_cf(const State& s) { return lazy_cf_inline(s); }
+uint32_t lazy_of(const State& s) { return lazy_of_inline(s); }
+
 inline bool flag_cf(const State& s) { return s.lazy == LZ_NONE ? (s.flags & F_CF) != 0 : lazy_cf(s) != 0; }
 inline bool flag_zf(const State& s) { return s.lazy == LZ_NONE ? (s.flags & F_ZF) != 0 : s.lazy_res == 0; }
 inline bool flag_sf(const State& s) {
@@ -111,6 +117,31 @@ inline bool flag_sf(const State& s) {
 inline bool flag_of(const State& s) { return s.lazy == LZ_NONE ? (s.flags & F_OF) != 0 : lazy_of(s) != 0; }
 inline bool flag_pf(const State& s) {
     return s.lazy == LZ_NONE ? (s.flags & F_PF) != 0 : PARITY[s.lazy_res & 0xFF] != 0;
+}
+
+// Condition CC of a Jcc (its low opcode nibble), every flag helper inlined.
+template <unsigned CC>
+[[gnu::always_inline]] inline bool test_cc(const State& s) {
+    auto cf = [&s] { return s.lazy == LZ_NONE ? (s.flags & F_CF) != 0 : lazy_cf_inline(s) != 0; };
+    auto of = [&s] { return s.lazy == LZ_NONE ? (s.flags & F_OF) != 0 : lazy_of_inline(s) != 0; };
+    bool r;
+    if constexpr (CC >> 1 == 0)
+        r = of();
+    else if constexpr (CC >> 1 == 1)
+        r = cf();
+    else if constexpr (CC >> 1 == 2)
+        r = flag_zf(s);
+    else if constexpr (CC >> 1 == 3)
+        r = cf() || flag_zf(s);
+    else if constexpr (CC >> 1 == 4)
+        r = flag_sf(s);
+    else if constexpr (CC >> 1 == 5)
+        r = flag_pf(s);
+    else if constexpr (CC >> 1 == 6)
+        r = flag_sf(s) != of();
+    else
+        r = flag_zf(s) || (flag_sf(s) != of());
+    return r != ((CC & 1) != 0);
 }
 
 void materialize(State& s) {
@@ -225,12 +256,14 @@ struct Interpreter::Exec {
     const Decoded* end = nullptr;
     bool legacy = false;
     // A block that ends in a near branch goes on into the block it links to, while the
-    // budget allows and at most `chain_left` more times, without coming back to the run
-    // loop: `chain_budget` is the part of the budget still free for further blocks, and
-    // `retired` counts the instructions of the blocks the chain has finished.
+    // chain's budget allows, without coming back to the run loop: `chain_total` is the
+    // budget the chain began with (the instructions of all the blocks it may enter) and
+    // `chain_budget` the part still free for further blocks. A block cut short (by the
+    // budget, TF, run_one() or a store into it) leaves none free.
+    int64_t chain_total = 0;
     int64_t chain_budget = 0;
-    int64_t retired = 0;
-    int chain_left = 0;
+    // The instructions of the blocks the chain has finished (those before e.block).
+    int64_t retired() const { return chain_total - chain_budget - block->size; }
     const uint64_t* generation = nullptr;
     // The run this one is nested in (through the bus), if any.
     Exec* outer = nullptr;
@@ -697,7 +730,7 @@ struct Interpreter::Exec {
     // INC and DEC keep CF: it moves into the flags word first, unless it is there already.
     void keep_cf() {
         if (s.lazy == LZ_ADD || s.lazy == LZ_SUB || s.lazy == LZ_LOGIC)
-            s.flags = (s.flags & ~F_CF) | lazy_cf(s);
+            s.flags = (s.flags & ~F_CF) | lazy_cf_inline(s);
     }
     template <class T>
     T inc(T a) {
@@ -3050,7 +3083,7 @@ template <class T, unsigned OP>
 }
 
 template <class T, unsigned OP, Form F>
-void alu_rm_r_body(Exec& e, const Decoded& d) {
+[[gnu::always_inline]] inline void alu_rm_r_body(Exec& e, const Decoded& d) {
     uint32_t at = 0;
     T a = Rm<T, F>::read(e, d, at);
     T r = alu_do<T, OP>(e, a, e.R<T>(d.reg));
@@ -3062,7 +3095,7 @@ void alu_rm_r(Exec& e, const Decoded& d) {
     go_on(e, d);
 }
 template <class T, unsigned OP, Form F>
-void alu_r_rm_body(Exec& e, const Decoded& d) {
+[[gnu::always_inline]] inline void alu_r_rm_body(Exec& e, const Decoded& d) {
     T b = Rm<T, F>::read(e, d);
     T r = alu_do<T, OP>(e, e.R<T>(d.reg), b);
     if constexpr (alu_stores(OP)) e.R<T>(d.reg) = r;
@@ -3073,7 +3106,7 @@ void alu_r_rm(Exec& e, const Decoded& d) {
     go_on(e, d);
 }
 template <class T, unsigned OP, Form F>
-void alu_rm_imm_body(Exec& e, const Decoded& d) {
+[[gnu::always_inline]] inline void alu_rm_imm_body(Exec& e, const Decoded& d) {
     uint32_t at = 0;
     T a = Rm<T, F>::read(e, d, at);
     T r = alu_do<T, OP>(e, a, T(d.imm));
@@ -3085,7 +3118,7 @@ void alu_rm_imm(Exec& e, const Decoded& d) {
     go_on(e, d);
 }
 template <class T, bool DEC, Form F>
-void inc_dec_body(Exec& e, const Decoded& d) {
+[[gnu::always_inline]] inline void inc_dec_body(Exec& e, const Decoded& d) {
     uint32_t at = 0;
     T a = Rm<T, F>::read(e, d, at);
     Rm<T, F>::write(e, d, at, DEC ? e.dec<T>(a) : e.inc<T>(a));
@@ -3243,20 +3276,22 @@ void push_rm(Exec& e, const Decoded& d) {
 
 // The end of a block at a near branch (EIP set): the linked block for the new IP runs next
 // when the chain may go on, else the run loop takes over.
-[[gnu::always_inline]] inline void leave(Exec& e, const Decoded& d) {
+// Only a block's last record leaves it (a branch ends its block), and a block cut short
+// has no chain budget left, so the chain goes on only from a block run to its end.
+[[gnu::always_inline]] inline void leave(Exec& e) {
     const Block* b = e.block;
     uint16_t ip = uint16_t(e.s.eip);
+    uint64_t generation = *e.generation;
     Block* next;
-    if (b->links[0].ip == ip && b->links[0].generation == *e.generation)
+    if (b->links[0].ip == ip && b->links[0].generation == generation)
         next = b->links[0].to;
-    else if (b->links[1].ip == ip && b->links[1].generation == *e.generation)
+    else if (b->links[1].ip == ip && b->links[1].generation == generation)
         next = b->links[1].to;
     else
         return;
-    if (next->size > e.chain_budget || e.chain_left <= 0 || &d + 1 != b->finish) return;
-    e.chain_budget -= next->size;
-    --e.chain_left;
-    e.retired += b->size;
+    int64_t left = e.chain_budget - next->size;
+    if (left < 0) return;
+    e.chain_budget = left;
     e.block = next;
     e.end = next->finish;
     e.cur = next->begin;
@@ -3265,43 +3300,42 @@ void push_rm(Exec& e, const Decoded& d) {
 
 // Control transfers end a block; each leaves EIP at where the next one starts.
 template <unsigned CC>
+[[gnu::always_inline]] inline void jcc_inline(Exec& e, const Decoded& d) {
+    e.s.eip = test_cc<CC>(e.s) ? d.imm : d.next;
+    leave(e);
+}
+template <unsigned CC>
 void jcc(Exec& e, const Decoded& d) {
-    bool taken;
-    if constexpr ((CC & 0x0E) == 0x04)
-        taken = flag_zf(e.s) != ((CC & 1) != 0);
-    else
-        taken = e.cond(CC);
-    e.s.eip = taken ? d.imm : d.next;
-    leave(e, d);
+    jcc_inline<CC>(e, d);
 }
 void jmp(Exec& e, const Decoded& d) {
     e.s.eip = d.imm;
-    leave(e, d);
+    leave(e);
 }
 template <class T>
 void call_near(Exec& e, const Decoded& d) {
     push<T>(e, T(d.next));
     e.s.eip = d.imm;
-    leave(e, d);
+    leave(e);
 }
 template <class T>
 void ret_near(Exec& e, const Decoded& d) {
     uint32_t target = pop<T>(e);
     e.SP() = uint16_t(e.SP() + d.imm2);
     e.s.eip = target & 0xFFFF;
-    leave(e, d);
+    leave(e);
 }
 template <class T, Form F>
 void call_rm(Exec& e, const Decoded& d) {
     uint32_t target = Rm<T, F>::read(e, d);
     push<T>(e, T(d.next));
     e.s.eip = target & 0xFFFF;
-    leave(e, d);
+    leave(e);
 }
 template <class T, Form F>
 void jmp_rm(Exec& e, const Decoded& d) {
     e.s.eip = Rm<T, F>::read(e, d) & 0xFFFF;
-    leave(e, d);
+    leave(e);
 }
 // LOOPNE (0), LOOPE (1), LOOP (2) with CX or ECX as the count.
 template <unsigned KIND, bool A32>
@@ -3315,12 +3349,12 @@ void loop(Exec& e, const Decoded& d) {
     if constexpr (KIND == 0) go = go && !flag_zf(e.s);
     if constexpr (KIND == 1) go = go && flag_zf(e.s);
     e.s.eip = go ? d.imm : d.next;
-    leave(e, d);
+    leave(e);
 }
 template <bool A32>
 void jcxz(Exec& e, const Decoded& d) {
     e.s.eip = (A32 ? e.s.r.d[ECX] : e.s.r.w[ECX * 2]) == 0 ? d.imm : d.next;
-    leave(e, d);
+    leave(e);
 }
 
 // An instruction that sets the flags and the conditional jump behind it, in one record:
@@ -3333,7 +3367,7 @@ void fused_jcc(Exec& e, const Decoded& d) {
     if (j >= e.end) [[unlikely]]
         return;
     e.cur = j;
-    jcc<CC>(e, *j);
+    jcc_inline<CC>(e, *j);
 }
 template <Handler BODY>
 inline constexpr Handler FUSED[16] = {
@@ -4142,9 +4176,10 @@ Exit Interpreter::run(int64_t budget, bool one_instruction) {
     return Exit::Budget;
 }
 
-// How many blocks a chain goes through before the run loop looks at the run again; it also
-// bounds the host stack the records' calls use where they are not made as tail calls.
-constexpr int MAX_CHAIN = 32;
+// How many instructions a chain runs at most before the run loop looks at the run again;
+// it also bounds the host stack the records' calls use where they are not made as tail
+// calls (a frame per record at most).
+constexpr int64_t MAX_CHAIN = 2048;
 
 // The run from decoded blocks: a block at a time, its instructions charged to the budget
 // together, each block found from the one before through its links. With TF set, or for
@@ -4159,7 +4194,7 @@ Exit Interpreter::run_blocks(bool one_instruction) {
     // The instructions of the block in flight done before the one that raised an exception
     // or fault; that one's state is put back to the way it began.
     auto undo = [&]() -> int64_t {
-        int64_t done = e.block != nullptr ? e.retired + (e.cur - e.block->begin) : 0;
+        int64_t done = e.block != nullptr ? e.retired() + (e.cur - e.block->begin) : 0;
         e.shadow = false;
         if (e.legacy) {
             e.legacy = false;
@@ -4202,16 +4237,14 @@ Exit Interpreter::run_blocks(bool one_instruction) {
                 const Decoded* d = b->begin;
                 e.block = b;
                 bool trap = (state.flags & F_TF) != 0;
-                e.retired = 0;
                 if (!one_instruction && !trap && b->size <= remaining_) [[likely]] {
                     e.end = b->finish;
-                    e.chain_budget = remaining_ - b->size;
-                    e.chain_left = MAX_CHAIN;
+                    e.chain_total = std::min(remaining_, MAX_CHAIN);
                 } else {
                     e.end = d + (one_instruction || trap ? 1 : remaining_);
-                    e.chain_budget = 0;
-                    e.chain_left = 0;
+                    e.chain_total = b->size;
                 }
+                e.chain_budget = e.chain_total - b->size;
                 e.cur = d;
                 d->run(e, *d);
                 // The records ran one after the other up to e.cur, in e.block (the last of
@@ -4219,7 +4252,7 @@ Exit Interpreter::run_blocks(bool one_instruction) {
                 b = e.block;
                 d = e.cur + 1;
                 if (!d[-1].sets_ip) state.eip = d[-1].next;
-                int64_t done = e.retired + (d - b->begin);
+                int64_t done = e.retired() + (d - b->begin);
                 e.block = nullptr;
                 e.cur = e.end = nullptr;
                 remaining_ -= done;

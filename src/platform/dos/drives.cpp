@@ -228,7 +228,8 @@ bool DriveTable::mount(const DriveConfig& config, std::string* error) {
             return false;
         }
         char real[PATH_MAX];
-        identity += realpath(config.host_dir.c_str(), real) ? real : config.host_dir.c_str();
+        d->absolute_dir = realpath(config.host_dir.c_str(), real) ? real : config.host_dir.c_str();
+        identity += d->absolute_dir;
     }
     d->serial = fnv1a(identity);
     int index = letter - 'A';
@@ -583,6 +584,58 @@ int DriveTable::open_beneath(int drive_index, const std::string& host_relative, 
     return open_by_component_walk(d->root_fd.get(), host_relative, flags, mode);
 }
 
+namespace {
+
+// Opens one host name in a directory, following no symlink: openat2 beneath the directory,
+// or O_NOFOLLOW where there is no openat2. A symlink gives ELOOP.
+int open_in_directory(int dir_fd, const std::string& name, int flags, int mode) {
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
+        errno = ENOENT;  // not one name: never taken as a path
+        return -1;
+    }
+    if (beneath_lookup() == BeneathLookup::Openat2) {
+        open_how how{};
+        how.flags = uint64_t(flags | O_CLOEXEC);
+        how.mode = (flags & O_CREAT) ? uint64_t(mode) : 0;
+        how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+        int fd = int(syscall(SYS_openat2, dir_fd, name.c_str(), &how, sizeof how));
+        if (fd >= 0 || errno != ENOSYS) return fd;
+        set_beneath_lookup(BeneathLookup::ComponentWalk);  // the host kernel has no openat2
+    }
+    return openat(dir_fd, name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
+}
+
+}  // namespace
+
+int DriveTable::open_entry(const Location& where, int flags) const {
+    const Drive* d = drive(where.drive);
+    if (d == nullptr || !d->root_fd.valid()) {
+        errno = ENOENT;
+        return -1;
+    }
+    if (d->read_only() && (flags & WRITE_FLAGS)) {
+        errno = EROFS;
+        return -1;
+    }
+    if (!where.parent || !where.entry || where.entry->link)
+        return open_beneath(where.drive, where.host(), flags, 0);
+    int fd = open_in_directory(where.parent->dir_fd.get(), where.entry->host, flags, 0);
+    if (fd < 0 && errno == ELOOP) return open_beneath(where.drive, where.host(), flags, 0);
+    return fd;
+}
+
+std::string DriveTable::absolute_host_path(const Location& where, const std::string& host_name) const {
+    const Drive* d = drive(where.drive);
+    if (d == nullptr || !where.parent) return {};
+    std::string path = d->absolute_dir;
+    std::string_view below(where.parent->host_dir);
+    if (below.substr(0, 1) == ".") below.remove_prefix(1);  // "." or "./a/b"
+    path += below;
+    path += '/';
+    path += host_name;
+    return path;
+}
+
 bool DriveTable::stat_path(int drive_index, const std::string& host_relative, struct stat* st) const {
     UniqueFd fd(open_beneath(drive_index, host_relative, O_PATH, 0));
     return fd.valid() && fstat(fd.get(), st) == 0;
@@ -641,14 +694,18 @@ int DriveTable::rename(const Location& from, const Location& to_parent, const st
     return 0;
 }
 
-int DriveTable::replace(const Location& from, const Location& existing, std::optional<mode_t> from_mode) {
+int DriveTable::replace(const Location& from, const Location& existing, std::optional<mode_t> from_mode,
+                        const struct stat* existing_stat) {
     const Drive* d = drive(from.drive);
     if (d == nullptr || !d->has_medium()) return ENOENT;
     if (d->read_only()) return EROFS;
     if (from.drive != existing.drive) return EXDEV;
     if (!from.parent || !from.entry || !existing.parent || !existing.entry) return ENOENT;
     struct stat st {};
-    if (fstatat(existing.parent->dir_fd.get(), existing.entry->host.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    if (existing_stat != nullptr)
+        st = *existing_stat;
+    else if (fstatat(existing.parent->dir_fd.get(), existing.entry->host.c_str(), &st, AT_SYMLINK_NOFOLLOW) !=
+             0)
         return errno;
     if (S_ISLNK(st.st_mode)) return replace_link_target(from, existing);
     if (!S_ISREG(st.st_mode)) return EISDIR;
@@ -721,8 +778,8 @@ int DriveTable::create_file(const Location& where, const std::string& host_name,
     if (d == nullptr || !d->has_medium()) return -ENOENT;
     if (d->read_only()) return -EROFS;
     if (!where.parent) return -EEXIST;
-    int fd = open_beneath(where.drive, join_host(where.parent->host_dir, host_name), flags | O_CREAT | O_EXCL,
-                          0666);
+    // The parent was found beneath the root in this lookup: the file is made in it by name.
+    int fd = open_in_directory(where.parent->dir_fd.get(), host_name, flags | O_CREAT | O_EXCL, 0666);
     int rc = fd >= 0 ? fd : -errno;
     if (fd >= 0) note_added(where.parent.get(), host_name, false);
     return rc;

@@ -62,9 +62,10 @@ enum class NameCase { Lower, Upper };
 
 struct Drive {
     DriveConfig config;
-    UniqueFd root_fd;         // O_PATH descriptor of the host directory
-    std::string current_dir;  // DOS path below the root, without drive or leading backslash
-    uint32_t serial = 0;      // volume serial number, stable per drive and directory
+    UniqueFd root_fd;          // O_PATH descriptor of the host directory
+    std::string current_dir;   // DOS path below the root, without drive or leading backslash
+    std::string absolute_dir;  // the host directory's absolute path, as it was when mapped
+    uint32_t serial = 0;       // volume serial number, stable per drive and directory
     bool has_medium() const { return root_fd.valid(); }
     bool read_only() const { return config.read_only; }
 };
@@ -184,6 +185,14 @@ public:
     // Opens a host path beneath the drive root; the lookup cannot leave the root. On a
     // read-only drive any flag that could change the file fails with EROFS.
     int open_beneath(int drive_index, const std::string& host_relative, int flags, int mode) const;
+    // Opens the last component of a located path: from its parent's descriptor (found
+    // beneath the root in this lookup) by its one host name, with no symlink followed, or
+    // beneath the root when it is a symlink (also one that took its place on the host since
+    // the listing was read). The same rules as open_beneath.
+    int open_entry(const Location& where, int flags) const;
+    // The absolute host path of a name in a located path's parent directory, under the
+    // drive's directory as it was mapped.
+    std::string absolute_host_path(const Location& where, const std::string& host_name) const;
     // stat of an entry of a listing (symlinks followed beneath the root only).
     bool stat_entry(const Listing& dir, const DirEntry& e, struct stat* st) const;
     bool stat_path(int drive_index, const std::string& host_relative, struct stat* st) const;
@@ -195,8 +204,10 @@ public:
     // Moves a file over an existing file in one step, giving it the replaced file's host
     // permissions, so that the old contents are there until the new ones are complete.
     // `from_mode`: the moved file's permissions when the caller has just looked (nothing
-    // to change when they are the replaced file's already).
-    int replace(const Location& from, const Location& existing, std::optional<mode_t> from_mode);
+    // to change when they are the replaced file's already). `existing_stat`: the replaced
+    // entry's own stat (not a link's target's) when the caller has just taken it.
+    int replace(const Location& from, const Location& existing, std::optional<mode_t> from_mode,
+                const struct stat* existing_stat = nullptr);
     int set_mode(const Location& what, mode_t mode);
     // Creates a new file (fails if the name exists); returns a descriptor or -errno.
     int create_file(const Location& where, const std::string& host_name, int flags);

@@ -177,9 +177,11 @@ DosResult<DosKernel::Opened> DosKernel::open_file(const OpenRequest& q) {
         }
         const Drive* d = drives_.drive(path->drive);
         UniqueFd fd;
+        std::string new_host_name;
         if (op == CreateFile) {
             DOS_TRY(check_writable(path->drive, DiskArea::Directory));
-            int rc = drives_.create_file(loc, drives_.new_host_name(path->name()), O_RDWR | O_NOCTTY);
+            new_host_name = drives_.new_host_name(path->name());
+            int rc = drives_.create_file(loc, new_host_name, O_RDWR | O_NOCTTY);
             if (rc < 0) return from_errno(-rc);
             fd.reset(rc);
             if (q.attributes & file_attr::READ_ONLY) {
@@ -220,17 +222,17 @@ DosResult<DosKernel::Opened> DosKernel::open_file(const OpenRequest& q) {
                 else if ((q.mode & 7) == 2)
                     flags = O_RDWR;
             }
-            fd.reset(drives_.open_beneath(path->drive, loc.host(), flags | O_NONBLOCK | O_NOCTTY, 0));
+            // O_NONBLOCK: a FIFO put in the file's place cannot hold the open. It stays set,
+            // as it changes nothing for the ordinary file that alone is kept.
+            fd.reset(drives_.open_entry(loc, flags | O_NONBLOCK | O_NOCTTY));
             if (!fd.valid()) return errno == ENOENT ? DosError::FileNotFound : DosError::AccessDenied;
         }
         struct stat st {};
         if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return DosError::AccessDenied;
-        // Of the status flags only O_NONBLOCK was set (so that a FIFO could not hold the
-        // open); clearing them all clears it without asking for them first. A file made
-        // new here cannot be a FIFO and is opened without it.
-        if (op != CreateFile) fcntl(fd.get(), F_SETFL, 0);
         file.fd = std::move(fd);
         file.identity = HostIdentity::of(st);
+        if (op == CreateFile && q.new_file == NewFile::GoesWithProcess)
+            mark_temporary(drives_.absolute_host_path(loc, new_host_name), file.identity);
         file.read_only_drive = d->read_only();
         if (op != OpenExisting) ++host_writes_;
     }
@@ -245,8 +247,9 @@ DosResult<DosKernel::Opened> DosKernel::add_open_file(OpenFile file, uint16_t ha
 }
 
 // Creates DS:DX with the attributes in CX, read-write, as 3Ch (truncating) or 5Bh (new only).
-DosError DosKernel::create_from_registers(Registers& r, OpenKind kind) {
+DosError DosKernel::create_from_registers(Registers& r, OpenKind kind, NewFile new_file) {
     OpenRequest q;
+    q.new_file = new_file;
     q.path = DOS_TRY_VALUE(read_path(GuestAddress{r.ds, r.dx}));
     q.kind = kind;
     q.mode = 0x02;
@@ -286,28 +289,22 @@ DosError DosKernel::int21_create_temp_file(Registers& r) {  // AH=5Ah
         q.kind = OpenKind::CreateNew;
         q.mode = 0x02;
         q.attributes = r.cx;
+        if (r.al() == TEMP_TAKES_A_NAME) q.new_file = NewFile::GoesWithProcess;
         auto opened = open_file(q);
         if (!opened && opened.error() == DosError::FileExists) continue;
         if (!opened) return opened.error();
         std::string full = q.path;
         memory_.copy_to_guest(at, std::span(reinterpret_cast<const uint8_t*>(full.c_str()), full.size() + 1));
-        if (r.al() == TEMP_TAKES_A_NAME) mark_temporary(opened->handle);
         r.ax = opened->handle;
         return DosError::None;
     }
     return DosError::CannotMake;
 }
 
-void DosKernel::mark_temporary(uint16_t handle) {
-    DosError e = DosError::None;
-    OpenFile* f = files_.by_handle(current_psp(), handle, &e);
-    if (f == nullptr || !f->fd.valid()) return;
-    char link[64], host_path[PATH_MAX];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", f->fd.get());
-    ssize_t n = ::readlink(link, host_path, sizeof host_path - 1);
-    if (n <= 0) return;
-    auto mark = leftover_files::mark(std::string_view(host_path, size_t(n)));
-    if (mark) marked_temporaries_.push_back({f->identity.dev, f->identity.ino, *mark});
+void DosKernel::mark_temporary(const std::string& host_path, const HostIdentity& identity) {
+    if (host_path.empty()) return;
+    auto mark = leftover_files::mark(host_path);
+    if (mark) marked_temporaries_.push_back({identity.dev, identity.ino, *mark});
 }
 
 void DosKernel::let_go_temporary(const struct stat& st) {
@@ -325,10 +322,8 @@ void DosKernel::let_go_temporary(const struct stat& st) {
 // process ends before it was renamed or deleted, whatever ends it that can be caught.
 DosError DosKernel::int21_create_new_file(Registers& r) {  // AH=5Bh
     constexpr uint8_t NEW_FILE_MUST_GO = 0x01;
-    const bool must_go = r.al() == NEW_FILE_MUST_GO;
-    DOS_TRY(create_from_registers(r, OpenKind::CreateNew));
-    if (must_go) mark_temporary(r.ax);
-    return DosError::None;
+    return create_from_registers(r, OpenKind::CreateNew,
+                                 r.al() == NEW_FILE_MUST_GO ? NewFile::GoesWithProcess : NewFile::Stays);
 }
 
 DosError DosKernel::int21_extended_open(Registers& r) {  // AH=6Ch
@@ -655,7 +650,9 @@ DosError DosKernel::rename_file(const DosPath& from, const DosPath& to, RenameMo
         // they are the replaced file's.
         std::optional<mode_t> moved_mode;
         if (known && !source.entry->link) moved_mode = moved.st_mode & 07777;
-        DosError e = renamed(from_errno(drives_.replace(source, target, moved_mode)));
+        // An entry that is no symlink was just looked at itself.
+        DosError e = renamed(
+            from_errno(drives_.replace(source, target, moved_mode, target.entry->link ? nullptr : &st)));
         if (e == DosError::None) files_.drop_parked(uint64_t(st.st_dev), uint64_t(st.st_ino));
         return e;
     }

@@ -166,12 +166,16 @@ private:
     DosResult<uint16_t> read_handle(uint16_t handle, std::span<uint8_t> out);
     // Files (int21_files.cpp).
     enum class OpenKind { Open, Create, CreateNew, Extended };
+    enum class NewFile : uint8_t { Stays, GoesWithProcess };
     struct OpenRequest {
         std::string path;
         OpenKind kind = OpenKind::Open;
         uint8_t mode = 0;         // access, sharing and inheritance bits
         uint16_t attributes = 0;  // for creation
         uint8_t action = 0;       // 6Ch: low nibble if it exists, high nibble if not
+        // A file made new that goes when the host process ends before it is renamed or
+        // deleted (5A01h, 5B01h).
+        NewFile new_file = NewFile::Stays;
     };
     struct Opened {
         uint16_t handle = 0;
@@ -179,7 +183,7 @@ private:
     };
     DosResult<Opened> open_file(const OpenRequest& q);
     DosResult<Opened> add_open_file(OpenFile file, uint16_t handle, uint16_t action);
-    DosError create_from_registers(Registers& r, OpenKind kind);
+    DosError create_from_registers(Registers& r, OpenKind kind, NewFile new_file = NewFile::Stays);
     DosResult<std::string> read_path(GuestAddress at) const;
     // A DOS path from the guest made canonical; wildcards only where allowed.
     DosResult<DosPath> guest_path(GuestAddress at, bool wildcards) const;
@@ -351,7 +355,7 @@ private:
         int mark = -1;
     };
     std::vector<MarkedTemporary> marked_temporaries_;
-    void mark_temporary(uint16_t handle);
+    void mark_temporary(const std::string& host_path, const HostIdentity& identity);
     void let_go_temporary(const struct stat& st);
     // Counts the kernel's changes to host files' bytes and times (writes, truncations,
     // new files): bytes read ahead of an earlier count may be out of date.
