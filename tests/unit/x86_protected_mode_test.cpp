@@ -442,6 +442,28 @@ TEST_F(ProtectedModeTest, APageMappedAnewRunsTheCodeItNowNames) {
     EXPECT_EQ(core.state.r.d[EAX], 2u);
 }
 
+TEST_F(ProtectedModeTest, InvlpgDropsATranslationAndAWriteAfterAReadSetsTheDirtyBit) {
+    page_tables();
+    put32(PAGE_DIRECTORY + 0x2000, 0x200000 | 3);
+    put32(0x200000, 0x1111);
+    put32(0x201000, 0x2222);
+    // paging on; mov ebx,[400000h]; mov dword [102000h],201003h; invlpg [400000h];
+    // mov ecx,[400000h]; mov dword [400000h],9; hlt
+    put(CODE, {0xB8, 0x00, 0x00, 0x10, 0x00, 0x0F, 0x22, 0xD8, 0x0F, 0x20, 0xC0, 0x0D, 0x00, 0x00, 0x00,
+               0x80, 0x0F, 0x22, 0xC0, 0x8B, 0x1D, 0x00, 0x00, 0x40, 0x00, 0xC7, 0x05, 0x00, 0x20, 0x10,
+               0x00, 0x03, 0x10, 0x20, 0x00, 0x0F, 0x01, 0x3D, 0x00, 0x00, 0x40, 0x00, 0x8B, 0x0D, 0x00,
+               0x00, 0x40, 0x00, 0xC7, 0x05, 0x00, 0x00, 0x40, 0x00, 0x09, 0x00, 0x00, 0x00, 0xF4});
+    ASSERT_EQ(run_to_halt(), -1);
+    EXPECT_EQ(core.state.r.d[EBX], 0x1111u);
+    EXPECT_EQ(core.state.r.d[ECX], 0x2222u);
+    EXPECT_EQ(get32(0x201000), 9u);
+    EXPECT_EQ(get32(0x200000), 0x1111u);
+    // The page was read before it was written: the write still set its dirty bit.
+    uint32_t pte = get32(PAGE_DIRECTORY + 0x2000);
+    EXPECT_EQ(pte & page_entry::FRAME, 0x201000u);
+    EXPECT_NE(pte & page_entry::DIRTY, 0u);
+}
+
 // Down to privilege level 3 with IRETD (after LTR of a TSS whose ESP0 is RING0_STACK), DS
 // loaded with the user data segment, then `code`.
 struct Ring3Case {

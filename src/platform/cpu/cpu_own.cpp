@@ -30,6 +30,11 @@ constexpr int64_t SLICE_INSTRUCTIONS = 1'000'000;
 
 enum class RunMode { Program, Call };
 
+// The vectors of the two interrupt controllers' lines as a PC's BIOS sets them up.
+constexpr bool hardware_vector(uint8_t vector) {
+    return (vector >= 0x08 && vector <= 0x0F) || (vector >= 0x70 && vector <= 0x77);
+}
+
 class OwnEngine final : public Cpu::Engine, private x86::Bus {
 public:
     OwnEngine(GuestMemory& memory, CpuModel model)
@@ -233,11 +238,16 @@ private:
     void deliver_pending() {
         if (pending_.empty()) return;
         if (core_.state.protected_mode()) {
-            // A guest in protected mode takes its interrupts through its own IDT; the
-            // services are reached when it switches back to real mode to call them.
-            while (!pending_.empty() && (core_.flags() & FLAG_IF) != 0) {
-                uint8_t vector = pending_.front();
-                pending_.pop_front();
+            // A guest in protected mode takes the hardware interrupts through its own IDT;
+            // the services are reached when it switches back to real mode to call them. A
+            // BIOS call raised for it (Ctrl-Break's INT 1Bh) waits for real mode.
+            for (auto it = pending_.begin(); it != pending_.end() && (core_.flags() & FLAG_IF) != 0;) {
+                if (!hardware_vector(*it)) {
+                    ++it;
+                    continue;
+                }
+                uint8_t vector = *it;
+                it = pending_.erase(it);
                 core_.enter_interrupt(vector);
             }
             return;

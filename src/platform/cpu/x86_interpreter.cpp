@@ -396,18 +396,26 @@ struct Interpreter::Exec {
     // goes the long way; elsewhere any access at or beyond direct_end does.
     template <class T, bool PLAIN = false>
     [[gnu::always_inline]] T rd(uint32_t lin) {
+        if (uint64_t(lin) + sizeof(T) > (PLAIN ? uint64_t(MEMORY_SIZE) : direct_end)) [[unlikely]]
+            return rd_far<T>(lin);
         T v;
-        if (uint64_t(lin) + sizeof(T) > (PLAIN ? uint64_t(MEMORY_SIZE) : direct_end)) [[unlikely]] {
-            copy_in(lin, &v, sizeof(T), Access::Read);
-            return v;
-        }
         std::memcpy(&v, mem + lin, sizeof(T));
         return v;
+    }
+    template <class T>
+    [[gnu::noinline]] T rd_far(uint32_t lin) {
+        T v;
+        copy_in(lin, &v, sizeof(T), Access::Read);
+        return v;
+    }
+    template <class T>
+    [[gnu::noinline]] void wr_far(uint32_t lin, T v) {
+        copy_out(lin, &v, sizeof(T));
     }
     template <class T, bool PLAIN = false>
     [[gnu::always_inline]] void wr(uint32_t lin, T v) {
         if (uint64_t(lin) + sizeof(T) > (PLAIN ? uint64_t(MEMORY_SIZE) : direct_end)) [[unlikely]]
-            return copy_out(lin, &v, sizeof(T));
+            return wr_far<T>(lin, v);
         std::memcpy(mem + lin, &v, sizeof(T));
         if ((lines[lin >> BlockCache::LINE_SHIFT] | lines[(lin + sizeof(T) - 1) >> BlockCache::LINE_SHIFT]) !=
             0) [[unlikely]]
@@ -467,7 +475,7 @@ struct Interpreter::Exec {
         s.seg_end[i] = seg_end_of(cache.descriptor);
         if (i == CS || i == SS) refresh();
     }
-    void load_seg_protected(unsigned i, uint16_t v);
+    [[gnu::noinline]] void load_seg_protected(unsigned i, uint16_t v);
     DescriptorTables tables() const { return DescriptorTables{s.gdtr, s.ldtr}; }
     // The descriptor-table entry a selector names (#GP with its error code, or `error`,
     // when it lies beyond its table).
@@ -477,8 +485,8 @@ struct Interpreter::Exec {
     // Linear memory the long way: beyond the first megabyte and the high memory area, and
     // through paging when it is on (the access at privilege level `user` for the page
     // checks: descriptor tables and the TSS are read as the supervisor).
-    void copy_in(uint32_t lin, void* to, unsigned n, Access access, bool system = false);
-    void copy_out(uint32_t lin, const void* from, unsigned n, bool system = false);
+    [[gnu::noinline]] void copy_in(uint32_t lin, void* to, unsigned n, Access access, bool system = false);
+    [[gnu::noinline]] void copy_out(uint32_t lin, const void* from, unsigned n, bool system = false);
     uint32_t translate(uint32_t lin, Access access, bool system);
     uint32_t sys_read32(uint32_t lin) {
         uint32_t v;
@@ -1000,15 +1008,15 @@ struct Interpreter::Exec {
     // --- protected mode (the definitions follow the opcode tables)
     enum class Event : uint8_t { Software, Exception, External };
     // Delivers an interrupt or exception through the IDT, returning to `return_ip`.
-    void event(uint8_t vector, Event kind, uint32_t return_ip, uint32_t error_code = 0);
-    void deliver(uint8_t vector, Event kind, uint32_t return_ip, uint32_t error_code);
+    [[gnu::noinline]] void event(uint8_t vector, Event kind, uint32_t return_ip, uint32_t error_code = 0);
+    [[gnu::noinline]] void deliver(uint8_t vector, Event kind, uint32_t return_ip, uint32_t error_code);
     // An exception an instruction raised, delivered as the CPU does in the mode it is in;
     // what ends the run when it cannot be (a shutdown), else Fault::None.
-    Fault take(const CpuException& x);
-    void far_transfer(uint16_t selector, uint32_t offset, bool call);
-    void far_return(uint16_t release);
-    void iret_protected();
-    void return_to(Selector sel, uint32_t off, uint16_t release, const uint32_t* flags);
+    [[gnu::noinline]] Fault take(const CpuException& x);
+    [[gnu::noinline]] void far_transfer(uint16_t selector, uint32_t offset, bool call);
+    [[gnu::noinline]] void far_return(uint16_t release);
+    [[gnu::noinline]] void iret_protected();
+    [[gnu::noinline]] void return_to(Selector sel, uint32_t off, uint16_t release, const uint32_t* flags);
     // Nulls the data segment registers a return to an outer level may not keep.
     void drop_inner_segments();
     // The inner stack of privilege level `level` from the TSS.
@@ -1025,12 +1033,12 @@ struct Interpreter::Exec {
     void push_sized(bool wide, uint32_t v);
     DescriptorCache inner_stack(uint16_t selector, uint8_t level);
     // The single-step trap, behind the instruction.
-    void trap();
-    void write_cr(unsigned n, uint32_t v);
-    uint32_t read_cr(unsigned n);
-    void group_0f00();
-    void group_0f01();
-    void lar_lsl(bool lsl);
+    [[gnu::noinline]] void trap();
+    [[gnu::noinline]] void write_cr(unsigned n, uint32_t v);
+    [[gnu::noinline]] uint32_t read_cr(unsigned n);
+    [[gnu::noinline]] void group_0f00();
+    [[gnu::noinline]] void group_0f01();
+    [[gnu::noinline]] void lar_lsl(bool lsl);
 
     // --- I/O ports: the bus sees EIP at the instruction; unless it moved CS:IP, the
     // instruction then ends normally.
@@ -2461,15 +2469,33 @@ struct Interpreter::PageTables final : PhysicalBus {
 };
 
 uint32_t Interpreter::Exec::translate(uint32_t lin, Access access, bool system) {
-    Privilege who = (!system && s.cpl == 3) ? Privilege::User : Privilege::Supervisor;
+    const bool user = !system && s.cpl == 3;
+    const bool write = access == Access::Write;
+    const uint8_t need = uint8_t(1u << ((write ? 2 : 0) + (user ? 1 : 0)));
+    const uint32_t paging_bits = s.cr0 & (cr0::PG | cr0::WP);
+    if (c.tlb_cr3_ != s.cr3 || c.tlb_cr0_ != paging_bits) {
+        c.flush_tlb();
+        c.tlb_cr3_ = s.cr3;
+        c.tlb_cr0_ = paging_bits;
+    }
+    const uint32_t page = lin >> 12;
+    TlbEntry& t = c.tlb_[page % TLB_ENTRIES];
+    if (t.page == page && (t.allowed & need) != 0) [[likely]]
+        return t.frame | (lin & 0xFFF);
     WriteProtect wp = (i486 && (s.cr0 & cr0::WP) != 0) ? WriteProtect::On : WriteProtect::Off;
     PageTables tables(c);
-    auto result = x86::translate(tables, s.cr3, lin, access, who, wp);
+    auto result =
+        x86::translate(tables, s.cr3, lin, access, user ? Privilege::User : Privilege::Supervisor, wp);
     if (const PageFault* f = std::get_if<PageFault>(&result)) {
         s.cr2 = f->cr2;
         raise(f->fault.vector, f->fault.error_code);
     }
-    return std::get<uint32_t>(result);
+    const uint32_t physical = std::get<uint32_t>(result);
+    if (t.page != page) t = TlbEntry{page, 0, 0};
+    t.frame = physical & page_entry::FRAME;
+    // What a write may do, a read at the same level may too.
+    t.allowed |= uint8_t(need | (write ? need >> 2 : 0));
+    return physical;
 }
 
 void Interpreter::Exec::copy_in(uint32_t lin, void* to, unsigned n, Access access, bool system) {
@@ -2845,7 +2871,10 @@ void Interpreter::Exec::write_cr(unsigned n, uint32_t v) {
             return;
         }
         case 2: s.cr2 = v; return;
-        case 3: s.cr3 = v & (i486 ? 0xFFFFF018u : 0xFFFFF000u); return;
+        case 3:
+            s.cr3 = v & (i486 ? 0xFFFFF018u : 0xFFFFF000u);
+            c.flush_tlb();
+            return;
         case 4:
             // A 486 has no CR4 features to turn on.
             if (!i486) invalid();
@@ -2886,10 +2915,14 @@ void Interpreter::Exec::group_0f01() {
             write_cr(0, (s.cr0 & ~0xFu) | (v & 0xFu) | (s.cr0 & cr0::PE));
             return;
         }
-        case 7:  // INVLPG: there is no TLB to flush
+        case 7: {  // INVLPG
             if (!i486 || ea_reg) invalid();
             check_cpl0();
+            uint32_t page = (s.base[ea_seg] + ea_off) >> 12;
+            TlbEntry& t = c.tlb_[page % TLB_ENTRIES];
+            if (t.page == page) t = TlbEntry{};
             return;
+        }
         default: invalid();
     }
 }
@@ -4218,7 +4251,7 @@ Exit Interpreter::run_blocks(bool one_instruction) {
                 bool ended = false;
                 while (remaining_ > 0 && !e.plain()) {
                     bool trap = (state.flags & F_TF) != 0;
-                    e.step();
+                    e.step_alone();
                     --remaining_;
                     ++steps;
                     if (trap && (state.flags & F_TF) && !e.halted) e.trap();

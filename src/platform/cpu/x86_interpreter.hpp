@@ -222,6 +222,21 @@ private:
     Exec* active_ = nullptr;
     // A protected-mode event that could not be delivered: the next run stops on it.
     bool shutdown_ = false;
+    // The translations paging made lately (a TLB), by linear page: the frame and what it
+    // was found to allow (bit 0 supervisor reads, 1 user reads, 2 supervisor writes, 3 user
+    // writes, a write only once the dirty bit is set). It holds for the CR3 and the CR0
+    // paging bits it was filled under; CR3 loads and INVLPG empty it as on a 386.
+    struct TlbEntry {
+        uint32_t page = 0xFFFFFFFF;
+        uint32_t frame = 0;
+        uint8_t allowed = 0;
+    };
+    static constexpr unsigned TLB_ENTRIES = 256;
+    TlbEntry tlb_[TLB_ENTRIES];
+    uint32_t tlb_cr3_ = 0, tlb_cr0_ = 0;
+    void flush_tlb() {
+        for (TlbEntry& t : tlb_) t = TlbEntry{};
+    }
 };
 
 }  // namespace zorvane::x86
