@@ -3,6 +3,7 @@
 // since nested programs nest native frames.
 #include "host/launcher.hpp"
 
+#include <malloc.h>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -269,6 +270,9 @@ void* machine_thread(void* arg) {
 }  // namespace
 
 int run_virtual_pc(const HostOptions& options) {
+    // The PC's thread does all the work while this one waits: one heap for both spares the
+    // thread an arena of its own, mapped and grown page by page at every start.
+    mallopt(M_ARENA_MAX, 1);
     MachineRun run{&options};
     pthread_attr_t attr;
     pthread_attr_init(&attr);

@@ -2,10 +2,14 @@
 // /C counts them, /N numbers them, /I ignores case (the country's case table). The exit
 // code is 0 when a line was found, 1 when none was, 2 on an error.
 #include <array>
+#include <bit>
 #include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
 #endif
 
 #include "shell/dos/country_services.hpp"
@@ -97,6 +101,78 @@ void lines_holding_byte(std::string_view b, char c, Found found) {
     if (seen && line_start < n) found(line_start, n);
 }
 
+// The count of lines a window of bytes ends that held the byte, from the masks of its line
+// ends and of the bytes wanted (bit k for the window's byte k, `width` bits) and whether
+// the line running into it held the byte already (`seen`, updated for the line running
+// on). No branch per line: the non-end positions, plus the hits, carry each hit up to the
+// first line end after it, and no further (a hit is never a line end); a carry past the
+// window's top is the line running on.
+inline uint32_t count_window(uint64_t ends, uint64_t hits, unsigned width, bool& seen) {
+    const uint64_t all = (uint64_t(1) << width) - 1;
+    uint64_t sum = (~ends & all) + (hits | uint64_t(seen));
+    seen = (sum >> width) != 0;
+    return uint32_t(std::popcount(sum & ends));
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// 32 bytes a window, on a processor with AVX2; the position reached.
+[[gnu::target("avx2")]] size_t count_avx2(const char* p, size_t n, char c, uint32_t& count, bool& seen) {
+    const __m256i line_feeds = _mm256_set1_epi8('\n');
+    const __m256i wanted = _mm256_set1_epi8(c);
+    size_t i = 0;
+    uint32_t total = 0;
+    bool carry = seen;
+    for (; i + 32 <= n; i += 32) {
+        __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+        uint64_t ends = uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, line_feeds)));
+        uint64_t hits = uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, wanted)));
+        total += count_window(ends, hits, 32, carry);
+    }
+    count += total;
+    seen = carry;
+    return i;
+}
+
+bool has_avx2() {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
+#endif
+
+// How many lines of `b` (whole lines, the last one perhaps without its line end) hold the
+// byte c (not a line feed): what lines_holding_byte would find, counted a window of bytes
+// at a time.
+uint32_t count_lines_holding_byte(std::string_view b, char c) {
+    const char* p = b.data();
+    const size_t n = b.size();
+    uint32_t count = 0;
+    bool seen = false;
+    size_t i = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (has_avx2()) i = count_avx2(p, n, c, count, seen);
+#endif
+#if defined(__SSE2__)
+    const __m128i line_feeds = _mm_set1_epi8('\n');
+    const __m128i wanted = _mm_set1_epi8(c);
+    for (; i + 16 <= n; i += 16) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        uint64_t ends = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, line_feeds)));
+        uint64_t hits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)));
+        count += count_window(ends, hits, 16, seen);
+    }
+#endif
+    for (; i < n; ++i) {
+        if (p[i] == c) seen = true;
+        if (p[i] == '\n') {
+            count += seen ? 1 : 0;
+            seen = false;
+        }
+    }
+    // The last line, without a line end, held the byte.
+    if (seen) ++count;
+    return count;
+}
+
 // The search for the lines that hold the string, as it is, without their numbers: it
 // runs over many lines at once, from one place the string stands to the next, and passes
 // over the lines between without looking at each.
@@ -105,6 +181,10 @@ DosResult<uint32_t> search_lines_holding(UtilityContext& u, const Settings& s, u
     uint32_t matched = 0;
     while (auto block = reader.next_lines()) {
         std::string_view b = *block;
+        if (s.needle.size() == 1 && s.count_only && s.needle[0] != '\n') {
+            matched += count_lines_holding_byte(b, s.needle[0]);
+            continue;
+        }
         if (s.needle.size() == 1) {
             lines_holding_byte(b, s.needle[0], [&](size_t start, size_t end) {
                 ++matched;

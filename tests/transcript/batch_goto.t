@@ -115,3 +115,60 @@ found here
 found sameDir
 found END after a blank
 found last
+# A label search reads the file from the top as it is now: a label more than a read's worth of bytes into the file, on a line across the end of the first read, is found, and so is one above it after that.
+< file far.bat
+| @echo off
+| goto far
+| :near
+| echo near label found
+| goto end
+| rem 1234567890123456789012345678901
+| rem 1234567890123456789012345678901
+| rem 1234567890123456789012345678901
+| rem 1234567890123456789012345678901
+| rem 1234567890123456789012345678901
+| rem 1234567890123456789012345678901
+| rem 1234567890123456789012345678901
+| rem 1234567890123456789012345678901
+| rem 1234567890123456789012345678901
+| rem 1234567890123456789012345678901
+| rem 1234567890123456789012345678901
+| rem 1234567890123456789012345678901
+| rem 1234567890123456789012345678901
+| rem 1234567890123456789012345678901
+| rem 1234567890123456789012345678901
+| rem 1234567890123456789012345678901
+| rem 1234567890123456789012345678901
+| rem 1234567890123456789012345678901
+| rem 1234567890123456789012345678901
+| rem 1234567890123456789012345678901
+| rem 1234567890123456789012345678901
+| rem 1234567890123456789012345678901
+| rem 1234567890123456789012345678901
+| rem 1234567890123456789012345678901
+| rem 1234567890123456789012345678901
+| rem xxxxxxxxxxxxxxxxxxxxxxxxxxxx
+| :far
+| echo far label found
+| goto near
+| :end
+$ grep -b -a -o "^:far" far.bat && zorvane /C far.bat
+1020::far
+far label found
+near label found
+# A program the batch file runs writes a line above the label over in place between two searches (same size, same second): the second search finds the new first match.
+$ cp @GUEST@/PATCH.COM .
+< file moving.bat
+| @echo off
+| goto step
+| :xxxx
+| echo found the new label
+| goto end
+| :step
+| echo found the old label
+| patch 22 moving.bat :step
+| goto step
+| :end
+$ zorvane /C moving.bat
+found the old label
+found the new label

@@ -70,3 +70,9 @@ FIND [/V] [/C] [/N] [/I] "string" [[drive:][path]filename...]
   "string"  the text to look for ("" in it stands for one ")
 
 The exit code is 0 when a line was found, 1 when none was, 2 on an error.
+# FIND /C over text that is more than its reads and windows of bytes: lines of every length from none to longer than a window, line ends at every place in one, a last line with no line end; the count is grep's.
+$ awk 'BEGIN{for(i=0;i<3000;i++){s="";for(j=0;j<i%70;j++)s=s ((j%7==3&&i%3==0)?"x":"a");printf "%s\r\n",s}}' > lines.txt; printf 'aax' >> lines.txt; grep -c x lines.txt; zorvane /C 'z:\find /c "x" < lines.txt'; zorvane /C 'z:\find /c "x" lines.txt'
+943
+943
+
+---------- LINES.TXT: 943

@@ -128,8 +128,9 @@ TEST(EnvironmentIndex, PatchedIndexOffersWhatAFreshOneOffers) {
                 ASSERT_TRUE(ix.entry_resized(offset, delta, bytes(l.text)));
             } else {
                 entries.push_back(std::string(names[rng() % 9]) + "=" + std::string(rng() % 4, 'n'));
+                const uint32_t old_end = ix.end();
                 l = list_of(entries);
-                ASSERT_TRUE(ix.entry_appended(bytes(l.text)));
+                ASSERT_TRUE(ix.entry_appended(bytes(l.text).subspan(old_end)));
             }
             ASSERT_EQ(ix.end(), l.end());
             EnvironmentIndex fresh;
@@ -152,6 +153,13 @@ TEST(EnvironmentIndex, APatchOfAnotherShapeClearsTheIndex) {
     ix.build(0x2000, 256, bytes(l.text), l.end());
     EXPECT_FALSE(ix.entry_resized(0, 5, bytes(moved.text)));  // the bytes do not have that size
     EXPECT_FALSE(ix.built());
+    ix.build(0x2000, 256, bytes(l.text), l.end());
+    List grown = list_of({"A=1", "B=2", "C=3"});
+    EXPECT_FALSE(ix.entry_appended(bytes(grown.text).subspan(l.end(), 3)));  // no 0 after the entry
+    EXPECT_FALSE(ix.built());
+    ix.build(0x2000, 256, bytes(l.text), l.end());
+    EXPECT_TRUE(ix.entry_appended(bytes(grown.text).subspan(l.end())));
+    EXPECT_EQ(ix.end(), grown.end());
 }
 
 }  // namespace

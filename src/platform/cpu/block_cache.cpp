@@ -13,7 +13,14 @@ constexpr size_t MAX_BLOCKS = 1u << 14;
 
 }  // namespace
 
-BlockCache::BlockCache() : fast_(size_t(1) << FAST_BITS, nullptr), line_blocks_(LINES), lines_(LINES, 0) {}
+BlockCache::BlockCache()
+    : fast_(size_t(1) << FAST_BITS), line_chunks_((LINES + CHUNK_LINES - 1) / CHUNK_LINES), lines_(LINES) {}
+
+std::vector<Block*>& BlockCache::line_blocks(uint32_t line) {
+    auto& chunk = line_chunks_[line / CHUNK_LINES];
+    if (!chunk) chunk = std::make_unique<LineChunk>();
+    return (*chunk)[line % CHUNK_LINES];
+}
 
 Block* BlockCache::find_slow(uint64_t k) {
     auto it = blocks_.find(k);
@@ -34,7 +41,7 @@ Block* BlockCache::add(std::unique_ptr<Block> block) {
     }
     it->second = std::move(block);
     for (uint32_t line = b->first >> LINE_SHIFT; line <= (b->end - 1) >> LINE_SHIFT; ++line) {
-        line_blocks_[line].push_back(b);
+        line_blocks(line).push_back(b);
         lines_[line] = 1;
     }
     fast_[slot(k)] = b;
@@ -56,7 +63,8 @@ bool BlockCache::written(uint32_t linear, size_t length, const Block* running) {
     bool hit_running = false;
     std::vector<Block*> hit;
     for (uint32_t line = linear >> LINE_SHIFT; line <= last >> LINE_SHIFT; ++line) {
-        for (Block* b : line_blocks_[line])
+        if (lines_[line] == 0) continue;
+        for (Block* b : line_blocks(line))
             if (b->first < end && linear < b->end) hit.push_back(b);
     }
     // A block over several lines is found once in each.
@@ -73,7 +81,7 @@ bool BlockCache::written(uint32_t linear, size_t length, const Block* running) {
 void BlockCache::discard(Block* b) {
     ++generation_;
     for (uint32_t line = b->first >> LINE_SHIFT; line <= (b->end - 1) >> LINE_SHIFT; ++line) {
-        auto& list = line_blocks_[line];
+        auto& list = line_blocks(line);
         list.erase(std::remove(list.begin(), list.end(), b), list.end());
         if (list.empty()) lines_[line] = 0;
     }
@@ -96,9 +104,11 @@ void BlockCache::clear() {
     ++generation_;
     for (auto& [key, block] : blocks_) discarded_.push_back(std::move(block));
     blocks_.clear();
-    std::fill(fast_.begin(), fast_.end(), nullptr);
-    for (auto& list : line_blocks_) list.clear();
-    std::fill(lines_.begin(), lines_.end(), 0);
+    fast_.clear();
+    for (auto& chunk : line_chunks_)
+        if (chunk)
+            for (auto& list : *chunk) list.clear();
+    lines_.clear();
 }
 
 }  // namespace zorvane::x86

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/cpu/x86_interpreter.hpp"
+#include "platform/machine/zeroed_pages.hpp"
 
 namespace zorvane::x86 {
 
@@ -131,10 +132,18 @@ private:
     void collect_now(std::span<Block* const> in_use);
     void discard(Block* b);
 
-    std::vector<Block*> fast_;
+    // The blocks with bytes in each line, made a chunk of lines at a time where code is
+    // first decoded: most of memory never holds any.
+    static constexpr uint32_t CHUNK_LINES = 256;
+    using LineChunk = std::array<std::vector<Block*>, CHUNK_LINES>;
+    std::vector<Block*>& line_blocks(uint32_t line);
+
+    // The tables are zero pages until used, so that a PC that runs little code touches
+    // little of them.
+    ZeroedPages<Block*> fast_;
     std::unordered_map<uint64_t, std::unique_ptr<Block>> blocks_;
-    std::vector<std::vector<Block*>> line_blocks_;
-    std::vector<uint8_t> lines_;
+    std::vector<std::unique_ptr<LineChunk>> line_chunks_;
+    ZeroedPages<uint8_t> lines_;
     std::vector<std::unique_ptr<Block>> discarded_;
     uint64_t invalidations_ = 0;
     uint64_t generation_ = 1;

@@ -1,4 +1,6 @@
-// The CPU bound to the unicorn engine in 16-bit real mode.
+// The CPU bound to the unicorn engine, which starts in 16-bit real mode; a guest that goes
+// to protected mode runs there on the engine's own segmentation and paging, and its
+// interrupts and exceptions go through its IDT (unicorn_protected.hpp).
 //
 // Each nesting level of guest execution (a program, or a guest hook chain called from
 // native code) runs on an engine of its own, all mapping the one guest buffer, so that a
@@ -34,6 +36,7 @@
 #include "platform/cpu/cpu_engine.hpp"
 #include "platform/cpu/cpu_services.hpp"
 #include "platform/cpu/exceptions.hpp"
+#include "platform/cpu/unicorn_protected.hpp"
 #include "platform/machine/fatal_signals.hpp"
 #include "platform/machine/layout.hpp"
 
@@ -41,7 +44,9 @@ namespace zorvane {
 
 namespace {
 
-constexpr uint64_t NEVER_REACHED = 0xFFFFFFFFull;  // an address real mode cannot reach
+// The end address uc_emu_start wants; engines run with no exit address at all (see
+// open_engine), so it is never looked at.
+constexpr uint64_t NEVER_REACHED = 0xFFFFFFFFull;
 // Guest code nests at most this deep (programs run by programs, and guest hook chains
 // called from native code): each level runs on an engine of its own, about 0.8 MB
 // resident and a 1 GiB translation buffer of address space.
@@ -293,6 +298,10 @@ struct UnicornEngine::Impl {
         auto& level = *static_cast<Level*>(user);
         Impl& cpu = *level.cpu;
         uint8_t vector = uint8_t(intno);
+        if (UnicornProtectedMode::active(uc)) {
+            cpu.interrupt_protected(level, vector);
+            return;
+        }
         Registers before = read_registers(uc);
         Registers r = before;
         if (Service* s = cpu.services.native_interrupt(vector)) {
@@ -305,10 +314,40 @@ struct UnicornEngine::Impl {
         if (cpu.unwinding_reaches(level)) uc_emu_stop(uc);
     }
 
+    // An INT n or an exception of a guest in protected mode: through the guest's IDT, never
+    // to a native service (DOS and the BIOS are reached from real mode only, as on a PC).
+    void interrupt_protected(Level& level, uint8_t vector) {
+        UnicornProtectedMode guest(level.uc, memory);
+        InterruptSource source = guest.source_of(vector);
+        std::optional<uint32_t> error;
+        if (source == InterruptSource::Exception) {
+            if (vector == 0x08) {
+                // The engine raises a double fault for the second fault in a run of its
+                // own (it never forgets the first), so that it takes no further exception.
+                protected_fault(level, "Double fault");
+                return;
+            }
+            error = guest.error_code(vector);
+        }
+        if (auto fatal = guest.deliver(vector, source, error)) protected_fault(level, *fatal);
+    }
+
+    // Ends the program whose protected-mode code the CPU cannot go on with.
+    void protected_fault(Level& level, const std::string& what) {
+        uint32_t cs = 0, eip = 0;
+        uc_reg_read(level.uc, UC_X86_REG_CS, &cs);
+        uc_reg_read(level.uc, UC_X86_REG_EIP, &eip);
+        char where[32];
+        std::snprintf(where, sizeof where, " at %04X:%08X", cs & 0xFFFF, eip);
+        if (fault_handler) fault_handler(what + where);
+        if (!unwinding_reaches(level)) unwind_to(level.index);
+        uc_emu_stop(level.uc);
+    }
+
     static void on_out(uc_engine* uc, uint32_t port, int size, uint32_t value, void* user) {
         auto& level = *static_cast<Level*>(user);
         Impl& cpu = *level.cpu;
-        if (port == layout::THUNK_TRAP_PORT) {
+        if (port == layout::THUNK_TRAP_PORT && !UnicornProtectedMode::active(uc)) {
             Registers before = read_registers(uc);
             Registers r = before;
             if (auto index = cpu.services.index_at(GuestAddress{r.cs, r.ip}.linear())) {
@@ -371,6 +410,13 @@ struct UnicornEngine::Impl {
         uc_engine* uc = nullptr;
         if (uc_open(UC_ARCH_X86, UC_MODE_16, &uc) != UC_ERR_OK) return false;
         level.uc = uc;
+        // No exit address: the engine runs until it is stopped. With one, every stop looks
+        // up the address before it through the guest's page tables, and in a guest that
+        // does not map it the failed walk overwrites CR2 and counts as a page fault, so
+        // that the guest's next fault becomes a double fault.
+        uc_ctl_exits_enable(uc);
+        uint64_t no_exits[1] = {0};
+        uc_ctl_set_exits(uc, no_exits, 0);
         uc_mem_map_ptr(uc, 0, memory.size(), UC_PROT_ALL, memory.engine_buffer());
         level.translations.reset();
         for (const HostRange& r : executable_mappings())
@@ -461,6 +507,10 @@ struct UnicornEngine::Impl {
 
     void deliver_pending(Level& level) {
         if (pending.empty()) return;
+        if (UnicornProtectedMode::active(level.uc)) {
+            deliver_pending_protected(level);
+            return;
+        }
         Registers r = read_registers(level.uc);
         bool delivered = false;
         while (!pending.empty() && (r.flags & FLAG_IF) != 0) {
@@ -475,6 +525,28 @@ struct UnicornEngine::Impl {
             if (unwind_target >= 0) break;
         }
         if (delivered) write_registers(level.uc, r);
+    }
+
+    // In protected mode the hardware interrupts (IRQ 0-7 at vectors 08h-0Fh, IRQ 8-15 at
+    // 70h-77h, where the BIOS put the interrupt controllers) go through the guest's IDT; the
+    // others the PC raises (Ctrl-Break's 1Bh) wait until the guest is back in real mode.
+    void deliver_pending_protected(Level& level) {
+        UnicornProtectedMode guest(level.uc, memory);
+        for (auto it = pending.begin(); it != pending.end();) {
+            uint32_t eflags = 0;
+            uc_reg_read(level.uc, UC_X86_REG_EFLAGS, &eflags);
+            if ((eflags & FLAG_IF) == 0) return;
+            const uint8_t vector = *it;
+            if (!((vector >= 0x08 && vector <= 0x0F) || (vector >= 0x70 && vector <= 0x77))) {
+                ++it;
+                continue;
+            }
+            it = pending.erase(it);
+            if (auto fatal = guest.deliver(vector, InterruptSource::External, std::nullopt)) {
+                protected_fault(level, *fatal);
+                return;
+            }
+        }
     }
 
     static std::string describe_fault(uc_err err, const Registers& r, const char* what = nullptr) {
@@ -512,12 +584,14 @@ struct UnicornEngine::Impl {
             if (level.returned) break;
             skip_served_trap(level);
             deliver_pending(level);
+            if (unwind_target >= 0 && unwind_target <= index) continue;
             uint64_t ip = 0, cs = 0;
             uc_reg_read(level.uc, UC_X86_REG_CS, &cs);
-            uc_reg_read(level.uc, UC_X86_REG_IP, &ip);
+            uc_reg_read(level.uc, UC_X86_REG_EIP, &ip);
             bool engine_broken = false;
+            // The engine takes the start as selector * 16 + EIP in every mode.
             uc_err err =
-                start_guarded(level.uc, (uint64_t(uint16_t(cs)) << 4) + uint16_t(ip), &engine_broken);
+                start_guarded(level.uc, (uint64_t(uint16_t(cs)) << 4) + uint32_t(ip), &engine_broken);
             if (engine_broken) {
                 // The guest's registers went with the engine; the fault names where the slice began.
                 Registers r;
@@ -528,6 +602,10 @@ struct UnicornEngine::Impl {
                 replace_engine(level);
                 if (fault_handler) fault_handler(describe_fault(UC_ERR_EXCEPTION, r, "Unrunnable code"));
                 if (!(unwind_target >= 0 && unwind_target <= index)) unwind_to(index);
+                continue;
+            }
+            if (err == UC_ERR_INSN_INVALID && UnicornProtectedMode::active(level.uc)) {
+                interrupt_protected(level, cpu_exception::INVALID_OPCODE);
                 continue;
             }
             if (err == UC_ERR_INSN_INVALID) {

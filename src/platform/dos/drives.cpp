@@ -3,8 +3,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <linux/openat2.h>
+#include <sys/inotify.h>
 #include <sys/syscall.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +15,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -324,39 +328,47 @@ std::shared_ptr<Listing> DriveTable::load_listing(int drive_index, const std::st
     listing->ctime = st.st_ctim;
     UniqueFd read_fd(openat(path_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!read_fd.valid()) return nullptr;
-    DIR* dir = fdopendir(read_fd.get());
-    if (dir == nullptr) return nullptr;
-    read_fd.release();  // the DIR stream owns it now
     std::vector<DirEntry> entries;
-    while (dirent* e = readdir(dir)) {
-        std::string_view name = e->d_name;
-        if (name == "." || name == "..") continue;
-        DirEntry entry;
-        entry.host = std::string(name);
-        unsigned char type = e->d_type;
-        if (type == DT_UNKNOWN) {
-            struct stat est {};
-            if (fstatat(path_fd, e->d_name, &est, AT_SYMLINK_NOFOLLOW) != 0) continue;
-            type = S_ISDIR(est.st_mode)   ? DT_DIR
-                   : S_ISREG(est.st_mode) ? DT_REG
-                   : S_ISLNK(est.st_mode) ? DT_LNK
-                                          : DT_FIFO;
+    // The host kernel's entries come in blocks into one buffer kept for every directory.
+    dirent_buffer_.resize(DIRENT_BUFFER_SIZE);
+    for (;;) {
+        ssize_t n = getdents64(read_fd.get(), dirent_buffer_.data(), dirent_buffer_.size());
+        if (n <= 0) break;  // the end (or a failure, which ends the listing there as well)
+        for (size_t at = 0; at + offsetof(dirent64, d_name) < size_t(n);) {
+            const char* record = dirent_buffer_.data() + at;
+            uint16_t length = 0;
+            std::memcpy(&length, record + offsetof(dirent64, d_reclen), sizeof length);
+            if (length == 0 || at + length > size_t(n)) break;
+            at += length;
+            const char* name_at = record + offsetof(dirent64, d_name);
+            std::string_view name(name_at, strnlen(name_at, length - offsetof(dirent64, d_name)));
+            if (name == "." || name == "..") continue;
+            DirEntry entry;
+            entry.host = std::string(name);
+            auto type = static_cast<unsigned char>(record[offsetof(dirent64, d_type)]);
+            if (type == DT_UNKNOWN) {
+                struct stat est {};
+                if (fstatat(path_fd, entry.host.c_str(), &est, AT_SYMLINK_NOFOLLOW) != 0) continue;
+                type = S_ISDIR(est.st_mode)   ? DT_DIR
+                       : S_ISREG(est.st_mode) ? DT_REG
+                       : S_ISLNK(est.st_mode) ? DT_LNK
+                                              : DT_FIFO;
+            }
+            if (type == DT_LNK) {
+                // A symlink shows only when it leads to a file or directory beneath the root.
+                struct stat est {};
+                if (!stat_path(drive_index, join_host(host_dir, entry.host), &est)) continue;
+                if (!S_ISDIR(est.st_mode) && !S_ISREG(est.st_mode)) continue;
+                entry.link = true;
+                entry.directory = S_ISDIR(est.st_mode);
+            } else if (type == DT_DIR) {
+                entry.directory = true;
+            } else if (type != DT_REG) {
+                continue;  // devices, pipes and sockets are not files DOS can use
+            }
+            entries.push_back(std::move(entry));
         }
-        if (type == DT_LNK) {
-            // A symlink shows only when it leads to a file or directory beneath the root.
-            struct stat est {};
-            if (!stat_path(drive_index, join_host(host_dir, entry.host), &est)) continue;
-            if (!S_ISDIR(est.st_mode) && !S_ISREG(est.st_mode)) continue;
-            entry.link = true;
-            entry.directory = S_ISDIR(est.st_mode);
-        } else if (type == DT_DIR) {
-            entry.directory = true;
-        } else if (type != DT_REG) {
-            continue;  // devices, pipes and sockets are not files DOS can use
-        }
-        entries.push_back(std::move(entry));
     }
-    closedir(dir);
     // A stable order (aliases are given in it): by name without case, then by bytes. The
     // order is found on indices and the entries moved once, as an entry is large to swap.
     for (auto& e : entries) e.dos = dos_names::upper(e.host);
@@ -372,6 +384,20 @@ std::shared_ptr<Listing> DriveTable::load_listing(int drive_index, const std::st
     sorted.reserve(entries.size());
     for (uint32_t i : order) sorted.push_back(std::move(entries[i]));
     entries = std::move(sorted);
+    listing->by_dos.reserve(entries.size());
+    // Most directories hold only 8.3 names of ASCII, no two alike but for case: then each
+    // name in upper case (as the order has it already) is its DOS name, as the mapping
+    // below would give. Any other directory is mapped with aliases.
+    bool own_names = std::all_of(entries.begin(), entries.end(),
+                                 [](const DirEntry& e) { return dos_names::is_plain_83(e.host); });
+    for (size_t i = 0; own_names && i < entries.size(); ++i)
+        own_names = listing->by_dos.emplace(entries[i].dos, i).second;
+    if (own_names) {
+        for (auto& e : entries) e.fcb = dos_names::to_fcb(e.dos);
+        listing->entries = std::move(entries);
+        return listing;
+    }
+    listing->by_dos.clear();
     std::vector<std::string> hosts;
     std::vector<std::optional<std::string>> spellings;
     hosts.reserve(entries.size());
@@ -382,7 +408,6 @@ std::shared_ptr<Listing> DriveTable::load_listing(int drive_index, const std::st
         spellings.push_back(ascii ? std::nullopt : utf8_to_code_page(code_page_, e.host));
     }
     auto dos = dos_names::map_directory(hosts, spellings);
-    listing->by_dos.reserve(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
         entries[i].dos = std::move(dos[i]);
         entries[i].fcb = dos_names::to_fcb(entries[i].dos);
@@ -395,31 +420,60 @@ std::shared_ptr<Listing> DriveTable::load_listing(int drive_index, const std::st
 std::shared_ptr<const Listing> DriveTable::cached_listing(int drive_index, const std::string& host_dir,
                                                           const struct stat& st) {
     for (auto it = cache_.begin(); it != cache_.end(); ++it) {
-        const Listing& l = **it;
+        Listing& l = **it;
         if (l.drive != drive_index || l.host_dir != host_dir) continue;
-        if (l.dev == st.st_dev && l.ino == st.st_ino && same_time(l.mtime, st.st_mtim) &&
-            same_time(l.ctime, st.st_ctim)) {
+        // A listing whose directory reports its changes holds while none came (whatever
+        // its times, which a change in the same clock tick leaves as they were): the stat
+        // shows whether the directory is still the one at this place. Otherwise its times
+        // tell whether it changed.
+        bool same_dir = l.dev == st.st_dev && l.ino == st.st_ino;
+        bool holds =
+            l.watch >= 0 ? !l.changed : same_time(l.mtime, st.st_mtim) && same_time(l.ctime, st.st_ctim);
+        if (same_dir && holds && watch_in_use(l)) {
             auto hit = *it;
             hit->checked_in_call = call_;
             cache_.erase(it);
             cache_.push_front(hit);
             return hit;
         }
+        unwatch(l);
         cache_.erase(it);
         break;
     }
     return nullptr;
 }
 
-std::shared_ptr<const Listing> DriveTable::read_listing(int drive_index, const std::string& host_dir) {
+std::shared_ptr<const Listing> DriveTable::unchanged_by_reports(int drive_index, const std::string& host_dir,
+                                                                uint64_t parent_id) {
+    for (auto it = cache_.begin(); it != cache_.end(); ++it) {
+        Listing& l = **it;
+        if (l.drive != drive_index || l.host_dir != host_dir) continue;
+        if (l.watch < 0 || l.changed || l.parent_id != parent_id) return nullptr;
+        auto hit = *it;
+        hit->checked_in_call = call_;
+        cache_.erase(it);
+        cache_.push_front(hit);
+        return hit;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<const Listing> DriveTable::read_listing(int drive_index, const std::string& host_dir,
+                                                        uint64_t parent_id) {
     UniqueFd fd(open_dir(drive_index, host_dir));
     struct stat st {};
-    if (!fd.valid() || fstat(fd.get(), &st) != 0) return nullptr;
+    if (!fd.valid()) return nullptr;
+    if (fstat(fd.get(), &st) != 0) return nullptr;
     auto fresh = load_listing(drive_index, host_dir, fd.release(), st);
     if (!fresh) return nullptr;  // fd closed with the failed listing
+    fresh->id = ++last_listing_id_;
+    fresh->parent_id = parent_id;
     fresh->checked_in_call = call_;
     cache_.push_front(fresh);
-    if (cache_.size() > LISTING_CACHE_SIZE) cache_.pop_back();
+    if (cache_.size() > LISTING_CACHE_SIZE) {
+        unwatch(*cache_.back());
+        cache_.pop_back();
+    }
     return fresh;
 }
 
@@ -433,37 +487,200 @@ std::shared_ptr<const Listing> DriveTable::checked_this_call(int drive_index, co
 
 std::shared_ptr<const Listing> DriveTable::listing(int drive_index, const std::string& host_dir) {
     if (auto hit = checked_this_call(drive_index, host_dir)) return hit;
+    take_reports();
+    bool root = host_dir == ".";
+    if (root)
+        if (auto hit = unchanged_by_reports(drive_index, host_dir, 0)) return hit;
     // The root is the drive's own descriptor: a stat of it tells whether the cached root
     // listing still holds, with no lookup. Any other directory is looked up beneath the
     // root afresh, so that a cached listing is used only while its directory is there.
     const Drive* d = drive(drive_index);
     struct stat st {};
-    if (host_dir == "." && d != nullptr && d->root_fd.valid()) {
+    if (root && d != nullptr && d->root_fd.valid()) {
         if (fstat(d->root_fd.get(), &st) != 0) return nullptr;
     } else {
         UniqueFd fd(open_dir(drive_index, host_dir));
         if (!fd.valid() || fstat(fd.get(), &st) != 0) return nullptr;
     }
     if (auto hit = cached_listing(drive_index, host_dir, st)) return hit;
-    return read_listing(drive_index, host_dir);
+    return read_listing(drive_index, host_dir, 0);
 }
 
 std::shared_ptr<const Listing> DriveTable::child_listing(const Listing& parent, const DirEntry& entry) {
     std::string host_dir = join_host(parent.host_dir, entry.host);
     if (auto hit = checked_this_call(parent.drive, host_dir)) return hit;
     if (entry.link) return listing(parent.drive, host_dir);
+    // A directory reached through a symlink is looked up above on every call (the link
+    // may lead elsewhere now); one reached from its parent's entry holds while no change
+    // is reported in it and the parent is the same reading.
+    take_reports();
+    if (auto hit = unchanged_by_reports(parent.drive, host_dir, parent.id)) return hit;
     // The parent was found beneath the root just now; its entry, looked at without
     // following a symlink, is a directory inside it, as one step of the component walk.
     struct stat st {};
     if (fstatat(parent.dir_fd.get(), entry.host.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISDIR(st.st_mode))
         return listing(parent.drive, host_dir);
-    if (auto hit = cached_listing(parent.drive, host_dir, st)) return hit;
-    return read_listing(parent.drive, host_dir);
+    if (auto hit = cached_listing(parent.drive, host_dir, st)) {
+        // Found in this reading of the parent: its place holds while the parent does.
+        const_cast<Listing&>(*hit).parent_id = parent.id;
+        return hit;
+    }
+    return read_listing(parent.drive, host_dir, parent.id);
 }
 
 void DriveTable::invalidate(int drive_index) {
-    cache_.remove_if([&](const std::shared_ptr<Listing>& l) { return l->drive == drive_index; });
+    drop_if([&](const Listing& l) { return l.drive == drive_index; });
+}
+
+template <class Which>
+void DriveTable::drop_if(Which which) {
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (which(**it)) {
+            unwatch(**it);
+            it = cache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void DriveTable::set_listing_check(ListingCheck check) {
+    drop_if([](const Listing&) { return true; });
+    listing_check_ = check;
+}
+
+namespace {
+
+// What a watch reports: names made, gone or moved, and the directory itself changed, moved
+// or gone. A file's own changes (its bytes, its times) are no change of the listing.
+constexpr uint32_t WATCHED = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF |
+                             IN_MOVE_SELF | IN_ATTRIB | IN_ONLYDIR;
+
+}  // namespace
+
+namespace {
+
+// File systems whose every change, whoever makes it, is reported to a watch: local ones.
+// On a network or shared-folder file system (NFS, SMB, 9p, FUSE) another machine's
+// changes are not reported, so a directory there is checked by its times.
+bool reports_every_change(int dir_fd) {
+    struct statfs fs {};
+    if (fstatfs(dir_fd, &fs) != 0) return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+        case EXT4_SUPER_MAGIC:  // also ext2 and ext3
+        case XFS_SUPER_MAGIC:
+        case BTRFS_SUPER_MAGIC:
+        case TMPFS_MAGIC:
+        case F2FS_SUPER_MAGIC: return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+int DriveTable::watch_directory(int dir_fd) {
+    if (listing_check_ != ListingCheck::Reports || no_reports_ || !reports_every_change(dir_fd)) return -1;
+    if (!reports_fd_.valid()) {
+        reports_fd_.reset(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+        if (!reports_fd_.valid()) {
+            no_reports_ = true;
+            return -1;
+        }
+    }
+    // The directory by its descriptor, so that the watch is on what was opened.
+    std::string proc = "/proc/self/fd/" + std::to_string(dir_fd);
+    int wd = inotify_add_watch(reports_fd_.get(), proc.c_str(), WATCHED);
+    if (wd < 0) return -1;  // checked by its times
+    ++watch_users_[wd];
+    return wd;
+}
+
+void DriveTable::release_watch(int wd) {
+    if (wd < 0) return;
+    auto it = watch_users_.find(wd);
+    if (it != watch_users_.end() && --it->second == 0) {
+        watch_users_.erase(it);
+        inotify_rm_watch(reports_fd_.get(), wd);
+    }
+}
+
+bool DriveTable::watch_in_use(Listing& l) {
+    if (l.watch >= 0 || l.watch_tried) return true;
+    l.watch_tried = true;
+    int wd = watch_directory(l.dir_fd.get());
+    if (wd < 0) return true;  // checked by its times
+    // The directory is looked at again after the watch began: a change before that look
+    // shows in its times, one after it is reported.
+    struct stat st {};
+    if (fstat(l.dir_fd.get(), &st) != 0 || st.st_dev != l.dev || st.st_ino != l.ino ||
+        !same_time(st.st_mtim, l.mtime) || !same_time(st.st_ctim, l.ctime)) {
+        release_watch(wd);
+        return false;
+    }
+    l.watch = wd;
+    return true;
+}
+
+void DriveTable::unwatch(Listing& l) {
+    release_watch(l.watch);
+    l.watch = -1;
+}
+
+void DriveTable::take_reports() {
+    if (!reports_fd_.valid() || watch_users_.empty()) return;
+    if (call_ != 0 && reports_taken_in_call_ == call_) return;
+    reports_taken_in_call_ = call_;
+    alignas(inotify_event) char buffer[8192];
+    constexpr size_t LARGEST_REPORT = sizeof(inotify_event) + NAME_MAX + 1;
+    for (;;) {
+        ssize_t n = read(reports_fd_.get(), buffer, sizeof buffer);
+        if (n <= 0) return;  // none waiting
+        for (size_t at = 0; at + sizeof(inotify_event) <= size_t(n);) {
+            inotify_event report{};
+            std::memcpy(&report, buffer + at, sizeof report);
+            const char* name_at = buffer + at + sizeof(inotify_event);
+            std::string_view name(name_at, report.len != 0 ? strnlen(name_at, report.len) : 0);
+            at += sizeof(inotify_event) + report.len;
+            if (report.mask & IN_Q_OVERFLOW) {
+                // Reports were lost: no listing can be trusted to hold.
+                for (auto& l : cache_) l->changed = true;
+                continue;
+            }
+            for (auto& l : cache_)
+                if (l->watch == report.wd) apply_report(*l, report.mask, name);
+            if (report.mask & IN_IGNORED) watch_users_.erase(report.wd);  // the watch is gone
+        }
+        if (size_t(n) + LARGEST_REPORT <= sizeof buffer) return;  // that was all there was
+    }
+}
+
+void DriveTable::apply_report(Listing& l, uint32_t mask, std::string_view name) {
+    if (l.changed) return;
+    if ((mask & IN_ATTRIB) && !name.empty()) return;  // an entry's own status
+    bool added = (mask & (IN_CREATE | IN_MOVED_TO)) != 0;
+    bool gone = (mask & (IN_DELETE | IN_MOVED_FROM)) != 0;
+    if ((added || gone) && !name.empty()) {
+        auto own = std::find_if(l.own_changes.begin(), l.own_changes.end(), [&](const Listing::OwnChange& c) {
+            return c.added == added && c.host == name;
+        });
+        if (own != l.own_changes.end()) {
+            l.own_changes.erase(own);
+            return;
+        }
+    }
+    l.changed = true;
+    l.own_changes.clear();
+}
+
+void DriveTable::expect_own_change(Listing& l, bool added, const std::string& host_name) {
+    constexpr size_t MOST_AWAITED = 4096;
+    if (l.own_changes.size() >= MOST_AWAITED) {
+        l.changed = true;  // reports that do not come: read it afresh
+        l.own_changes.clear();
+        return;
+    }
+    l.own_changes.push_back({added, host_name});
 }
 
 Listing* DriveTable::cached(const Listing* dir) {
@@ -491,7 +708,7 @@ void DriveTable::note_added(const Listing* dir, const std::string& host_name, bo
     std::string dos = dos_names::upper(host_name);
     if (l == nullptr) return;  // not cached: read afresh when next needed
     if (!dos_names::is_plain_83(host_name) || l->by_dos.count(dos)) {
-        cache_.remove_if([&](const std::shared_ptr<Listing>& c) { return c.get() == l; });
+        drop_if([&](const Listing& c) { return &c == l; });
         return;
     }
     DirEntry e;
@@ -501,7 +718,10 @@ void DriveTable::note_added(const Listing* dir, const std::string& host_name, bo
     e.directory = directory;
     l->by_dos.emplace(dos, l->entries.size());
     l->entries.push_back(std::move(e));
-    refresh_times(*l);
+    if (l->watch >= 0)
+        expect_own_change(*l, true, host_name);
+    else
+        refresh_times(*l);
 }
 
 void DriveTable::note_removed(const Listing* dir, const std::string& host_name, Times times) {
@@ -510,13 +730,16 @@ void DriveTable::note_removed(const Listing* dir, const std::string& host_name, 
     for (auto it = l->by_dos.begin(); it != l->by_dos.end(); ++it) {
         DirEntry& e = l->entries[it->second];
         if (e.host != host_name) continue;
+        if (l->watch >= 0)
+            expect_own_change(*l, false, e.host);
+        else if (times == Times::Refresh)
+            refresh_times(*l);
         e.dos.clear();
         e.host.clear();
         l->by_dos.erase(it);
-        if (times == Times::Refresh) refresh_times(*l);
         return;
     }
-    cache_.remove_if([&](const std::shared_ptr<Listing>& c) { return c.get() == l; });
+    drop_if([&](const Listing& c) { return &c == l; });
 }
 
 std::optional<Location> DriveTable::locate(const DosPath& path, DosError* error) {
@@ -718,6 +941,9 @@ int DriveTable::replace(const Location& from, const Location& existing, std::opt
                  : errno;
     if (rc != 0) return rc;
     note_removed(from.parent.get(), from.entry->host);
+    // The replaced name shows as one moved in; the listing holds it already.
+    if (Listing* l = cached(existing.parent.get()); l != nullptr && l->watch >= 0)
+        expect_own_change(*l, true, existing.entry->host);
     return 0;
 }
 

@@ -80,6 +80,16 @@ struct DosPath {
     std::string parent() const;
 };
 
+// How a cached listing is found up to date between DOS calls. Reports: the host kernel
+// reports every change made in a listed directory (inotify; a listing is watched from its
+// second use on, so that a walk that reads each directory once pays nothing for it), and
+// one look at the reports per DOS call tells which listings no longer hold; the table's own changes are told
+// apart from the host's by their names. Times: a stat of each directory on the way, compared with its
+// identity and times when it was read. A listing whose directory cannot be watched (the host's limit of
+// watches reached, no inotify) or lies on a file system that does not report changes made elsewhere (network
+// and shared-folder file systems) is checked by its times.
+enum class ListingCheck : uint8_t { Reports, Times };
+
 // One host entry of a directory under its DOS name.
 struct DirEntry {
     std::string host;  // host name
@@ -100,6 +110,20 @@ struct Listing {
     ino_t ino = 0;
     timespec mtime{}, ctime{};
     uint64_t checked_in_call = 0;  // the DOS call that last found it up to date (0: none)
+    // Checked by reports: the watch of its directory (-1: checked by its times), whether a
+    // change the table did not make has been reported, this reading's number and the
+    // reading of the parent it was last found in (its place holds while that one does).
+    int watch = -1;
+    bool watch_tried = false;  // watched from its second use on (one use needs no watch)
+    bool changed = false;
+    uint64_t id = 0;
+    uint64_t parent_id = 0;
+    // The table's own changes made in it whose reports are still to come.
+    struct OwnChange {
+        bool added = false;  // a name made (created, moved in) or gone (deleted, moved out)
+        std::string host;
+    };
+    std::vector<OwnChange> own_changes;
 
     Listing() = default;
     Listing(const Listing&) = delete;
@@ -133,6 +157,9 @@ public:
     const Drive* drive(int index) const;
 
     void set_name_case(NameCase c) { name_case_ = c; }
+    // How cached listings are checked (Reports unless the host has no inotify); changing it
+    // drops every cached listing.
+    void set_listing_check(ListingCheck check);
     // The code page of DOS names: bytes 80h-FFh of a name DOS creates are the UTF-8 of
     // their glyphs on the host, and a UTF-8 host name whose characters the code page has
     // shows under those bytes. Changing it reads every directory afresh.
@@ -222,7 +249,27 @@ private:
     // The cached listing of a directory when this DOS call has already checked it.
     std::shared_ptr<const Listing> checked_this_call(int drive_index, const std::string& host_dir);
     // Reads a directory afresh (looked up beneath the root) and caches its listing.
-    std::shared_ptr<const Listing> read_listing(int drive_index, const std::string& host_dir);
+    std::shared_ptr<const Listing> read_listing(int drive_index, const std::string& host_dir,
+                                                uint64_t parent_id);
+    // The cached listing of a directory when no change has been reported in it since it was
+    // read and its parent is the reading it was found in.
+    std::shared_ptr<const Listing> unchanged_by_reports(int drive_index, const std::string& host_dir,
+                                                        uint64_t parent_id);
+    // Reads the reports that have come since the last look (once per DOS call).
+    void take_reports();
+    void apply_report(Listing& l, uint32_t mask, std::string_view name);
+    // A watch of a directory (-1: none), and one user of it gone.
+    int watch_directory(int dir_fd);
+    void release_watch(int wd);
+    void unwatch(Listing& l);
+    // Starts the watch of a listing found up to date by its times, when it has none yet;
+    // false when its directory changed just now.
+    bool watch_in_use(Listing& l);
+    // Drops cached listings (their watches with them).
+    template <class Which>
+    void drop_if(Which which);
+    // A change made here, through a listing, whose report is to be let pass.
+    void expect_own_change(Listing& l, bool added, const std::string& host_name);
     // The listing of a subdirectory of a listing found beneath the root in this lookup.
     std::shared_ptr<const Listing> child_listing(const Listing& parent, const DirEntry& entry);
     // Keeps a cached listing up to date after a change made here, so that a large
@@ -244,6 +291,14 @@ private:
     std::list<std::shared_ptr<Listing>> cache_;
     uint64_t call_ = 0;       // the DOS call being served (0: none)
     uint64_t last_call_ = 0;  // the number the last call was given
+    ListingCheck listing_check_ = ListingCheck::Reports;
+    UniqueFd reports_fd_;                       // the inotify descriptor, made with the first watch
+    bool no_reports_ = false;                   // the host gives no inotify descriptor
+    std::unordered_map<int, int> watch_users_;  // listings per watch (two paths, one directory)
+    uint64_t reports_taken_in_call_ = 0;
+    static constexpr size_t DIRENT_BUFFER_SIZE = 32768;
+    std::vector<char> dirent_buffer_;  // the host's directory entries as read
+    uint64_t last_listing_id_ = 0;
 };
 
 }  // namespace zorvane

@@ -280,9 +280,10 @@ DosError DosKernel::int21_create_temp_file(Registers& r) {  // AH=5Ah
     if (!dir.empty() && dir.back() != '\\' && dir.back() != '/' && dir.back() != ':') dir += '\\';
     if (dir.size() + 13 > MAX_GUEST_PATH || !GuestMemory::range_ok(at.linear(), dir.size() + 9))
         return DosError::PathNotFound;
+    static const auto host_pid = uint32_t(getpid());  // the process does not fork
     for (int attempt = 0; attempt < 1000; ++attempt) {
         char name[9];
-        uint32_t mix = (++temp_counter_ * 2654435761u) ^ uint32_t(getpid()) ^ uint32_t(time(nullptr));
+        uint32_t mix = (++temp_counter_ * 2654435761u) ^ host_pid ^ uint32_t(time(nullptr));
         std::snprintf(name, sizeof name, "%08X", mix);
         OpenRequest q;
         q.path = dir + name;

@@ -54,35 +54,6 @@ void GuestMemory::set_a20(A20Gate gate) {
     }
 }
 
-// Reads and writes past the end of memory read as 0xFF and are dropped, as on a bus with
-// nothing behind it.
-uint8_t GuestMemory::read8(uint32_t linear) const { return linear < size_ ? bytes_[linear] : 0xFF; }
-
-uint16_t GuestMemory::read16(uint32_t linear) const {
-    return uint16_t(read8(linear) | (read8(linear + 1) << 8));
-}
-
-uint32_t GuestMemory::read32(uint32_t linear) const {
-    return uint32_t(read16(linear)) | (uint32_t(read16(linear + 2)) << 16);
-}
-
-void GuestMemory::write8(uint32_t linear, uint8_t value) {
-    if (linear >= size_) return;
-    bytes_[linear] = value;
-    if (code_lines_ != nullptr && linear < code_lines_end_ && code_lines_[linear >> code_line_shift_] != 0)
-        code_changed(linear, 1);
-}
-
-void GuestMemory::write16(uint32_t linear, uint16_t value) {
-    write8(linear, uint8_t(value));
-    write8(linear + 1, uint8_t(value >> 8));
-}
-
-void GuestMemory::write32(uint32_t linear, uint32_t value) {
-    write16(linear, uint16_t(value));
-    write16(linear + 2, uint16_t(value >> 16));
-}
-
 std::optional<std::string> GuestMemory::read_asciiz(GuestAddress a, size_t max_length) const {
     std::string out;
     uint32_t p = a.linear();

@@ -68,12 +68,29 @@ public:
     A20Gate a20() const { return a20_; }
     void set_a20(A20Gate gate);
 
-    uint8_t read8(uint32_t linear) const;
-    uint16_t read16(uint32_t linear) const;
-    uint32_t read32(uint32_t linear) const;
-    void write8(uint32_t linear, uint8_t value);
-    void write16(uint32_t linear, uint16_t value);
-    void write32(uint32_t linear, uint32_t value);
+    // Reads and writes past the end of memory read as 0xFF and are dropped, as on a bus
+    // with nothing behind it. (Here, so that the many small accesses of native code are
+    // inlined.)
+    uint8_t read8(uint32_t linear) const { return linear < size_ ? bytes_[linear] : 0xFF; }
+    uint16_t read16(uint32_t linear) const { return uint16_t(read8(linear) | (read8(linear + 1) << 8)); }
+    uint32_t read32(uint32_t linear) const {
+        return uint32_t(read16(linear)) | (uint32_t(read16(linear + 2)) << 16);
+    }
+    void write8(uint32_t linear, uint8_t value) {
+        if (linear >= size_) return;
+        bytes_[linear] = value;
+        if (code_lines_ != nullptr && linear < code_lines_end_ &&
+            code_lines_[linear >> code_line_shift_] != 0)
+            code_changed(linear, 1);
+    }
+    void write16(uint32_t linear, uint16_t value) {
+        write8(linear, uint8_t(value));
+        write8(linear + 1, uint8_t(value >> 8));
+    }
+    void write32(uint32_t linear, uint32_t value) {
+        write16(linear, uint16_t(value));
+        write16(linear + 2, uint16_t(value >> 16));
+    }
 
     uint8_t read8(GuestAddress a) const { return read8(a.linear()); }
     uint16_t read16(GuestAddress a) const { return read16(a.linear()); }

@@ -31,6 +31,11 @@ struct BatchContext {
     std::optional<std::string> goto_label;    // while set, lines are skipped up to the label
     // FOR: the running directory search of a wildcard element.
     std::optional<FindRecordBytes> find_record;
+    // Bytes of the file read through the handle open now, from `read_bytes_at` on: the
+    // turns of one read (the lines a label search passes over) take their lines from them
+    // instead of reading each line again. They go with the handle.
+    std::vector<uint8_t> read_bytes;
+    uint32_t read_bytes_at = 0;
     uint32_t position = 0;     // read position after the last line read
     uint32_t line_number = 0;  // of the last line read, 1 for the first
     // A batch file's SHIFT offset; in a FOR loop the 1-based index of the current element.

@@ -1,9 +1,11 @@
 // The batch-context stack and the batch-line reader. A batch file is opened at the start
-// of each read and closed at its end, its position carried in the context; a FOR loop
+// of each read and closed at its end, its position carried in the context (the lines one
+// read passes over, as a label search does, come from one read of the file); a FOR loop
 // yields one command per element, wildcard elements through a directory search.
 #include "shell/batch/batch_stack.hpp"
 
 #include <algorithm>
+#include <cstddef>
 #include <new>
 
 #include "shell/batch/batch_line.hpp"
@@ -36,24 +38,49 @@ void tell_break_check(BatchRunContext& shell) {
     shell.breaks.batch_path = top != nullptr && top->path ? *top->path : std::string();
 }
 
-// Reads bytes of an open file from its position through the scratch buffer.
-ReadBytes file_reader(BatchRunContext& shell, uint16_t handle) {
-    return [&shell, handle](std::span<uint8_t> out) -> size_t {
-        uint16_t count = uint16_t(std::min<size_t>({out.size(), shell.scratch_size, 0xFFFF}));
-        if (count == 0) return 0;
-        auto got = dos::read(shell, handle, shell.scratch, count);
-        if (!got || *got == 0) return 0;
-        size_t n = std::min<size_t>(*got, out.size());
-        shell.memory().copy_from_guest(shell.scratch, out.first(n));
+bool read_bytes_hold(const BatchContext& c, uint32_t position) {
+    return position >= c.read_bytes_at && position - c.read_bytes_at < c.read_bytes.size();
+}
+
+// Reads the context's file from its position on, through the bytes this open has read
+// already: the DOS file pointer stands where they end, and more are read from there as a
+// scratch buffer's worth at a time.
+ReadBytes file_reader(BatchRunContext& shell, BatchContext& c) {
+    return [&shell, &c, at = c.position](std::span<uint8_t> out) mutable -> size_t {
+        if (!read_bytes_hold(c, at)) {
+            uint16_t count = uint16_t(std::min<size_t>(shell.scratch_size, 0xFFFF));
+            if (count == 0 || !c.file) return 0;
+            const uint32_t end = uint32_t(c.read_bytes_at + c.read_bytes.size());
+            if (at != end) {
+                if (!dos::seek(shell, *c.file, dos::Seek::FromStart, int32_t(at))) return 0;
+                c.read_bytes.clear();
+                c.read_bytes_at = at;
+            }
+            auto got = dos::read(shell, *c.file, shell.scratch, count);
+            if (!got || *got == 0) return 0;
+            c.read_bytes_at = uint32_t(c.read_bytes_at + c.read_bytes.size());
+            c.read_bytes.resize(std::min<size_t>(*got, count));
+            shell.memory().copy_from_guest(shell.scratch, c.read_bytes);
+        }
+        size_t from = at - c.read_bytes_at;
+        size_t n = std::min(out.size(), c.read_bytes.size() - from);
+        std::copy_n(c.read_bytes.begin() + ptrdiff_t(from), n, out.begin());
+        at += uint32_t(n);
         return n;
     };
+}
+
+void close_file(BatchRunContext& shell, BatchContext& c) {
+    if (c.file) dos::close_owned(shell, *c.file);
+    c.file.reset();
+    c.read_bytes.clear();
+    c.read_bytes_at = 0;
 }
 
 void close_if_opened_now(BatchRunContext& shell) {
     BatchContext* top = shell.current_batch.get();
     if (top == nullptr || !top->opened_now) return;
-    if (top->file) dos::close_owned(shell, *top->file);
-    top->file.reset();
+    close_file(shell, *top);
     top->opened_now = false;
 }
 
@@ -79,9 +106,15 @@ Turn batch_file_turn(BatchRunContext& shell, BatchLine& out) {
         c.line_number = 0;
         c.position = 0;
     }
-    if (!dos::seek(shell, *c.file, dos::Seek::FromStart, int32_t(c.position))) {
-        batch_pop(shell);
-        return Turn::Next;
+    // A line that starts within the bytes this open has read is taken from them; any other
+    // is read from its place.
+    if (!read_bytes_hold(c, c.position)) {
+        if (!dos::seek(shell, *c.file, dos::Seek::FromStart, int32_t(c.position))) {
+            batch_pop(shell);
+            return Turn::Next;
+        }
+        c.read_bytes.clear();
+        c.read_bytes_at = c.position;
     }
     ++c.line_number;
     // A Ctrl-C typed while the batch file runs without console I/O must still be seen.
@@ -90,7 +123,7 @@ Turn batch_file_turn(BatchRunContext& shell, BatchLine& out) {
         batch_pop(shell);
         return Turn::Next;
     }
-    TextLine line = read_text_line(file_reader(shell, *c.file));
+    TextLine line = read_text_line(file_reader(shell, c));
     if (line.kind == TextLine::Kind::EndOfFile) {
         // Only a search that read the whole file has missed its label; a batch file ended
         // by a break or a failed open during the search has not.
@@ -217,8 +250,7 @@ bool batch_set_args(BatchRunContext& shell, const char* text) {
 }
 
 void batch_release(BatchRunContext& shell, BatchContext& context) {
-    if (context.file) dos::close_owned(shell, *context.file);
-    context.file.reset();
+    close_file(shell, context);
     context.path.reset();
     context.name.reset();
     context.goto_label.reset();

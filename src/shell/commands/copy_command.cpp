@@ -7,6 +7,7 @@
 // permissions), and on any failure the new file is deleted, so an existing destination
 // keeps its contents and a new one is not left behind.
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -122,7 +123,6 @@ private:
                        std::span<const CopyItem> items, OpenMode mode);
     bool copy_pass(const std::string& destination, const std::string& source_name,
                    std::span<const CopyItem> items, OpenMode mode);
-    bool is_device(const std::string& name);
     std::optional<bool> same_file_or_report(const std::string& a, const std::string& b);
     bool transfer(const OpenSource& source, uint16_t destination, const std::string& destination_name);
     bool whole(const OpenSource& source);
@@ -134,6 +134,9 @@ private:
         std::string open_name;
         bool device = false;
         bool exists = false;
+        // Whether an existing file could be opened for writing when it was examined; not
+        // known once the pass has waited for an answer since.
+        std::optional<bool> writable;
     };
     // Where a pass writes: a device directly, or a new file beside the destination.
     struct Output {
@@ -167,14 +170,6 @@ OptionStatus CopyRun::mode_option(DialogueContext& sh, std::string_view name, ch
     OptionStatus status = opt_bool(sh, name, sign, value, flag);
     if (status == OptionStatus::Ok && flag) other = false;
     return status;
-}
-
-bool CopyRun::is_device(const std::string& name) {
-    auto opened = dos::open(shell_, name, dos::OPEN_READ);
-    if (!opened) return false;
-    Handle h(shell_, *opened);
-    auto info = dos::device_information(shell_, h.get());
-    return info && (*info & device_info::IS_DEVICE);
 }
 
 bool CopyRun::expand_directories(std::vector<CopyGroup>& groups) {
@@ -261,9 +256,9 @@ bool CopyRun::write_all(uint16_t handle, std::string_view bytes) {
 bool CopyRun::transfer(const OpenSource& source, uint16_t destination, const std::string& destination_name) {
     uint16_t from = source.handle->get();
     if (!source.text && !source.device) {
-        // A file larger than the kernel's 32-bit sizes would be cut short: refuse it.
-        auto size = dos::seek(shell_, from, dos::Seek::FromEnd, 0);
-        if (!size || *size == LARGEST_SIZE || !dos::seek(shell_, from, dos::Seek::FromStart, 0)) {
+        // A file larger than the kernel's 32-bit sizes would be cut short: refuse it (its
+        // size is the one found when it was opened, at its start).
+        if (source.size == LARGEST_SIZE) {
             error_message(shell_, MSG_COPY_READ_ERROR, source.name);
             return false;
         }
@@ -377,12 +372,16 @@ std::optional<CopyRun::Output> CopyRun::open_output(const Target& target, OpenMo
     }
     // An existing destination must be one that may be written; it is not changed here.
     if (target.exists) {
-        auto writable = dos::open(shell_, target.open_name, dos::OPEN_WRITE);
+        bool writable = target.writable.value_or(false);
+        if (!target.writable) {
+            auto opened = dos::open(shell_, target.open_name, dos::OPEN_WRITE);
+            if (opened) dos::close_owned(shell_, *opened);
+            writable = opened.ok();
+        }
         if (!writable) {
             error_message(shell_, MSG_FILE_NOT_OPENED, target.name);
             return std::nullopt;
         }
-        dos::close_owned(shell_, *writable);
     }
     auto qualified = full_path(shell_, target.open_name);
     auto temp = qualified ? dos::create_temp_file(shell_, qualified->substr(0, file_name_part(*qualified)),
@@ -411,14 +410,31 @@ std::optional<CopyRun::Output> CopyRun::open_output(const Target& target, OpenMo
 }
 
 CopyRun::Target CopyRun::examine_target(const std::string& name) {
-    Target target{name, name, false, false};
-    target.device = strip_device_colon(shell_, target.open_name) || is_device(target.open_name);
-    if (!target.device) {
-        auto probe = dos::open(shell_, target.open_name, dos::OPEN_READ);
-        if (probe) {
-            dos::close_owned(shell_, *probe);
-            target.exists = true;
-        }
+    Target target{name, name, false, false, std::nullopt};
+    if (strip_device_colon(shell_, target.open_name)) {
+        target.device = true;
+        return target;
+    }
+    // One open for writing tells at once whether the name is a device, an existing file,
+    // and one that may be written (opening changes neither).
+    auto opened = dos::open(shell_, target.open_name, dos::OPEN_WRITE);
+    if (opened) {
+        Handle h(shell_, *opened);
+        auto info = dos::device_information(shell_, h.get());
+        target.device = info && (*info & device_info::IS_DEVICE);
+        target.exists = !target.device;
+        target.writable = true;
+        return target;
+    }
+    if (opened.error() == DosError::FileNotFound || opened.error() == DosError::PathNotFound) return target;
+    // Refused for writing: what it is, as reading finds it.
+    auto probe = dos::open(shell_, target.open_name, dos::OPEN_READ);
+    if (probe) {
+        Handle h(shell_, *probe);
+        auto info = dos::device_information(shell_, h.get());
+        target.device = info && (*info & device_info::IS_DEVICE);
+        target.exists = !target.device;
+        target.writable = false;
     }
     return target;
 }
@@ -438,6 +454,7 @@ bool CopyRun::copy_pass(const std::string& destination, const std::string& sourc
     }
     if (shell_.session.line_from_keyboard && mode == OpenMode::Write && !settings.overwrite_all &&
         target.exists) {
+        target.writable.reset();  // the file may have changed while the question waited
         switch (ask_choice(shell_, MSG_CHOICE_OVERWRITE, target.name)) {
             case 1: break;
             case 2: return true;

@@ -183,11 +183,13 @@ bool check_installable_command(Shell& shell, std::string& name, std::string& lin
     size_t n = std::min(name.size(), INSTALLABLE_NAME_LENGTH);
     size_t l = std::min(line.size(), MAX_LINE);
     // Both buffers are built here and written in two copies (the byte between the name and
-    // the line's room, and the line's room past its end but for its last byte, stay).
-    std::array<uint8_t, END> bytes{};
+    // the line's room, and the line's room past its end but for its last byte, stay). Only
+    // the bytes written are set: the whole array is read back from the guest below.
+    std::array<uint8_t, END> bytes;
     bytes[NAME_AT - 2] = 0xFF;
     bytes[NAME_AT - 1] = uint8_t(n);
-    for (size_t i = 0; i < INSTALLABLE_NAME_LENGTH; ++i) bytes[NAME_AT + i] = i < n ? uint8_t(name[i]) : ' ';
+    std::memcpy(bytes.data() + NAME_AT, name.data(), n);
+    std::memset(bytes.data() + NAME_AT + n, ' ', INSTALLABLE_NAME_LENGTH - n);
     bytes[LINE_AT - 2] = 0xFF;
     bytes[LINE_AT - 1] = uint8_t(l);
     std::copy_n(line.begin(), l, bytes.begin() + LINE_AT);
@@ -202,8 +204,8 @@ bool check_installable_command(Shell& shell, std::string& name, std::string& lin
         multiplex::run_installable_command(shell, command);
         if (m.read8(base.plus(NAME_AT - 1)) == 0) return true;
     }
-    m.copy_from_guest(base, std::span(bytes));
-    if (bytes[LINE_AT - 2] != 0xFF || bytes[LINE_AT + 255] != 0) throw FatalUnwind{};
+    if (!m.copy_from_guest(base, std::span(bytes)) || bytes[LINE_AT - 2] != 0xFF || bytes[LINE_AT + 255] != 0)
+        throw FatalUnwind{};
     size_t new_n = std::min<size_t>(bytes[NAME_AT - 1], INSTALLABLE_NAME_LENGTH);
     name.assign(reinterpret_cast<const char*>(bytes.data() + NAME_AT), new_n);
     while (!name.empty() && std::strchr(" \t\r\n\v\f", name.back()) != nullptr) name.pop_back();

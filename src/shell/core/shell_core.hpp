@@ -34,6 +34,9 @@ void locate_shell_file(Shell& shell, LocateReport report, const std::string& tex
 void shell_cleanup(Shell& shell);
 // Ends the shell's process with INT 21h 4Ch; never returns (throws ProcessUnwound).
 [[noreturn]] void shell_exit(Shell& shell, int status);
+// Ends the shell's process as shell_exit does, and returns once it has ended (for the
+// shell's entry, the one caller with no shell frames to unwind above it).
+void shell_end(Shell& shell, int status);
 [[noreturn]] void refuse_termination(Shell& shell);
 void print_banner(Shell& shell);
 

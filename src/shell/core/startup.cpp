@@ -147,10 +147,11 @@ void run_shell_process(Shell& shell, const Registers& regs) {
             if (!shrink_own_block(shell)) fatal_exit(shell, "Memory allocation error");
             shell.breaks.pending_break = GuestAddress{shell.resident.segment, shell.resident.pending_break};
             int status = shell_main(shell);
-            shell_exit(shell, status);
+            // The common way out: no exception is thrown past the frames below.
+            shell_end(shell, status);
         } catch (const FatalExit& fatal) {
             // A damaged heap or memory chain: the shell ends with the fatal status.
-            shell_exit(shell, fatal.status);
+            shell_end(shell, fatal.status);
         }
     } catch (const ProcessUnwound&) {
         // The process has ended; the service call returns into the unwinding engine.
@@ -447,11 +448,24 @@ bool is_first_shell(Shell& shell) {
     return shell.memory().read16(shell.resident.swap(resident::SAVED_PARENT_PSP)) == shell.psp;
 }
 
-void shell_exit(Shell& shell, int status) {
+namespace {
+
+void before_end(Shell& shell, int status) {
     if (status == 0 && is_first_shell(shell) && shell.host_report != nullptr)
         shell.host_report->first_shell_status = shell.session.command_status;
     shell_cleanup(shell);
+}
+
+}  // namespace
+
+void shell_exit(Shell& shell, int status) {
+    before_end(shell, status);
     dos::terminate(shell, uint8_t(status));
+}
+
+void shell_end(Shell& shell, int status) {
+    before_end(shell, status);
+    dos::end_process(shell, uint8_t(status));
 }
 
 void refuse_termination(Shell& shell) {

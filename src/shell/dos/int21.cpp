@@ -592,6 +592,13 @@ void terminate(DosContext& dos, uint8_t exit_code) {
     throw ProcessUnwound{};
 }
 
+void end_process(DosContext& dos, uint8_t exit_code) {
+    Registers r;
+    r.ax = int21_ax(Int21::terminate_with_code, exit_code);
+    // DOS always ends the process here; should it ever return, the process is gone anyway.
+    (void)dos.port.interrupt_ending(0x21, r);
+}
+
 uint16_t return_code(DosContext& dos) {
     Registers r;
     r.ax = int21_ax(Int21::get_return_code);

@@ -198,6 +198,9 @@ DosResult<GuestAddress> parse_fcb_name(DosContext& dos, GuestAddress from, Guest
 DosStatus exec(DosContext& dos, std::string_view path, GuestAddress parameter_block);  // AX=4B00h
 // Ends the shell's process; never returns (throws ProcessUnwound).
 [[noreturn]] void terminate(DosContext& dos, uint8_t exit_code);  // AH=4Ch
+// Ends the shell's process as terminate does, but returns once it has ended: for the
+// shell's entry, which then returns into the unwinding engine.
+void end_process(DosContext& dos, uint8_t exit_code);  // AH=4Ch
 // AL the exit code, AH how the program ended.
 uint16_t return_code(DosContext& dos);                   // AH=4Dh
 DosResult<GuestAddress> list_of_lists(DosContext& dos);  // AH=52h

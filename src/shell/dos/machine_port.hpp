@@ -29,6 +29,14 @@ public:
         if (cpu_->interrupt(vector, regs) == RunEnd::Unwound) throw ProcessUnwound{};
     }
 
+    // INT n for a call that ends the shell's process: it comes back unwound, which is
+    // told rather than thrown, so that a caller at the top of the shell's frames can
+    // return into the unwinding engine without an exception.
+    [[nodiscard]] RunEnd interrupt_ending(uint8_t vector, Registers& regs) const {
+        use_guest_stack(regs);
+        return cpu_->interrupt(vector, regs);
+    }
+
     // A far call into guest code (a driver's entry point); throws ProcessUnwound when the
     // call unwinds.
     void call_far(GuestAddress target, Registers& regs) const {

@@ -122,14 +122,18 @@ BlockBytes bytes_of(EnvironmentContext& shell, uint16_t seg) {
     b.seg = seg;
     b.base = uint32_t(seg) << 4;
     b.count = block_size_bytes(shell, seg);
-    b.bytes = std::make_unique_for_overwrite<uint8_t[]>(std::max<uint32_t>(b.count, 1));
     // A block that runs past the end of guest memory is read byte by byte (at).
-    if (!GuestMemory::range_ok(b.base, b.count)) return b;
+    if (!GuestMemory::range_ok(b.base, b.count)) {
+        b.bytes = std::make_unique_for_overwrite<uint8_t[]>(1);
+        return b;
+    }
     // With an index of the block, its list bytes and the count word are read at once; when
-    // they are still the bytes the index stands for, the index holds.
+    // they are still the bytes the index stands for, the index holds (and the copy holds
+    // just them: the rest of the block is read where it lies, as `at` does).
     if (EnvironmentIndex* index = shell.env_indices.find(seg, b.count)) {
         std::span<const uint8_t> list = index->list();
         uint32_t n = std::min<uint32_t>(b.count, uint32_t(list.size()) + 3);
+        b.bytes = std::make_unique_for_overwrite<uint8_t[]>(std::max<uint32_t>(n, 1));
         shell.memory().copy_from_guest(b.base, std::span(b.bytes.get(), n));
         if (std::memcmp(b.bytes.get(), list.data(), list.size()) == 0) {
             b.copied = n;
@@ -139,6 +143,7 @@ BlockBytes bytes_of(EnvironmentContext& shell, uint16_t seg) {
         }
         index->clear();
     }
+    b.bytes = std::make_unique_for_overwrite<uint8_t[]>(std::max<uint32_t>(b.count, 1));
     std::optional<uint32_t> wanted;  // bytes the copy must hold
     uint32_t scanned = 0;            // pairs starting before this offset were looked at
     for (uint32_t piece = 512; b.copied < b.count && (!wanted || b.copied < *wanted); piece *= 2) {
@@ -282,10 +287,12 @@ private:
     std::array<bool, 256> known_{};
 };
 
-// The list bytes of a block whose list now ends at `end`, for patching its index.
-std::vector<uint8_t> list_bytes(EnvironmentContext& shell, uint16_t seg, uint32_t size, uint32_t end) {
-    std::vector<uint8_t> list(std::min(end + 1, size));
-    shell.memory().copy_from_guest(uint32_t(seg) << 4, list);
+// The list bytes from `from` on of a block whose list now ends at `end`, for patching its
+// index.
+std::vector<uint8_t> list_bytes(EnvironmentContext& shell, uint16_t seg, uint32_t size, uint32_t end,
+                                uint32_t from = 0) {
+    std::vector<uint8_t> list(std::min(end + 1, size) - std::min(from, std::min(end + 1, size)));
+    shell.memory().copy_from_guest((uint32_t(seg) << 4) + from, list);
     return list;
 }
 
@@ -309,7 +316,7 @@ int insert_entry(EnvironmentContext& shell, uint16_t seg, const BlockBytes& b, u
     block.write_string(offset + uint32_t(name.size()) + 1, value);
     block.put(offset + need - 1, 0);
     if (b.index != nullptr && b.end && offset == *b.end)
-        b.index->entry_appended(list_bytes(shell, seg, b.size(), offset + need));
+        b.index->entry_appended(list_bytes(shell, seg, b.size(), offset + need, offset));
     return 0;
 }
 

@@ -72,17 +72,23 @@ bool EnvironmentIndex::entry_resized(uint32_t offset, int32_t delta, std::span<c
     return true;
 }
 
-bool EnvironmentIndex::entry_appended(std::span<const uint8_t> list) {
-    uint32_t old_end = end_;
-    const uint8_t* nul = old_end < list.size()
+bool EnvironmentIndex::entry_appended(std::span<const uint8_t> tail) {
+    const uint32_t old_end = end_;
+    // Only the appended bytes are new: the list before them is the one the index holds.
+    bool shaped = old_end <= list_.size();
+    if (shaped) {
+        list_.resize(old_end);
+        list_.insert(list_.end(), tail.begin(), tail.end());
+    }
+    std::span<const uint8_t> list = list_;
+    const uint8_t* nul = shaped && old_end < list.size()
                              ? std::find(&list[old_end], list.data() + list.size(), uint8_t(0))
                              : list.data() + list.size();
     uint32_t new_end = uint32_t(nul - list.data()) + 1;
-    bool shaped = old_end < list.size() && list[old_end] != 0 && nul != list.data() + list.size() &&
-                  list.size() == std::min<uint64_t>(uint64_t(new_end) + 1, block_size_) &&
-                  (new_end >= block_size_ || list[new_end] == 0);
+    shaped = shaped && old_end < list.size() && list[old_end] != 0 && nul != list.data() + list.size() &&
+             list.size() == std::min<uint64_t>(uint64_t(new_end) + 1, block_size_) &&
+             (new_end >= block_size_ || list[new_end] == 0);
     if (shaped) {
-        list_.assign(list.begin(), list.end());
         end_ = new_end;
         shaped = add_entry(old_end);
     }

@@ -56,8 +56,10 @@ public:
     // entries behind it; `list` holds the block's list bytes afterwards. Returns false (and
     // clears the index) when the new bytes do not have that shape.
     bool entry_resized(uint32_t offset, int32_t delta, std::span<const uint8_t> list);
-    // An entry was added at the old list end; `list` holds the list bytes afterwards.
-    bool entry_appended(std::span<const uint8_t> list);
+    // An entry was added at the old list end, the bytes before it unchanged; `tail` holds
+    // the block's bytes from the old list end on, through the list's new end. Returns false
+    // (and clears the index) when they do not have that shape.
+    bool entry_appended(std::span<const uint8_t> tail);
 
 private:
     struct Entry {
