@@ -442,6 +442,17 @@ TEST_F(ProtectedModeTest, APageMappedAnewRunsTheCodeItNowNames) {
     EXPECT_EQ(core.state.r.d[EAX], 2u);
 }
 
+TEST_F(ProtectedModeTest, AReadModifyWriteFaultsAsTheWriteItIs) {
+    page_tables();
+    // paging on; add [402000h],eax (a page not present); hlt
+    put(CODE, {0xB8, 0x00, 0x00, 0x10, 0x00, 0x0F, 0x22, 0xD8, 0x0F, 0x20, 0xC0, 0x0D, 0x00,
+               0x00, 0x00, 0x80, 0x0F, 0x22, 0xC0, 0x01, 0x05, 0x00, 0x20, 0x40, 0x00, 0xF4});
+    ASSERT_EQ(run_to_halt(), 14);
+    EXPECT_EQ(stack(0), page_fault_code::WRITE);
+    EXPECT_EQ(stack(1), CODE + 19);
+    EXPECT_EQ(core.state.cr2, 0x402000u);
+}
+
 TEST_F(ProtectedModeTest, InvlpgDropsATranslationAndAWriteAfterAReadSetsTheDirtyBit) {
     page_tables();
     put32(PAGE_DIRECTORY + 0x2000, 0x200000 | 3);

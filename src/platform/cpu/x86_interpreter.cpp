@@ -405,7 +405,7 @@ struct Interpreter::Exec {
     template <class T>
     [[gnu::noinline]] T rd_far(uint32_t lin) {
         T v;
-        copy_in(lin, &v, sizeof(T), Access::Read);
+        copy_in(lin, &v, sizeof(T), rmw ? Access::Write : Access::Read);
         return v;
     }
     template <class T>
@@ -587,6 +587,17 @@ struct Interpreter::Exec {
     T rm_get() {
         return ea_reg ? R<T>(rm) : mem_get<T>();
     }
+    // The read of a read-modify-write operand (when `write`): with paging it is checked
+    // as the write it leads to, so that a page fault on it says so, as on a 386.
+    template <class T>
+    T rm_get_rmw(bool write = true) {
+        if (ea_reg || !write) return rm_get<T>();
+        rmw = true;
+        T v = mem_get<T>();
+        rmw = false;
+        return v;
+    }
+    bool rmw = false;
     template <class T>
     void rm_set(T v) {
         if (ea_reg)
@@ -889,9 +900,9 @@ struct Interpreter::Exec {
                 alu<T>(4, a, b);
                 return;
             }
-            case 2: rm_set<T>(T(~rm_get<T>())); return;
+            case 2: rm_set<T>(T(~rm_get_rmw<T>())); return;
             case 3: {
-                T a = rm_get<T>();
+                T a = rm_get_rmw<T>();
                 T r = T(0 - a);
                 lazy<T>(LZ_SUB, 0, a, r);
                 rm_set<T>(r);
@@ -1345,7 +1356,9 @@ struct Interpreter::Exec {
                 bit = uint32_t(so) & (bits - 1);
             }
             where = at<T>(ea_seg, off);
+            rmw = kind != 0;
             v = rd<T>(where);
+            rmw = false;
         }
         uint32_t f = mflags();
         bool set = (uint32_t(v) >> bit) & 1;
@@ -1420,55 +1433,57 @@ again:
     }
     switch (op) {
         // ALU operations 00-3F: r/m,r  r,r/m  acc,imm for ADD OR ADC SBB AND SUB XOR CMP.
-#define ALU_GROUP(base)                                                                    \
-    case base + 0: {                                                                       \
-        modrm();                                                                           \
-        uint8_t r8 = alu<uint8_t>(base >> 3, rm_get<uint8_t>(), R<uint8_t>(reg));          \
-        if ((base >> 3) != 7) rm_set<uint8_t>(r8);                                         \
-        break;                                                                             \
-    }                                                                                      \
-    case base + 1: {                                                                       \
-        modrm();                                                                           \
-        if (op32) {                                                                        \
-            uint32_t r32 = alu<uint32_t>(base >> 3, rm_get<uint32_t>(), R<uint32_t>(reg)); \
-            if ((base >> 3) != 7) rm_set<uint32_t>(r32);                                   \
-        } else {                                                                           \
-            uint16_t r16 = alu<uint16_t>(base >> 3, rm_get<uint16_t>(), R<uint16_t>(reg)); \
-            if ((base >> 3) != 7) rm_set<uint16_t>(r16);                                   \
-        }                                                                                  \
-        break;                                                                             \
-    }                                                                                      \
-    case base + 2: {                                                                       \
-        modrm();                                                                           \
-        uint8_t r8 = alu<uint8_t>(base >> 3, R<uint8_t>(reg), rm_get<uint8_t>());          \
-        if ((base >> 3) != 7) R<uint8_t>(reg) = r8;                                        \
-        break;                                                                             \
-    }                                                                                      \
-    case base + 3: {                                                                       \
-        modrm();                                                                           \
-        if (op32) {                                                                        \
-            uint32_t r32 = alu<uint32_t>(base >> 3, R<uint32_t>(reg), rm_get<uint32_t>()); \
-            if ((base >> 3) != 7) R<uint32_t>(reg) = r32;                                  \
-        } else {                                                                           \
-            uint16_t r16 = alu<uint16_t>(base >> 3, R<uint16_t>(reg), rm_get<uint16_t>()); \
-            if ((base >> 3) != 7) R<uint16_t>(reg) = r16;                                  \
-        }                                                                                  \
-        break;                                                                             \
-    }                                                                                      \
-    case base + 4: {                                                                       \
-        uint8_t r8 = alu<uint8_t>(base >> 3, s.r.b[0], f8());                              \
-        if ((base >> 3) != 7) s.r.b[0] = r8;                                               \
-        break;                                                                             \
-    }                                                                                      \
-    case base + 5: {                                                                       \
-        if (op32) {                                                                        \
-            uint32_t r32 = alu<uint32_t>(base >> 3, s.r.d[EAX], f32());                    \
-            if ((base >> 3) != 7) s.r.d[EAX] = r32;                                        \
-        } else {                                                                           \
-            uint16_t r16 = alu<uint16_t>(base >> 3, s.r.w[0], f16());                      \
-            if ((base >> 3) != 7) s.r.w[0] = r16;                                          \
-        }                                                                                  \
-        break;                                                                             \
+#define ALU_GROUP(base)                                                                               \
+    case base + 0: {                                                                                  \
+        modrm();                                                                                      \
+        uint8_t r8 = alu<uint8_t>(base >> 3, rm_get_rmw<uint8_t>((base >> 3) != 7), R<uint8_t>(reg)); \
+        if ((base >> 3) != 7) rm_set<uint8_t>(r8);                                                    \
+        break;                                                                                        \
+    }                                                                                                 \
+    case base + 1: {                                                                                  \
+        modrm();                                                                                      \
+        if (op32) {                                                                                   \
+            uint32_t r32 =                                                                            \
+                alu<uint32_t>(base >> 3, rm_get_rmw<uint32_t>((base >> 3) != 7), R<uint32_t>(reg));   \
+            if ((base >> 3) != 7) rm_set<uint32_t>(r32);                                              \
+        } else {                                                                                      \
+            uint16_t r16 =                                                                            \
+                alu<uint16_t>(base >> 3, rm_get_rmw<uint16_t>((base >> 3) != 7), R<uint16_t>(reg));   \
+            if ((base >> 3) != 7) rm_set<uint16_t>(r16);                                              \
+        }                                                                                             \
+        break;                                                                                        \
+    }                                                                                                 \
+    case base + 2: {                                                                                  \
+        modrm();                                                                                      \
+        uint8_t r8 = alu<uint8_t>(base >> 3, R<uint8_t>(reg), rm_get<uint8_t>());                     \
+        if ((base >> 3) != 7) R<uint8_t>(reg) = r8;                                                   \
+        break;                                                                                        \
+    }                                                                                                 \
+    case base + 3: {                                                                                  \
+        modrm();                                                                                      \
+        if (op32) {                                                                                   \
+            uint32_t r32 = alu<uint32_t>(base >> 3, R<uint32_t>(reg), rm_get<uint32_t>());            \
+            if ((base >> 3) != 7) R<uint32_t>(reg) = r32;                                             \
+        } else {                                                                                      \
+            uint16_t r16 = alu<uint16_t>(base >> 3, R<uint16_t>(reg), rm_get<uint16_t>());            \
+            if ((base >> 3) != 7) R<uint16_t>(reg) = r16;                                             \
+        }                                                                                             \
+        break;                                                                                        \
+    }                                                                                                 \
+    case base + 4: {                                                                                  \
+        uint8_t r8 = alu<uint8_t>(base >> 3, s.r.b[0], f8());                                         \
+        if ((base >> 3) != 7) s.r.b[0] = r8;                                                          \
+        break;                                                                                        \
+    }                                                                                                 \
+    case base + 5: {                                                                                  \
+        if (op32) {                                                                                   \
+            uint32_t r32 = alu<uint32_t>(base >> 3, s.r.d[EAX], f32());                               \
+            if ((base >> 3) != 7) s.r.d[EAX] = r32;                                                   \
+        } else {                                                                                      \
+            uint16_t r16 = alu<uint16_t>(base >> 3, s.r.w[0], f16());                                 \
+            if ((base >> 3) != 7) s.r.w[0] = r16;                                                     \
+        }                                                                                             \
+        break;                                                                                        \
     }
         ALU_GROUP(0x00)
         ALU_GROUP(0x08)
@@ -1628,7 +1643,7 @@ again:
         case 0x80:
         case 0x82: {
             modrm();
-            uint8_t a = rm_get<uint8_t>();
+            uint8_t a = rm_get_rmw<uint8_t>(reg != 7);
             uint8_t r8 = alu<uint8_t>(reg, a, f8());
             if (reg != 7) rm_set<uint8_t>(r8);
             break;
@@ -1637,12 +1652,12 @@ again:
         case 0x83: {
             modrm();
             if (op32) {
-                uint32_t a = rm_get<uint32_t>();
+                uint32_t a = rm_get_rmw<uint32_t>(reg != 7);
                 uint32_t b = op == 0x81 ? f32() : uint32_t(int32_t(int8_t(f8())));
                 uint32_t r32 = alu<uint32_t>(reg, a, b);
                 if (reg != 7) rm_set<uint32_t>(r32);
             } else {
-                uint16_t a = rm_get<uint16_t>();
+                uint16_t a = rm_get_rmw<uint16_t>(reg != 7);
                 uint16_t b = op == 0x81 ? f16() : uint16_t(int16_t(int8_t(f8())));
                 uint16_t r16 = alu<uint16_t>(reg, a, b);
                 if (reg != 7) rm_set<uint16_t>(r16);
@@ -1662,7 +1677,7 @@ again:
             break;
         case 0x86: {
             modrm();
-            uint8_t a = rm_get<uint8_t>();
+            uint8_t a = rm_get_rmw<uint8_t>();
             rm_set<uint8_t>(R<uint8_t>(reg));
             R<uint8_t>(reg) = a;
             break;
@@ -1670,11 +1685,11 @@ again:
         case 0x87:
             modrm();
             if (op32) {
-                uint32_t a = rm_get<uint32_t>();
+                uint32_t a = rm_get_rmw<uint32_t>();
                 rm_set<uint32_t>(R<uint32_t>(reg));
                 R<uint32_t>(reg) = a;
             } else {
-                uint16_t a = rm_get<uint16_t>();
+                uint16_t a = rm_get_rmw<uint16_t>();
                 rm_set<uint16_t>(R<uint16_t>(reg));
                 R<uint16_t>(reg) = a;
             }
@@ -1858,7 +1873,7 @@ again:
         case 0xD0:
         case 0xD2: {
             modrm();
-            uint8_t a = rm_get<uint8_t>();
+            uint8_t a = rm_get_rmw<uint8_t>();
             unsigned n = op == 0xC0 ? f8() : op == 0xD0 ? 1u : s.r.b[4];
             rm_set<uint8_t>(shift<uint8_t>(reg, a, n));
             break;
@@ -1868,11 +1883,11 @@ again:
         case 0xD3: {
             modrm();
             if (op32) {
-                uint32_t a = rm_get<uint32_t>();
+                uint32_t a = rm_get_rmw<uint32_t>();
                 unsigned n = op == 0xC1 ? f8() : op == 0xD1 ? 1u : s.r.b[4];
                 rm_set<uint32_t>(shift<uint32_t>(reg, a, n));
             } else {
-                uint16_t a = rm_get<uint16_t>();
+                uint16_t a = rm_get_rmw<uint16_t>();
                 unsigned n = op == 0xC1 ? f8() : op == 0xD1 ? 1u : s.r.b[4];
                 rm_set<uint16_t>(shift<uint16_t>(reg, a, n));
             }
@@ -2098,7 +2113,7 @@ again:
         case 0xFD: s.flags |= F_DF; break;
         case 0xFE: {
             modrm();
-            uint8_t a = rm_get<uint8_t>();
+            uint8_t a = rm_get_rmw<uint8_t>(reg < 2);
             if (reg == 0)
                 rm_set<uint8_t>(inc<uint8_t>(a));
             else if (reg == 1)
@@ -2112,15 +2127,15 @@ again:
             switch (reg) {
                 case 0:
                     if (op32)
-                        rm_set<uint32_t>(inc<uint32_t>(rm_get<uint32_t>()));
+                        rm_set<uint32_t>(inc<uint32_t>(rm_get_rmw<uint32_t>()));
                     else
-                        rm_set<uint16_t>(inc<uint16_t>(rm_get<uint16_t>()));
+                        rm_set<uint16_t>(inc<uint16_t>(rm_get_rmw<uint16_t>()));
                     break;
                 case 1:
                     if (op32)
-                        rm_set<uint32_t>(dec<uint32_t>(rm_get<uint32_t>()));
+                        rm_set<uint32_t>(dec<uint32_t>(rm_get_rmw<uint32_t>()));
                     else
-                        rm_set<uint16_t>(dec<uint16_t>(rm_get<uint16_t>()));
+                        rm_set<uint16_t>(dec<uint16_t>(rm_get_rmw<uint16_t>()));
                     break;
                 case 2: {
                     uint32_t target = op32 ? rm_get<uint32_t>() : rm_get<uint16_t>();
@@ -2185,7 +2200,7 @@ void Interpreter::Exec::step_0f_sized(uint8_t op) {
         case 0xAC:
         case 0xAD: {
             modrm();
-            T dst = rm_get<T>();
+            T dst = rm_get_rmw<T>();
             unsigned n = (op & 1) ? s.r.b[4] : f8();
             T r = op < 0xAC ? shld<T>(dst, R<T>(reg), n) : shrd<T>(dst, R<T>(reg), n);
             rm_set<T>(r);
@@ -2257,7 +2272,8 @@ void Interpreter::Exec::step_0f_sized(uint8_t op) {
         push_v(op32 ? s.r.d[EBP] : s.r.w[EBP * 2]);
         uint32_t frame = s.r.d[ESP];
         if (level > 0) {
-            uint32_t bp = op32 ? s.r.d[EBP] : s.r.w[EBP * 2];
+            // The saved frame pointers are read at SS:EBP, as the stack's size says.
+            uint32_t bp = s.r.d[EBP];
             for (unsigned i = 1; i < level; ++i) {
                 bp -= op32 ? 4 : 2;
                 push_v(op32 ? rd<uint32_t>(at<uint32_t>(SS, bp)) : rd<uint16_t>(at<uint16_t>(SS, bp)));
@@ -2313,7 +2329,7 @@ void Interpreter::Exec::cpuid() {
 template <class T>
 void Interpreter::Exec::xadd() {
     modrm();
-    T a = rm_get<T>();
+    T a = rm_get_rmw<T>();
     T b = R<T>(reg);
     T sum = alu<T>(0, a, b);
     R<T>(reg) = a;
@@ -2325,7 +2341,7 @@ void Interpreter::Exec::xadd() {
 template <class T>
 void Interpreter::Exec::cmpxchg() {
     modrm();
-    T dest = rm_get<T>();
+    T dest = rm_get_rmw<T>();
     alu<T>(7, R<T>(EAX), dest);
     if (R<T>(EAX) == dest) {
         rm_set<T>(R<T>(reg));
@@ -4186,6 +4202,7 @@ Exit Interpreter::run(int64_t budget, bool one_instruction) {
             // The instruction is undone as far as the registers go (a push or pop it began
             // gives SP back) and the handler returns to it.
             e.shadow = false;
+            e.rmw = false;
             state.r.d[ESP] = e.start_esp;
             state.eip = e.start_ip;
             --remaining_;
@@ -4229,6 +4246,7 @@ Exit Interpreter::run_blocks(bool one_instruction) {
     auto undo = [&]() -> int64_t {
         int64_t done = e.block != nullptr ? e.retired() + (e.cur - e.block->begin) : 0;
         e.shadow = false;
+        e.rmw = false;
         if (e.legacy) {
             e.legacy = false;
             state.r.d[ESP] = e.start_esp;
