@@ -108,8 +108,8 @@ void main_loop(Shell& shell, LoopMode mode, const std::optional<std::string>& in
         }
         shell.command_help_id = 0;
         // Each line starts on sound ground: a damaged heap or memory chain ends the shell.
-        check_heap(shell);
         memory_chain_may_have_changed(shell);
+        check_heap(shell);
         check_memory_chain(shell);
         const char* p = skip_delimiters(line.c_str());
         bool skip = false;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/machine/guest_memory.hpp"
 #include "shell/dos/country_info.hpp"
@@ -18,6 +19,9 @@ struct MemoryCheckState {
     // The chain was found sound since the line began and no program has run since: the
     // checks before environment operations need not walk it again.
     bool chain_sound_this_line = false;
+    // The list of lists as DOS gave it since the line began and no program has run: the
+    // heap check and the chain check of one line ask DOS for it once.
+    std::optional<GuestAddress> list_of_lists;
     GuestAddress guarded_area{};  // start of the area framed by guard words; 0:0 none
     uint16_t guarded_size = 0;    // bytes, guards included
 };

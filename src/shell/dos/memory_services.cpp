@@ -138,9 +138,21 @@ int is_memory_block(DosContext& shell, uint16_t mcb_segment) {
     return walk_memory_chain(shell, 0, [mcb_segment](uint16_t seg) { return seg == mcb_segment ? 1 : 0; });
 }
 
+namespace {
+
+// The list of lists, asked of DOS once a line (memory_chain_may_have_changed forgets it).
+DosResult<GuestAddress> line_list_of_lists(DosContext& shell) {
+    if (shell.memory_checks.list_of_lists) return *shell.memory_checks.list_of_lists;
+    auto lol = dos::list_of_lists(shell);
+    if (lol) shell.memory_checks.list_of_lists = *lol;
+    return lol;
+}
+
+}  // namespace
+
 bool memory_chain_sound(DosContext& shell) {
     GuestMemory& m = shell.memory();
-    auto lol_result = dos::list_of_lists(shell);
+    auto lol_result = line_list_of_lists(shell);
     if (!lol_result) return true;  // no list of lists: nothing to walk
     GuestAddress lol = *lol_result;
     uint16_t first = m.read16(list_of_lists::first_mcb_word(lol));
@@ -167,7 +179,10 @@ void check_memory_chain(DosContext& shell) {
     ++nesting;
 }
 
-void memory_chain_may_have_changed(DosContext& shell) { shell.memory_checks.chain_sound_this_line = false; }
+void memory_chain_may_have_changed(DosContext& shell) {
+    shell.memory_checks.chain_sound_this_line = false;
+    shell.memory_checks.list_of_lists.reset();
+}
 
 bool place_guarded_scratch(DosContext& shell, GuestAddress area, uint16_t size) {
     if (size <= 2 * HEAP_GUARD_SIZE) return false;
@@ -207,7 +222,7 @@ bool heap_sound(DosContext& shell) {
             if (start < block_start || start >= block_end) return 0;
             return end <= block_end && m.read16(GuestAddress{mcb, mcb::OWNER}) == shell.psp ? 1 : 2;
         };
-        auto lol = dos::list_of_lists(shell);
+        auto lol = line_list_of_lists(shell);
         if (!lol) return walk_memory_chain(shell, 0, owning_block) == 1;
         int found = walk_mcbs(m, m.read16(list_of_lists::first_mcb_word(*lol)), owning_block);
         uint16_t umb = m.read16(lol->plus(list_of_lists::FIRST_UMB_MCB));
