@@ -70,14 +70,18 @@ struct Entry {
 };
 
 // The entries of a directory that match the pattern: files, or directories with
-// Search::Directories (without "." and "..").
+// Search::Directories (without "." and ".."). Detail::Names asks the kernel for the names
+// and the attributes its listing gives alone (no read-only bit, no date), which needs no
+// look at each file.
 enum class Search : uint8_t { Files, Directories };
-std::vector<Entry> list(UtilityContext& u, const std::string& pattern, Search kind) {
+enum class Detail : uint8_t { Full, Names };
+std::vector<Entry> list(UtilityContext& u, const std::string& pattern, Search kind, Detail detail) {
     std::vector<Entry> entries;
     GuestAddress dta = u.scratch.plus(uint16_t(u.scratch_size - find_record::SIZE));
     GuestAddress old_dta = dos::get_dta(u);
     dos::set_dta(u, dta);
     uint16_t attributes = kind == Search::Directories ? file_attr::DIRECTORY : 0;
+    if (detail == Detail::Names) attributes |= find_record::NAMES_ONLY;
     for (DosStatus s = dos::find_first(u, pattern, attributes); s; s = dos::find_next(u)) {
         Entry e;
         e.attributes = u.memory().read8(dta.plus(find_record::ATTRIBUTE));
@@ -265,7 +269,10 @@ void Copier::copy_directory(const std::string& from, const std::string& pattern,
         return made;
     };
     if (s_.empty_directories && !ensure_target()) return;
-    for (const Entry& e : list(u_, join_path(from, pattern), Search::Files)) {
+    // The date is wanted for /D, and the read-only bit for /M, which sets the attributes
+    // again with the archive bit cleared; otherwise the names are enough.
+    Detail detail = s_.since || s_.clear_archive ? Detail::Full : Detail::Names;
+    for (const Entry& e : list(u_, join_path(from, pattern), Search::Files, detail)) {
         if (stopped_) return;
         if ((s_.archive_only || s_.clear_archive) && (e.attributes & file_attr::ARCHIVE) == 0) continue;
         if (s_.since && e.date < *s_.since) continue;
@@ -286,7 +293,7 @@ void Copier::copy_directory(const std::string& from, const std::string& pattern,
         if (status_ == WRITE_ERROR) stopped_ = true;
     }
     if (!s_.subdirectories) return;
-    for (const Entry& d : list(u_, join_path(from, "*.*"), Search::Directories)) {
+    for (const Entry& d : list(u_, join_path(from, "*.*"), Search::Directories, Detail::Names)) {
         if (stopped_) return;
         copy_directory(join_path(from, d.name), pattern, join_path(to, d.name));
     }
@@ -305,8 +312,9 @@ uint8_t Copier::run() {
         // A source without a directory is in the current one, and is shown as typed.
         if (from.size() > 1 && from.back() == '\\' && from[from.size() - 2] != ':') from.pop_back();
     }
-    if (list(u_, join_path(from, pattern), Search::Files).empty() &&
-        (!s_.subdirectories || list(u_, join_path(from, "*.*"), Search::Directories).empty())) {
+    if (list(u_, join_path(from, pattern), Search::Files, Detail::Names).empty() &&
+        (!s_.subdirectories ||
+         list(u_, join_path(from, "*.*"), Search::Directories, Detail::Names).empty())) {
         if (!from.empty() && !is_directory(u_, from)) {
             fail(BAD_START, "Invalid path - " + from + "\n");
             return status_;

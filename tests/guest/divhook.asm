@@ -1,17 +1,21 @@
 ; output: DIVHOOK.COM
-; Hooks INT 0, divides by zero, and carries on past the faulting DIV in its handler.
+; Hooks INT 0, divides by zero three times, and carries on past the faulting DIV in its
+; handler each time (a CPU that counted the faults toward a double fault would not).
 %include "dos.inc"
 org 100h
   mov dx, handler
   mov ax, 2500h
   int 21h
+  mov cx, 3
+again:
   xor dx, dx
   mov ax, 5
   xor bx, bx
 fault:
   div bx
 after:
-  println 'carried on after the divide error'
+  loop again
+  println 'carried on after three divide errors'
   exit 4
 handler:
   push bp

@@ -20,3 +20,9 @@ $ mkdir f && printf 'old\n' >f/DEST.TXT && printf '%060d' 0 >f/A.TXT && printf '
 A.TXT
 DEST.TXT
 65
+# Ten copies finished in a subdirectory, then one under way when SIGTERM comes: each finished copy gave back its mark, so the last one's temporary file still goes with the process.
+$ mkdir -p g/sub && printf 'old\n' >g/sub/DEST.TXT && for i in 0 1 2 3 4 5 6 7 8 9; do printf 'x' >g/sub/F$i.TXT; done && mkfifo in3; zorvane --drive C=g /K rem <in3 >/dev/null 2>&1 & pid=$!; exec 3>in3; printf 'for %%f in (0 1 2 3 4 5 6 7 8 9) do copy /y sub\\f%%f.txt sub\\g%%f.txt\r\ncopy /y con sub\\dest.txt\r\nnew\r\n' >&3; n=0; while [ "$(ls g/sub | wc -l)" -lt 22 ] && [ $n -lt 300 ]; do sleep 0.1; n=$((n + 1)); done; echo "$(ls g/sub | wc -l) files while copying"; kill -TERM $pid; wait $pid 2>/dev/null; echo "ended by signal $(($? - 128))"; exec 3>&-; ls g/sub | wc -l; cat g/sub/DEST.TXT
+22 files while copying
+ended by signal 15
+21
+old

@@ -1,4 +1,4 @@
-# CPU exceptions go through the IVT: an unhooked divide error ends the program with "Divide overflow", a hooked one is the program's own; an opcode the CPU cannot run ends the program and its parent goes on.
+# CPU exceptions go through the IVT: an unhooked divide error ends the program with "Divide overflow", a hooked one is the program's own, again and again; an opcode the CPU cannot run ends the program and its parent goes on.
 $ zorvane --drive C=@GUEST@ --shell 'C:\RUN.COM DIVZERO.COM'
 dividing
 
@@ -7,7 +7,9 @@ ended type 0 code 255
 ? exit 255
 $ zorvane --drive C=@GUEST@ --shell 'C:\RUN.COM DIVHOOK.COM'
 divide error caught
-carried on after the divide error
+divide error caught
+divide error caught
+carried on after three divide errors
 ended type 0 code 4
 ? exit 4
 $ zorvane --drive C=@GUEST@ --shell 'C:\RUN.COM BADOP.COM'

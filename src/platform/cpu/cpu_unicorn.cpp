@@ -204,6 +204,9 @@ struct UnicornEngine::Impl {
         // the host's resident memory then stands in for its growth.
         std::optional<HostRange> translations;
         uint64_t resident_at_open = 0;
+        // Set when the engine raised a fault: it is exchanged for a fresh one at the next
+        // stop (see on_interrupt).
+        bool renew = false;
         // The watchdog's tick at which the level last checked its translations on ending.
         uint64_t checked_tick = 0;
     };
@@ -312,6 +315,22 @@ struct UnicornEngine::Impl {
         cpu.park_if_unwinding(level, r);
         write_back(uc, before, r);
         if (cpu.unwinding_reaches(level)) uc_emu_stop(uc);
+        if (cpu.raised_by_cpu(before, vector)) {
+            // The engine never forgets the last fault it raised (its own delivery, which
+            // this hook replaces, would), so that the next one would become a double fault
+            // and the one after that would stop it for good: the level goes on on a fresh
+            // engine.
+            level.renew = true;
+            uc_emu_stop(uc);
+        }
+    }
+
+    // Whether the CPU raised this real-mode vector as a divide error or another fault that
+    // counts toward a double fault, rather than an INT instruction before CS:IP.
+    bool raised_by_cpu(const Registers& at, uint8_t vector) const {
+        if (vector != cpu_exception::DIVIDE_ERROR && (vector < 0x0A || vector > 0x0E)) return false;
+        const uint32_t next = GuestAddress{at.cs, at.ip}.linear();
+        return !(memory.read8(next - 2) == 0xCD && memory.read8(next - 1) == vector);
     }
 
     // An INT n or an exception of a guest in protected mode: through the guest's IDT, never
@@ -442,7 +461,8 @@ struct UnicornEngine::Impl {
 
     // A stopped engine exchanged for a fresh one that goes on with the same real-mode guest
     // state: the registers at their full width, the FPU and the SSE registers (in real
-    // mode the segment registers alone give the segment bases).
+    // mode the segment registers alone give the segment bases; unicorn keeps no segment
+    // limits there, so that unreal mode loses nothing).
     void renew_engine(Level& level) {
         // A guest that switched to protected mode has descriptor state that the registers
         // do not carry: its engine is kept.
@@ -461,9 +481,22 @@ struct UnicornEngine::Impl {
         auto wide_id = [](int i) { return i < 8 ? UC_X86_REG_FP0 + i : UC_X86_REG_XMM0 + (i - 8); };
         for (int i = 0; i < SCALARS; ++i) uc_reg_read(level.uc, scalar_ids[i], &scalars[i]);
         for (int i = 0; i < WIDE; ++i) uc_reg_read(level.uc, wide_id(i), wide[i]);
+        // And what real-mode code may have set of the system registers: the tables (a
+        // program back from protected mode has put IDTR back), CR0's other bits, CR3, CR4.
+        uc_x86_mmr tables[2] = {};
+        uint64_t control[3] = {cr0, 0, 0};
+        uc_reg_read(level.uc, UC_X86_REG_IDTR, &tables[0]);
+        uc_reg_read(level.uc, UC_X86_REG_GDTR, &tables[1]);
+        uc_reg_read(level.uc, UC_X86_REG_CR3, &control[1]);
+        uc_reg_read(level.uc, UC_X86_REG_CR4, &control[2]);
         uc_engine* old = level.uc;
         if (!open_engine(level)) return;  // no room for a second engine: this one goes on
         uc_close(old);
+        uc_reg_write(level.uc, UC_X86_REG_CR0, &control[0]);
+        uc_reg_write(level.uc, UC_X86_REG_CR3, &control[1]);
+        uc_reg_write(level.uc, UC_X86_REG_CR4, &control[2]);
+        uc_reg_write(level.uc, UC_X86_REG_IDTR, &tables[0]);
+        uc_reg_write(level.uc, UC_X86_REG_GDTR, &tables[1]);
         for (int i = 0; i < WIDE; ++i) uc_reg_write(level.uc, wide_id(i), wide[i]);
         for (int i = 0; i < SCALARS; ++i) uc_reg_write(level.uc, scalar_ids[i], &scalars[i]);
         running.store(level.uc);
@@ -628,7 +661,8 @@ struct UnicornEngine::Impl {
                 continue;
             }
             if (level.returned || (unwind_target >= 0 && unwind_target <= index)) continue;
-            if (translations_outgrown(level)) renew_engine(level);
+            if (level.renew || translations_outgrown(level)) renew_engine(level);
+            level.renew = false;
             ++slice_count;
             for (auto& handler : slice_handlers) handler();
         }

@@ -20,7 +20,7 @@ namespace zorvane {
 enum class InterruptSource : uint8_t {
     Software,   // INT n, INT 3, INTO: the gate's DPL must allow CPL; no error code
     Exception,  // a fault or trap the CPU raised; some push an error code
-    External,   // a hardware interrupt the PC raises (the timer, the keyboard)
+    External,   // a hardware interrupt the PC raises (the timer's)
 };
 
 class UnicornProtectedMode {

@@ -305,7 +305,17 @@ DosError DosKernel::int21_create_temp_file(Registers& r) {  // AH=5Ah
 void DosKernel::mark_temporary(const std::string& host_path, const HostIdentity& identity) {
     if (host_path.empty()) return;
     auto mark = leftover_files::mark(host_path);
-    if (mark) marked_temporaries_.push_back({identity.dev, identity.ino, *mark});
+    if (mark) marked_temporaries_.push_back({identity.dev, identity.ino, *mark, host_path});
+}
+
+void DosKernel::let_go_temporary_at(const std::string& host_path) {
+    for (auto it = marked_temporaries_.begin(); it != marked_temporaries_.end(); ++it) {
+        if (it->host_path == host_path) {
+            leftover_files::let_go(it->mark);
+            marked_temporaries_.erase(it);
+            return;
+        }
+    }
 }
 
 void DosKernel::let_go_temporary(const struct stat& st) {
@@ -632,11 +642,11 @@ DosError DosKernel::rename_file(const DosPath& from, const DosPath& to, RenameMo
     if (to.components.empty() || devices::by_name(to.name()) != DeviceId::None) return DosError::AccessDenied;
     Location source = DOS_TRY_VALUE(locate(from, true));
     if (!source.entry) return DosError::FileNotFound;
-    // A marked temporary that takes its new name is no leftover any more.
-    struct stat moved {};
-    bool known = drives_.stat_entry(*source.parent, *source.entry, &moved);
+    // A marked temporary that takes its new name is no leftover any more: it is known by
+    // the host path it was made at.
     auto renamed = [&](DosError e) {
-        if (e == DosError::None && known) let_go_temporary(moved);
+        if (e == DosError::None && !marked_temporaries_.empty())
+            let_go_temporary_at(drives_.absolute_host_path(source, source.entry->host));
         return e;
     };
     Location target = DOS_TRY_VALUE(locate(to, true));
@@ -650,7 +660,9 @@ DosError DosKernel::rename_file(const DosPath& from, const DosPath& to, RenameMo
         // The moved file's own permissions (not a link's target's) need no change when
         // they are the replaced file's.
         std::optional<mode_t> moved_mode;
-        if (known && !source.entry->link) moved_mode = moved.st_mode & 07777;
+        struct stat moved {};
+        if (!source.entry->link && drives_.stat_entry(*source.parent, *source.entry, &moved))
+            moved_mode = moved.st_mode & 07777;
         // An entry that is no symlink was just looked at itself.
         DosError e = renamed(
             from_errno(drives_.replace(source, target, moved_mode, target.entry->link ? nullptr : &st)));

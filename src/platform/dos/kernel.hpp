@@ -353,10 +353,12 @@ private:
         uint64_t dev = 0;
         uint64_t ino = 0;
         int mark = -1;
+        std::string host_path;  // where it was made
     };
     std::vector<MarkedTemporary> marked_temporaries_;
     void mark_temporary(const std::string& host_path, const HostIdentity& identity);
     void let_go_temporary(const struct stat& st);
+    void let_go_temporary_at(const std::string& host_path);
     // Counts the kernel's changes to host files' bytes and times (writes, truncations,
     // new files): bytes read ahead of an earlier count may be out of date.
     uint64_t host_writes_ = 0;
