@@ -20,7 +20,7 @@ namespace {
 
 constexpr uint32_t MEMORY = 4u << 20;
 constexpr uint32_t GDT = 0x800;
-constexpr uint16_t GDT_LIMIT = 0x5F;
+constexpr uint16_t GDT_LIMIT = 0x67;
 constexpr uint32_t IDT = 0x1000;
 constexpr uint16_t IDT_LIMIT = 0x1FF;  // 64 gates
 constexpr uint32_t TSS = 0x3000;
@@ -30,6 +30,7 @@ constexpr uint32_t STACK_TOP = 0x90000;
 constexpr uint32_t RING0_STACK = 0x70000;  // the TSS's ESP0
 constexpr uint32_t RING3_STACK = 0x80000;
 constexpr uint32_t PAGE_DIRECTORY = 0x100000;
+constexpr uint16_t READ_ONLY = 0x60;  // flat read-only data, past the other entries
 
 // The selectors of the test GDT.
 constexpr uint16_t FLAT_CODE = 0x08, FLAT_DATA = 0x10, CODE16 = 0x18, DATA16 = 0x20, SMALL_DATA = 0x28,
@@ -98,6 +99,7 @@ struct ProtectedModeTest : ::testing::Test {
         put64(GDT + TSS_SELECTOR,
               segment(TSS, 0x67, descriptor_type::TSS_386_AVAILABLE, 0, false, false).encode());
         put64(GDT + USER_GATE, gate(descriptor_type::CALL_GATE_386, 3, FLAT_CODE, CODE + 0x100, 1).encode());
+        put64(GDT + READ_ONLY, segment(0, 0xFFFFFFFF, 0x10, 0, true, true).encode());
         for (unsigned v = 0; v < 64; ++v) {
             set_gate(uint8_t(v), descriptor_type::INTERRUPT_GATE_386, 0);
             memory[HANDLERS + 16 * v] = 0xF4;
@@ -242,6 +244,20 @@ const ExceptionCase EXCEPTION_CASES[] = {
      0,
      4,
      [](ProtectedModeTest& t) { t.set_gate(13, descriptor_type::INTERRUPT_GATE_386, 0, false); }},
+    // mov dword [cs:20000h],0: a store through CS, to a code segment
+    {"a store to a code segment",
+     {0x2E, 0xC7, 0x05, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF4},
+     13,
+     0,
+     0},
+    // mov ax,0060h; mov ds,ax; mov al,[0]; inc byte [0]: a read-only data segment is read,
+    // and faults on the write
+    {"a write to a read-only data segment",
+     {0x66, 0xB8, 0x60, 0x00, 0x8E, 0xD8, 0xA0, 0x00, 0x00, 0x00, 0x00, 0xFE, 0x05, 0x00, 0x00, 0x00, 0x00,
+      0xF4},
+     13,
+     0,
+     11},
     // mov ax,0050h; ltr ax; twice: the TSS is busy the second time
     {"LTR of a busy TSS", {0x66, 0xB8, 0x50, 0x00, 0x0F, 0x00, 0xD8, 0x0F, 0x00, 0xD8, 0xF4}, 13, 0x50, 7},
 };

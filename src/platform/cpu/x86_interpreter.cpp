@@ -71,10 +71,11 @@ constexpr uint8_t INVALID_TSS = 10;
 constexpr bool contributory(uint8_t vector) { return vector == 0 || (vector >= 10 && vector <= 13); }
 
 // The limit check's quick bound for a segment (State::seg_end).
-constexpr uint64_t seg_end_of(const SegmentDescriptor& d) {
+inline uint64_t seg_end_of(const SegmentDescriptor& d) {
     if (!d.present || !d.segment() || d.expand_down()) return 0;
     return uint64_t(d.limit) + 1;
 }
+inline uint64_t write_end_of(const SegmentDescriptor& d) { return d.writable() ? seg_end_of(d) : 0; }
 
 template <class T>
 constexpr uint32_t TOP = sizeof(T) * 8 - 1;
@@ -384,6 +385,20 @@ struct Interpreter::Exec {
             raise(seg == SS ? cpu_exception::STACK_FAULT : cpu_exception::GENERAL_PROTECTION);
         return s.base[seg] + off;
     }
+    // The linear address of an operand to be written: protected mode writes to writable
+    // data segments only (#GP(0), or #SS(0) for the stack); real mode looks at the limit.
+    template <class T>
+    [[gnu::always_inline]] uint32_t at_w(unsigned seg, uint32_t off) const {
+        if (uint64_t(off) + sizeof(T) > s.write_end[seg]) [[unlikely]]
+            return at_checked_w(seg, off, sizeof(T));
+        return s.base[seg] + off;
+    }
+    [[gnu::noinline]] uint32_t at_checked_w(unsigned seg, uint32_t off, uint32_t size) const {
+        const SegmentDescriptor& d = s.desc[seg];
+        if (pm && d.present && !d.writable())
+            raise(seg == SS ? cpu_exception::STACK_FAULT : cpu_exception::GENERAL_PROTECTION);
+        return at_checked(seg, off, size);
+    }
     // The long way: an expand-down segment, a null selector, or an access past the limit.
     [[gnu::noinline]] uint32_t at_checked(unsigned seg, uint32_t off, uint32_t size) const {
         const SegmentDescriptor& d = s.desc[seg];
@@ -467,12 +482,14 @@ struct Interpreter::Exec {
         s.desc[i] = State::REAL_SEGMENT;
         s.desc[i].base = s.base[i];
         s.seg_end[i] = seg_end_of(s.desc[i]);
+        s.write_end[i] = write_end_of(s.desc[i]);
     }
     void set_segment(unsigned i, const DescriptorCache& cache) {
         s.sreg[i] = cache.selector.value;
         s.base[i] = cache.descriptor.base;
         s.desc[i] = cache.descriptor;
         s.seg_end[i] = seg_end_of(cache.descriptor);
+        s.write_end[i] = write_end_of(cache.descriptor);
         if (i == CS || i == SS) refresh();
     }
     [[gnu::noinline]] void load_seg_protected(unsigned i, uint16_t v);
@@ -499,6 +516,7 @@ struct Interpreter::Exec {
     bool window(unsigned seg) const {
         return direct_end != 0 && s.base[seg] <= 0xFFFF0 && s.seg_end[seg] >= 0x10000;
     }
+    bool window_w(unsigned seg) const { return window(seg) && s.write_end[seg] >= 0x10000; }
 
     // --- ModRM
     void modrm() {
@@ -581,7 +599,7 @@ struct Interpreter::Exec {
     }
     template <class T>
     void mem_set(T v, uint32_t extra = 0) {
-        wr<T>(at<T>(ea_seg, ea_off + extra), v);
+        wr<T>(at_w<T>(ea_seg, ea_off + extra), v);
     }
     template <class T>
     T rm_get() {
@@ -1116,7 +1134,7 @@ struct Interpreter::Exec {
     void movs() {
         unsigned src_seg = data_seg();
         int d = step_size<T>();
-        if (rep != 0 && d > 0 && !addr32 && window(src_seg) && window(ES)) {
+        if (rep != 0 && d > 0 && !addr32 && window(src_seg) && window_w(ES)) {
             // Forward copies within the segments go in one block when the regions do not
             // overlap in a way that a byte-by-byte copy would show.
             uint32_t n = count_reg();
@@ -1139,7 +1157,7 @@ struct Interpreter::Exec {
         repeat<T>(
             [&] {
                 T v = rd<T>(at<T>(src_seg, str_index(ESI)));
-                wr<T>(at<T>(ES, str_index(EDI)), v);
+                wr<T>(at_w<T>(ES, str_index(EDI)), v);
                 str_advance(ESI, d);
                 str_advance(EDI, d);
             },
@@ -1149,7 +1167,7 @@ struct Interpreter::Exec {
     void stos() {
         int d = step_size<T>();
         T v = R<T>(EAX);
-        if (rep != 0 && d > 0 && !addr32 && window(ES)) {
+        if (rep != 0 && d > 0 && !addr32 && window_w(ES)) {
             uint32_t n = count_reg();
             if (int64_t(n) > c.remaining_) n = uint32_t(c.remaining_ > 0 ? c.remaining_ : 0);
             uint32_t di = s.r.w[EDI * 2];
@@ -1170,7 +1188,7 @@ struct Interpreter::Exec {
         }
         repeat<T>(
             [&] {
-                wr<T>(at<T>(ES, str_index(EDI)), v);
+                wr<T>(at_w<T>(ES, str_index(EDI)), v);
                 str_advance(EDI, d);
             },
             false);
@@ -1278,7 +1296,7 @@ struct Interpreter::Exec {
         repeat<T>(
             [&] {
                 // The destination is checked before the port is read.
-                uint32_t to = at<T>(ES, str_index(EDI));
+                uint32_t to = at_w<T>(ES, str_index(EDI));
                 rd<T>(to);
                 uint32_t di = str_index(EDI);
                 T v = T(port_in(s.r.w[EDX * 2], int(sizeof(T))));
@@ -1355,7 +1373,7 @@ struct Interpreter::Exec {
                 off = addr32 ? moved : (moved & 0xFFFF);
                 bit = uint32_t(so) & (bits - 1);
             }
-            where = at<T>(ea_seg, off);
+            where = kind != 0 ? at_w<T>(ea_seg, off) : at<T>(ea_seg, off);
             rmw = kind != 0;
             v = rd<T>(where);
             rmw = false;
@@ -1820,15 +1838,15 @@ again:
         }
         case 0xA2: {
             uint32_t off = addr32 ? f32() : f16();
-            wr<uint8_t>(at<uint8_t>(data_seg(), off), s.r.b[0]);
+            wr<uint8_t>(at_w<uint8_t>(data_seg(), off), s.r.b[0]);
             break;
         }
         case 0xA3: {
             uint32_t off = addr32 ? f32() : f16();
             if (op32)
-                wr<uint32_t>(at<uint32_t>(data_seg(), off), s.r.d[EAX]);
+                wr<uint32_t>(at_w<uint32_t>(data_seg(), off), s.r.d[EAX]);
             else
-                wr<uint16_t>(at<uint16_t>(data_seg(), off), s.r.w[0]);
+                wr<uint16_t>(at_w<uint16_t>(data_seg(), off), s.r.w[0]);
             break;
         }
         case 0xA4: movs<uint8_t>(); break;
@@ -2357,17 +2375,18 @@ void Interpreter::Exec::cmpxchg() {
     struct Operand final : FpuMemory {
         Exec& e;
         explicit Operand(Exec& exec) : e(exec) {}
-        uint32_t place(uint32_t offset, unsigned bytes) {
+        uint32_t place(uint32_t offset, unsigned bytes, bool write) {
             uint32_t off = e.ea_off + offset;
-            if (uint64_t(off) + bytes > e.s.seg_end[e.ea_seg]) [[unlikely]]
-                return e.at_checked(e.ea_seg, off, bytes);
+            const uint64_t end = write ? e.s.write_end[e.ea_seg] : e.s.seg_end[e.ea_seg];
+            if (uint64_t(off) + bytes > end) [[unlikely]]
+                return write ? e.at_checked_w(e.ea_seg, off, bytes) : e.at_checked(e.ea_seg, off, bytes);
             return e.s.base[e.ea_seg] + off;
         }
         void read(uint32_t offset, void* to, unsigned bytes) override {
-            e.copy_in(place(offset, bytes), to, bytes, Access::Read);
+            e.copy_in(place(offset, bytes, false), to, bytes, Access::Read);
         }
         void write(uint32_t offset, const void* from, unsigned bytes) override {
-            e.copy_out(place(offset, bytes), from, bytes);
+            e.copy_out(place(offset, bytes, true), from, bytes);
         }
     } operand(*this);
     uint8_t modrm_byte = uint8_t((mod << 6) | (reg << 3) | rm);
@@ -2628,6 +2647,7 @@ void Interpreter::Exec::drop_inner_segments() {
             s.base[i] = 0;
             s.desc[i] = SegmentDescriptor{};
             s.seg_end[i] = 0;
+            s.write_end[i] = 0;
         }
     }
 }

@@ -94,6 +94,9 @@ struct State {
     // most this (the limit plus 1); 0 for a segment checked the long way (expand-down, or
     // a null selector loaded in protected mode).
     uint64_t seg_end[6] = {0x10000, 0x10000, 0x10000, 0x10000, 0x10000, 0x10000};
+    // The same for a write: 0 as well for a segment that may not be written in protected
+    // mode (code, read-only data).
+    uint64_t write_end[6] = {0x10000, 0x10000, 0x10000, 0x10000, 0x10000, 0x10000};
     uint32_t eip = 0;
     // EFLAGS. The six arithmetic bits are valid only while lazy is 0; otherwise they follow
     // from the last arithmetic operation, kept below.
