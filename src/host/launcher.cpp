@@ -1,10 +1,13 @@
 // The launcher: memory, CPU, BIOS data, console and kernel put together, the drives
-// mounted, the first program run. The PC runs on a thread of its own with a large stack,
-// since nested programs nest native frames.
+// mounted, the first program run. The PC runs on a large stack of its own (switched to on
+// this thread, or a thread of its own under AddressSanitizer), since nested programs nest
+// native frames.
 #include "host/launcher.hpp"
 
 #include <malloc.h>
 #include <pthread.h>
+#include <sys/mman.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -24,6 +27,7 @@
 #include "platform/dos/kernel.hpp"
 #include "platform/machine/bios_data.hpp"
 #include "platform/machine/guest_memory.hpp"
+#include "platform/machine/host_stack.hpp"
 #include "platform/machine/virtual_clock.hpp"
 #include "shell/shell_entry.hpp"
 #include "utilities/utility_entry.hpp"
@@ -86,7 +90,7 @@ struct MachineRun {
     int status = 0;
 };
 
-void* machine_thread(void* arg) {
+void* run_machine(void* arg) {
     auto& run = *static_cast<MachineRun*>(arg);
     const HostOptions& o = *run.options;
 
@@ -269,17 +273,75 @@ void* machine_thread(void* arg) {
 
 }  // namespace
 
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool OWN_STACK_ON_THIS_THREAD = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool OWN_STACK_ON_THIS_THREAD = false;
+#else
+constexpr bool OWN_STACK_ON_THIS_THREAD = true;
+#endif
+#else
+constexpr bool OWN_STACK_ON_THIS_THREAD = true;
+#endif
+
+// The PC on this thread, switched onto a large stack of its own: no second thread to
+// create, schedule and wake (which on a busy host waits for a processor at every start).
+// The stack's pages cost nothing until used; a page below it that may not be touched
+// turns an overflow into a fault instead of a write into other memory. False when the
+// stack cannot be had.
+bool run_on_own_stack(MachineRun& run) {
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    const size_t bytes = MACHINE_STACK_BYTES + page;
+    void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
+    if (mapped == MAP_FAILED) return false;
+    auto* low = static_cast<uint8_t*>(mapped);
+    if (mprotect(low, page, PROT_NONE) != 0) {
+        munmap(mapped, bytes);
+        return false;
+    }
+    ucontext_t caller{}, machine{};
+    if (getcontext(&machine) != 0) {
+        munmap(mapped, bytes);
+        return false;
+    }
+    machine.uc_stack.ss_sp = low + page;
+    machine.uc_stack.ss_size = MACHINE_STACK_BYTES;
+    machine.uc_link = &caller;
+    // makecontext passes int arguments only: the record's address goes as two halves.
+    auto entry = +[](unsigned high, unsigned low_half) {
+        auto* r = reinterpret_cast<MachineRun*>((uintptr_t(high) << 32) | uintptr_t(low_half));
+        run_machine(r);
+    };
+    const auto address = reinterpret_cast<uintptr_t>(&run);
+    makecontext(&machine, reinterpret_cast<void (*)()>(entry), 2, unsigned(uint64_t(address) >> 32),
+                unsigned(address & 0xFFFFFFFFu));
+    host_stack::set_stack_floor(low + page);
+    const bool switched = swapcontext(&caller, &machine) == 0;
+    host_stack::set_stack_floor(nullptr);
+    munmap(mapped, bytes);
+    return switched;
+}
+
+}  // namespace
+
 int run_virtual_pc(const HostOptions& options) {
-    // The PC's thread does all the work while this one waits: one heap for both spares the
-    // thread an arena of its own, mapped and grown page by page at every start.
+    // One heap for every thread (the PC's, when it gets one, and an engine's helper): a
+    // thread's arena of its own is mapped and grown page by page at every start.
     mallopt(M_ARENA_MAX, 1);
     MachineRun run{&options};
+    if (OWN_STACK_ON_THIS_THREAD && run_on_own_stack(run)) return run.status;
+    // Under AddressSanitizer, which does not follow a switch of stacks, the PC gets a
+    // thread with the large stack instead.
     pthread_attr_t attr;
     pthread_attr_init(&attr);
     pthread_attr_setstacksize(&attr, MACHINE_STACK_BYTES);
     pthread_t thread;
-    if (pthread_create(&thread, &attr, machine_thread, &run) != 0) {
-        machine_thread(&run);
+    if (pthread_create(&thread, &attr, run_machine, &run) != 0) {
+        run_machine(&run);
     } else {
         pthread_join(thread, nullptr);
     }

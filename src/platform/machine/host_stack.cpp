@@ -21,10 +21,16 @@ std::uintptr_t find_stack_floor() {
     return rc == 0 ? reinterpret_cast<std::uintptr_t>(low) : 0;
 }
 
+// A stack the thread was switched onto, which its attributes do not know of.
+thread_local std::uintptr_t switched_floor = 0;
+
 }  // namespace
 
+void set_stack_floor(const void* lowest) { switched_floor = reinterpret_cast<std::uintptr_t>(lowest); }
+
 std::size_t headroom() {
-    thread_local const std::uintptr_t floor = find_stack_floor();
+    thread_local const std::uintptr_t own_floor = find_stack_floor();
+    const std::uintptr_t floor = switched_floor != 0 ? switched_floor : own_floor;
     // The frame address, not a local's: with detection of stack use after return a
     // sanitizer moves locals to a heap-allocated fake stack.
     auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));

@@ -12,4 +12,8 @@ namespace zorvane::host_stack {
 // grow to; a very large value when the limit cannot be learnt.
 std::size_t headroom();
 
+// Code that switches the calling thread onto a stack of its own tells its lowest address
+// here (and 0 when it has switched back).
+void set_stack_floor(const void* lowest);
+
 }  // namespace zorvane::host_stack
