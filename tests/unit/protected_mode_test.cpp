@@ -114,7 +114,7 @@ struct Segments : ::testing::Test {
         auto ldt = read_entry(memory, tables, Selector{9 * 8});
         tables.ldt = {Selector{9 * 8}, SegmentDescriptor::decode(std::get<uint64_t>(ldt))};
     }
-    std::variant<DescriptorCache, Fault> load(SegmentRegister r, uint16_t selector, uint8_t cpl) {
+    std::variant<DescriptorCache, Exception> load(SegmentRegister r, uint16_t selector, uint8_t cpl) {
         return load_segment(memory, tables, r, Selector{selector}, cpl);
     }
 };
@@ -128,7 +128,7 @@ TEST_F(Segments, ChecksTable) {
         uint16_t selector;
         uint8_t cpl;
         bool ok;
-        Fault fault;
+        Exception fault;
     };
     const Case cases[] = {
         {"null into DS", R::DS, 0x0000, 0, true, {}},
@@ -166,7 +166,7 @@ TEST_F(Segments, ChecksTable) {
         auto result = load(c.reg, c.selector, c.cpl);
         if (c.ok) {
             EXPECT_TRUE(std::holds_alternative<DescriptorCache>(result)) << c.what;
-        } else if (auto* f = std::get_if<Fault>(&result)) {
+        } else if (auto* f = std::get_if<Exception>(&result)) {
             EXPECT_EQ(*f, c.fault) << c.what;
         } else {
             ADD_FAILURE() << c.what << " loaded";
@@ -193,7 +193,7 @@ TEST_F(Segments, LoadSetsTheAccessedBitAndFillsTheCache) {
     EXPECT_EQ(std::get<DescriptorCache>(cs).selector.value, 0x002B);
     // A failed load writes nothing.
     writes = memory.writes;
-    EXPECT_TRUE(std::holds_alternative<Fault>(load(SegmentRegister::SS, 0x0038, 0)));
+    EXPECT_TRUE(std::holds_alternative<Exception>(load(SegmentRegister::SS, 0x0038, 0)));
     EXPECT_EQ(memory.writes, writes);
 }
 

@@ -30,10 +30,15 @@ constexpr int64_t SLICE_INSTRUCTIONS = 1'000'000;
 
 enum class RunMode { Program, Call };
 
+// The vectors of the two interrupt controllers' lines as a PC's BIOS sets them up.
+constexpr bool hardware_vector(uint8_t vector) {
+    return (vector >= 0x08 && vector <= 0x0F) || (vector >= 0x70 && vector <= 0x77);
+}
+
 class OwnEngine final : public Cpu::Engine, private x86::Bus {
 public:
     OwnEngine(GuestMemory& memory, CpuModel model)
-        : memory_(memory), services_(memory), core_(memory.engine_buffer(), *this, model) {
+        : memory_(memory), services_(memory), core_(memory.engine_buffer(), *this, model, memory.size()) {
         // Native writes to guest memory (program loads, XMS moves, DOS structures) reach
         // the decoded code through these.
         memory.add_code_change_listener(
@@ -232,6 +237,21 @@ private:
 
     void deliver_pending() {
         if (pending_.empty()) return;
+        if (core_.state.protected_mode()) {
+            // A guest in protected mode takes the hardware interrupts through its own IDT;
+            // the services are reached when it switches back to real mode to call them. A
+            // BIOS call raised for it (Ctrl-Break's INT 1Bh) waits for real mode.
+            for (auto it = pending_.begin(); it != pending_.end() && (core_.flags() & FLAG_IF) != 0;) {
+                if (!hardware_vector(*it)) {
+                    ++it;
+                    continue;
+                }
+                uint8_t vector = *it;
+                it = pending_.erase(it);
+                core_.enter_interrupt(vector);
+            }
+            return;
+        }
         Registers r = read_registers();
         bool delivered = false;
         while (!pending_.empty() && (r.flags & FLAG_IF) != 0) {
@@ -250,8 +270,9 @@ private:
 
     void report_fault() {
         Registers r = read_registers();
-        const char* what =
-            core_.fault() == x86::Fault::OutsideMemory ? "Access outside memory" : "Invalid instruction";
+        const char* what = core_.fault() == x86::Fault::OutsideMemory ? "Access outside memory"
+                           : core_.fault() == x86::Fault::Shutdown    ? "Processor shutdown"
+                                                                      : "Invalid instruction";
         if (fault_handler_) fault_handler_(describe_fault(what, r));
     }
 

@@ -12,7 +12,7 @@ constexpr uint8_t FLAG_AVAILABLE = 0x10;
 
 uint8_t byte_of(uint64_t entry, int n) { return uint8_t(entry >> (8 * n)); }
 
-Fault gp(Selector s) { return {GENERAL_PROTECTION_FAULT, s.error_code()}; }
+Exception gp(Selector s) { return {GENERAL_PROTECTION_FAULT, s.error_code()}; }
 
 }  // namespace
 
@@ -67,7 +67,8 @@ uint64_t GateDescriptor::encode() const {
     return e;
 }
 
-std::variant<uint64_t, Fault> read_entry(SystemBus& bus, const DescriptorTables& tables, Selector selector) {
+std::variant<uint64_t, Exception> read_entry(SystemBus& bus, const DescriptorTables& tables,
+                                             Selector selector) {
     uint32_t base, limit;
     if (selector.local()) {
         if (tables.ldt.selector.null() || !tables.ldt.descriptor.present) return gp(selector);
@@ -83,31 +84,31 @@ std::variant<uint64_t, Fault> read_entry(SystemBus& bus, const DescriptorTables&
     return uint64_t(bus.read32(at)) | uint64_t(bus.read32(at + 4)) << 32;
 }
 
-std::variant<DescriptorCache, Fault> load_segment(SystemBus& bus, const DescriptorTables& tables,
-                                                  SegmentRegister which, Selector selector, uint8_t cpl) {
+std::variant<DescriptorCache, Exception> load_segment(SystemBus& bus, const DescriptorTables& tables,
+                                                      SegmentRegister which, Selector selector, uint8_t cpl) {
     const bool stack = which == SegmentRegister::SS;
     const bool code = which == SegmentRegister::CS;
     if (selector.null()) {
-        if (stack || code) return Fault{GENERAL_PROTECTION_FAULT, 0};
+        if (stack || code) return Exception{GENERAL_PROTECTION_FAULT, 0};
         // A null selector loads; the register faults when it is used.
         return DescriptorCache{selector, SegmentDescriptor{}};
     }
     auto entry = read_entry(bus, tables, selector);
-    if (auto* fault = std::get_if<Fault>(&entry)) return *fault;
+    if (auto* fault = std::get_if<Exception>(&entry)) return *fault;
     SegmentDescriptor d = SegmentDescriptor::decode(std::get<uint64_t>(entry));
     if (!d.segment()) return gp(selector);
     if (stack) {
         if (selector.rpl() != cpl || d.dpl != cpl || !d.writable()) return gp(selector);
-        if (!d.present) return Fault{STACK_SEGMENT_FAULT, selector.error_code()};
+        if (!d.present) return Exception{STACK_SEGMENT_FAULT, selector.error_code()};
     } else if (code) {
         if (!d.code()) return gp(selector);
         if (d.conforming() ? d.dpl > cpl : (selector.rpl() > cpl || d.dpl != cpl)) return gp(selector);
-        if (!d.present) return Fault{SEGMENT_NOT_PRESENT, selector.error_code()};
+        if (!d.present) return Exception{SEGMENT_NOT_PRESENT, selector.error_code()};
     } else {
         if (!d.readable()) return gp(selector);
         // Data and non-conforming code must be at least as privileged as CPL and RPL.
         if (!d.conforming() && (selector.rpl() > d.dpl || cpl > d.dpl)) return gp(selector);
-        if (!d.present) return Fault{SEGMENT_NOT_PRESENT, selector.error_code()};
+        if (!d.present) return Exception{SEGMENT_NOT_PRESENT, selector.error_code()};
     }
     if ((d.type & descriptor_type::ACCESSED) == 0) {
         d.type |= descriptor_type::ACCESSED;

@@ -17,10 +17,10 @@ inline constexpr uint8_t GENERAL_PROTECTION_FAULT = 0x0D;  // #GP
 inline constexpr uint8_t PAGE_FAULT = 0x0E;                // #PF
 
 // An exception with its error code (the selector with its RPL bits cleared, or 0).
-struct Fault {
+struct Exception {
     uint8_t vector;
     uint32_t error_code;
-    bool operator==(const Fault&) const = default;
+    bool operator==(const Exception&) const = default;
 };
 
 // A selector: index into the GDT (TI 0) or LDT (TI 1), and the requested privilege level.
@@ -133,7 +133,8 @@ struct DescriptorTables {
 
 // Reads the 8-byte entry a selector names; a #GP with the selector's error code when the
 // entry lies beyond its table's limit (or the LDT is null).
-std::variant<uint64_t, Fault> read_entry(SystemBus& bus, const DescriptorTables& tables, Selector selector);
+std::variant<uint64_t, Exception> read_entry(SystemBus& bus, const DescriptorTables& tables,
+                                             Selector selector);
 
 // The segment registers a load can name, which decide the checks.
 enum class SegmentRegister : uint8_t { ES, CS, SS, DS, FS, GS };
@@ -144,8 +145,8 @@ enum class SegmentRegister : uint8_t { ES, CS, SS, DS, FS, GS };
 // the table limit, the kind of segment, the privilege levels (#GP(selector)), presence
 // (#NP, or #SS for SS). On success the entry's accessed bit is set in the table and the
 // cache for the register comes back.
-std::variant<DescriptorCache, Fault> load_segment(SystemBus& bus, const DescriptorTables& tables,
-                                                  SegmentRegister which, Selector selector, uint8_t cpl);
+std::variant<DescriptorCache, Exception> load_segment(SystemBus& bus, const DescriptorTables& tables,
+                                                      SegmentRegister which, Selector selector, uint8_t cpl);
 
 // Whether an access of `size` bytes at `offset` lies inside the cached segment's limit
 // (expand-down segments: above the limit, up to FFFFh or FFFFFFFFh).

@@ -45,8 +45,8 @@ protected:
 };
 
 struct PageFault {
-    Fault fault;   // vector PAGE_FAULT and its error code
-    uint32_t cr2;  // the linear address that faulted
+    Exception fault;  // vector PAGE_FAULT and its error code
+    uint32_t cr2;     // the linear address that faulted
     bool operator==(const PageFault&) const = default;
 };
 

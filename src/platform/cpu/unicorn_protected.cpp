@@ -136,7 +136,7 @@ x86::DescriptorTables tables_of(uc_engine* uc) {
 std::optional<UnicornProtectedMode::Segment> UnicornProtectedMode::segment(uint16_t selector) {
     LinearMemory bus([this](uint32_t linear) { return read32(linear); });
     auto entry = x86::read_entry(bus, tables_of(uc_), x86::Selector{selector});
-    if (!bus.ok() || std::holds_alternative<x86::Fault>(entry)) return std::nullopt;
+    if (!bus.ok() || std::holds_alternative<x86::Exception>(entry)) return std::nullopt;
     auto d = x86::SegmentDescriptor::decode(std::get<uint64_t>(entry));
     return Segment{d.base, d.big};
 }
@@ -217,7 +217,7 @@ std::optional<uint32_t> UnicornProtectedMode::segment_load_error(uint8_t vector)
     }
     LinearMemory bus([this](uint32_t linear) { return read32(linear); });
     auto loaded = x86::load_segment(bus, tables_of(uc_), which, x86::Selector{selector}, cpl());
-    if (auto* fault = std::get_if<x86::Fault>(&loaded); fault != nullptr && fault->vector == vector)
+    if (auto* fault = std::get_if<x86::Exception>(&loaded); fault != nullptr && fault->vector == vector)
         return fault->error_code;
     return std::nullopt;
 }
@@ -340,7 +340,7 @@ std::optional<UnicornProtectedMode::Failure> UnicornProtectedMode::try_deliver(
     LinearMemory bus([this](uint32_t linear) { return read32(linear); });
     const auto tables = tables_of(uc_);
     auto entry = x86::read_entry(bus, tables, target);
-    if (auto* f = std::get_if<x86::Fault>(&entry)) return Failure{f->vector, f->error_code | external};
+    if (auto* f = std::get_if<x86::Exception>(&entry)) return Failure{f->vector, f->error_code | external};
     if (!bus.ok()) return gp;
     auto code = x86::SegmentDescriptor::decode(std::get<uint64_t>(entry));
     if (target.null() || !code.code() || code.dpl > level)

@@ -9,6 +9,7 @@
 
 #include "platform/cpu/block_cache.hpp"
 #include "platform/cpu/exceptions.hpp"
+#include "platform/cpu/paging.hpp"
 
 namespace zorvane::x86 {
 
@@ -29,12 +30,9 @@ constexpr uint32_t F_AC = 0x00040000, F_ID = 0x00200000;
 // PUSHFD stores EFLAGS without RF and VM, as it does on a 386 and later.
 constexpr uint32_t PUSHFD_MASK = 0x00FCFFFF;
 // The flags SAHF loads from AH: SF, ZF, AF, PF and CF.
-// The machine status word's extension-type bit: a 387-class coprocessor (hard-wired on a 486).
-constexpr uint16_t MSW_EXTENSION_TYPE = 0x0010;
 constexpr uint32_t SAHF_MASK = F_SF | F_ZF | F_AF | F_PF | F_CF;
 
-// Real mode: every segment is 64 KiB long.
-constexpr uint32_t SEGMENT_LIMIT = 0xFFFF;
+constexpr uint32_t F_IOPL = 0x3000, F_NT = 0x4000, F_RF = 0x00010000, F_VM = 0x00020000;
 // An instruction longer than this raises a general-protection fault.
 constexpr unsigned MAX_INSTRUCTION_BYTES = 15;
 
@@ -54,11 +52,30 @@ constexpr std::array<uint8_t, 256> PARITY = [] {
 struct CpuFault {
     Fault kind;
 };
-// An exception the instruction raises: it is delivered through the IVT with CS:IP at the
-// instruction and the stack pointer as it was before it.
+// An exception the instruction raises: it is delivered with CS:IP at the instruction and
+// the stack pointer as it was before it, through the IVT in real mode and through the IDT
+// with its error code (for the vectors that push one) in protected mode.
 struct CpuException {
     uint8_t vector;
+    uint32_t error_code = 0;
 };
+
+// The exceptions that push an error code in protected mode.
+constexpr bool pushes_error_code(uint8_t vector) {
+    return vector == 8 || (vector >= 10 && vector <= 14) || vector == 17;
+}
+constexpr uint8_t DOUBLE_FAULT = 8;
+constexpr uint8_t INVALID_TSS = 10;
+// Divide error and the segment faults: one of them while another is delivered is a
+// double fault.
+constexpr bool contributory(uint8_t vector) { return vector == 0 || (vector >= 10 && vector <= 13); }
+
+// The limit check's quick bound for a segment (State::seg_end).
+inline uint64_t seg_end_of(const SegmentDescriptor& d) {
+    if (!d.present || !d.segment() || d.expand_down()) return 0;
+    return uint64_t(d.limit) + 1;
+}
+inline uint64_t write_end_of(const SegmentDescriptor& d) { return d.writable() ? seg_end_of(d) : 0; }
 
 template <class T>
 constexpr uint32_t TOP = sizeof(T) * 8 - 1;
@@ -165,8 +182,14 @@ inline uint32_t szp_flags(uint32_t res, uint32_t top) {
 
 }  // namespace
 
-Interpreter::Interpreter(uint8_t* memory, Bus& bus, CpuModel model)
-    : mem_(memory), bus_(bus), model_(model), blocks_(std::make_unique<BlockCache>()) {}
+Interpreter::Interpreter(uint8_t* memory, Bus& bus, CpuModel model, uint32_t memory_size)
+    : mem_(memory),
+      mem_size_(std::max(memory_size, MEMORY_SIZE)),
+      bus_(bus),
+      model_(model),
+      blocks_(std::make_unique<BlockCache>()) {
+    if (model == CpuModel::I486) state.cr0 = cr0::ET;
+}
 
 Interpreter::~Interpreter() = default;
 
@@ -192,6 +215,7 @@ void Interpreter::set_flags(uint32_t value) {
 }
 
 void Interpreter::enter_interrupt(uint8_t vector) {
+    if (state.protected_mode()) return enter_protected_interrupt(vector);
     uint32_t f = flags();
     // Each byte wraps within the stack segment: a frame pushed at SP 1 stays in it.
     auto push = [this](uint16_t v) {
@@ -264,6 +288,18 @@ struct Interpreter::Exec {
     const bool i486;
     // The EFLAGS bits POPFD and IRETD may change.
     const uint32_t popfd_mask;
+    const uint32_t mem_size;
+
+    // The mode, as far as the instructions look at it (refresh() sets it from the state
+    // whenever CR0, CS or SS may have changed).
+    bool pm = false;       // CR0.PE
+    bool code32 = false;   // CS.D: 32-bit operands and addresses by default
+    bool stack32 = false;  // SS.B: ESP is the stack pointer
+    uint32_t ipmask = 0xFFFF;
+    // Fetches check CS's limit and go through paging: any mode but plain real mode.
+    bool checked = false;
+    // Linear accesses that end at or below this go straight to memory; 0 with paging on.
+    uint64_t direct_end = MEMORY_SIZE;
 
     explicit Exec(Interpreter& cpu)
         : c(cpu),
@@ -273,24 +309,66 @@ struct Interpreter::Exec {
           generation(&cpu.blocks_->generation()),
           lines(cpu.blocks_->lines()),
           i486(cpu.model_ == CpuModel::I486),
-          popfd_mask(i486 ? POPF_MASK | F_AC | F_ID : POPF_MASK) {}
+          popfd_mask(i486 ? POPF_MASK | F_AC | F_ID : POPF_MASK),
+          mem_size(cpu.mem_size_) {
+        refresh();
+    }
+
+    void refresh() {
+        pm = s.protected_mode();
+        code32 = s.desc[CS].big;
+        stack32 = s.desc[SS].big;
+        ipmask = code32 ? 0xFFFFFFFFu : 0xFFFFu;
+        direct_end = s.paging() ? 0 : MEMORY_SIZE;
+        checked = pm || code32 || s.base[CS] > 0xFFFF0 || s.seg_end[CS] != 0x10000;
+        wide_segments = true;
+        for (uint64_t limit_end : s.seg_end) wide_segments = wide_segments && limit_end >= 0x10000;
+    }
+    // Plain real mode, where decoded blocks run: every segment at least 64 KiB long (a
+    // real-mode load changes no limit, so a 16-bit offset needs no look at one), and a
+    // 16-bit stack.
+    bool plain() const { return !checked && !stack32 && wide_segments; }
+    bool wide_segments = true;
 
     [[noreturn]] static void fault(Fault kind) { throw CpuFault{kind}; }
-    [[noreturn]] static void raise(uint8_t vector) { throw CpuException{vector}; }
+    [[noreturn]] static void raise(uint8_t vector, uint32_t error_code = 0) {
+        throw CpuException{vector, error_code};
+    }
     [[noreturn]] static void invalid() { raise(cpu_exception::INVALID_OPCODE); }
+    [[noreturn]] static void gp(uint32_t error_code = 0) {
+        raise(cpu_exception::GENERAL_PROTECTION, error_code);
+    }
 
     // --- fetch: IP wraps at 64 KiB within CS, so code never leaves memory. The fetch and
     // stack helpers are inlined by force: they are on the path of nearly every instruction,
     // and the compiler's own choice for them changes with unrelated edits to the opcode switch.
     [[gnu::always_inline]] uint8_t f8() {
+        if (checked) [[unlikely]]
+            return fetch_checked();
         uint8_t v = mem[s.base[CS] + (ip & 0xFFFF)];
         ++ip;
+        return v;
+    }
+    // A fetch in any mode but plain real mode: within CS's limit, through paging.
+    [[gnu::noinline]] uint8_t fetch_checked() {
+        uint32_t off = ip & ipmask;
+        if (uint64_t(off) >= s.seg_end[CS]) gp();
+        uint8_t v;
+        copy_in(s.base[CS] + off, &v, 1, Access::Execute);
+        ++ip;
+        return v;
+    }
+    // The next code byte, not taken.
+    uint8_t peek8() {
+        uint32_t at = ip;
+        uint8_t v = f8();
+        ip = at;
         return v;
     }
     [[gnu::always_inline]] uint16_t f16() {
         uint32_t at = ip & 0xFFFF;
         uint16_t v;
-        if (at < 0xFFFF) {
+        if (at < 0xFFFF && !checked) {
             std::memcpy(&v, mem + s.base[CS] + at, 2);
             ip += 2;
             return v;
@@ -305,30 +383,79 @@ struct Interpreter::Exec {
 
     // --- memory
     // The linear address of an operand at seg:off; an operand that does not lie wholly
-    // within the segment's 64 KiB raises exception 12 for the stack segment and 13 for any
-    // other, as a 386 does in real mode (a 32-bit offset beyond FFFFh as well).
+    // within the segment's limit (64 KiB in real mode, unless protected mode left another)
+    // raises exception 12 for the stack segment and 13 for any other, as a 386 does.
     template <class T>
     [[gnu::always_inline]] uint32_t at(unsigned seg, uint32_t off) const {
-        if (off > SEGMENT_LIMIT + 1 - sizeof(T)) [[unlikely]]
+        if (uint64_t(off) + sizeof(T) > s.seg_end[seg]) [[unlikely]]
+            return at_checked(seg, off, sizeof(T));
+        return s.base[seg] + off;
+    }
+    // A 16-bit offset in plain real mode.
+    template <class T>
+    [[gnu::always_inline]] uint32_t at16(unsigned seg, uint32_t off) const {
+        if (off > 0x10000 - sizeof(T)) [[unlikely]]
             raise(seg == SS ? cpu_exception::STACK_FAULT : cpu_exception::GENERAL_PROTECTION);
         return s.base[seg] + off;
     }
+    // The linear address of an operand to be written: protected mode writes to writable
+    // data segments only (#GP(0), or #SS(0) for the stack); real mode looks at the limit.
     template <class T>
-    T rd(uint32_t lin) {
-        if (lin > MEMORY_SIZE - sizeof(T)) [[unlikely]]
-            fault(Fault::OutsideMemory);
+    [[gnu::always_inline]] uint32_t at_w(unsigned seg, uint32_t off) const {
+        if (uint64_t(off) + sizeof(T) > s.write_end[seg]) [[unlikely]]
+            return at_checked_w(seg, off, sizeof(T));
+        return s.base[seg] + off;
+    }
+    [[gnu::noinline]] uint32_t at_checked_w(unsigned seg, uint32_t off, uint32_t size) const {
+        const SegmentDescriptor& d = s.desc[seg];
+        if (pm && d.present && !d.writable())
+            raise(seg == SS ? cpu_exception::STACK_FAULT : cpu_exception::GENERAL_PROTECTION);
+        return at_checked(seg, off, size);
+    }
+    // The long way: an expand-down segment, a null selector, or an access past the limit.
+    [[gnu::noinline]] uint32_t at_checked(unsigned seg, uint32_t off, uint32_t size) const {
+        const SegmentDescriptor& d = s.desc[seg];
+        if (!d.present || !within_limit(d, off, size))
+            raise(seg == SS ? cpu_exception::STACK_FAULT : cpu_exception::GENERAL_PROTECTION);
+        return s.base[seg] + off;
+    }
+    // Memory at a linear address. In plain real mode (PLAIN, where decoded blocks run)
+    // paging is off and only an access beyond the first megabyte and the high memory area
+    // goes the long way; elsewhere any access at or beyond direct_end does.
+    template <class T, bool PLAIN = false>
+    [[gnu::always_inline]] T rd(uint32_t lin) {
+        if (uint64_t(lin) + sizeof(T) > (PLAIN ? uint64_t(MEMORY_SIZE) : direct_end)) [[unlikely]]
+            return rd_far<T>(lin);
         T v;
         std::memcpy(&v, mem + lin, sizeof(T));
         return v;
     }
     template <class T>
+    [[gnu::noinline]] T rd_far(uint32_t lin) {
+        T v;
+        copy_in(lin, &v, sizeof(T), rmw ? Access::Write : Access::Read);
+        return v;
+    }
+    template <class T>
+    [[gnu::noinline]] void wr_far(uint32_t lin, T v) {
+        copy_out(lin, &v, sizeof(T));
+    }
+    template <class T, bool PLAIN = false>
     [[gnu::always_inline]] void wr(uint32_t lin, T v) {
-        if (lin > MEMORY_SIZE - sizeof(T)) [[unlikely]]
-            fault(Fault::OutsideMemory);
+        if (uint64_t(lin) + sizeof(T) > (PLAIN ? uint64_t(MEMORY_SIZE) : direct_end)) [[unlikely]]
+            return wr_far<T>(lin, v);
         std::memcpy(mem + lin, &v, sizeof(T));
         if ((lines[lin >> BlockCache::LINE_SHIFT] | lines[(lin + sizeof(T) - 1) >> BlockCache::LINE_SHIFT]) !=
             0) [[unlikely]]
             c.guest_wrote(lin, sizeof(T));
+    }
+    template <class T>
+    [[gnu::always_inline]] T rd_plain(uint32_t lin) {
+        return rd<T, true>(lin);
+    }
+    template <class T>
+    [[gnu::always_inline]] void wr_plain(uint32_t lin, T v) {
+        wr<T, true>(lin, v);
     }
 
     // --- registers
@@ -343,11 +470,66 @@ struct Interpreter::Exec {
         }
     }
     uint16_t& SP() { return s.r.w[ESP * 2]; }
+    // The stack pointer as SS.B says: ESP or SP.
+    uint32_t sp_get() const { return stack32 ? s.r.d[ESP] : s.r.w[ESP * 2]; }
+    void sp_set(uint32_t v) {
+        if (stack32)
+            s.r.d[ESP] = v;
+        else
+            s.r.w[ESP * 2] = uint16_t(v);
+    }
 
+    // Loads a data or stack segment register: the base alone in real mode (and a segment
+    // a null selector left unusable in protected mode becomes a real-mode one), with the
+    // descriptor's checks in protected mode.
     void load_seg(unsigned i, uint16_t v) {
+        if (pm) [[unlikely]]
+            return load_seg_protected(i, v);
         s.sreg[i] = v;
         s.base[i] = uint32_t(v) << 4;
+        s.desc[i].base = s.base[i];
+        if (!s.desc[i].present) [[unlikely]]
+            real_segment(i);
     }
+    void real_segment(unsigned i) {
+        s.desc[i] = State::REAL_SEGMENT;
+        s.desc[i].base = s.base[i];
+        s.seg_end[i] = seg_end_of(s.desc[i]);
+        s.write_end[i] = write_end_of(s.desc[i]);
+    }
+    void set_segment(unsigned i, const DescriptorCache& cache) {
+        s.sreg[i] = cache.selector.value;
+        s.base[i] = cache.descriptor.base;
+        s.desc[i] = cache.descriptor;
+        s.seg_end[i] = seg_end_of(cache.descriptor);
+        s.write_end[i] = write_end_of(cache.descriptor);
+        if (i == CS || i == SS) refresh();
+    }
+    [[gnu::noinline]] void load_seg_protected(unsigned i, uint16_t v);
+    DescriptorTables tables() const { return DescriptorTables{s.gdtr, s.ldtr}; }
+    // The descriptor-table entry a selector names (#GP with its error code, or `error`,
+    // when it lies beyond its table).
+    uint64_t entry(Selector sel);
+    DescriptorCache checked_load(SegmentRegister which, Selector sel, uint8_t cpl);
+
+    // Linear memory the long way: beyond the first megabyte and the high memory area, and
+    // through paging when it is on (the access at privilege level `user` for the page
+    // checks: descriptor tables and the TSS are read as the supervisor).
+    [[gnu::noinline]] void copy_in(uint32_t lin, void* to, unsigned n, Access access, bool system = false);
+    [[gnu::noinline]] void copy_out(uint32_t lin, const void* from, unsigned n, bool system = false);
+    uint32_t translate(uint32_t lin, Access access, bool system);
+    uint32_t sys_read32(uint32_t lin) {
+        uint32_t v;
+        copy_in(lin, &v, 4, Access::Read, true);
+        return v;
+    }
+    void sys_write32(uint32_t lin, uint32_t v) { copy_out(lin, &v, 4, true); }
+    // A segment wholly in the directly reached window, for the string instructions that
+    // work on memory in bulk.
+    bool window(unsigned seg) const {
+        return direct_end != 0 && s.base[seg] <= 0xFFFF0 && s.seg_end[seg] >= 0x10000;
+    }
+    bool window_w(unsigned seg) const { return window(seg) && s.write_end[seg] >= 0x10000; }
 
     // --- ModRM
     void modrm() {
@@ -430,12 +612,23 @@ struct Interpreter::Exec {
     }
     template <class T>
     void mem_set(T v, uint32_t extra = 0) {
-        wr<T>(at<T>(ea_seg, ea_off + extra), v);
+        wr<T>(at_w<T>(ea_seg, ea_off + extra), v);
     }
     template <class T>
     T rm_get() {
         return ea_reg ? R<T>(rm) : mem_get<T>();
     }
+    // The read of a read-modify-write operand (when `write`): with paging it is checked
+    // as the write it leads to, so that a page fault on it says so, as on a 386.
+    template <class T>
+    T rm_get_rmw(bool write = true) {
+        if (ea_reg || !write) return rm_get<T>();
+        rmw = true;
+        T v = mem_get<T>();
+        rmw = false;
+        return v;
+    }
+    bool rmw = false;
     template <class T>
     void rm_set(T v) {
         if (ea_reg)
@@ -480,25 +673,61 @@ struct Interpreter::Exec {
 
     // --- stack (16-bit stack pointer, as in real mode)
     [[gnu::always_inline]] void push16(uint16_t v) {
+        if (stack32) [[unlikely]]
+            return push_wide<uint16_t>(v);
         uint16_t sp = uint16_t(SP() - 2);
         wr<uint16_t>(at<uint16_t>(SS, sp), v);
         SP() = sp;
     }
     void push32(uint32_t v) {
+        if (stack32) [[unlikely]]
+            return push_wide<uint32_t>(v);
         uint16_t sp = uint16_t(SP() - 4);
         wr<uint32_t>(at<uint32_t>(SS, sp), v);
         SP() = sp;
     }
     [[gnu::always_inline]] uint16_t pop16() {
+        if (stack32) [[unlikely]]
+            return pop_wide<uint16_t>();
         uint16_t sp = SP();
         uint16_t v = rd<uint16_t>(at<uint16_t>(SS, sp));
         SP() = uint16_t(sp + 2);
         return v;
     }
     uint32_t pop32() {
+        if (stack32) [[unlikely]]
+            return pop_wide<uint32_t>();
         uint16_t sp = SP();
         uint32_t v = rd<uint32_t>(at<uint32_t>(SS, sp));
         SP() = uint16_t(sp + 4);
+        return v;
+    }
+    // The stack in plain real mode: SP.
+    template <class T>
+    [[gnu::always_inline]] void push_plain(T v) {
+        uint16_t sp = uint16_t(SP() - sizeof(T));
+        wr_plain<T>(at16<T>(SS, sp), v);
+        SP() = sp;
+    }
+    template <class T>
+    [[gnu::always_inline]] T pop_plain() {
+        uint16_t sp = SP();
+        T v = rd_plain<T>(at16<T>(SS, sp));
+        SP() = uint16_t(sp + sizeof(T));
+        return v;
+    }
+    // With a 32-bit stack segment.
+    template <class T>
+    [[gnu::noinline]] void push_wide(T v) {
+        uint32_t sp = s.r.d[ESP] - uint32_t(sizeof(T));
+        wr<T>(at<T>(SS, sp), v);
+        s.r.d[ESP] = sp;
+    }
+    template <class T>
+    [[gnu::noinline]] T pop_wide() {
+        uint32_t sp = s.r.d[ESP];
+        T v = rd<T>(at<T>(SS, sp));
+        s.r.d[ESP] = sp + uint32_t(sizeof(T));
         return v;
     }
     [[gnu::always_inline]] void push_v(uint32_t v) {
@@ -674,9 +903,11 @@ struct Interpreter::Exec {
 
     void divide_error() {
         // As on a 286 and later, the return address names the faulting instruction.
+        if (pm) raise(cpu_exception::DIVIDE_ERROR);
         s.eip = start_ip;
         bus.interrupt(0);
         ip = s.eip;
+        refresh();
     }
 
     // Group 3 (F6/F7).
@@ -700,9 +931,9 @@ struct Interpreter::Exec {
                 alu<T>(4, a, b);
                 return;
             }
-            case 2: rm_set<T>(T(~rm_get<T>())); return;
+            case 2: rm_set<T>(T(~rm_get_rmw<T>())); return;
             case 3: {
-                T a = rm_get<T>();
+                T a = rm_get_rmw<T>();
                 T r = T(0 - a);
                 lazy<T>(LZ_SUB, 0, a, r);
                 rm_set<T>(r);
@@ -786,37 +1017,91 @@ struct Interpreter::Exec {
 
     // --- control transfer
     void jump_near(uint32_t target) { ip = op32 ? target : (target & 0xFFFF); }
-    void jump_far(uint16_t cs, uint32_t offset) {
-        load_seg(CS, cs);
+    // A far JMP (or, with `call`, a far CALL, which pushes CS and IP first).
+    void jump_far(uint16_t cs, uint32_t offset, bool call = false) {
+        if (pm) return far_transfer(cs, offset, call);
+        if (call) {
+            push_v(s.sreg[CS]);
+            push_v(ip & ipmask);
+        }
+        s.sreg[CS] = cs;
+        s.base[CS] = uint32_t(cs) << 4;
+        s.desc[CS].base = s.base[CS];
+        if (!s.desc[CS].present) [[unlikely]]
+            real_segment(CS);
         ip = op32 ? offset : (offset & 0xFFFF);
+        refresh();
     }
     void software_interrupt(uint8_t vector) {
+        if (pm) return event(vector, Event::Software, ip & ipmask);
         s.eip = ip & 0xFFFF;
         bus.interrupt(vector);
         ip = s.eip;
+        refresh();
     }
     void raise_at_start(uint8_t vector) {
+        if (pm) raise(vector);
         s.eip = start_ip;
         bus.interrupt(vector);
         ip = s.eip;
+        refresh();
     }
+
+    // --- protected mode (the definitions follow the opcode tables)
+    enum class Event : uint8_t { Software, Exception, External };
+    // Delivers an interrupt or exception through the IDT, returning to `return_ip`.
+    [[gnu::noinline]] void event(uint8_t vector, Event kind, uint32_t return_ip, uint32_t error_code = 0);
+    [[gnu::noinline]] void deliver(uint8_t vector, Event kind, uint32_t return_ip, uint32_t error_code);
+    // An exception an instruction raised, delivered as the CPU does in the mode it is in;
+    // what ends the run when it cannot be (a shutdown), else Fault::None.
+    [[gnu::noinline]] Fault take(const CpuException& x);
+    [[gnu::noinline]] void far_transfer(uint16_t selector, uint32_t offset, bool call);
+    [[gnu::noinline]] void far_return(uint16_t release);
+    [[gnu::noinline]] void iret_protected();
+    [[gnu::noinline]] void return_to(Selector sel, uint32_t off, uint16_t release, const uint32_t* flags);
+    // Nulls the data segment registers a return to an outer level may not keep.
+    void drop_inner_segments();
+    // The inner stack of privilege level `level` from the TSS.
+    std::pair<uint16_t, uint32_t> tss_stack(uint8_t level);
+    uint32_t pop_mask(bool wide) const;
+    uint8_t iopl() const { return uint8_t((s.flags & F_IOPL) >> 12); }
+    // CLI, STI, IN and OUT in protected mode need CPL at most IOPL.
+    void check_io() const {
+        if (pm && s.cpl > iopl()) gp();
+    }
+    void check_cpl0() const {
+        if (pm && s.cpl != 0) gp();
+    }
+    void push_sized(bool wide, uint32_t v);
+    DescriptorCache inner_stack(uint16_t selector, uint8_t level);
+    // The single-step trap, behind the instruction.
+    [[gnu::noinline]] void trap();
+    [[gnu::noinline]] void write_cr(unsigned n, uint32_t v);
+    [[gnu::noinline]] uint32_t read_cr(unsigned n);
+    [[gnu::noinline]] void group_0f00();
+    [[gnu::noinline]] void group_0f01();
+    [[gnu::noinline]] void lar_lsl(bool lsl);
 
     // --- I/O ports: the bus sees EIP at the instruction; unless it moved CS:IP, the
     // instruction then ends normally.
     uint32_t port_in(uint16_t port, int size) {
+        check_io();
         uint32_t next = ip;
         uint16_t cs = s.sreg[CS];
         s.eip = start_ip;
         uint32_t v = bus.port_in(port, size);
         ip = (s.eip == start_ip && s.sreg[CS] == cs) ? next : s.eip;
+        refresh();
         return v;
     }
     void port_out(uint16_t port, int size, uint32_t value) {
+        check_io();
         uint32_t next = ip;
         uint16_t cs = s.sreg[CS];
         s.eip = start_ip;
         bus.port_out(port, size, value);
         ip = (s.eip == start_ip && s.sreg[CS] == cs) ? next : s.eip;
+        refresh();
     }
 
     // --- string instructions
@@ -862,7 +1147,7 @@ struct Interpreter::Exec {
     void movs() {
         unsigned src_seg = data_seg();
         int d = step_size<T>();
-        if (rep != 0 && d > 0 && !addr32) {
+        if (rep != 0 && d > 0 && !addr32 && window(src_seg) && window_w(ES)) {
             // Forward copies within the segments go in one block when the regions do not
             // overlap in a way that a byte-by-byte copy would show.
             uint32_t n = count_reg();
@@ -885,7 +1170,7 @@ struct Interpreter::Exec {
         repeat<T>(
             [&] {
                 T v = rd<T>(at<T>(src_seg, str_index(ESI)));
-                wr<T>(at<T>(ES, str_index(EDI)), v);
+                wr<T>(at_w<T>(ES, str_index(EDI)), v);
                 str_advance(ESI, d);
                 str_advance(EDI, d);
             },
@@ -895,7 +1180,7 @@ struct Interpreter::Exec {
     void stos() {
         int d = step_size<T>();
         T v = R<T>(EAX);
-        if (rep != 0 && d > 0 && !addr32) {
+        if (rep != 0 && d > 0 && !addr32 && window_w(ES)) {
             uint32_t n = count_reg();
             if (int64_t(n) > c.remaining_) n = uint32_t(c.remaining_ > 0 ? c.remaining_ : 0);
             uint32_t di = s.r.w[EDI * 2];
@@ -916,7 +1201,7 @@ struct Interpreter::Exec {
         }
         repeat<T>(
             [&] {
-                wr<T>(at<T>(ES, str_index(EDI)), v);
+                wr<T>(at_w<T>(ES, str_index(EDI)), v);
                 str_advance(EDI, d);
             },
             false);
@@ -981,7 +1266,7 @@ struct Interpreter::Exec {
         unsigned src_seg = data_seg();
         int d = step_size<T>();
         if constexpr (sizeof(T) == 1) {
-            if (scan_fast()) {
+            if (scan_fast() && window(src_seg) && window(ES)) {
                 uint16_t before = s.r.w[ECX * 2];
                 scan_bytes(mem + s.base[src_seg], mem + s.base[ES], 0);
                 uint16_t done = uint16_t(before - s.r.w[ECX * 2]);
@@ -1003,7 +1288,7 @@ struct Interpreter::Exec {
     void scas() {
         int d = step_size<T>();
         if constexpr (sizeof(T) == 1) {
-            if (scan_fast()) {
+            if (scan_fast() && window(ES)) {
                 uint16_t before = s.r.w[ECX * 2];
                 scan_bytes(mem + s.base[ES], nullptr, s.r.b[0]);
                 uint16_t done = uint16_t(before - s.r.w[ECX * 2]);
@@ -1024,7 +1309,7 @@ struct Interpreter::Exec {
         repeat<T>(
             [&] {
                 // The destination is checked before the port is read.
-                uint32_t to = at<T>(ES, str_index(EDI));
+                uint32_t to = at_w<T>(ES, str_index(EDI));
                 rd<T>(to);
                 uint32_t di = str_index(EDI);
                 T v = T(port_in(s.r.w[EDX * 2], int(sizeof(T))));
@@ -1101,8 +1386,10 @@ struct Interpreter::Exec {
                 off = addr32 ? moved : (moved & 0xFFFF);
                 bit = uint32_t(so) & (bits - 1);
             }
-            where = at<T>(ea_seg, off);
+            where = kind != 0 ? at_w<T>(ea_seg, off) : at<T>(ea_seg, off);
+            rmw = kind != 0;
             v = rd<T>(where);
+            rmw = false;
         }
         uint32_t f = mflags();
         bool set = (uint32_t(v) >> bit) & 1;
@@ -1125,7 +1412,7 @@ struct Interpreter::Exec {
     // between them, so that the SP load that follows it completes the switch of stacks.
     bool shadow = false;
     void step_in_shadow() {
-        s.eip = ip & 0xFFFF;
+        s.eip = ip & ipmask;
         shadow = true;
         step();
         shadow = false;
@@ -1150,8 +1437,8 @@ inline void Interpreter::Exec::step() {
     start_esp = s.r.d[ESP];
     ip = start_ip;
     seg_ovr = -1;
-    op32 = false;
-    addr32 = false;
+    op32 = code32;
+    addr32 = code32;
     rep = 0;
     unsigned prefixes = 0;
 again:
@@ -1165,67 +1452,69 @@ again:
             taken = flag_zf(s) != ((op & 1) != 0);
         else
             taken = cond(op & 15);
-        if (taken) ip = (ip + uint32_t(int32_t(d))) & 0xFFFF;
-        s.eip = ip & 0xFFFF;
+        if (taken) jump_near(ip + uint32_t(int32_t(d)));
+        s.eip = ip & ipmask;
         return;
     }
     if ((op & 0xF0) == 0x40 && !op32) {
         uint16_t& r = s.r.w[(op & 7) * 2];
         r = (op & 8) ? dec<uint16_t>(r) : inc<uint16_t>(r);
-        s.eip = ip & 0xFFFF;
+        s.eip = ip & ipmask;
         return;
     }
     switch (op) {
         // ALU operations 00-3F: r/m,r  r,r/m  acc,imm for ADD OR ADC SBB AND SUB XOR CMP.
-#define ALU_GROUP(base)                                                                    \
-    case base + 0: {                                                                       \
-        modrm();                                                                           \
-        uint8_t r8 = alu<uint8_t>(base >> 3, rm_get<uint8_t>(), R<uint8_t>(reg));          \
-        if ((base >> 3) != 7) rm_set<uint8_t>(r8);                                         \
-        break;                                                                             \
-    }                                                                                      \
-    case base + 1: {                                                                       \
-        modrm();                                                                           \
-        if (op32) {                                                                        \
-            uint32_t r32 = alu<uint32_t>(base >> 3, rm_get<uint32_t>(), R<uint32_t>(reg)); \
-            if ((base >> 3) != 7) rm_set<uint32_t>(r32);                                   \
-        } else {                                                                           \
-            uint16_t r16 = alu<uint16_t>(base >> 3, rm_get<uint16_t>(), R<uint16_t>(reg)); \
-            if ((base >> 3) != 7) rm_set<uint16_t>(r16);                                   \
-        }                                                                                  \
-        break;                                                                             \
-    }                                                                                      \
-    case base + 2: {                                                                       \
-        modrm();                                                                           \
-        uint8_t r8 = alu<uint8_t>(base >> 3, R<uint8_t>(reg), rm_get<uint8_t>());          \
-        if ((base >> 3) != 7) R<uint8_t>(reg) = r8;                                        \
-        break;                                                                             \
-    }                                                                                      \
-    case base + 3: {                                                                       \
-        modrm();                                                                           \
-        if (op32) {                                                                        \
-            uint32_t r32 = alu<uint32_t>(base >> 3, R<uint32_t>(reg), rm_get<uint32_t>()); \
-            if ((base >> 3) != 7) R<uint32_t>(reg) = r32;                                  \
-        } else {                                                                           \
-            uint16_t r16 = alu<uint16_t>(base >> 3, R<uint16_t>(reg), rm_get<uint16_t>()); \
-            if ((base >> 3) != 7) R<uint16_t>(reg) = r16;                                  \
-        }                                                                                  \
-        break;                                                                             \
-    }                                                                                      \
-    case base + 4: {                                                                       \
-        uint8_t r8 = alu<uint8_t>(base >> 3, s.r.b[0], f8());                              \
-        if ((base >> 3) != 7) s.r.b[0] = r8;                                               \
-        break;                                                                             \
-    }                                                                                      \
-    case base + 5: {                                                                       \
-        if (op32) {                                                                        \
-            uint32_t r32 = alu<uint32_t>(base >> 3, s.r.d[EAX], f32());                    \
-            if ((base >> 3) != 7) s.r.d[EAX] = r32;                                        \
-        } else {                                                                           \
-            uint16_t r16 = alu<uint16_t>(base >> 3, s.r.w[0], f16());                      \
-            if ((base >> 3) != 7) s.r.w[0] = r16;                                          \
-        }                                                                                  \
-        break;                                                                             \
+#define ALU_GROUP(base)                                                                               \
+    case base + 0: {                                                                                  \
+        modrm();                                                                                      \
+        uint8_t r8 = alu<uint8_t>(base >> 3, rm_get_rmw<uint8_t>((base >> 3) != 7), R<uint8_t>(reg)); \
+        if ((base >> 3) != 7) rm_set<uint8_t>(r8);                                                    \
+        break;                                                                                        \
+    }                                                                                                 \
+    case base + 1: {                                                                                  \
+        modrm();                                                                                      \
+        if (op32) {                                                                                   \
+            uint32_t r32 =                                                                            \
+                alu<uint32_t>(base >> 3, rm_get_rmw<uint32_t>((base >> 3) != 7), R<uint32_t>(reg));   \
+            if ((base >> 3) != 7) rm_set<uint32_t>(r32);                                              \
+        } else {                                                                                      \
+            uint16_t r16 =                                                                            \
+                alu<uint16_t>(base >> 3, rm_get_rmw<uint16_t>((base >> 3) != 7), R<uint16_t>(reg));   \
+            if ((base >> 3) != 7) rm_set<uint16_t>(r16);                                              \
+        }                                                                                             \
+        break;                                                                                        \
+    }                                                                                                 \
+    case base + 2: {                                                                                  \
+        modrm();                                                                                      \
+        uint8_t r8 = alu<uint8_t>(base >> 3, R<uint8_t>(reg), rm_get<uint8_t>());                     \
+        if ((base >> 3) != 7) R<uint8_t>(reg) = r8;                                                   \
+        break;                                                                                        \
+    }                                                                                                 \
+    case base + 3: {                                                                                  \
+        modrm();                                                                                      \
+        if (op32) {                                                                                   \
+            uint32_t r32 = alu<uint32_t>(base >> 3, R<uint32_t>(reg), rm_get<uint32_t>());            \
+            if ((base >> 3) != 7) R<uint32_t>(reg) = r32;                                             \
+        } else {                                                                                      \
+            uint16_t r16 = alu<uint16_t>(base >> 3, R<uint16_t>(reg), rm_get<uint16_t>());            \
+            if ((base >> 3) != 7) R<uint16_t>(reg) = r16;                                             \
+        }                                                                                             \
+        break;                                                                                        \
+    }                                                                                                 \
+    case base + 4: {                                                                                  \
+        uint8_t r8 = alu<uint8_t>(base >> 3, s.r.b[0], f8());                                         \
+        if ((base >> 3) != 7) s.r.b[0] = r8;                                                          \
+        break;                                                                                        \
+    }                                                                                                 \
+    case base + 5: {                                                                                  \
+        if (op32) {                                                                                   \
+            uint32_t r32 = alu<uint32_t>(base >> 3, s.r.d[EAX], f32());                               \
+            if ((base >> 3) != 7) s.r.d[EAX] = r32;                                                   \
+        } else {                                                                                      \
+            uint16_t r16 = alu<uint16_t>(base >> 3, s.r.w[0], f16());                                 \
+            if ((base >> 3) != 7) s.r.w[0] = r16;                                                     \
+        }                                                                                             \
+        break;                                                                                        \
     }
         ALU_GROUP(0x00)
         ALU_GROUP(0x08)
@@ -1255,8 +1544,8 @@ again:
         case 0x3E: seg_ovr = DS; goto prefix;
         case 0x64: seg_ovr = FS; goto prefix;
         case 0x65: seg_ovr = GS; goto prefix;
-        case 0x66: op32 = true; goto prefix;
-        case 0x67: addr32 = true; goto prefix;
+        case 0x66: op32 = !code32; goto prefix;
+        case 0x67: addr32 = !code32; goto prefix;
         case 0xF0: goto prefix;
         case 0xF2:
         case 0xF3: rep = op; goto prefix;
@@ -1335,6 +1624,19 @@ again:
             }
             break;
         }
+        case 0x63: {  // ARPL: protected mode only
+            if (!pm) invalid();
+            modrm();
+            uint16_t dst = rm_get<uint16_t>();
+            uint16_t src = R<uint16_t>(reg);
+            uint32_t f = mflags() & ~F_ZF;
+            if ((dst & 3) < (src & 3)) {
+                rm_set<uint16_t>(uint16_t((dst & ~3) | (src & 3)));
+                f |= F_ZF;
+            }
+            s.flags = f;
+            break;
+        }
         case 0x62: {  // BOUND
             modrm_mem();
             bool out;
@@ -1372,7 +1674,7 @@ again:
         case 0x80:
         case 0x82: {
             modrm();
-            uint8_t a = rm_get<uint8_t>();
+            uint8_t a = rm_get_rmw<uint8_t>(reg != 7);
             uint8_t r8 = alu<uint8_t>(reg, a, f8());
             if (reg != 7) rm_set<uint8_t>(r8);
             break;
@@ -1381,12 +1683,12 @@ again:
         case 0x83: {
             modrm();
             if (op32) {
-                uint32_t a = rm_get<uint32_t>();
+                uint32_t a = rm_get_rmw<uint32_t>(reg != 7);
                 uint32_t b = op == 0x81 ? f32() : uint32_t(int32_t(int8_t(f8())));
                 uint32_t r32 = alu<uint32_t>(reg, a, b);
                 if (reg != 7) rm_set<uint32_t>(r32);
             } else {
-                uint16_t a = rm_get<uint16_t>();
+                uint16_t a = rm_get_rmw<uint16_t>(reg != 7);
                 uint16_t b = op == 0x81 ? f16() : uint16_t(int16_t(int8_t(f8())));
                 uint16_t r16 = alu<uint16_t>(reg, a, b);
                 if (reg != 7) rm_set<uint16_t>(r16);
@@ -1406,7 +1708,7 @@ again:
             break;
         case 0x86: {
             modrm();
-            uint8_t a = rm_get<uint8_t>();
+            uint8_t a = rm_get_rmw<uint8_t>();
             rm_set<uint8_t>(R<uint8_t>(reg));
             R<uint8_t>(reg) = a;
             break;
@@ -1414,11 +1716,11 @@ again:
         case 0x87:
             modrm();
             if (op32) {
-                uint32_t a = rm_get<uint32_t>();
+                uint32_t a = rm_get_rmw<uint32_t>();
                 rm_set<uint32_t>(R<uint32_t>(reg));
                 R<uint32_t>(reg) = a;
             } else {
-                uint16_t a = rm_get<uint16_t>();
+                uint16_t a = rm_get_rmw<uint16_t>();
                 rm_set<uint16_t>(R<uint16_t>(reg));
                 R<uint16_t>(reg) = a;
             }
@@ -1469,7 +1771,7 @@ again:
         }
         case 0x8F: {
             // Only /0 is POP; the others raise exception 6 before anything moves.
-            if ((mem[s.base[CS] + (ip & 0xFFFF)] & 0x38) != 0) invalid();
+            if ((peek8() & 0x38) != 0) invalid();
             // The operand's address is taken after SP has moved past the popped value.
             uint32_t v = pop_v();
             modrm();
@@ -1507,9 +1809,7 @@ again:
         case 0x9A: {
             uint32_t off = op32 ? f32() : f16();
             uint16_t cs = f16();
-            push_v(s.sreg[CS]);
-            push_v(ip & 0xFFFF);
-            jump_far(cs, off);
+            jump_far(cs, off, true);
             break;
         }
         case 0x9B: break;  // WAIT: there is no coprocessor to wait for
@@ -1522,11 +1822,12 @@ again:
             break;
         }
         case 0x9D: {
+            // The bits POPF may change at this privilege level take the popped value; all
+            // six arithmetic flags are among them.
+            uint32_t mask = pop_mask(op32);
+            uint32_t f = op32 ? pop32() : pop16();
             s.lazy = LZ_NONE;
-            if (op32)
-                s.flags = (pop32() & popfd_mask) | F_RESERVED_ONE;
-            else
-                s.flags = (s.flags & 0xFFFF0000u) | (pop16() & POPF_MASK) | F_RESERVED_ONE;
+            s.flags = (s.flags & ~mask) | (f & mask) | F_RESERVED_ONE;
             break;
         }
         case 0x9E: {
@@ -1550,15 +1851,15 @@ again:
         }
         case 0xA2: {
             uint32_t off = addr32 ? f32() : f16();
-            wr<uint8_t>(at<uint8_t>(data_seg(), off), s.r.b[0]);
+            wr<uint8_t>(at_w<uint8_t>(data_seg(), off), s.r.b[0]);
             break;
         }
         case 0xA3: {
             uint32_t off = addr32 ? f32() : f16();
             if (op32)
-                wr<uint32_t>(at<uint32_t>(data_seg(), off), s.r.d[EAX]);
+                wr<uint32_t>(at_w<uint32_t>(data_seg(), off), s.r.d[EAX]);
             else
-                wr<uint16_t>(at<uint16_t>(data_seg(), off), s.r.w[0]);
+                wr<uint16_t>(at_w<uint16_t>(data_seg(), off), s.r.w[0]);
             break;
         }
         case 0xA4: movs<uint8_t>(); break;
@@ -1603,7 +1904,7 @@ again:
         case 0xD0:
         case 0xD2: {
             modrm();
-            uint8_t a = rm_get<uint8_t>();
+            uint8_t a = rm_get_rmw<uint8_t>();
             unsigned n = op == 0xC0 ? f8() : op == 0xD0 ? 1u : s.r.b[4];
             rm_set<uint8_t>(shift<uint8_t>(reg, a, n));
             break;
@@ -1613,11 +1914,11 @@ again:
         case 0xD3: {
             modrm();
             if (op32) {
-                uint32_t a = rm_get<uint32_t>();
+                uint32_t a = rm_get_rmw<uint32_t>();
                 unsigned n = op == 0xC1 ? f8() : op == 0xD1 ? 1u : s.r.b[4];
                 rm_set<uint32_t>(shift<uint32_t>(reg, a, n));
             } else {
-                uint16_t a = rm_get<uint16_t>();
+                uint16_t a = rm_get_rmw<uint16_t>();
                 unsigned n = op == 0xC1 ? f8() : op == 0xD1 ? 1u : s.r.b[4];
                 rm_set<uint16_t>(shift<uint16_t>(reg, a, n));
             }
@@ -1626,7 +1927,7 @@ again:
         case 0xC2: {
             uint16_t n = f16();
             uint32_t target = pop_v();
-            SP() = uint16_t(SP() + n);
+            sp_set(sp_get() + n);
             jump_near(target);
             break;
         }
@@ -1658,7 +1959,7 @@ again:
             break;
         case 0xC8: enter(); break;
         case 0xC9:  // LEAVE
-            SP() = s.r.w[EBP * 2];
+            sp_set(s.r.d[EBP]);
             if (op32)
                 s.r.d[EBP] = pop32();
             else
@@ -1667,6 +1968,10 @@ again:
         case 0xCA:
         case 0xCB: {
             uint16_t n = op == 0xCA ? f16() : 0;
+            if (pm) {
+                far_return(n);
+                break;
+            }
             uint32_t off = pop_v();
             uint16_t cs = uint16_t(pop_v());
             SP() = uint16_t(SP() + n);
@@ -1683,6 +1988,10 @@ again:
             if (flag_of(s)) software_interrupt(4);
             break;
         case 0xCF: {  // IRET
+            if (pm) {
+                iret_protected();
+                break;
+            }
             uint32_t off = pop_v();
             uint16_t cs = uint16_t(pop_v());
             uint32_t f = pop_v();
@@ -1778,7 +2087,7 @@ again:
         }
         case 0xE8: {
             uint32_t d = op32 ? f32() : f16();
-            push_v(ip & 0xFFFF);
+            push_v(ip & ipmask);
             jump_near(ip + d);
             break;
         }
@@ -1795,7 +2104,7 @@ again:
         }
         case 0xEB: {
             int8_t d = int8_t(f8());
-            ip = (ip + uint32_t(int32_t(d))) & 0xFFFF;
+            jump_near(ip + uint32_t(int32_t(d)));
             break;
         }
         case 0xEC: s.r.b[0] = uint8_t(port_in(s.r.w[EDX * 2], 1)); break;
@@ -1810,6 +2119,7 @@ again:
         case 0xEE: port_out(s.r.w[EDX * 2], 1, s.r.b[0]); break;
         case 0xEF: port_out(s.r.w[EDX * 2], op32 ? 4 : 2, op32 ? s.r.d[EAX] : s.r.w[0]); break;
         case 0xF4:
+            check_cpl0();
             halted = true;
             c.remaining_ = 0;
             break;
@@ -1822,13 +2132,19 @@ again:
         case 0xF7: SIZED(group3); break;
         case 0xF8: s.flags = (mflags() & ~F_CF); break;
         case 0xF9: s.flags = (mflags() | F_CF); break;
-        case 0xFA: s.flags &= ~F_IF; break;
-        case 0xFB: s.flags |= F_IF; break;
+        case 0xFA:
+            check_io();
+            s.flags &= ~F_IF;
+            break;
+        case 0xFB:
+            check_io();
+            s.flags |= F_IF;
+            break;
         case 0xFC: s.flags &= ~F_DF; break;
         case 0xFD: s.flags |= F_DF; break;
         case 0xFE: {
             modrm();
-            uint8_t a = rm_get<uint8_t>();
+            uint8_t a = rm_get_rmw<uint8_t>(reg < 2);
             if (reg == 0)
                 rm_set<uint8_t>(inc<uint8_t>(a));
             else if (reg == 1)
@@ -1842,19 +2158,19 @@ again:
             switch (reg) {
                 case 0:
                     if (op32)
-                        rm_set<uint32_t>(inc<uint32_t>(rm_get<uint32_t>()));
+                        rm_set<uint32_t>(inc<uint32_t>(rm_get_rmw<uint32_t>()));
                     else
-                        rm_set<uint16_t>(inc<uint16_t>(rm_get<uint16_t>()));
+                        rm_set<uint16_t>(inc<uint16_t>(rm_get_rmw<uint16_t>()));
                     break;
                 case 1:
                     if (op32)
-                        rm_set<uint32_t>(dec<uint32_t>(rm_get<uint32_t>()));
+                        rm_set<uint32_t>(dec<uint32_t>(rm_get_rmw<uint32_t>()));
                     else
-                        rm_set<uint16_t>(dec<uint16_t>(rm_get<uint16_t>()));
+                        rm_set<uint16_t>(dec<uint16_t>(rm_get_rmw<uint16_t>()));
                     break;
                 case 2: {
                     uint32_t target = op32 ? rm_get<uint32_t>() : rm_get<uint16_t>();
-                    push_v(ip & 0xFFFF);
+                    push_v(ip & ipmask);
                     jump_near(target);
                     break;
                 }
@@ -1863,11 +2179,7 @@ again:
                     if (ea_reg) invalid();
                     uint32_t off = op32 ? mem_get<uint32_t>() : mem_get<uint16_t>();
                     uint16_t cs = mem_get<uint16_t>(op32 ? 4 : 2);
-                    if (reg == 3) {
-                        push_v(s.sreg[CS]);
-                        push_v(ip & 0xFFFF);
-                    }
-                    jump_far(cs, off);
+                    jump_far(cs, off, reg == 3);
                     break;
                 }
                 case 4: jump_near(op32 ? rm_get<uint32_t>() : rm_get<uint16_t>()); break;
@@ -1878,7 +2190,7 @@ again:
         }
         default: invalid();
     }
-    s.eip = ip & 0xFFFF;
+    s.eip = ip & ipmask;
     return;
 prefix:
     if (++prefixes >= MAX_INSTRUCTION_BYTES) raise(cpu_exception::GENERAL_PROTECTION);
@@ -1919,7 +2231,7 @@ void Interpreter::Exec::step_0f_sized(uint8_t op) {
         case 0xAC:
         case 0xAD: {
             modrm();
-            T dst = rm_get<T>();
+            T dst = rm_get_rmw<T>();
             unsigned n = (op & 1) ? s.r.b[4] : f8();
             T r = op < 0xAC ? shld<T>(dst, R<T>(reg), n) : shrd<T>(dst, R<T>(reg), n);
             rm_set<T>(r);
@@ -1987,6 +2299,25 @@ void Interpreter::Exec::step_0f_sized(uint8_t op) {
 [[gnu::noinline]] void Interpreter::Exec::enter() {
     uint16_t size = f16();
     unsigned level = f8() & 31;
+    if (stack32) {
+        push_v(op32 ? s.r.d[EBP] : s.r.w[EBP * 2]);
+        uint32_t frame = s.r.d[ESP];
+        if (level > 0) {
+            // The saved frame pointers are read at SS:EBP, as the stack's size says.
+            uint32_t bp = s.r.d[EBP];
+            for (unsigned i = 1; i < level; ++i) {
+                bp -= op32 ? 4 : 2;
+                push_v(op32 ? rd<uint32_t>(at<uint32_t>(SS, bp)) : rd<uint16_t>(at<uint16_t>(SS, bp)));
+            }
+            push_v(frame);
+        }
+        if (op32)
+            s.r.d[EBP] = frame;
+        else
+            s.r.w[EBP * 2] = uint16_t(frame);
+        s.r.d[ESP] -= size;
+        return;
+    }
     // With a 32-bit operand the frame pointer pushed last is ESP less the first push, worked
     // out in 32 bits: a 16-bit SP that wraps borrows from the upper half, as on the reference
     // engine. A 16-bit operand pushes the 16-bit frame alone.
@@ -2029,7 +2360,7 @@ void Interpreter::Exec::cpuid() {
 template <class T>
 void Interpreter::Exec::xadd() {
     modrm();
-    T a = rm_get<T>();
+    T a = rm_get_rmw<T>();
     T b = R<T>(reg);
     T sum = alu<T>(0, a, b);
     R<T>(reg) = a;
@@ -2041,7 +2372,7 @@ void Interpreter::Exec::xadd() {
 template <class T>
 void Interpreter::Exec::cmpxchg() {
     modrm();
-    T dest = rm_get<T>();
+    T dest = rm_get_rmw<T>();
     alu<T>(7, R<T>(EAX), dest);
     if (R<T>(EAX) == dest) {
         rm_set<T>(R<T>(reg));
@@ -2057,28 +2388,24 @@ void Interpreter::Exec::cmpxchg() {
     struct Operand final : FpuMemory {
         Exec& e;
         explicit Operand(Exec& exec) : e(exec) {}
-        uint32_t place(uint32_t offset, unsigned bytes) {
+        uint32_t place(uint32_t offset, unsigned bytes, bool write) {
             uint32_t off = e.ea_off + offset;
-            if (off + bytes - 1 > SEGMENT_LIMIT || off + bytes - 1 < off) [[unlikely]]
-                Exec::raise(e.ea_seg == SS ? cpu_exception::STACK_FAULT : cpu_exception::GENERAL_PROTECTION);
-            uint32_t lin = e.s.base[e.ea_seg] + off;
-            if (lin + bytes > MEMORY_SIZE) [[unlikely]]
-                Exec::fault(Fault::OutsideMemory);
-            return lin;
+            const uint64_t end = write ? e.s.write_end[e.ea_seg] : e.s.seg_end[e.ea_seg];
+            if (uint64_t(off) + bytes > end) [[unlikely]]
+                return write ? e.at_checked_w(e.ea_seg, off, bytes) : e.at_checked(e.ea_seg, off, bytes);
+            return e.s.base[e.ea_seg] + off;
         }
         void read(uint32_t offset, void* to, unsigned bytes) override {
-            std::memcpy(to, e.mem + place(offset, bytes), bytes);
+            e.copy_in(place(offset, bytes, false), to, bytes, Access::Read);
         }
         void write(uint32_t offset, const void* from, unsigned bytes) override {
-            uint32_t to = place(offset, bytes);
-            std::memcpy(e.mem + to, from, bytes);
-            e.c.guest_wrote(to, bytes);
+            e.copy_out(place(offset, bytes, true), from, bytes);
         }
     } operand(*this);
     uint8_t modrm_byte = uint8_t((mod << 6) | (reg << 3) | rm);
     uint32_t operand_linear = ea_reg ? 0 : s.base[ea_seg] + ea_off;
     if (!c.fpu.execute(op, modrm_byte, ea_reg ? nullptr : &operand, op32, s.r.w[EAX * 2],
-                       s.base[CS] + (start_ip & 0xFFFF), operand_linear))
+                       s.base[CS] + (start_ip & ipmask), operand_linear))
         invalid();
 }
 
@@ -2104,11 +2431,30 @@ void Interpreter::Exec::step_0f() {
         return;
     }
     switch (op) {
-        case 0x01: {
+        case 0x00: return group_0f00();
+        case 0x01: return group_0f01();
+        case 0x02: return lar_lsl(false);
+        case 0x03: return lar_lsl(true);
+        case 0x06:  // CLTS
+            check_cpl0();
+            s.cr0 &= ~cr0::TS;
+            return;
+        case 0x20:
+        case 0x21:
+        case 0x22:
+        case 0x23: {
+            // MOV to and from the control and debug registers: always register operands.
             modrm();
-            if (reg != 4) invalid();
-            // SMSW: real mode; a 486 has ET set, a 386 without a coprocessor not.
-            rm_set<uint16_t>(i486 ? MSW_EXTENSION_TYPE : 0x0000);
+            check_cpl0();
+            if (op == 0x20) {
+                s.r.d[rm] = read_cr(reg);
+            } else if (op == 0x22) {
+                write_cr(reg, s.r.d[rm]);
+            } else if (op == 0x21) {
+                s.r.d[rm] = s.dr[reg];
+            } else {
+                s.dr[reg] = s.r.d[rm];
+            }
             return;
         }
         case 0x08:  // INVD and WBINVD: there is no cache to write back or forget
@@ -2134,6 +2480,598 @@ void Interpreter::Exec::step_0f() {
             else
                 step_0f_sized<uint16_t>(op);
     }
+}
+
+// --- Protected mode
+//
+// Segment loads, far transfers, interrupts and the system instructions of the 386's
+// protected mode. They run through step() only: decoded blocks are made for plain real
+// mode, so none of this is on the path of real-mode code.
+
+namespace {
+
+// Descriptor tables and the TSS, read and written at linear addresses as the supervisor.
+struct LinearTables final : SystemBus {
+    Interpreter::Exec& e;
+    explicit LinearTables(Interpreter::Exec& exec) : e(exec) {}
+    uint32_t read32(uint32_t linear) override { return e.sys_read32(linear); }
+    void write32(uint32_t linear, uint32_t value) override { e.sys_write32(linear, value); }
+};
+
+}  // namespace
+
+// Page directories and tables: physical memory (an entry outside it reads as not present).
+struct Interpreter::PageTables final : PhysicalBus {
+    Interpreter& c;
+    explicit PageTables(Interpreter& cpu) : c(cpu) {}
+    uint32_t read32(uint32_t physical) override {
+        uint32_t v = 0;
+        if (uint64_t(physical) + 4 <= c.mem_size_) std::memcpy(&v, c.mem_ + physical, 4);
+        return v;
+    }
+    void write32(uint32_t physical, uint32_t value) override {
+        if (uint64_t(physical) + 4 > c.mem_size_) return;
+        std::memcpy(c.mem_ + physical, &value, 4);
+        c.guest_wrote(physical, 4);
+    }
+};
+
+uint32_t Interpreter::Exec::translate(uint32_t lin, Access access, bool system) {
+    const bool user = !system && s.cpl == 3;
+    const bool write = access == Access::Write;
+    const uint8_t need = uint8_t(1u << ((write ? 2 : 0) + (user ? 1 : 0)));
+    const uint32_t paging_bits = s.cr0 & (cr0::PG | cr0::WP);
+    if (c.tlb_cr3_ != s.cr3 || c.tlb_cr0_ != paging_bits) {
+        c.flush_tlb();
+        c.tlb_cr3_ = s.cr3;
+        c.tlb_cr0_ = paging_bits;
+    }
+    const uint32_t page = lin >> 12;
+    TlbEntry& t = c.tlb_[page % TLB_ENTRIES];
+    if (t.page == page && (t.allowed & need) != 0) [[likely]]
+        return t.frame | (lin & 0xFFF);
+    WriteProtect wp = (i486 && (s.cr0 & cr0::WP) != 0) ? WriteProtect::On : WriteProtect::Off;
+    PageTables tables(c);
+    auto result =
+        x86::translate(tables, s.cr3, lin, access, user ? Privilege::User : Privilege::Supervisor, wp);
+    if (const PageFault* f = std::get_if<PageFault>(&result)) {
+        s.cr2 = f->cr2;
+        raise(f->fault.vector, f->fault.error_code);
+    }
+    const uint32_t physical = std::get<uint32_t>(result);
+    if (t.page != page) t = TlbEntry{page, 0, 0};
+    t.frame = physical & page_entry::FRAME;
+    // What a write may do, a read at the same level may too.
+    t.allowed |= uint8_t(need | (write ? need >> 2 : 0));
+    return physical;
+}
+
+void Interpreter::Exec::copy_in(uint32_t lin, void* to, unsigned n, Access access, bool system) {
+    auto* out = static_cast<uint8_t*>(to);
+    while (n > 0) {
+        unsigned part = s.paging() ? std::min<unsigned>(n, 0x1000 - (lin & 0xFFF)) : n;
+        uint32_t physical = s.paging() ? translate(lin, access, system) : lin;
+        if (uint64_t(physical) + part > mem_size) fault(Fault::OutsideMemory);
+        std::memcpy(out, mem + physical, part);
+        out += part;
+        lin += part;
+        n -= part;
+    }
+}
+
+void Interpreter::Exec::copy_out(uint32_t lin, const void* from, unsigned n, bool system) {
+    // Every page is checked before a byte is written, so that a fault leaves memory as it was.
+    constexpr unsigned MAX_PARTS = 4;
+    uint32_t physical[MAX_PARTS];
+    unsigned length[MAX_PARTS];
+    unsigned parts = 0;
+    for (uint32_t at = lin, left = n; left > 0; ++parts) {
+        if (parts == MAX_PARTS) fault(Fault::OutsideMemory);
+        unsigned part = s.paging() ? std::min<unsigned>(left, 0x1000 - (at & 0xFFF)) : left;
+        physical[parts] = s.paging() ? translate(at, Access::Write, system) : at;
+        length[parts] = part;
+        if (uint64_t(physical[parts]) + part > mem_size) fault(Fault::OutsideMemory);
+        at += part;
+        left -= part;
+    }
+    auto* in = static_cast<const uint8_t*>(from);
+    for (unsigned i = 0; i < parts; ++i) {
+        std::memcpy(mem + physical[i], in, length[i]);
+        c.guest_wrote(physical[i], length[i]);
+        in += length[i];
+    }
+}
+
+uint64_t Interpreter::Exec::entry(Selector sel) {
+    LinearTables bus_tables(*this);
+    auto result = read_entry(bus_tables, tables(), sel);
+    if (const Exception* x = std::get_if<Exception>(&result)) raise(x->vector, x->error_code);
+    return std::get<uint64_t>(result);
+}
+
+DescriptorCache Interpreter::Exec::checked_load(SegmentRegister which, Selector sel, uint8_t cpl) {
+    LinearTables bus_tables(*this);
+    auto result = x86::load_segment(bus_tables, tables(), which, sel, cpl);
+    if (const Exception* x = std::get_if<Exception>(&result)) raise(x->vector, x->error_code);
+    return std::get<DescriptorCache>(result);
+}
+
+void Interpreter::Exec::load_seg_protected(unsigned i, uint16_t v) {
+    set_segment(i, checked_load(SegmentRegister(i), Selector{v}, s.cpl));
+}
+
+void Interpreter::Exec::push_sized(bool wide, uint32_t v) {
+    if (wide)
+        push32(v);
+    else
+        push16(uint16_t(v));
+}
+
+uint32_t Interpreter::Exec::pop_mask(bool wide) const {
+    uint32_t m = wide ? popfd_mask : POPF_MASK;
+    if (pm) {
+        if (s.cpl > 0) m &= ~F_IOPL;
+        if (s.cpl > iopl()) m &= ~F_IF;
+    }
+    return m;
+}
+
+std::pair<uint16_t, uint32_t> Interpreter::Exec::tss_stack(uint8_t level) {
+    const SegmentDescriptor& t = s.tr.descriptor;
+    const uint32_t code = s.tr.selector.error_code();
+    if (s.tr.selector.null() || !t.present) raise(INVALID_TSS, code);
+    const bool wide = (t.type & ~0x2) == descriptor_type::TSS_386_AVAILABLE;
+    uint32_t at = wide ? 4 + 8u * level : 2 + 4u * level;
+    uint32_t size = wide ? 8 : 4;
+    if (uint64_t(at) + size - 1 > t.limit) raise(INVALID_TSS, code);
+    uint8_t raw[8];
+    copy_in(t.base + at, raw, size, Access::Read, true);
+    if (wide) {
+        uint32_t esp;
+        uint16_t ss;
+        std::memcpy(&esp, raw, 4);
+        std::memcpy(&ss, raw + 4, 2);
+        return {ss, esp};
+    }
+    uint16_t sp, ss;
+    std::memcpy(&sp, raw, 2);
+    std::memcpy(&ss, raw + 2, 2);
+    return {ss, sp};
+}
+
+// The stack of an inner level, as a call gate or an interrupt switches to it: its faults
+// are #TS (but for a stack segment not present).
+DescriptorCache Interpreter::Exec::inner_stack(uint16_t selector, uint8_t level) {
+    Selector sel{selector};
+    if (sel.null()) raise(INVALID_TSS, 0);
+    LinearTables bus_tables(*this);
+    auto result = x86::load_segment(bus_tables, tables(), SegmentRegister::SS, sel, level);
+    if (const Exception* x = std::get_if<Exception>(&result))
+        raise(x->vector == GENERAL_PROTECTION_FAULT ? INVALID_TSS : x->vector, x->error_code);
+    return std::get<DescriptorCache>(result);
+}
+
+void Interpreter::Exec::drop_inner_segments() {
+    for (unsigned i : {unsigned(ES), unsigned(DS), unsigned(FS), unsigned(GS)}) {
+        const SegmentDescriptor& d = s.desc[i];
+        if (!d.present) continue;
+        if ((d.data() || !d.conforming()) && d.dpl < s.cpl) {
+            s.sreg[i] = 0;
+            s.base[i] = 0;
+            s.desc[i] = SegmentDescriptor{};
+            s.seg_end[i] = 0;
+            s.write_end[i] = 0;
+        }
+    }
+}
+
+void Interpreter::Exec::far_transfer(uint16_t selector, uint32_t offset, bool call) {
+    Selector sel{selector};
+    if (sel.null()) gp();
+    uint64_t raw = entry(sel);
+    SegmentDescriptor d = SegmentDescriptor::decode(raw);
+    if (d.segment()) {
+        DescriptorCache cs = checked_load(SegmentRegister::CS, sel, s.cpl);
+        uint32_t target = op32 ? offset : (offset & 0xFFFF);
+        if (target > cs.descriptor.limit) gp();
+        if (call) {
+            push_v(s.sreg[CS]);
+            push_v(ip & ipmask);
+        }
+        set_segment(CS, cs);
+        ip = target;
+        return;
+    }
+    if (d.type != descriptor_type::CALL_GATE_286 && d.type != descriptor_type::CALL_GATE_386)
+        gp(sel.error_code());  // task gates and TSSs: task switches are not modelled
+    GateDescriptor g = GateDescriptor::decode(raw);
+    if (g.dpl < s.cpl || g.dpl < sel.rpl()) gp(sel.error_code());
+    if (!g.present) raise(SEGMENT_NOT_PRESENT, sel.error_code());
+    Selector to{g.selector};
+    if (to.null()) gp();
+    SegmentDescriptor code = SegmentDescriptor::decode(entry(to));
+    if (!code.code() || code.dpl > s.cpl) gp(to.error_code());
+    if (!call && !code.conforming() && code.dpl != s.cpl) gp(to.error_code());
+    if (!code.present) raise(SEGMENT_NOT_PRESENT, to.error_code());
+    const bool wide = g.type == descriptor_type::CALL_GATE_386;
+    uint32_t target = wide ? g.offset : (g.offset & 0xFFFF);
+    if (target > code.limit) gp();
+    const uint8_t level = code.conforming() ? s.cpl : code.dpl;
+    const uint16_t old_cs = s.sreg[CS];
+    const uint32_t old_ip = ip & ipmask;
+    State before = s;
+    try {
+        if (call && level < s.cpl) {
+            // To an inner level: its stack from the TSS, with the caller's stack pointer
+            // and the gate's parameters copied onto it.
+            auto [ss, esp] = tss_stack(level);
+            DescriptorCache stack = inner_stack(ss, level);
+            const uint16_t old_ss = s.sreg[SS];
+            const uint32_t old_esp = s.r.d[ESP];
+            uint32_t params[32];
+            const unsigned count = g.parameters;
+            const unsigned unit = wide ? 4 : 2;
+            for (unsigned i = 0; i < count; ++i) {
+                uint32_t at_sp = sp_get() + i * unit;
+                if (!stack32) at_sp &= 0xFFFF;
+                params[i] =
+                    wide ? rd<uint32_t>(at<uint32_t>(SS, at_sp)) : rd<uint16_t>(at<uint16_t>(SS, at_sp));
+            }
+            s.cpl = level;
+            set_segment(SS, stack);
+            s.r.d[ESP] = esp;
+            push_sized(wide, old_ss);
+            push_sized(wide, old_esp);
+            for (unsigned i = count; i-- > 0;) push_sized(wide, params[i]);
+        }
+        if (call) {
+            push_sized(wide, old_cs);
+            push_sized(wide, old_ip);
+        }
+    } catch (const CpuException&) {
+        s = before;
+        refresh();
+        throw;
+    }
+    s.cpl = level;
+    set_segment(CS, DescriptorCache{Selector{uint16_t((g.selector & 0xFFFC) | level)}, code});
+    ip = target;
+}
+
+// RETF in protected mode: to the same level, or to an outer one with its stack.
+void Interpreter::Exec::far_return(uint16_t release) {
+    uint32_t off = pop_v();
+    Selector sel{uint16_t(pop_v())};
+    return_to(sel, off, release, nullptr);
+}
+
+void Interpreter::Exec::iret_protected() {
+    // A return from a nested task (NT set) would be a task switch, which is not modelled.
+    if (s.flags & F_NT) gp();
+    const uint32_t mask = pop_mask(op32);
+    uint32_t off = pop_v();
+    Selector sel{uint16_t(pop_v())};
+    uint32_t f = pop_v();
+    // A return to virtual-8086 mode is not modelled either.
+    if (op32 && (f & F_VM) != 0 && s.cpl == 0) gp();
+    const uint32_t flags[2] = {f, mask};
+    return_to(sel, off, 0, flags);
+}
+
+// What RETF and IRET share once CS:EIP is popped: the checks of the code segment a return
+// may go to (the same level, or an outer one, whose stack is popped next), `release` bytes
+// of parameters dropped from both stacks, and for IRET the flags (value and mask) set.
+void Interpreter::Exec::return_to(Selector sel, uint32_t off, uint16_t release, const uint32_t* flags) {
+    if (sel.null()) gp();
+    if (sel.rpl() < s.cpl) gp(sel.error_code());
+    SegmentDescriptor d = SegmentDescriptor::decode(entry(sel));
+    if (!d.code() || (d.conforming() ? d.dpl > sel.rpl() : d.dpl != sel.rpl())) gp(sel.error_code());
+    if (!d.present) raise(SEGMENT_NOT_PRESENT, sel.error_code());
+    uint32_t target = op32 ? off : (off & 0xFFFF);
+    if (target > d.limit) gp();
+    const uint8_t level = sel.rpl();
+    sp_set(sp_get() + release);
+    const bool outward = level != s.cpl;
+    if (outward) {
+        uint32_t esp = pop_v();
+        uint16_t ss = uint16_t(pop_v());
+        DescriptorCache stack = checked_load(SegmentRegister::SS, Selector{ss}, level);
+        s.cpl = level;
+        set_segment(SS, stack);
+        sp_set(esp + release);
+    }
+    set_segment(CS, DescriptorCache{sel, d});
+    ip = target;
+    if (flags != nullptr) {
+        s.lazy = LZ_NONE;
+        s.flags = (s.flags & ~flags[1]) | (flags[0] & flags[1]) | F_RESERVED_ONE;
+    }
+    if (outward) drop_inner_segments();
+}
+
+void Interpreter::Exec::event(uint8_t vector, Event kind, uint32_t return_ip, uint32_t error_code) {
+    State before = s;
+    try {
+        deliver(vector, kind, return_ip, error_code);
+    } catch (const CpuException& x) {
+        s = before;
+        refresh();
+        // INT n's own faults are the instruction's: raised at it.
+        if (kind == Event::Software) throw;
+        // A fault while an exception or an external interrupt was delivered: a double
+        // fault for two contributory ones (or a page fault and a contributory or page
+        // fault), a shutdown for a fault in the double fault.
+        if (kind == Event::Exception && vector == DOUBLE_FAULT) fault(Fault::Shutdown);
+        bool twice = kind == Event::Exception &&
+                     ((contributory(vector) && contributory(x.vector)) ||
+                      (vector == PAGE_FAULT && (contributory(x.vector) || x.vector == PAGE_FAULT)));
+        if (twice) return event(DOUBLE_FAULT, Event::Exception, return_ip, 0);
+        return event(x.vector, Event::Exception, return_ip, x.error_code);
+    }
+}
+
+void Interpreter::Exec::deliver(uint8_t vector, Event kind, uint32_t return_ip, uint32_t error_code) {
+    const uint32_t ext = kind == Event::External ? 1 : 0;
+    const uint32_t idt_code = uint32_t(vector) * 8 + 2 + ext;
+    if (uint32_t(vector) * 8 + 7 > s.idtr.limit) gp(idt_code);
+    uint64_t raw;
+    copy_in(s.idtr.base + uint32_t(vector) * 8, &raw, 8, Access::Read, true);
+    GateDescriptor g = GateDescriptor::decode(raw);
+    bool trap;
+    switch (g.type) {
+        case descriptor_type::INTERRUPT_GATE_286:
+        case descriptor_type::INTERRUPT_GATE_386: trap = false; break;
+        case descriptor_type::TRAP_GATE_286:
+        case descriptor_type::TRAP_GATE_386: trap = true; break;
+        default: gp(idt_code);  // task gates: task switches are not modelled
+    }
+    if (kind == Event::Software && g.dpl < s.cpl) gp(idt_code);
+    if (!g.present) raise(SEGMENT_NOT_PRESENT, idt_code);
+    Selector to{g.selector};
+    if (to.null()) gp(ext);
+    SegmentDescriptor code = SegmentDescriptor::decode(entry(to));
+    if (!code.code() || code.dpl > s.cpl) gp(to.error_code() | ext);
+    if (!code.present) raise(SEGMENT_NOT_PRESENT, to.error_code() | ext);
+    const bool wide = (g.type & 0x08) != 0;
+    const uint32_t target = wide ? g.offset : (g.offset & 0xFFFF);
+    if (target > code.limit) gp(ext);
+    const uint8_t level = code.conforming() ? s.cpl : code.dpl;
+    const uint32_t f = mflags() | F_RESERVED_ONE;
+    const uint16_t old_cs = s.sreg[CS];
+    if (level < s.cpl) {
+        auto [ss, esp] = tss_stack(level);
+        DescriptorCache stack = inner_stack(ss, level);
+        const uint16_t old_ss = s.sreg[SS];
+        const uint32_t old_esp = s.r.d[ESP];
+        s.cpl = level;
+        set_segment(SS, stack);
+        s.r.d[ESP] = esp;
+        push_sized(wide, old_ss);
+        push_sized(wide, old_esp);
+    }
+    push_sized(wide, f);
+    push_sized(wide, old_cs);
+    push_sized(wide, return_ip);
+    if (kind == Event::Exception && pushes_error_code(vector)) push_sized(wide, error_code);
+    s.cpl = level;
+    set_segment(CS, DescriptorCache{Selector{uint16_t((g.selector & 0xFFFC) | level)}, code});
+    s.flags &= ~(F_TF | F_NT | F_RF | F_VM);
+    if (!trap) s.flags &= ~F_IF;
+    ip = target;
+    s.eip = target;
+}
+
+Fault Interpreter::Exec::take(const CpuException& x) {
+    if (!pm) {
+        bus.interrupt(x.vector);
+        refresh();
+        return Fault::None;
+    }
+    try {
+        event(x.vector, Event::Exception, s.eip, x.error_code);
+    } catch (const CpuFault& f) {
+        return f.kind;
+    }
+    return Fault::None;
+}
+
+void Interpreter::Exec::trap() {
+    if (!pm) {
+        bus.interrupt(1);
+        refresh();
+        return;
+    }
+    event(1, Event::Exception, s.eip);
+}
+
+void Interpreter::enter_protected_interrupt(uint8_t vector) {
+    Exec e(*this);
+    try {
+        e.event(vector, Exec::Event::External, state.eip);
+    } catch (const CpuFault&) {
+        shutdown_ = true;
+    }
+}
+
+uint32_t Interpreter::Exec::read_cr(unsigned n) {
+    switch (n) {
+        case 0: return s.cr0;
+        case 2: return s.cr2;
+        case 3: return s.cr3;
+        case 4:
+            if (i486) return s.cr4;
+            invalid();
+        default: invalid();
+    }
+}
+
+void Interpreter::Exec::write_cr(unsigned n, uint32_t v) {
+    switch (n) {
+        case 0: {
+            uint32_t settable = cr0::PE | cr0::MP | cr0::EM | cr0::TS | cr0::PG;
+            settable |= i486 ? (cr0::NE | cr0::WP | cr0::AM | cr0::NW | cr0::CD) : cr0::ET;
+            uint32_t value = (v & settable) | (i486 ? cr0::ET : 0);
+            if ((value & cr0::PG) && !(value & cr0::PE)) gp();
+            if ((value & cr0::NW) && !(value & cr0::CD)) gp();
+            s.cr0 = value;
+            // Entering or leaving protected mode leaves CPL 0, whatever CS's selector is.
+            if (!(value & cr0::PE)) s.cpl = 0;
+            refresh();
+            return;
+        }
+        case 2: s.cr2 = v; return;
+        case 3:
+            s.cr3 = v & (i486 ? 0xFFFFF018u : 0xFFFFF000u);
+            c.flush_tlb();
+            return;
+        case 4:
+            // A 486 has no CR4 features to turn on.
+            if (!i486) invalid();
+            if (v != 0) gp();
+            s.cr4 = v;
+            return;
+        default: invalid();
+    }
+}
+
+void Interpreter::Exec::group_0f01() {
+    modrm();
+    switch (reg) {
+        case 0:
+        case 1: {  // SGDT, SIDT: with a 16-bit operand the base's top byte is stored as 0
+            if (ea_reg) invalid();
+            const TableRegister& t = reg == 0 ? s.gdtr : s.idtr;
+            mem_set<uint16_t>(t.limit);
+            mem_set<uint32_t>(op32 ? t.base : (t.base & 0xFFFFFF), 2);
+            return;
+        }
+        case 2:
+        case 3: {  // LGDT, LIDT
+            if (ea_reg) invalid();
+            check_cpl0();
+            uint16_t limit = mem_get<uint16_t>();
+            uint32_t base = mem_get<uint32_t>(2);
+            if (!op32) base &= 0xFFFFFF;
+            (reg == 2 ? s.gdtr : s.idtr) = TableRegister{base, limit};
+            return;
+        }
+        case 4:  // SMSW
+            rm_set<uint16_t>(uint16_t(s.cr0));
+            return;
+        case 6: {  // LMSW: PE, MP, EM and TS; it sets PE but does not clear it
+            check_cpl0();
+            uint16_t v = rm_get<uint16_t>();
+            write_cr(0, (s.cr0 & ~0xFu) | (v & 0xFu) | (s.cr0 & cr0::PE));
+            return;
+        }
+        case 7: {  // INVLPG
+            if (!i486 || ea_reg) invalid();
+            check_cpl0();
+            uint32_t page = (s.base[ea_seg] + ea_off) >> 12;
+            TlbEntry& t = c.tlb_[page % TLB_ENTRIES];
+            if (t.page == page) t = TlbEntry{};
+            return;
+        }
+        default: invalid();
+    }
+}
+
+void Interpreter::Exec::group_0f00() {
+    if (!pm) invalid();
+    modrm();
+    switch (reg) {
+        case 0:
+        case 1: {  // SLDT, STR
+            uint16_t v = reg == 0 ? s.ldtr.selector.value : s.tr.selector.value;
+            if (ea_reg && op32)
+                R<uint32_t>(rm) = v;
+            else
+                rm_set<uint16_t>(v);
+            return;
+        }
+        case 2: {  // LLDT
+            check_cpl0();
+            Selector sel{rm_get<uint16_t>()};
+            if (sel.null()) {
+                s.ldtr = DescriptorCache{sel, SegmentDescriptor{}};
+                return;
+            }
+            if (sel.local()) gp(sel.error_code());
+            SegmentDescriptor d = SegmentDescriptor::decode(entry(sel));
+            if (d.segment() || d.type != descriptor_type::LDT) gp(sel.error_code());
+            if (!d.present) raise(SEGMENT_NOT_PRESENT, sel.error_code());
+            s.ldtr = DescriptorCache{sel, d};
+            return;
+        }
+        case 3: {  // LTR: an available TSS, marked busy
+            check_cpl0();
+            Selector sel{rm_get<uint16_t>()};
+            if (sel.null()) gp();
+            if (sel.local()) gp(sel.error_code());
+            SegmentDescriptor d = SegmentDescriptor::decode(entry(sel));
+            if (d.segment() || (d.type != 0x01 && d.type != descriptor_type::TSS_386_AVAILABLE))
+                gp(sel.error_code());
+            if (!d.present) raise(SEGMENT_NOT_PRESENT, sel.error_code());
+            uint32_t high = s.gdtr.base + uint32_t(sel.index()) * 8 + 4;
+            sys_write32(high, sys_read32(high) | 0x200);  // the busy bit: bit 1 of the type
+            d.type |= 0x02;
+            s.tr = DescriptorCache{sel, d};
+            return;
+        }
+        case 4:
+        case 5: {  // VERR, VERW: ZF tells whether the segment may be read (written) here
+            Selector sel{rm_get<uint16_t>()};
+            bool ok = false;
+            if (!sel.null()) {
+                LinearTables bus_tables(*this);
+                auto raw = read_entry(bus_tables, tables(), sel);
+                if (const uint64_t* e = std::get_if<uint64_t>(&raw)) {
+                    SegmentDescriptor d = SegmentDescriptor::decode(*e);
+                    bool kind = reg == 4 ? d.segment() && d.readable() : d.writable();
+                    bool level = d.conforming() || (d.dpl >= s.cpl && d.dpl >= sel.rpl());
+                    ok = kind && level;
+                }
+            }
+            s.flags = (mflags() & ~F_ZF) | (ok ? F_ZF : 0);
+            return;
+        }
+        default: invalid();
+    }
+}
+
+// LAR and LSL: the access rights or the limit of the descriptor a selector names, with ZF
+// set, when it is visible at this privilege level; ZF clear otherwise.
+void Interpreter::Exec::lar_lsl(bool lsl) {
+    if (!pm) invalid();
+    modrm();
+    Selector sel{rm_get<uint16_t>()};
+    bool ok = false;
+    uint32_t value = 0;
+    if (!sel.null()) {
+        LinearTables bus_tables(*this);
+        auto raw = read_entry(bus_tables, tables(), sel);
+        if (const uint64_t* e = std::get_if<uint64_t>(&raw)) {
+            SegmentDescriptor d = SegmentDescriptor::decode(*e);
+            bool kind;
+            if (d.segment()) {
+                kind = true;
+            } else if (lsl) {
+                kind = d.type == 0x01 || d.type == 0x02 || d.type == 0x03 || d.type == 0x09 || d.type == 0x0B;
+            } else {
+                kind = d.type == 0x01 || d.type == 0x02 || d.type == 0x03 || d.type == 0x04 ||
+                       d.type == 0x05 || d.type == 0x09 || d.type == 0x0B || d.type == 0x0C;
+            }
+            bool level = (d.code() && d.conforming()) || (d.dpl >= s.cpl && d.dpl >= sel.rpl());
+            ok = kind && level;
+            value = lsl ? d.limit : uint32_t(*e >> 32) & 0x00F0FF00u;
+        }
+    }
+    s.flags = (mflags() & ~F_ZF) | (ok ? F_ZF : 0);
+    if (!ok) return;
+    if (op32)
+        R<uint32_t>(reg) = value;
+    else
+        R<uint16_t>(reg) = uint16_t(value);
 }
 
 #undef SIZED
@@ -2184,6 +3122,8 @@ struct Rm {
     [[gnu::always_inline]] static uint32_t where(Exec& e, const Decoded& d) {
         if constexpr (F == Form::Reg)
             return 0;
+        else if constexpr (F == Form::Mem16 || F == Form::Base16)
+            return e.at16<T>(d.seg, effective<F>(e, d));
         else
             return e.at<T>(d.seg, effective<F>(e, d));
     }
@@ -2192,7 +3132,7 @@ struct Rm {
             return e.R<T>(d.rm);
         } else {
             at = where(e, d);
-            return e.rd<T>(at);
+            return e.rd_plain<T>(at);
         }
     }
     [[gnu::always_inline]] static T read(Exec& e, const Decoded& d) {
@@ -2203,23 +3143,18 @@ struct Rm {
         if constexpr (F == Form::Reg)
             e.R<T>(d.rm) = v;
         else
-            e.wr<T>(at, v);
+            e.wr_plain<T>(at, v);
     }
 };
 
+// Blocks run in plain real mode only (Exec::plain()).
 template <class T>
 [[gnu::always_inline]] inline void push(Exec& e, T v) {
-    if constexpr (sizeof(T) == 4)
-        e.push32(v);
-    else
-        e.push16(v);
+    e.push_plain<T>(v);
 }
 template <class T>
 [[gnu::always_inline]] inline T pop(Exec& e) {
-    if constexpr (sizeof(T) == 4)
-        return e.pop32();
-    else
-        return e.pop16();
+    return e.pop_plain<T>();
 }
 
 // ALU operations: 0-7 as in the opcode (ADD OR ADC SBB AND SUB XOR CMP), 8 for TEST.
@@ -2330,9 +3265,9 @@ template <class T, bool LOAD>
 void mov_moffs(Exec& e, const Decoded& d, Chain c) {
     uint32_t at = e.at<T>(d.seg, d.disp);
     if constexpr (LOAD)
-        e.R<T>(EAX) = e.rd<T>(at);
+        e.R<T>(EAX) = e.rd_plain<T>(at);
     else
-        e.wr<T>(at, e.R<T>(EAX));
+        e.wr_plain<T>(at, e.R<T>(EAX));
     go_on(e, d, c);
 }
 template <bool OP32, Form F>
@@ -3374,16 +4309,22 @@ Exit Interpreter::run(int64_t budget, bool one_instruction) {
     if (stop_) return Exit::Stopped;
     remaining_ = budget;
     fault_ = Fault::None;
+    if (shutdown_) {
+        shutdown_ = false;
+        fault_ = Fault::Shutdown;
+        return Exit::Fault;
+    }
     if (cache_use_ == BlockCacheUse::On) return run_blocks(one_instruction);
     uint64_t steps = 0;  // counted here, so that a stop that cuts the budget short does not count
     Exec e(*this);
     while (remaining_ > 0) {
         try {
+            e.refresh();
             while (remaining_ > 0) {
                 if (state.flags & F_TF) [[unlikely]] {
                     // The single-step trap follows an instruction that began with TF set.
                     e.step();
-                    if ((state.flags & F_TF) && !e.halted) bus_.interrupt(1);
+                    if ((state.flags & F_TF) && !e.halted) e.trap();
                 } else {
                     e.step();
                 }
@@ -3396,11 +4337,16 @@ Exit Interpreter::run(int64_t budget, bool one_instruction) {
             // The instruction is undone as far as the registers go (a push or pop it began
             // gives SP back) and the handler returns to it.
             e.shadow = false;
+            e.rmw = false;
             state.r.d[ESP] = e.start_esp;
             state.eip = e.start_ip;
             --remaining_;
             ++steps;
-            bus_.interrupt(x.vector);
+            if (Fault f = e.take(x); f != Fault::None) {
+                fault_ = f;
+                executed_ += steps;
+                return Exit::Fault;
+            }
             if (one_instruction) break;
         } catch (const CpuFault& f) {
             state.eip = e.start_ip;
@@ -3433,8 +4379,9 @@ Exit Interpreter::run_blocks(bool one_instruction) {
     // The instructions of the block in flight done before the one that raised an exception
     // or fault; that one's state is put back to the way it began.
     auto undo = [&]() -> int64_t {
-        int64_t done = e.retired() + (e.cur - e.block->begin);
+        int64_t done = e.block != nullptr ? e.retired() + (e.cur - e.block->begin) : 0;
         e.shadow = false;
+        e.rmw = false;
         if (e.legacy) {
             e.legacy = false;
             state.r.d[ESP] = e.start_esp;
@@ -3450,6 +4397,27 @@ Exit Interpreter::run_blocks(bool one_instruction) {
     while (remaining_ > 0) {
         try {
             collect_blocks();
+            e.refresh();
+            if (!e.plain()) [[unlikely]] {
+                // Any other mode runs an instruction at a time, until plain real mode is back.
+                e.legacy = true;
+                bool ended = false;
+                while (remaining_ > 0 && !e.plain()) {
+                    bool trap = (state.flags & F_TF) != 0;
+                    e.step_alone();
+                    --remaining_;
+                    ++steps;
+                    if (trap && (state.flags & F_TF) && !e.halted) e.trap();
+                    if (one_instruction || e.halted) {
+                        ended = true;
+                        break;
+                    }
+                }
+                e.legacy = false;
+                if (ended) break;
+                continue;
+            }
+            bool mode_changed = false;
             Block* b = &block_at();
             for (;;) {
                 const Decoded* d = b->begin;
@@ -3477,12 +4445,19 @@ Exit Interpreter::run_blocks(bool one_instruction) {
                 steps += uint64_t(done);
                 if (d != b->finish || b->ends_in_step || trap || one_instruction) [[unlikely]] {
                     // The single-step trap follows an instruction that began with TF set.
-                    if (trap && (state.flags & F_TF) && !e.halted) bus_.interrupt(1);
+                    if (trap && (state.flags & F_TF) && !e.halted) e.trap();
                     if (one_instruction || e.halted) break;
+                    // An instruction run by step() may have left plain real mode.
+                    e.refresh();
+                    if (!e.plain()) {
+                        mode_changed = true;
+                        break;
+                    }
                 }
                 if (remaining_ <= 0) break;
                 b = follow(*b);
             }
+            if (mode_changed) continue;
             break;
         } catch (const CpuException& x) {
             // The instruction is undone as far as the registers go and the handler returns
@@ -3490,7 +4465,11 @@ Exit Interpreter::run_blocks(bool one_instruction) {
             int64_t done = undo() + 1;
             remaining_ -= done;
             steps += uint64_t(done);
-            bus_.interrupt(x.vector);
+            if (Fault f = e.take(x); f != Fault::None) {
+                fault_ = f;
+                exit = Exit::Fault;
+                break;
+            }
             if (one_instruction) break;
         } catch (const CpuFault& f) {
             steps += uint64_t(undo());
