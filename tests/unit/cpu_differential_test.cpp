@@ -279,6 +279,10 @@ Info classify(const uint8_t* mem, const State& s) {
         a32 |= p == 0x67;
         rep |= p == 0xF2 || p == 0xF3;
     }
+    // A 32-bit code segment: the prefixes choose 16 bits.
+    const bool code32 = s.protected_mode() && s.desc[CS].big;
+    op32 = op32 != code32;
+    a32 = a32 != code32;
     uint8_t op = c.at(i++);
     if (op == 0x0F) {
         uint8_t op2 = c.at(i++);
@@ -443,6 +447,8 @@ struct Pair {
     int limit_faults = 0;
     // Invalid opcodes both engines refused (exception 6 here).
     int invalid_opcodes = 0;
+    // Exceptions raised here in protected mode, where the comparison of a stream ends.
+    int protected_exceptions = 0;
 
     explicit Pair(BlockCacheUse use = BlockCacheUse::On) {
         bus.core = &core;
@@ -491,6 +497,15 @@ struct Pair {
         uint32_t my_flags = core.flags();
         State theirs = s;
         std::string at = where + " [" + code + "]";
+        if (before.protected_mode() && (bus.last_vector >= 0 || own_fault == Fault::Shutdown)) {
+            // Through the interpreter's IDT (the streams' IDT holds no gates, so that an
+            // exception ends in a shutdown); the reference enters interrupts through the IVT
+            // only, so the stream ends here.
+            ++protected_exceptions;
+            std::memcpy(ref_mem.p, own_mem.p, MEMORY_SIZE);
+            s = mine;
+            return false;
+        }
         bool own_exception = (bus.last_vector == 6 || bus.last_vector == 12 || bus.last_vector == 13) &&
                              bus.last_vector_ip == (before.eip & 0xFFFF) && own_fault == Fault::None;
         if (own_exception && bus.last_vector != 6) {
@@ -528,6 +543,18 @@ struct Pair {
             return false;
         }
         Fault ref_fault = *ref_result;
+        if (before.protected_mode()) {
+            // The reference reports the registers and selectors; the bases, descriptor
+            // caches and system registers behind them are the interpreter's (the selectors,
+            // compared, stand for them).
+            State merged = mine;
+            merged.r = theirs.r;
+            for (int i = 0; i < 6; ++i) merged.sreg[i] = theirs.sreg[i];
+            merged.eip = theirs.eip;
+            merged.flags = theirs.flags;
+            merged.lazy = 0;
+            theirs = merged;
+        }
         if (own_exception && bus.last_vector == 6) {
             // An invalid opcode: the reference refuses it too, or it is one a 386 refuses.
             if (ref_fault == Fault::InvalidInstruction)
@@ -1080,6 +1107,181 @@ TEST(CpuDifferential, EnterOnAWrappingStackAgreesWithUnicorn) {
     EXPECT_EQ(cases, 60);
     EXPECT_GT(pair.limit_faults, 0);
     EXPECT_LT(pair.limit_faults, cases / 2);
+}
+
+// The same instruction in a 32-bit code segment: the operand- and address-size prefixes
+// that choose 32 bits in 16-bit code are left out, the others put in.
+std::vector<uint8_t> in_code32(const std::vector<uint8_t>& insn) {
+    std::vector<uint8_t> out;
+    size_t i = 0;
+    bool op_prefix = false, address_prefix = false;
+    for (; i < insn.size() && is_prefix(insn[i]); ++i) {
+        if (insn[i] == 0x66)
+            op_prefix = true;
+        else if (insn[i] == 0x67)
+            address_prefix = true;
+        else
+            out.push_back(insn[i]);
+    }
+    if (!op_prefix) out.push_back(0x66);
+    if (!address_prefix) out.push_back(0x67);
+    out.insert(out.end(), insn.begin() + long(i), insn.end());
+    return out;
+}
+
+// Protected-mode streams. Both engines run the same start from real mode: LGDT, CR3 and
+// paging (every other stream, the memory mapped to itself), PE, a far jump to a 32-bit
+// code segment, and loads of the data segment registers from the GDT (DS, ES and SS flat,
+// FS and GS with bases of their own). Then random instructions run in lock step there,
+// the 16-bit streams' instructions made 32-bit code's, with loads of segment registers
+// from the GDT among them; all of memory is compared at the end, the page tables' dirty
+// bits with it. An exception the interpreter raises ends a stream (the reference
+// enters interrupts through the IVT only).
+TEST(CpuDifferential, ProtectedModeStreamsAgreeWithUnicorn) {
+    constexpr int PM_STREAMS = 300;
+    constexpr uint32_t GDT = 0x1000, GDTR = 0x1100, PAGE_DIRECTORY = 0x2000, PAGE_TABLE = 0x3000;
+    constexpr uint32_t PROLOGUE = 0x4000, ENTRY32 = 0x5000;
+    const SegmentDescriptor descriptors[] = {
+        {},
+        {0, 0xFFFFFFFF, 0x1B, 0, true, true, true, false},      // 08h: 32-bit code, flat
+        {0, 0xFFFFFFFF, 0x13, 0, true, true, true, false},      // 10h: data, flat
+        {0x20000, 0xEFFFF, 0x13, 0, true, true, false, false},  // 18h: data at 20000h
+        {0x30000, 0xFFFF, 0x13, 0, true, false, false, false},  // 20h: 16-bit data at 30000h
+    };
+    int compared = 0, streams_in_pm = 0, failures_seen = 0, dirty_streams = 0, protected_exceptions = 0;
+    for (uint64_t seed = 1; seed <= PM_STREAMS; ++seed) {
+        Pair pair;
+        pair.fill_memory(seed * 31);
+        Rng rng(seed * 104729);
+        const bool paging = seed % 2 == 0;
+        auto put32 = [&](uint32_t at, uint32_t v) {
+            std::memcpy(pair.own_mem.p + at, &v, 4);
+            std::memcpy(pair.ref_mem.p + at, &v, 4);
+        };
+        for (size_t k = 0; k < std::size(descriptors); ++k) {
+            uint64_t e = descriptors[k].encode();
+            put32(GDT + uint32_t(k) * 8, uint32_t(e));
+            put32(GDT + uint32_t(k) * 8 + 4, uint32_t(e >> 32));
+        }
+        put32(GDTR, uint32_t(std::size(descriptors) * 8 - 1) | (GDT << 16));
+        put32(GDTR + 4, GDT >> 16);
+        for (uint32_t i = 0; i < 1024; ++i) put32(PAGE_DIRECTORY + i * 4, 0);
+        // The accessed bits are set already: the reference, stepped by count, fetches the
+        // instruction after a jump before it stops, which the interpreter does not. The
+        // dirty bits are the ones the stores set.
+        put32(PAGE_DIRECTORY, PAGE_TABLE | 0x23);
+        for (uint32_t i = 0; i < 1024; ++i)
+            put32(PAGE_TABLE + i * 4, i * 0x1000 < MEMORY_SIZE ? (i * 0x1000) | 0x23 : 0);
+        std::vector<uint8_t> start = {0x0F, 0x01, 0x16, uint8_t(GDTR), uint8_t(GDTR >> 8)};  // lgdt [GDTR]
+        if (paging)
+            start.insert(start.end(), {0x66, 0xB8, uint8_t(PAGE_DIRECTORY), uint8_t(PAGE_DIRECTORY >> 8), 0,
+                                       0, 0x0F, 0x22, 0xD8});  // mov eax, PAGE_DIRECTORY; mov cr3, eax
+        start.insert(start.end(), {0x0F,
+                                   0x20,
+                                   0xC0,
+                                   0x66,
+                                   0x0D,
+                                   1,
+                                   0,
+                                   0,
+                                   uint8_t(paging ? 0x80 : 0),  // or eax
+                                   0x0F,
+                                   0x22,
+                                   0xC0,  // mov cr0, eax
+                                   0x66,
+                                   0xEA,
+                                   uint8_t(ENTRY32),
+                                   uint8_t(ENTRY32 >> 8),
+                                   0,
+                                   0,
+                                   0x08,
+                                   0});
+        pair.put_code(PROLOGUE, start);
+        // mov ax, sel; mov sreg, ax
+        auto load = [](std::vector<uint8_t>& c, uint16_t selector, int sreg) {
+            c.insert(c.end(), {0x66, 0xB8, uint8_t(selector), uint8_t(selector >> 8), 0x8E,
+                               uint8_t(0xC0 | (sreg << 3))});
+        };
+        std::vector<uint8_t> code;
+        load(code, 0x10, DS);
+        load(code, 0x10, ES);
+        load(code, 0x10, SS);
+        load(code, 0x18, FS);
+        load(code, 0x20, GS);
+        const uint32_t stream = ENTRY32 + uint32_t(code.size());
+        State probe = random_state(rng);
+        int n = 4 + int(rng.below(12));
+        for (int k = 0; k < n; ++k) {
+            if (rng.one_in(5)) {
+                static const uint16_t SELECTORS[] = {0x10, 0x18, 0x20, 0x00, 0x1B, 0x28};
+                static const int REGISTERS[] = {ES, DS, FS, GS};
+                load(code, SELECTORS[rng.below(6)], REGISTERS[rng.below(4)]);
+                n += 1;  // two instructions
+                continue;
+            }
+            auto insn = in_code32(random_instruction(rng, probe));
+            code.insert(code.end(), insn.begin(), insn.end());
+        }
+        code.push_back(0xF4);
+        pair.put_code(ENTRY32, code);
+
+        State s;
+        for (int i = 0; i < 6; ++i) {
+            s.sreg[i] = i == CS ? uint16_t(PROLOGUE >> 4) : 0;
+            s.base[i] = uint32_t(s.sreg[i]) << 4;
+        }
+        s.eip = 0;
+        s.flags = 0x0002;
+        // The start on each: the interpreter instruction by instruction, the reference to
+        // the stream.
+        pair.core.state = s;
+        pair.core.clear_stop();
+        for (int k = 0; k < 30 && pair.core.state.eip != stream; ++k) pair.core.run_one();
+        State theirs = s;
+        auto ref_start = pair.ref.step(theirs, stream);
+        const State& mine = pair.core.state;
+        bool same_segments = true;
+        for (int i = 0; i < 6; ++i) same_segments = same_segments && mine.sreg[i] == theirs.sreg[i];
+        if (!ref_start || !mine.protected_mode() || !same_segments || mine.sreg[CS] != 0x08 ||
+            mine.eip != stream || theirs.eip != stream) {
+            ADD_FAILURE() << "seed " << seed << ": the start into protected mode differs: CS:EIP " << std::hex
+                          << mine.sreg[CS] << ":" << mine.eip << " here, " << theirs.sreg[CS] << ":"
+                          << theirs.eip << " on unicorn";
+            continue;
+        }
+        ++streams_in_pm;
+        s = mine;
+        s.r = probe.r;
+        s.flags = probe.flags;
+        s.lazy = 0;
+        s.r.d[ESP] = 0x9000 - 4 * rng.below(64);
+        uint32_t end = ENTRY32 + uint32_t(code.size()) - 1;
+        for (int k = 0; k < n; ++k) {
+            uint32_t at = s.eip;
+            ++compared;
+            if (!pair.step(
+                    s, "protected-mode seed " + std::to_string(seed) + " instruction " + std::to_string(k)))
+                break;
+            if (s.eip <= at || s.eip >= end) break;
+        }
+        if (paging)
+            for (uint32_t i = 0; i < 1024; ++i)
+                if ((pair.own_mem.p[PAGE_TABLE + i * 4] & 0x40) != 0) {
+                    ++dirty_streams;
+                    break;
+                }
+        pair.compare_memory("protected-mode seed " + std::to_string(seed));
+        protected_exceptions += pair.protected_exceptions;
+        for (const auto& f : pair.failures) {
+            if (++failures_seen > 20) break;
+            ADD_FAILURE() << f;
+        }
+    }
+    EXPECT_EQ(streams_in_pm, PM_STREAMS);
+    EXPECT_GT(compared, PM_STREAMS * 4);
+    // Stores went through the page tables, and some instructions faulted.
+    EXPECT_GT(dirty_streams, PM_STREAMS / 10);
+    EXPECT_GT(protected_exceptions, PM_STREAMS / 20);
 }
 
 // Every guest test program, loaded as a COM file with each interrupt vector on an IRET,

@@ -145,8 +145,13 @@ void UnicornReference::code_changed(uint32_t linear, uint32_t length) {
 
 std::optional<Fault> UnicornReference::step(State& s, uint32_t until) {
     Impl& u = *impl_;
+    // In protected mode the engine keeps the segment registers it loaded itself (a segment
+    // register written from outside is loaded as real mode loads it), and the state's
+    // bases and descriptors stay as they came.
+    const bool protected_mode = s.protected_mode();
     for (int i = 0; i < 8; ++i) u.set_reg(GPR_IDS[i], s.r.d[i]);
-    for (int i = 0; i < 6; ++i) u.set_reg(SREG_IDS[i], s.sreg[i]);
+    if (!protected_mode)
+        for (int i = 0; i < 6; ++i) u.set_reg(SREG_IDS[i], s.sreg[i]);
     u.set_reg(UC_X86_REG_EIP, s.eip);
     u.set_reg(UC_X86_REG_EFLAGS, s.flags | 2);
     uint64_t begin = (uint64_t(s.sreg[CS]) << 4) + s.eip;
@@ -174,7 +179,7 @@ std::optional<Fault> UnicornReference::step(State& s, uint32_t until) {
     for (int i = 0; i < 8; ++i) s.r.d[i] = u.reg(GPR_IDS[i]);
     for (int i = 0; i < 6; ++i) {
         s.sreg[i] = uint16_t(u.reg(SREG_IDS[i]));
-        s.base[i] = uint32_t(s.sreg[i]) << 4;
+        if (!protected_mode) s.base[i] = uint32_t(s.sreg[i]) << 4;
     }
     s.eip = u.reg(UC_X86_REG_EIP);
     // After a stop by instruction count this engine leaves the linear address in EIP.
