@@ -24,6 +24,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Whether a DOS path names an existing entry now, as one DOS call looks it up.
+bool exists_in(DriveTable& table, const std::string& dos) {
+    DriveTable::CallScope call(table);
+    DosError e = DosError::None;
+    auto p = table.canonical(dos, 2, &e);
+    if (!p) return false;
+    auto loc = table.locate(*p, &e);
+    return loc && loc->entry.has_value();
+}
+
 class Listings : public ::testing::TestWithParam<ListingCheck> {
 protected:
     void SetUp() override {
@@ -45,15 +55,7 @@ protected:
         return *loc;
     }
 
-    // Whether a DOS path names an existing entry now, as one DOS call looks it up.
-    bool exists(const std::string& dos) {
-        DriveTable::CallScope call(table_);
-        DosError e = DosError::None;
-        auto p = table_.canonical(dos, 2, &e);
-        if (!p) return false;
-        auto loc = table_.locate(*p, &e);
-        return loc && loc->entry.has_value();
-    }
+    bool exists(const std::string& dos) { return exists_in(table_, dos); }
 
     fs::path base_;
     DriveTable table_;
@@ -173,6 +175,43 @@ TEST_P(Listings, KernelChangesInASubdirectoryKeepItsListing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothChecks, Listings, ::testing::Values(ListingCheck::Reports, ListingCheck::Times));
+
+// inotify descriptors this process holds.
+int watch_descriptors() {
+    int n = 0;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        fs::path target = fs::read_symlink(entry.path(), ec);
+        if (!ec && target.string() == "anon_inode:inotify") ++n;
+    }
+    return n;
+}
+
+// A short run of DOS calls checks its listings by their times and never opens a watch
+// (whose close would cost it more than the stats it saves); a long one starts watching
+// once it has made the given number of checks by times, and a host change is seen on
+// either side of that point.
+TEST(ListingWatches, BeginOnlyAfterManyChecksByTimes) {
+    char tmpl[] = "/tmp/zorvane-listing-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    fs::path base = tmpl;
+    std::ofstream(base / "a.txt");
+    int before = watch_descriptors();
+    DriveTable table;
+    table.set_listing_check(ListingCheck::Reports, 50);
+    std::string error;
+    ASSERT_TRUE(table.mount(DriveConfig{'C', base.string(), false, ""}, &error)) << error;
+    auto exists = [&](const std::string& dos) { return exists_in(table, dos); };
+    for (int i = 0; i < 40; ++i) ASSERT_TRUE(exists("A.TXT"));
+    EXPECT_EQ(watch_descriptors(), before);  // 40 calls: below the 50 checks
+    std::ofstream(base / "b.txt");
+    EXPECT_TRUE(exists("B.TXT"));
+    for (int i = 0; i < 40; ++i) ASSERT_TRUE(exists("A.TXT"));
+    EXPECT_EQ(watch_descriptors(), before + 1);  // past them: the directory is watched
+    std::ofstream(base / "c.txt");
+    EXPECT_TRUE(exists("C.TXT"));
+    fs::remove_all(base);
+}
 
 }  // namespace
 }  // namespace zorvane

@@ -427,6 +427,7 @@ std::shared_ptr<const Listing> DriveTable::cached_listing(int drive_index, const
         // shows whether the directory is still the one at this place. Otherwise its times
         // tell whether it changed.
         bool same_dir = l.dev == st.st_dev && l.ino == st.st_ino;
+        if (l.watch < 0) ++time_checks_;
         bool holds =
             l.watch >= 0 ? !l.changed : same_time(l.mtime, st.st_mtim) && same_time(l.ctime, st.st_ctim);
         if (same_dir && holds && watch_in_use(l)) {
@@ -545,9 +546,10 @@ void DriveTable::drop_if(Which which) {
     }
 }
 
-void DriveTable::set_listing_check(ListingCheck check) {
+void DriveTable::set_listing_check(ListingCheck check, uint64_t watch_after) {
     drop_if([](const Listing&) { return true; });
     listing_check_ = check;
+    watch_after_ = watch_after;
 }
 
 namespace {
@@ -606,7 +608,7 @@ void DriveTable::release_watch(int wd) {
 }
 
 bool DriveTable::watch_in_use(Listing& l) {
-    if (l.watch >= 0 || l.watch_tried) return true;
+    if (l.watch >= 0 || l.watch_tried || time_checks_ < watch_after_) return true;
     l.watch_tried = true;
     int wd = watch_directory(l.dir_fd.get());
     if (wd < 0) return true;  // checked by its times

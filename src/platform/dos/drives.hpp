@@ -158,8 +158,13 @@ public:
 
     void set_name_case(NameCase c) { name_case_ = c; }
     // How cached listings are checked (Reports unless the host has no inotify); changing it
-    // drops every cached listing.
-    void set_listing_check(ListingCheck check);
+    // drops every cached listing. With Reports, directories are watched only once the table
+    // has checked listings by their times watch_after times: closing an inotify descriptor
+    // that has held a watch waits for the host kernel to release it (up to tens of
+    // milliseconds on a busy host, also at exit), which only a long run of DOS calls earns
+    // back in stats saved. 0 watches from a listing's second use on.
+    static constexpr uint64_t WATCH_AFTER_TIME_CHECKS = 20000;
+    void set_listing_check(ListingCheck check, uint64_t watch_after = 0);
     // The code page of DOS names: bytes 80h-FFh of a name DOS creates are the UTF-8 of
     // their glyphs on the host, and a UTF-8 host name whose characters the code page has
     // shows under those bytes. Changing it reads every directory afresh.
@@ -292,6 +297,8 @@ private:
     uint64_t call_ = 0;       // the DOS call being served (0: none)
     uint64_t last_call_ = 0;  // the number the last call was given
     ListingCheck listing_check_ = ListingCheck::Reports;
+    uint64_t watch_after_ = WATCH_AFTER_TIME_CHECKS;
+    uint64_t time_checks_ = 0;                  // listings checked by their times so far
     UniqueFd reports_fd_;                       // the inotify descriptor, made with the first watch
     bool no_reports_ = false;                   // the host gives no inotify descriptor
     std::unordered_map<int, int> watch_users_;  // listings per watch (two paths, one directory)
