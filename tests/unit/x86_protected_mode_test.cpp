@@ -550,6 +550,8 @@ TEST_F(ProtectedModeTest, AnInterruptGateForLevel3SwitchesToTheLevel0Stack) {
     EXPECT_EQ(stack(3), RING3_STACK - 4);
     EXPECT_EQ(stack(4), USER_DATA | 3u);
     EXPECT_EQ(get32(RING3_STACK - 4), 0x77u);
+    // IRETD's load of the level-3 code segment marked its descriptor accessed.
+    EXPECT_NE(get32(GDT + USER_CODE + 4) & 0x100, 0u);
 }
 
 TEST_F(ProtectedModeTest, ACallGateCopiesItsParameterAndRetfGoesBackOut) {

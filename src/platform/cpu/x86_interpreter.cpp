@@ -340,10 +340,29 @@ struct Interpreter::Exec {
     [[gnu::noinline]] uint8_t fetch_checked() {
         uint32_t off = ip & ipmask;
         if (uint64_t(off) >= s.seg_end[CS]) gp();
-        uint8_t v;
-        copy_in(s.base[CS] + off, &v, 1, Access::Execute);
+        uint32_t lin = s.base[CS] + off;
+        uint32_t key = (s.cr0 & (cr0::PG | cr0::WP)) | (s.cpl == 3 ? 1u : 0u);
+        if ((lin >> 12) != fetch_page || fetch_epoch != c.tlb_epoch_ || fetch_cr3 != s.cr3 ||
+            fetch_key != key) [[unlikely]]
+            find_code_page(lin, key);
         ++ip;
-        return v;
+        return fetch_bytes[lin & 0xFFF];
+    }
+    // The page code is fetched from: its linear page and where its bytes lie, found under
+    // the paging, CR3, privilege and TLB contents it holds for.
+    uint32_t fetch_page = 0xFFFFFFFF;
+    const uint8_t* fetch_bytes = nullptr;
+    uint64_t fetch_epoch = 0;
+    uint32_t fetch_cr3 = 0, fetch_key = 0;
+    void find_code_page(uint32_t lin, uint32_t key) {
+        uint32_t physical = s.paging() ? translate(lin, Access::Execute, false) : lin;
+        physical &= ~0xFFFu;
+        if (uint64_t(physical) + 0x1000 > mem_size) fault(Fault::OutsideMemory);
+        fetch_bytes = mem + physical;
+        fetch_page = lin >> 12;
+        fetch_epoch = c.tlb_epoch_;
+        fetch_cr3 = s.cr3;
+        fetch_key = key;
     }
     // The next code byte, not taken.
     uint8_t peek8() {
@@ -493,6 +512,7 @@ struct Interpreter::Exec {
         if (i == CS || i == SS) refresh();
     }
     [[gnu::noinline]] void load_seg_protected(unsigned i, uint16_t v);
+    void mark_accessed(Selector sel, SegmentDescriptor& d);
     DescriptorTables tables() const { return DescriptorTables{s.gdtr, s.ldtr}; }
     // The descriptor-table entry a selector names (#GP with its error code, or `error`,
     // when it lies beyond its table).
@@ -2583,6 +2603,15 @@ DescriptorCache Interpreter::Exec::checked_load(SegmentRegister which, Selector 
     return std::get<DescriptorCache>(result);
 }
 
+// Sets the accessed bit of the descriptor a selector names, as a load of it does.
+void Interpreter::Exec::mark_accessed(Selector sel, SegmentDescriptor& d) {
+    if ((d.type & descriptor_type::ACCESSED) != 0) return;
+    d.type |= descriptor_type::ACCESSED;
+    uint32_t base = sel.local() ? s.ldtr.descriptor.base : s.gdtr.base;
+    uint32_t high = base + uint32_t(sel.index()) * 8 + 4;
+    sys_write32(high, sys_read32(high) | 0x100);
+}
+
 void Interpreter::Exec::load_seg_protected(unsigned i, uint16_t v) {
     set_segment(i, checked_load(SegmentRegister(i), Selector{v}, s.cpl));
 }
@@ -2720,6 +2749,7 @@ void Interpreter::Exec::far_transfer(uint16_t selector, uint32_t offset, bool ca
         refresh();
         throw;
     }
+    mark_accessed(to, code);
     s.cpl = level;
     set_segment(CS, DescriptorCache{Selector{uint16_t((g.selector & 0xFFFC) | level)}, code});
     ip = target;
@@ -2757,6 +2787,7 @@ void Interpreter::Exec::return_to(Selector sel, uint32_t off, uint16_t release, 
     uint32_t target = op32 ? off : (off & 0xFFFF);
     if (target > d.limit) gp();
     const uint8_t level = sel.rpl();
+    mark_accessed(sel, d);
     sp_set(sp_get() + release);
     const bool outward = level != s.cpl;
     if (outward) {
@@ -2840,6 +2871,7 @@ void Interpreter::Exec::deliver(uint8_t vector, Event kind, uint32_t return_ip, 
     push_sized(wide, old_cs);
     push_sized(wide, return_ip);
     if (kind == Event::Exception && pushes_error_code(vector)) push_sized(wide, error_code);
+    mark_accessed(to, code);
     s.cpl = level;
     set_segment(CS, DescriptorCache{Selector{uint16_t((g.selector & 0xFFFC) | level)}, code});
     s.flags &= ~(F_TF | F_NT | F_RF | F_VM);
@@ -2957,6 +2989,7 @@ void Interpreter::Exec::group_0f01() {
             uint32_t page = (s.base[ea_seg] + ea_off) >> 12;
             TlbEntry& t = c.tlb_[page % TLB_ENTRIES];
             if (t.page == page) t = TlbEntry{};
+            ++c.tlb_epoch_;
             return;
         }
         default: invalid();

@@ -237,8 +237,12 @@ private:
     static constexpr unsigned TLB_ENTRIES = 256;
     TlbEntry tlb_[TLB_ENTRIES];
     uint32_t tlb_cr3_ = 0, tlb_cr0_ = 0;
+    // Counts the times translations were dropped (a whole flush or INVLPG), so that a
+    // run's own note of its code page knows when to look again.
+    uint64_t tlb_epoch_ = 1;
     void flush_tlb() {
         for (TlbEntry& t : tlb_) t = TlbEntry{};
+        ++tlb_epoch_;
     }
 };
 
