@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <optional>
 
 #include "platform/machine/code_page.hpp"
 
@@ -787,29 +788,36 @@ std::optional<std::string> DriveTable::host_path(const DosPath& path, DosError* 
     return loc->host();
 }
 
-int DriveTable::open_beneath(int drive_index, const std::string& host_relative, int flags, int mode) const {
-    const Drive* d = drive(drive_index);
+namespace {
+
+// Whether an open with these flags may go to the drive; errno says why not: ENOENT for no
+// drive (or no medium), EROFS for a flag that could change a file on a read-only drive.
+bool may_open(const Drive* d, int flags) {
     if (d == nullptr || !d->root_fd.valid()) {
         errno = ENOENT;
-        return -1;
+        return false;
     }
     if (d->read_only() && (flags & WRITE_FLAGS)) {
         errno = EROFS;
-        return -1;
+        return false;
     }
-    if (beneath_lookup() == BeneathLookup::Openat2) {
-        open_how how{};
-        how.flags = uint64_t(flags | O_CLOEXEC);
-        how.mode = (flags & O_CREAT) ? uint64_t(mode) : 0;
-        how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
-        int fd = int(syscall(SYS_openat2, d->root_fd.get(), host_relative.c_str(), &how, sizeof how));
-        if (fd >= 0 || errno != ENOSYS) return fd;
-        set_beneath_lookup(BeneathLookup::ComponentWalk);  // the host kernel has no openat2
-    }
-    return open_by_component_walk(d->root_fd.get(), host_relative, flags, mode);
+    return true;
 }
 
-namespace {
+// Opens a path beneath a directory with openat2 and the given resolve flags (the result,
+// a descriptor or -1 with errno). Nothing where the host kernel has no openat2: from then
+// on every lookup takes the way without it.
+std::optional<int> open_with_openat2(int dir_fd, const char* path, int flags, int mode, uint64_t resolve) {
+    if (beneath_lookup() != BeneathLookup::Openat2) return std::nullopt;
+    open_how how{};
+    how.flags = uint64_t(flags | O_CLOEXEC);
+    how.mode = (flags & O_CREAT) ? uint64_t(mode) : 0;
+    how.resolve = resolve;
+    int fd = int(syscall(SYS_openat2, dir_fd, path, &how, sizeof how));
+    if (fd >= 0 || errno != ENOSYS) return fd;
+    set_beneath_lookup(BeneathLookup::ComponentWalk);
+    return std::nullopt;
+}
 
 // Opens one host name in a directory, following no symlink: openat2 beneath the directory,
 // or O_NOFOLLOW where there is no openat2. A symlink gives ELOOP.
@@ -818,30 +826,25 @@ int open_in_directory(int dir_fd, const std::string& name, int flags, int mode) 
         errno = ENOENT;  // not one name: never taken as a path
         return -1;
     }
-    if (beneath_lookup() == BeneathLookup::Openat2) {
-        open_how how{};
-        how.flags = uint64_t(flags | O_CLOEXEC);
-        how.mode = (flags & O_CREAT) ? uint64_t(mode) : 0;
-        how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
-        int fd = int(syscall(SYS_openat2, dir_fd, name.c_str(), &how, sizeof how));
-        if (fd >= 0 || errno != ENOSYS) return fd;
-        set_beneath_lookup(BeneathLookup::ComponentWalk);  // the host kernel has no openat2
-    }
+    if (auto fd = open_with_openat2(dir_fd, name.c_str(), flags, mode,
+                                    RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS))
+        return *fd;
     return openat(dir_fd, name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
 }
 
 }  // namespace
 
+int DriveTable::open_beneath(int drive_index, const std::string& host_relative, int flags, int mode) const {
+    const Drive* d = drive(drive_index);
+    if (!may_open(d, flags)) return -1;
+    if (auto fd = open_with_openat2(d->root_fd.get(), host_relative.c_str(), flags, mode,
+                                    RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS))
+        return *fd;
+    return open_by_component_walk(d->root_fd.get(), host_relative, flags, mode);
+}
+
 int DriveTable::open_entry(const Location& where, int flags) const {
-    const Drive* d = drive(where.drive);
-    if (d == nullptr || !d->root_fd.valid()) {
-        errno = ENOENT;
-        return -1;
-    }
-    if (d->read_only() && (flags & WRITE_FLAGS)) {
-        errno = EROFS;
-        return -1;
-    }
+    if (!may_open(drive(where.drive), flags)) return -1;
     if (!where.parent || !where.entry || where.entry->link)
         return open_beneath(where.drive, where.host(), flags, 0);
     int fd = open_in_directory(where.parent->dir_fd.get(), where.entry->host, flags, 0);
